@@ -1,0 +1,157 @@
+#pragma once
+// The word list document: one XML word list file held as a tree, read and
+// changed through the operations below, written back only by Save.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+struct xml_node_struct;
+} // namespace pugi
+
+// One word as seven strings in fixed order.
+enum WordField : int {
+    wfPitch = 0,
+    wfPhonetic = 1,
+    wfOrthographic = 2,
+    wfGloss = 3,
+    wfDialect = 4,
+    wfSoundFile = 5,
+    wfGraphicFile = 6,
+};
+constexpr int kWordFieldCount = 7;
+using WordRecord = std::array<QString, kWordFieldCount>;
+// Rows in document order, indexed from 0.
+using WordTable = QVector<WordRecord>;
+
+class clsXMLWordList {
+public:
+    clsXMLWordList();
+    ~clsXMLWordList();
+    clsXMLWordList(const clsXMLWordList &) = delete;
+    clsXMLWordList &operator=(const clsXMLWordList &) = delete;
+
+    // Reads and parses the whole file. On failure (missing, unreadable, not
+    // well-formed, undecodable) returns false and the document keeps what it
+    // had, FileSpec included. Applies no validity test.
+    bool Load(const QString &sFileSpec);
+
+    // Builds the skeleton of a new list in memory and sets FileSpec; writes
+    // nothing. An empty (trimmed) path shows the warning "No file
+    // specification for new XML file." and changes nothing.
+    void LoadNew(const QString &sFileSpec);
+
+    // Writes the whole tree to vFileSpec, or to FileSpec when omitted, through
+    // a temporary file beside the target that is renamed over it, so the old
+    // file survives any failure. Does not change FileSpec.
+    // Returns false when nothing was written. An empty (trimmed) path shows
+    // the warning "No file specification for XML file save." itself and
+    // leaves LastError() empty; any other failure leaves the message (path
+    // and reason) in LastError() for the caller to show.
+    bool Save(const std::optional<QString> &vFileSpec = std::nullopt);
+
+    // The failure text of the last Load or Save, empty after a success.
+    QString LastError() const { return m_lastError; }
+
+    bool IsFileValidWL() const; // root's local name is exactly "IPAWordListDef"
+    bool InitFailure() const { return m_initFailure; }
+    QString FileSpec() const { return m_fileSpec; }
+
+    // The value of the root's first attribute, whatever its name.
+    QString ID() const;
+    // Creates the attribute ID when the root has none, else overwrites the
+    // root's first attribute.
+    void SetID(const QString &sID);
+
+    // Names in document order. A category whose first child is not text has
+    // the empty name.
+    QStringList CategoryNames() const;
+    // Rows of the category's Word elements, fields read by position (missing
+    // fields are empty); nullopt when the category is missing or has no Word.
+    std::optional<WordTable> WordsInCategory(const QString &sCategoryName) const;
+    // Creates the category when missing (before sCategoryFollowing when that
+    // names a category, else at the end) and appends the words.
+    void AddCategory(const QString &sCategoryName, const std::optional<WordTable> &sWords = std::nullopt,
+                     const std::optional<QString> &sCategoryFollowing = std::nullopt);
+    bool ChangeCategoryName(const QString &sOldName, const QString &sNewName);
+    bool EmptyCategory(const QString &sCategoryName); // keeps the name, removes the words
+    bool RemoveCategory(const QString &sCategoryName);
+
+    // GeneralInfo values. Setters never create a missing element.
+    QString SoundPath() const;
+    void SetSoundPath(const QString &sPath);
+    QString GraphicPath() const;
+    void SetGraphicPath(const QString &sPath);
+
+    // Fonts of the four text columns. Name: empty means the built-in font.
+    // Size: 10 when missing, empty or not a number. Bold, Italic: false when
+    // missing or not a truth value.
+    QString PhoneticFontName() const;
+    void SetPhoneticFontName(const QString &sName);
+    int16_t PhoneticFontSize() const;
+    void SetPhoneticFontSize(int16_t iSize);
+    bool PhoneticFontBold() const;
+    void SetPhoneticFontBold(bool bBold);
+    bool PhoneticFontItalic() const;
+    void SetPhoneticFontItalic(bool bItalic);
+
+    QString OrthoFontName() const;
+    void SetOrthoFontName(const QString &sName);
+    int16_t OrthoFontSize() const;
+    void SetOrthoFontSize(int16_t iSize);
+    bool OrthoFontBold() const;
+    void SetOrthoFontBold(bool bBold);
+    bool OrthoFontItalic() const;
+    void SetOrthoFontItalic(bool bItalic);
+
+    QString GlossFontName() const;
+    void SetGlossFontName(const QString &sName);
+    int16_t GlossFontSize() const;
+    void SetGlossFontSize(int16_t iSize);
+    bool GlossFontBold() const;
+    void SetGlossFontBold(bool bBold);
+    bool GlossFontItalic() const;
+    void SetGlossFontItalic(bool bItalic);
+
+    QString DialectFontName() const;
+    void SetDialectFontName(const QString &sName);
+    int16_t DialectFontSize() const;
+    void SetDialectFontSize(int16_t iSize);
+    bool DialectFontBold() const;
+    void SetDialectFontBold(bool bBold);
+    bool DialectFontItalic() const;
+    void SetDialectFontItalic(bool bItalic);
+
+    // Shows the document's own warnings (title "XML WordList Class"). Tests
+    // and non-GUI callers replace it; the default shows a message box.
+    static std::function<void(const QString &sText)> ShowWarning;
+
+private:
+    struct CategoryIndex;
+
+    pugi::xml_node Root() const;
+    pugi::xml_node GeneralInfo() const;
+    pugi::xml_node FindCategory(const QString &sName) const;
+    const CategoryIndex &Index() const;
+    void Invalidate();
+
+    QString FontText(const char *sFont, const char *sItem) const;
+    void SetFontText(const char *sFont, const char *sItem, const QString &sText);
+    int16_t FontSize(const char *sFont) const;
+    bool FontFlag(const char *sFont, const char *sItem) const;
+
+    std::unique_ptr<pugi::xml_document> m_doc;
+    QString m_fileSpec;
+    QString m_lastError;
+    QString m_encoding; // declared non-UTF encoding kept for writing, empty for UTF-8
+    bool m_initFailure = false;
+    mutable std::unique_ptr<CategoryIndex> m_index;
+};
