@@ -1,0 +1,11 @@
+# Copies the shipped data into the program folder. Quillet.ini only when absent.
+if(NOT EXISTS "${DST}/Quillet.ini")
+  file(COPY "${SRC}/Quillet.ini" DESTINATION "${DST}")
+endif()
+if(EXISTS "${SRC}/help")
+  file(COPY "${SRC}/help" DESTINATION "${DST}")
+endif()
+if(EXISTS "${SRC}/WordLists")
+  file(COPY "${SRC}/WordLists" DESTINATION "${DST}")
+endif()
+file(MAKE_DIRECTORY "${DST}/Sounds")

@@ -1,0 +1,19 @@
+#pragma once
+// Child windows register a factory under their class name so the frame and
+// the main menu can open them without knowing every window type.
+#include <QString>
+#include <functional>
+
+class QuilletChild;
+
+namespace WindowRegistry {
+using Factory = std::function<QuilletChild *()>;
+bool Register(const QString &sName, Factory factory);
+QuilletChild *Create(const QString &sName); // nullptr when none is registered
+bool Has(const QString &sName);
+} // namespace WindowRegistry
+
+// Put in a window's .cpp: REGISTER_CHILD_WINDOW(frmDispCon)
+#define REGISTER_CHILD_WINDOW(Class)                                                              \
+    static const bool Class##_registered =                                                        \
+        WindowRegistry::Register(QStringLiteral(#Class), [] { return static_cast<QuilletChild *>(new Class()); })

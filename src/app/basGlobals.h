@@ -1,0 +1,63 @@
+#pragma once
+// Program-wide application state and the path and number helpers every
+// subsystem shares. Nothing here needs a display.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+// Application state (set by the start-up sequence, a few later by preferences).
+extern QString gsIniFile;          // full path of Quillet.ini beside the program
+extern QString gsSoundPath;        // sound folder, ends with "/"
+extern int16_t giSlowedReplaySpeed; // percent of normal speed
+extern QString gsTempPath;         // temporary folder, ends with "/"
+extern QString gsTemplateWav;      // "template.wav"
+extern QString gsRecordingFile;    // "~ipa-wav.tmp"
+extern QString gsOndrelListFile;   // full path of quillet.lst
+extern QString gsOndrelPath;       // Ondrel program, read at each hand-off
+extern bool gbWriteAccess;
+extern int16_t giTwipsPerPixelX;
+extern int16_t giTwipsPerPixelY;
+extern bool gbTestMode;
+
+// The folder of the running program, ending with "/". Tests may point it
+// elsewhere with SetProgramFolder.
+QString ProgramFolder();
+void SetProgramFolder(const QString &sFolder);
+
+// True when at least one ordinary, non-hidden file matches the path, which may
+// hold * and ? in its last component. Every component is matched without
+// regard to letter case. Never throws.
+bool FileExists(const QString &vFileSpec);
+
+// folder + "/" (unless already there) + trimmed name; empty when name is empty.
+QString JoinPath(const QString &sFolder, const QString &sName);
+
+// The path as it exists on disk, each component looked up without regard to
+// letter case when the exact spelling is missing. Returns the input unchanged
+// when nothing matches.
+QString ResolvePathCase(const QString &sPath);
+
+// Adds "/" when the text does not already end with one.
+QString WithTrailingSlash(const QString &sFolder);
+
+// The number at the start of the text (after leading spaces), 0 when none.
+double LeadingNumber(const QString &sText);
+
+// Whole-number rounding with halves to the even neighbour.
+double RoundHalfEven(double d);
+
+// Leading-number rule then half-even rounding into 16 bits; nullopt when the
+// result does not fit.
+std::optional<int16_t> LeadingInt16(const QString &sText);
+
+// Twips <-> pixels through giTwipsPerPixelX/Y.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
+double PixelsToTwipsX(int px);
+double PixelsToTwipsY(int px);
+
+// The program's one random-number generator.
+void SeedRandom();            // from the clock
+double Rnd();                 // in [0, 1)

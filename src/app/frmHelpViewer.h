@@ -1,0 +1,18 @@
+#pragma once
+// The program's own help window: the HTML help book in the program folder's
+// help/ folder, opened at its table of contents.
+#include <QWidget>
+
+class QTextBrowser;
+
+class frmHelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmHelpViewer(QWidget *owner);
+    void ShowContents();
+    QTextBrowser *Browser() const { return m_browser; }
+    static QString ContentsFile(); // help/index.html in the program folder
+
+private:
+    QTextBrowser *m_browser = nullptr;
+};

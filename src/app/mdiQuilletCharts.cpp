@@ -1,0 +1,800 @@
+#include "app/mdiQuilletCharts.h"
+
+#include "app/QuilletChild.h"
+#include "app/WindowRegistry.h"
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "app/frmHelpAbout.h"
+#include "app/frmHelpViewer.h"
+#include "app/frmMenu.h"
+#include "audio/WaveDevice.h"
+#include "prefs/basWordListCatalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+mdiQuilletCharts *g_frame = nullptr;
+
+struct ButtonDef {
+    const char *key;
+    bool separator;
+    bool twoState;
+    const char *tooltip;
+    const char *status;
+};
+
+// The toolbar, in order.
+const ButtonDef kButtons[] = {
+    {"PlayOnly", false, false, "Listen to a sample of the selected sound by itself", "Play Sample Sound"},
+    {"PlayInterVocalic", false, false, "Listen to a sample of the selected sound in a sample context",
+     "Play Sound in Context"},
+    {"PlaySlow", false, false, "Slowed Replay", ""},
+    {"PlaySeparator", true, false, "", ""},
+    {"Record", false, true, "Record yourself for comparison with prerecorded sound", "Record For Comparison"},
+    {"StopRec", false, false, "Stop recording or playback", "Stop"},
+    {"PlayRec", false, true, "Play recording of your sound", "Play Recording"},
+    {"PlayRecSpeaker", false, true, "Compare your recording with the prerecorded sound",
+     "Compare Recording w/Prerecording"},
+    {"RecSeparator", true, false, "", ""},
+    {"Pitch", false, false, "Show a pitch graph of the selected item(s)", "Pitch Graph"},
+    {"PitchSeparator", true, false, "", ""},
+    {"Test", false, true, "Start a listening test", "Listening Test"},
+    {"TestSeparator", true, false, "", ""},
+    {"Exit", false, false, "Close the current window", "Close Current Window"},
+};
+
+QIcon ButtonIcon(const QString &key)
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48}) {
+        icon.addFile(QStringLiteral(":/icons/%1.svg").arg(key), QSize(size, size), QIcon::Normal);
+        icon.addFile(QStringLiteral(":/icons/%1-disabled.svg").arg(key), QSize(size, size), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QuilletChild *ChildOf(QMdiSubWindow *w)
+{
+    return w ? dynamic_cast<QuilletChild *>(w->widget()) : nullptr;
+}
+
+} // namespace
+
+mdiQuilletCharts *mdiQuilletCharts::Instance() { return g_frame; }
+
+frmMenu *mdiQuilletCharts::MainMenu() const { return static_cast<frmMenu *>(m_menu.data()); }
+
+const QStringList &mdiQuilletCharts::ButtonKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k;
+        for (const ButtonDef &b : kButtons)
+            k << QString::fromLatin1(b.key);
+        return k;
+    }();
+    return keys;
+}
+
+mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
+{
+    g_frame = this;
+    setObjectName(QStringLiteral("mdiQuilletCharts"));
+    setWindowTitle(QStringLiteral("Quillet"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.svg")));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(0x40, 0x46, 0x50));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->viewport()->setMouseTracking(true);
+    m_mdi->viewport()->installEventFilter(this);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &mdiQuilletCharts::OnSubWindowActivated);
+
+    panStatus = statusBar();
+    panStatus->setSizeGripEnabled(true);
+
+    BuildToolbar();
+    BuildMenus();
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &mdiQuilletCharts::Timer1_Timer);
+    Timer2 = new QTimer(this);
+
+    mciIPA = new WaveDevice(this);
+    gWaveDevice = mciIPA;
+    connect(mciIPA, &WaveDevice::Done, this, &mdiQuilletCharts::mciIPA_Done);
+    connect(mciIPA, &WaveDevice::StatusUpdate, this, &mdiQuilletCharts::mciIPA_StatusUpdate);
+}
+
+mdiQuilletCharts::~mdiQuilletCharts()
+{
+    if (gWaveDevice == mciIPA)
+        gWaveDevice = nullptr;
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+void mdiQuilletCharts::BuildToolbar()
+{
+    TBar = new QToolBar(QStringLiteral("TBar"), this);
+    TBar->setObjectName(QStringLiteral("TBar"));
+    TBar->setMovable(false);
+    TBar->setFloatable(false);
+    TBar->setIconSize(QSize(24, 24));
+    TBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    TBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, TBar);
+
+    for (const ButtonDef &b : kButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction *a = nullptr;
+        if (b.separator) {
+            a = TBar->addSeparator();
+        } else {
+            a = TBar->addAction(ButtonIcon(key), QString::fromLatin1(b.tooltip));
+            a->setToolTip(QString::fromLatin1(b.tooltip));
+            a->setCheckable(b.twoState);
+            connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+            if (QWidget *w = TBar->widgetForAction(a)) {
+                w->setObjectName(key);
+                w->setMouseTracking(true);
+                w->installEventFilter(this);
+            }
+        }
+        a->setObjectName(key);
+        m_buttons.insert(key, a);
+        m_statusTexts.insert(key, QString::fromLatin1(b.status));
+    }
+    TBar->setMouseTracking(true);
+    TBar->installEventFilter(this);
+
+    QWidget *spacer = new QWidget(TBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    TBar->addWidget(spacer);
+    txtEditModeIndicator = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
+    txtEditModeIndicator->setObjectName(QStringLiteral("txtEditModeIndicator"));
+    txtEditModeIndicator->setReadOnly(true);
+    txtEditModeIndicator->setFrame(false);
+    txtEditModeIndicator->setAlignment(Qt::AlignCenter);
+    txtEditModeIndicator->setFocusPolicy(Qt::NoFocus);
+    QFont f = txtEditModeIndicator->font();
+    f.setBold(true);
+    txtEditModeIndicator->setFont(f);
+    txtEditModeIndicator->setFixedWidth(txtEditModeIndicator->fontMetrics().horizontalAdvance(QStringLiteral("EDIT MODE")) + 24);
+    txtEditModeIndicator->setStyleSheet(
+        QStringLiteral("QLineEdit { color: #8b0000; background: palette(button); border: none; }"));
+    QAction *ind = TBar->addWidget(txtEditModeIndicator);
+    ind->setObjectName(QStringLiteral("txtEditModeIndicatorAction"));
+    ind->setVisible(false);
+    // The indicator's visibility follows the line edit's own show/hide calls.
+    txtEditModeIndicator->installEventFilter(this);
+    m_indicatorAction = ind;
+}
+
+void mdiQuilletCharts::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuPlayback[0] = mnuFile->addAction(QStringLiteral("&Playback"));
+    mnuPlayback[0]->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(mnuPlayback[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->Play(0);
+    });
+    mnuPlayback[1] = mnuFile->addAction(QStringLiteral("&Slowed Playback"));
+    mnuPlayback[1]->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(mnuPlayback[1], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->PlaySlow();
+    });
+    mnuPlayback[2] = mnuFile->addSeparator();
+    for (QAction *a : mnuPlayback)
+        a->setVisible(false);
+
+    mnuExportBitmapMenu = new QMenu(QStringLiteral("&Export as Bitmap to Clipboard"), mnuFile);
+    mnuBkgrdColor[0] = mnuExportBitmapMenu->addAction(QStringLiteral("&White Background"));
+    mnuBkgrdColor[1] = mnuExportBitmapMenu->addAction(QStringLiteral("&Colored Background"));
+    for (int i = 0; i < 2; ++i)
+        connect(mnuBkgrdColor[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = ActiveChild())
+                c->QuilletPrint(false, i == 1);
+        });
+    mnuExportBitmap = mnuFile->addMenu(mnuExportBitmapMenu);
+    mnuExportBitmap->setVisible(false);
+    mnuPrint[0] = mnuFile->addAction(QStringLiteral("&Print"));
+    connect(mnuPrint[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->QuilletPrint(true, false);
+    });
+    mnuPrint[1] = mnuFile->addSeparator();
+    mnuPrint[0]->setVisible(false);
+    mnuPrint[1]->setVisible(false);
+
+    mnuPreferences = mnuFile->addAction(QStringLiteral("Pre&ferences"));
+    connect(mnuPreferences, &QAction::triggered, this, [this] {
+        if (OnPreferences)
+            OnPreferences();
+    });
+    mnuExitSeparator = mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    mnuFileAction = bar->addMenu(mnuFile);
+
+    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    auto childCall = [this](QAction *a, void (QuilletChild::*op)()) {
+        connect(a, &QAction::triggered, this, [this, op] {
+            if (QuilletChild *c = ActiveChild())
+                (c->*op)();
+        });
+    };
+    mnuEditMode = mnuEdit->addAction(QStringLiteral("&Enter Edit Mode"));
+    childCall(mnuEditMode, &QuilletChild::EditMode);
+    mnuEditFonts = mnuEdit->addAction(QStringLiteral("&Fonts..."));
+    childCall(mnuEditFonts, &QuilletChild::EditFonts);
+    mnuEditTitle = mnuEdit->addAction(QStringLiteral("Word List &Title..."));
+    childCall(mnuEditTitle, &QuilletChild::EditTitle);
+    mnuEditSoundPath = mnuEdit->addAction(QStringLiteral("Word List's &Sound File Path..."));
+    childCall(mnuEditSoundPath, &QuilletChild::EditSoundPath);
+    mnuAddNewCategoryMenu = new QMenu(QStringLiteral("&Add New Category"), mnuEdit);
+    mnuInsert[0] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &Before Current"));
+    mnuInsert[1] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &After Current"));
+    for (int i = 0; i < 2; ++i)
+        connect(mnuInsert[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = ActiveChild())
+                c->AddNewCategory(i);
+        });
+    mnuAddNewCategory = mnuEdit->addMenu(mnuAddNewCategoryMenu);
+    mnuDeleteCategory = mnuEdit->addAction(QStringLiteral("&Delete Current Category"));
+    childCall(mnuDeleteCategory, &QuilletChild::DeleteCategory);
+    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
+        a->setEnabled(false);
+    mnuEditAction = bar->addMenu(mnuEdit);
+    mnuEditAction->setVisible(false);
+
+    mnuTest = new QMenu(QStringLiteral("&Test"), this);
+    mnuTest->setObjectName(QStringLiteral("mnuTest"));
+    mnuTestSetup = mnuTest->addAction(QStringLiteral("Se&tup"));
+    connect(mnuTestSetup, &QAction::triggered, this, [this] {
+        if (OnTestSetup)
+            OnTestSetup();
+        QCoreApplication::processEvents();
+        if (bStartTest)
+            StartTest();
+    });
+    mnuTestStopAction = mnuTest->addAction(QStringLiteral("&Stop"));
+    mnuTestStopAction->setEnabled(false);
+    connect(mnuTestStopAction, &QAction::triggered, this, &mdiQuilletCharts::mnuTestStop_Click);
+    mnuTestAction = bar->addMenu(mnuTest);
+
+    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    connect(mnuWindow, &QMenu::aboutToShow, this, &mdiQuilletCharts::RebuildWindowMenu);
+    mnuWindowAction = bar->addMenu(mnuWindow);
+
+    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuUsing = mnuHelp->addAction(QStringLiteral("&Help for Quillet..."));
+    mnuUsing->setShortcut(QKeySequence::HelpContents);
+    connect(mnuUsing, &QAction::triggered, this, &mdiQuilletCharts::ShowHelp);
+    mnuHelp->addSeparator();
+    mnuAbout = mnuHelp->addAction(QStringLiteral("&About Quillet..."));
+    connect(mnuAbout, &QAction::triggered, this, &mdiQuilletCharts::ShowAbout);
+    mnuHelpAction = bar->addMenu(mnuHelp);
+
+    // Popups the main menu window opens; never in the menu bar.
+    mnuBrenlowCons = new QMenu(this);
+    mnuBrenlowCons->setObjectName(QStringLiteral("mnuBrenlowCons"));
+    mnuBrenlowVows = new QMenu(this);
+    mnuBrenlowVows->setObjectName(QStringLiteral("mnuBrenlowVows"));
+    struct PopupItem {
+        QMenu *menu;
+        const char *caption;
+        const char *window;
+    };
+    const PopupItem items[] = {
+        {mnuBrenlowCons, "Americanist - &IPA", "frmDispAmerCon2"},
+        {mnuBrenlowCons, "&Americanist Only", "frmDispAmerCon"},
+        {mnuBrenlowVows, "Americanist - &IPA", "frmDispAmerVow2"},
+        {mnuBrenlowVows, "&Americanist Only", "frmDispAmerVow"},
+    };
+    for (const PopupItem &it : items) {
+        QAction *a = it.menu->addAction(QString::fromLatin1(it.caption));
+        const QString window = QString::fromLatin1(it.window);
+        a->setObjectName(window);
+        connect(a, &QAction::triggered, this, [this, window] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            OpenChildWindow(window);
+            QApplication::restoreOverrideCursor();
+        });
+    }
+}
+
+bool mdiQuilletCharts::Startup()
+{
+    try {
+        // 1
+        SetStatusText(QString());
+        bCtrlLaunch = false;
+        bComparing = false;
+        // 2
+        const QString folder = ProgramFolder();
+        gsIniFile = folder + QStringLiteral("Quillet.ini");
+        // 3
+        const QString sounds = ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds"));
+        if (FileExists(sounds))
+            gsSoundPath = sounds;
+        else if (FileExists(folder + QStringLiteral("Sounds/*.*")))
+            gsSoundPath = ResolvePathCase(folder + QStringLiteral("Sounds/"));
+        else
+            gsSoundPath = folder;
+        // 4: a value outside 16 bits is taken as absent rather than ending start-up.
+        const QString speed = ReadIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed"));
+        giSlowedReplaySpeed = 50;
+        if (!speed.isEmpty())
+            giSlowedReplaySpeed = LeadingInt16(speed).value_or(50);
+        // 5
+        QString temp = TempFolderOverride.isNull() ? QDir::tempPath() : TempFolderOverride;
+        if (temp.isEmpty())
+            temp = folder;
+        temp = temp.trimmed();
+        // 6
+        gsOndrelListFile = JoinPath(temp, QStringLiteral("quillet.lst"));
+        // 7, 8
+        gbWriteAccess = false;
+        const QString probe = JoinPath(folder, QStringLiteral("AccessTest.ini"));
+        WriteIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
+        if (FileExists(probe)) {
+            gbWriteAccess = true;
+            QFile::remove(probe);
+        }
+        // 9
+        mnuPreferences->setEnabled(gbWriteAccess);
+        mnuEditMode->setEnabled(gbWriteAccess);
+        // 10: kept in the user's configuration; nothing reads it back.
+        {
+            QSettings reg(QStringLiteral("Brenlow"), QStringLiteral("Quillet"));
+            if (reg.value(QStringLiteral("Location")).toString().isEmpty())
+                reg.setValue(QStringLiteral("Location"), QDir::toNativeSeparators(folder));
+        }
+        // 11: the device is configured when it is created with the frame.
+        // 12
+        gsTemplateWav = QStringLiteral("template.wav");
+        gsTempPath = WithTrailingSlash(temp);
+        gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
+    } catch (const std::exception &ex) {
+        QMessageBox::information(this, QStringLiteral("Quillet"), QString::fromLocal8Bit(ex.what()));
+        return false;
+    }
+    // 13 onwards: failures are skipped.
+    QFile::remove(gsTempPath + gsRecordingFile);
+    if (QScreen *s = screen()) {
+        const double dpiX = s->logicalDotsPerInchX();
+        const double dpiY = s->logicalDotsPerInchY();
+        if (dpiX > 0)
+            giTwipsPerPixelX = int16_t(qRound(1440.0 / dpiX));
+        if (dpiY > 0)
+            giTwipsPerPixelY = int16_t(qRound(1440.0 / dpiY));
+    }
+    resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    if (QScreen *s = screen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - rect().center());
+    }
+    TBar->hide();
+    show();
+    LoadWordListCatalogue();
+    auto *menu = new frmMenu();
+    m_menu = menu;
+    AddChild(menu);
+    if (OnInitTestGroups)
+        OnInitTestGroups();
+    return true;
+}
+
+void mdiQuilletCharts::closeEvent(QCloseEvent *e)
+{
+    QFile::remove(gsTempPath + gsRecordingFile);
+    m_closing = true;
+    Timer1->stop();
+    Timer2->stop();
+    if (mciIPA)
+        mciIPA->Command(QStringLiteral("Close"));
+    m_mdi->closeAllSubWindows();
+    if (m_help)
+        m_help->close();
+    e->accept();
+}
+
+bool mdiQuilletCharts::InSet(const QString &sKeys, const QString &sKey)
+{
+    return sKeys.contains(sKey + QLatin1Char(';'));
+}
+
+QAction *mdiQuilletCharts::Button(const QString &sKey) const { return m_buttons.value(sKey); }
+
+QToolButton *mdiQuilletCharts::ButtonWidget(const QString &sKey) const
+{
+    QAction *a = Button(sKey);
+    return a ? qobject_cast<QToolButton *>(TBar->widgetForAction(a)) : nullptr;
+}
+
+bool mdiQuilletCharts::IsButtonDown(const QString &sKey) const
+{
+    QAction *a = Button(sKey);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+void mdiQuilletCharts::SetButtonDown(const QString &sKey, bool bDown)
+{
+    if (QAction *a = Button(sKey); a && a->isCheckable())
+        a->setChecked(bDown);
+}
+
+QString mdiQuilletCharts::ButtonStatusText(const QString &sKey) const { return m_statusTexts.value(sKey); }
+
+void mdiQuilletCharts::ShowTBarButtons(const QString &sKeys)
+{
+    for (const QString &key : ButtonKeys())
+        m_buttons.value(key)->setVisible(InSet(sKeys, key));
+    if (TBar->isHidden())
+        TBar->show();
+    m_buttons.value(QStringLiteral("PlaySlow"))->setEnabled(false);
+    m_buttons.value(QStringLiteral("Pitch"))->setEnabled(false);
+}
+
+void mdiQuilletCharts::EnableTBarButtons(const QString &sKeys)
+{
+    for (const ButtonDef &b : kButtons) {
+        if (b.separator)
+            continue;
+        const QString key = QString::fromLatin1(b.key);
+        QAction *a = m_buttons.value(key);
+        if (!a->isVisible())
+            continue;
+        const bool member = InSet(sKeys, key);
+        if (key.contains(QLatin1String("PlayRec")) && member)
+            a->setEnabled(FileExists(gsTempPath + gsRecordingFile));
+        else if (key == QLatin1String("StopRec") && member)
+            a->setEnabled(IsButtonDown(QStringLiteral("Record")) || IsButtonDown(QStringLiteral("PlayRec")) ||
+                          IsButtonDown(QStringLiteral("PlayRecSpeaker")));
+        else
+            a->setEnabled(member);
+    }
+    TBar->update();
+}
+
+void mdiQuilletCharts::SetStatusText(const QString &sText) { panStatus->showMessage(sText); }
+QString mdiQuilletCharts::StatusText() const { return panStatus->currentMessage(); }
+void mdiQuilletCharts::SetStatusVisible(bool bVisible) { panStatus->setVisible(bVisible); }
+
+QuilletChild *mdiQuilletCharts::ActiveChild() const
+{
+    QMdiSubWindow *w = m_mdi->currentSubWindow();
+    if (!w)
+        w = m_mdi->activeSubWindow();
+    return ChildOf(w);
+}
+
+QList<QuilletChild *> mdiQuilletCharts::Children() const
+{
+    QList<QuilletChild *> list;
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (QuilletChild *c = ChildOf(w))
+            list << c;
+    return list;
+}
+
+QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
+{
+    QWidget *w = child->Widget();
+    QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    sub->showMaximized();
+    m_mdi->setActiveSubWindow(sub);
+    // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
+    if (m_lastActive != sub)
+        OnSubWindowActivated(sub);
+    return sub;
+}
+
+QuilletChild *mdiQuilletCharts::FindChild(const QString &sName, const QString &sTag) const
+{
+    for (QuilletChild *c : Children())
+        if (c->Name() == sName && (sTag.isNull() || c->FormTag() == sTag))
+            return c;
+    return nullptr;
+}
+
+QuilletChild *mdiQuilletCharts::OpenChildWindow(const QString &sName)
+{
+    if (QuilletChild *open = FindChild(sName)) {
+        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(open->Widget()->parentWidget())) {
+            m_mdi->setActiveSubWindow(sub);
+            if (m_lastActive != sub)
+                OnSubWindowActivated(sub);
+        }
+        return open;
+    }
+    QuilletChild *c = WindowRegistry::Create(sName);
+    if (!c)
+        return nullptr;
+    AddChild(c);
+    return c;
+}
+
+QuilletChild *mdiQuilletCharts::OpenWordListWindow(int iCatalogueIndex)
+{
+    const QString tag = QString::number(iCatalogueIndex);
+    if (QuilletChild *open = FindChild(QStringLiteral("frmWordList"), tag)) {
+        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(open->Widget()->parentWidget())) {
+            m_mdi->setActiveSubWindow(sub);
+            if (m_lastActive != sub)
+                OnSubWindowActivated(sub);
+        }
+        return open;
+    }
+    QuilletChild *c = WindowRegistry::Create(QStringLiteral("frmWordList"));
+    if (!c)
+        return nullptr;
+    c->Initialize(tag);
+    AddChild(c);
+    return c;
+}
+
+void mdiQuilletCharts::CloseChild(QuilletChild *child)
+{
+    if (!child)
+        return;
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget()))
+        sub->close();
+    else
+        child->Widget()->close();
+}
+
+void mdiQuilletCharts::OnSubWindowActivated(QMdiSubWindow *w)
+{
+    if (!w || w == m_lastActive || m_closing)
+        return;
+    if (QuilletChild *old = ChildOf(m_lastActive))
+        old->Deactivate();
+    m_lastActive = w;
+    if (!w->isMaximized())
+        w->showMaximized();
+    if (QuilletChild *c = ChildOf(w))
+        c->Activate();
+}
+
+void mdiQuilletCharts::RebuildWindowMenu()
+{
+    mnuWindow->clear();
+    const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        ++n;
+        const QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        QAction *a = mnuWindow->addAction(QStringLiteral("&%1 %2").arg(n).arg(caption));
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->currentSubWindow());
+        QPointer<QMdiSubWindow> guard(sub);
+        connect(a, &QAction::triggered, this, [this, guard] {
+            if (guard) {
+                m_mdi->setActiveSubWindow(guard);
+                if (m_lastActive != guard)
+                    OnSubWindowActivated(guard);
+            }
+        });
+    }
+}
+
+void mdiQuilletCharts::ToolbarClick(const QString &sKey)
+{
+    QuilletChild *c = ActiveChild();
+    if (sKey == QLatin1String("PlayOnly")) {
+        if (c)
+            c->Play(0);
+    } else if (sKey == QLatin1String("PlayInterVocalic")) {
+        if (c)
+            c->Play(1);
+    } else if (sKey == QLatin1String("PlaySlow")) {
+        if (c)
+            c->PlaySlow();
+    } else if (sKey == QLatin1String("Record")) {
+        RecordSound(IsButtonDown(sKey));
+    } else if (sKey == QLatin1String("StopRec")) {
+        if (mciIPA && mciIPA->Mode() == WaveDevice::Recording)
+            StopRecording();
+        else
+            PlayRecording(false, false);
+    } else if (sKey == QLatin1String("PlayRec")) {
+        PlayRecording(IsButtonDown(sKey), false);
+    } else if (sKey == QLatin1String("PlayRecSpeaker")) {
+        PlayRecording(IsButtonDown(sKey), true);
+    } else if (sKey == QLatin1String("Pitch")) {
+        if (c)
+            c->ShowPitchPlot();
+    } else if (sKey == QLatin1String("Test")) {
+        if (IsButtonDown(sKey))
+            mnuTestSetup->trigger();
+        else
+            mnuTestStop_Click();
+    } else if (sKey == QLatin1String("Exit")) {
+        if (m_mdi->subWindowList().size() <= 1)
+            close();
+        else if (QMdiSubWindow *sub = m_mdi->currentSubWindow())
+            sub->close();
+    }
+}
+
+void mdiQuilletCharts::StartTest()
+{
+    if (OnStartTest)
+        OnStartTest();
+}
+
+void mdiQuilletCharts::mnuTestStop_Click()
+{
+    if (OnStopTest)
+        OnStopTest();
+}
+
+int mdiQuilletCharts::ButtonLeft(const QString &sKey) const
+{
+    QToolButton *w = ButtonWidget(sKey);
+    return w ? w->geometry().left() : -1;
+}
+
+int mdiQuilletCharts::ButtonRight(const QString &sKey) const
+{
+    QToolButton *w = ButtonWidget(sKey);
+    return w ? w->geometry().left() + w->geometry().width() : -1;
+}
+
+void mdiQuilletCharts::ToolbarMouseDown(int x, Qt::KeyboardModifiers mods)
+{
+    for (const char *key : {"PlaySlow", "Pitch"}) {
+        const QString k = QString::fromLatin1(key);
+        QAction *a = Button(k);
+        if (!a || !a->isVisible())
+            continue;
+        if (x >= ButtonLeft(k) && x < ButtonRight(k)) {
+            bCtrlLaunch = mods.testFlag(Qt::ControlModifier);
+            return;
+        }
+    }
+}
+
+void mdiQuilletCharts::ToolbarMouseMove(int x)
+{
+    for (const ButtonDef &b : kButtons) {
+        if (b.separator)
+            continue;
+        const QString key = QString::fromLatin1(b.key);
+        if (!m_buttons.value(key)->isVisible())
+            continue;
+        if (x >= ButtonLeft(key) && x <= ButtonRight(key)) {
+            SetStatusText(QLatin1Char(' ') + m_statusTexts.value(key));
+            return;
+        }
+    }
+    SetStatusText(QString());
+}
+
+bool mdiQuilletCharts::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == txtEditModeIndicator) {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) {
+            // Keep the toolbar action in step with show()/hide() on the line edit.
+            if (m_indicatorAction && !m_syncingIndicator) {
+                m_syncingIndicator = true;
+                m_indicatorAction->setVisible(e->type() == QEvent::ShowToParent);
+                m_syncingIndicator = false;
+            }
+        }
+        return false;
+    }
+    if (obj == m_mdi->viewport() && e->type() == QEvent::MouseMove) {
+        SetStatusText(QString());
+        return false;
+    }
+    QWidget *w = qobject_cast<QWidget *>(obj);
+    if (w && (w == TBar || w->parentWidget() == TBar)) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            const int x = w == TBar ? int(me->position().x()) : w->x() + int(me->position().x());
+            if (e->type() == QEvent::MouseButtonPress)
+                ToolbarMouseDown(x, me->modifiers());
+            else
+                ToolbarMouseMove(x);
+        }
+    }
+    return QMainWindow::eventFilter(obj, e);
+}
+
+void mdiQuilletCharts::Timer1_Timer()
+{
+    Timer1->stop();
+    if (QuilletChild *c = ActiveChild())
+        c->Play(0);
+}
+
+void mdiQuilletCharts::ShowHelp()
+{
+    if (!m_help)
+        m_help = new frmHelpViewer(this);
+    static_cast<frmHelpViewer *>(m_help.data())->ShowContents();
+}
+
+void mdiQuilletCharts::ShowAbout()
+{
+    frmHelpAbout dlg(this);
+    dlg.exec();
+}
+
+void UpdateTestAvailability()
+{
+    mdiQuilletCharts *f = mdiQuilletCharts::Instance();
+    if (!f)
+        return;
+    QuilletChild *c = f->ActiveChild();
+    const QString name = c ? c->Name() : QString();
+    bool enabled = false;
+    if (name == QLatin1String("frmDispCon"))
+        enabled = FileExists(gsSoundPath + QStringLiteral("Con*.wav"));
+    else if (name == QLatin1String("frmDispVow"))
+        enabled = FileExists(gsSoundPath + QStringLiteral("Vow*.wav"));
+    else if (name == QLatin1String("frmWordList") || name == QLatin1String("frmMenu"))
+        enabled = true;
+    f->mnuTestAction->setEnabled(enabled);
+    f->Button(QStringLiteral("Test"))->setEnabled(enabled);
+}
+
+void CenterForm(QWidget *w, bool bOnScreen)
+{
+    if (!w)
+        return;
+    const QSize size = w->frameGeometry().size().isValid() ? w->frameGeometry().size() : w->size();
+    if (bOnScreen) {
+        QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return;
+        const QRect g = s->geometry();
+        w->move(g.left() + (g.width() - size.width()) / 2, g.top() + (g.height() - size.height()) / 2);
+        return;
+    }
+    mdiQuilletCharts *f = mdiQuilletCharts::Instance();
+    if (!f)
+        return;
+    const bool child = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    const QRect fg = f->frameGeometry();
+    const int top = (child ? 0 : fg.top()) + (fg.height() - size.height()) / 2;
+    const int left = (child ? 0 : fg.left()) + (fg.width() - size.width()) / 2;
+    if (child)
+        w->parentWidget()->move(left, top);
+    else
+        w->move(left, top);
+}
