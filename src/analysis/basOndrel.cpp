@@ -1,0 +1,137 @@
+#include "analysis/basOndrel.h"
+
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kAudioFiles = QStringLiteral("AudioFiles");
+const QString kCommands = QStringLiteral("Commands");
+
+int WholeTwips(double d) { return static_cast<int>(RoundHalfEven(d)); }
+
+void WriteAudioFiles(const QString &sListFile, const QStringList &files)
+{
+    for (int k = 0; k < files.size(); ++k)
+        WriteIni(kAudioFiles, QStringLiteral("File%1").arg(k), files[k], sListFile);
+}
+
+} // namespace
+
+OndrelPlacement PitchPlotPlacement(double dLeft, double dTop, double dWidth, double dHeight, int iTwipsPerPixelX,
+                                   int iTwipsPerPixelY)
+{
+    const int px = iTwipsPerPixelX > 0 ? iTwipsPerPixelX : 15;
+    const int py = iTwipsPerPixelY > 0 ? iTwipsPerPixelY : 15;
+    const int l = WholeTwips(dLeft), t = WholeTwips(dTop);
+    const int w66 = WholeTwips(WholeTwips(dWidth) * 0.66);
+    const int h30 = WholeTwips(WholeTwips(dHeight) * 0.3);
+    const int h50 = WholeTwips(WholeTwips(dHeight) * 0.5);
+    OndrelPlacement p;
+    p.x = l / px + w66 / px;
+    p.y = t / py + h30 / py;
+    p.width = w66 / px;
+    p.height = h50 / py;
+    return p;
+}
+
+QString PitchPlotShowWindow(const OndrelPlacement &p)
+{
+    return QStringLiteral("Size(%1,%2,%3,%4)").arg(p.x).arg(p.y).arg(p.width).arg(p.height);
+}
+
+void WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
+                           int iSpeed)
+{
+    QFile::remove(sListFile);
+    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
+    WriteIni(kSettings, QStringLiteral("ShowWindow"), QStringLiteral("Hide"), sListFile);
+    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
+    WriteAudioFiles(sListFile, {sWavFile});
+    WriteIni(kCommands, QStringLiteral("command0"), QStringLiteral("SelectFile(0)"), sListFile);
+    WriteIni(kCommands, QStringLiteral("command1"), QStringLiteral("Play(%1,50,,)").arg(iSpeed), sListFile);
+    WriteIni(kCommands, QStringLiteral("command2"), QStringLiteral("Return(2)"), sListFile);
+}
+
+void WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
+                        const QStringList &audioFiles)
+{
+    QFile::remove(sListFile);
+    if (!sShowWindow.isEmpty())
+        WriteIni(kSettings, QStringLiteral("ShowWindow"), sShowWindow, sListFile);
+    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
+    WriteIni(kCommands, QStringLiteral("Command0"), QStringLiteral("DisplayPlot(Pitch)"), sListFile);
+    WriteIni(kCommands, QStringLiteral("Command1"), QStringLiteral("Return(2)"), sListFile);
+    WriteAudioFiles(sListFile, audioFiles);
+}
+
+bool ClaimFirstPitchPlot(const QString &sIniFile)
+{
+    if (!ReadIni(kSettings, QStringLiteral("PitchPlotHasBeenShown"), sIniFile).isEmpty())
+        return false;
+    WriteIni(kSettings, QStringLiteral("PitchPlotHasBeenShown"), QStringLiteral("1"), sIniFile);
+    return true;
+}
+
+OndrelStart StartOndrel(const QString &sProgram, const QString &sListFile, QString *psError)
+{
+    QString program;
+    if (!sProgram.trimmed().isEmpty()) {
+        if (sProgram.contains(QLatin1Char('/'))) {
+            const QString resolved = ResolvePathCase(sProgram);
+            if (QFileInfo::exists(resolved))
+                program = resolved;
+        } else {
+            // A bare name: the current folder first, then the search path.
+            if (QFileInfo(sProgram).isFile())
+                program = QFileInfo(sProgram).absoluteFilePath();
+            else
+                program = QStandardPaths::findExecutable(sProgram);
+        }
+    }
+    if (program.isEmpty())
+        return OndrelStart::NotFound;
+
+    QFileInfo info(program);
+    if (info.isDir() || !info.isExecutable()) {
+        // startDetached would only say "failed"; give the reason the system would.
+        if (psError)
+            *psError = info.isDir() ? QStringLiteral("Is a directory") : QStringLiteral("Permission denied");
+        return OndrelStart::Failed;
+    }
+    QProcess proc;
+    proc.setProgram(program);
+    proc.setArguments({QStringLiteral("-l"), sListFile});
+    if (!proc.startDetached()) {
+        if (psError)
+            *psError = proc.errorString();
+        return OndrelStart::Failed;
+    }
+    return OndrelStart::Started;
+}
+
+bool RunOndrelHandOff(bool bCtrlLaunch, const OndrelHandOffUi &ui)
+{
+    if (bCtrlLaunch && ui.openInEditor)
+        ui.openInEditor(gsOndrelListFile);
+    gsOndrelPath = ReadIni(QStringLiteral("Paths"), QStringLiteral("OND"));
+    const QString sArguments = QStringLiteral(" -l ") + gsOndrelListFile;
+    if (bCtrlLaunch && ui.confirm) {
+        const QString q = QStringLiteral("Command Line: \n") + sArguments + QStringLiteral("\n\nDo you want to run this?");
+        if (!ui.confirm(q))
+            return bCtrlLaunch;
+    }
+    QString sError;
+    const OndrelStart r = ui.start ? ui.start(gsOndrelPath, gsOndrelListFile, &sError) : OndrelStart::Failed;
+    if (r == OndrelStart::Started)
+        return false;
+    if (ui.inform)
+        ui.inform(r == OndrelStart::NotFound ? gsOndrelPath + QStringLiteral(" not found.") : sError);
+    return bCtrlLaunch;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The hand-off to Ondrel: the list file it reads and the way it is started.
+// Nothing here needs a display; the frame's CallOND wires in the dialogs.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct OndrelPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where the first pitch graph goes: from the frame's outer rectangle in twips
+// and the twips per pixel, with whole-number divisions.
+OndrelPlacement PitchPlotPlacement(double dLeft, double dTop, double dWidth, double dHeight, int iTwipsPerPixelX,
+                                   int iTwipsPerPixelY);
+// "Size(x,y,width,height)"
+QString PitchPlotShowWindow(const OndrelPlacement &p);
+
+// Writes the slowed-replay list file anew (an existing file is removed first).
+void WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
+                           int iSpeed);
+
+// Writes the pitch-graph list file anew. sShowWindow empty: no placement entry.
+void WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
+                        const QStringList &audioFiles);
+
+// True, and [Settings] PitchPlotHasBeenShown set to "1", when no pitch graph
+// has been handed off before.
+bool ClaimFirstPitchPlot(const QString &sIniFile);
+
+enum class OndrelStart { Started, NotFound, Failed };
+
+// Starts sProgram with the arguments "-l" and sListFile as a detached process,
+// never through a shell. On failure *psError holds the system's description.
+OndrelStart StartOndrel(const QString &sProgram, const QString &sListFile, QString *psError = nullptr);
+
+// What CallOND needs from the desktop; tests put their own in.
+struct OndrelHandOffUi {
+    std::function<void(const QString &sListFile)> openInEditor;
+    std::function<bool(const QString &sQuestion)> confirm;
+    std::function<void(const QString &sMessage)> inform;
+    std::function<OndrelStart(const QString &, const QString &, QString *)> start = StartOndrel;
+};
+
+// The launch: reads [Paths] OND into gsOndrelPath and starts it on
+// gsOndrelListFile. Returns the new value of the Ctrl-launch flag.
+bool RunOndrelHandOff(bool bCtrlLaunch, const OndrelHandOffUi &ui);

@@ -1,0 +1,202 @@
+// The Ondrel list file, byte for byte, and the launch through an argument
+// list (a stand-in Ondrel written by the test records what it was given).
+#include "analysis/basOndrel.h"
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "support/TempProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A stand-in for Ondrel: writes each argument on its own line to sOut.
+QString WriteStandIn(const TempProgramFolder &tmp, const QString &rel, const QString &sOut)
+{
+    tmp.write(rel, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + sOut.toUtf8() + "\"\n");
+    QFile::setPermissions(tmp.path(rel), QFile::permissions(tmp.path(rel)) | QFile::ExeOwner);
+    return tmp.path(rel);
+}
+
+// The stand-in runs detached; wait (bounded) for it to have written.
+QByteArray WaitForFile(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000) {
+        const QByteArray b = ReadAll(path);
+        if (b.endsWith('\n'))
+            return b;
+        QThread::msleep(20);
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+TEST(OndrelListFile, SlowedReplayTextPerSpeed)
+{
+    TempProgramFolder tmp;
+    struct Case {
+        int speed;
+        const char *command1;
+    } cases[] = {{50, "Play(50,50,,)"}, {33, "Play(33,50,,)"}, {333, "Play(333,50,,)"}};
+    for (const Case &c : cases) {
+        // An old list file must not leave anything behind.
+        tmp.write(QStringLiteral("tmp/quillet.lst"), "[Old]\nx=1\n[Commands]\nCommand7=Stale\n");
+        WriteSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pat.wav"), c.speed);
+        const QByteArray expected = "[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=/w l/Snd/pat.wav\n"
+                                    "[Commands]\ncommand0=SelectFile(0)\ncommand1=" +
+                                    QByteArray(c.command1) + "\ncommand2=Return(2)\n";
+        EXPECT_EQ(ReadAll(gsOndrelListFile), expected) << c.speed;
+    }
+}
+
+TEST(OndrelListFile, PitchPlotWithAndWithoutPlacement)
+{
+    TempProgramFolder tmp;
+    const QStringList files = {QStringLiteral("/s/a.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
+    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
+    EXPECT_EQ(ReadAll(gsOndrelListFile),
+              QByteArray("[Settings]\nShowWindow=Size(500,212,400,221)\nCallingApp=Quillet\n"
+                         "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
+                         "[AudioFiles]\nFile0=/s/a.wav\nFile1=/s/b b.wav\nFile2=/s/\xC3\xBC.wav\n"));
+    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), {files[0]});
+    EXPECT_EQ(ReadAll(gsOndrelListFile), QByteArray("[Settings]\nCallingApp=Quillet\n"
+                                                    "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
+                                                    "[AudioFiles]\nFile0=/s/a.wav\n"));
+}
+
+TEST(OndrelListFile, PlacementArithmetic)
+{
+    struct Case {
+        double l, t, w, h;
+        int px, py;
+        const char *expected;
+    } cases[] = {
+        {1500, 1200, 9105, 6645, 15, 15, "Size(500,212,400,221)"},
+        {0, 0, 15000, 12000, 15, 15, "Size(660,240,660,400)"},
+        // Twips at 120 DPI (12 per pixel).
+        {1200, 600, 12000, 9000, 12, 12, "Size(760,275,660,375)"},
+        // A frame left of the primary screen: divisions truncate toward zero.
+        {-3000, 0, 9000, 6000, 15, 15, "Size(196,120,396,200)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PitchPlotShowWindow(PitchPlotPlacement(c.l, c.t, c.w, c.h, c.px, c.py)), QString::fromLatin1(c.expected))
+            << c.expected;
+}
+
+TEST(OndrelListFile, FirstPitchPlotIsClaimedOnce)
+{
+    TempProgramFolder tmp;
+    tmp.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
+    EXPECT_TRUE(ClaimFirstPitchPlot(gsIniFile));
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown")), QStringLiteral("1"));
+    EXPECT_FALSE(ClaimFirstPitchPlot(gsIniFile));
+    // Removing the key brings the placement back.
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown"), std::nullopt);
+    EXPECT_TRUE(ClaimFirstPitchPlot(gsIniFile));
+}
+
+TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
+{
+    TempProgramFolder tmp;
+    const QString out = tmp.path(QStringLiteral("args.txt"));
+    // Spaces and shell characters in both paths must reach the program untouched.
+    const QString program = WriteStandIn(tmp, QStringLiteral("An Ondrel $(x)/ondrel; echo"), out);
+    gsOndrelListFile = tmp.path(QStringLiteral("tmp/list `touch pwned` & x.lst"));
+    tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=" + program.toUtf8() + "\n");
+
+    QStringList messages;
+    OndrelHandOffUi ui;
+    ui.inform = [&](const QString &m) { messages << m; };
+    EXPECT_FALSE(RunOndrelHandOff(false, ui));
+    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(gsOndrelPath, program);
+    EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("tmp/pwned"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
+}
+
+TEST(OndrelLaunch, ProgramMissingOrUnusable)
+{
+    TempProgramFolder tmp;
+    tmp.write(QStringLiteral("not-exec"), "#!/bin/sh\n");
+    QDir().mkpath(tmp.path(QStringLiteral("a folder")));
+    struct Case {
+        QString ond;
+        QString message; // empty: any message that is not " not found."
+    } cases[] = {
+        {QString(), QStringLiteral(" not found.")},
+        {tmp.path(QStringLiteral("missing/ondrel")), tmp.path(QStringLiteral("missing/ondrel")) + " not found."},
+        {QStringLiteral("no-such-program-here"), QStringLiteral("no-such-program-here not found.")},
+        {tmp.path(QStringLiteral("not-exec")), QString()},
+        {tmp.path(QStringLiteral("a folder")), QString()},
+    };
+    for (const Case &c : cases) {
+        if (c.ond.isEmpty())
+            tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=\n");
+        else
+            WriteIni(QStringLiteral("Paths"), QStringLiteral("OND"), c.ond);
+        QStringList messages;
+        OndrelHandOffUi ui;
+        ui.inform = [&](const QString &m) { messages << m; };
+        // The flag is left as it was on failure.
+        EXPECT_TRUE(RunOndrelHandOff(true, ui)) << c.ond.toStdString();
+        ASSERT_EQ(messages.size(), 1) << c.ond.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(messages[0].endsWith(QStringLiteral(" not found."))) << messages[0].toStdString();
+            EXPECT_FALSE(messages[0].isEmpty());
+        } else {
+            EXPECT_EQ(messages[0], c.message);
+        }
+    }
+}
+
+TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
+{
+    TempProgramFolder tmp;
+    const QString out = tmp.path(QStringLiteral("args.txt"));
+    const QString program = WriteStandIn(tmp, QStringLiteral("ondrel"), out);
+    WriteIni(QStringLiteral("Paths"), QStringLiteral("OND"), program);
+
+    QStringList events;
+    bool answer = false;
+    OndrelHandOffUi ui;
+    ui.openInEditor = [&](const QString &f) { events << "editor " + f; };
+    ui.confirm = [&](const QString &q) {
+        events << q;
+        return answer;
+    };
+    ui.inform = [&](const QString &m) { events << "inform " + m; };
+    int starts = 0;
+    ui.start = [&](const QString &p, const QString &l, QString *e) {
+        ++starts;
+        return StartOndrel(p, l, e);
+    };
+
+    const QString question = "Command Line: \n -l " + gsOndrelListFile + "\n\nDo you want to run this?";
+    // No: nothing is started and the flag stays set, so the next hand-off asks again.
+    EXPECT_TRUE(RunOndrelHandOff(true, ui));
+    EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
+    EXPECT_EQ(starts, 0);
+    events.clear();
+    answer = true;
+    EXPECT_FALSE(RunOndrelHandOff(true, ui));
+    EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    // Without Ctrl: neither editor nor question.
+    events.clear();
+    EXPECT_FALSE(RunOndrelHandOff(false, ui));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(starts, 2);
+}
