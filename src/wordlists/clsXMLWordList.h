@@ -14,7 +14,6 @@
 namespace pugi {
 class xml_document;
 class xml_node;
-struct xml_node_struct;
 } // namespace pugi
 
 // One word as seven strings in fixed order.
@@ -151,7 +150,8 @@ private:
     std::unique_ptr<pugi::xml_document> m_doc;
     QString m_fileSpec;
     QString m_lastError;
-    QString m_encoding; // declared non-UTF encoding kept for writing, empty for UTF-8
+    QString m_encoding; // encoding kept for writing, empty for UTF-8
+    bool m_writeBom = false;
     bool m_initFailure = false;
     mutable std::unique_ptr<CategoryIndex> m_index;
 };

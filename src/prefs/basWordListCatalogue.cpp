@@ -1,0 +1,156 @@
+#include "prefs/basWordListCatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+
+#include "app/basIni.h"
+#include "app/mdiQuilletCharts.h"
+#include "wordlists/clsXMLWordList.h"
+
+std::optional<WordListTable> gaWordLists;
+
+namespace {
+
+const QString kSection = QStringLiteral("WordListPaths");
+
+void SetFrameStatus(const QString &sText)
+{
+    if (mdiQuilletCharts *frame = mdiQuilletCharts::Instance())
+        frame->SetStatusText(sText);
+}
+
+// Keys of the settings file cannot hold a line break or "=", and a line
+// starting with ";" or "[" would read as a comment or a section. The title
+// is only a label: the file's identifier replaces it at the next start-up.
+QString SafeIniKey(QString sTitle)
+{
+    sTitle.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    sTitle.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    sTitle.replace(QLatin1Char('='), QLatin1Char('-'));
+    const QString t = sTitle.trimmed();
+    if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
+        sTitle.prepend(QLatin1Char('-'));
+    return sTitle;
+}
+
+} // namespace
+
+QString WordListFullPath(const QString &sStoredPath)
+{
+    if (sStoredPath.isEmpty() || QDir::isAbsolutePath(sStoredPath))
+        return sStoredPath;
+    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(sStoredPath));
+}
+
+QString WordListStoredPath(const QString &sFullPath)
+{
+    const QString folder = QDir::cleanPath(ProgramFolder());
+    if (sFullPath.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(sFullPath))
+        return sFullPath;
+    const QString clean = QDir::cleanPath(sFullPath);
+    if (clean.startsWith(folder + QLatin1Char('/')))
+        return clean.mid(folder.size() + 1);
+    return sFullPath;
+}
+
+int16_t WordListCount()
+{
+    return gaWordLists ? int16_t(gaWordLists->size() - 1) : int16_t(-1);
+}
+
+void LoadWordListCatalogue()
+{
+    const auto section = ReadIniSection(gsIniFile, kSection);
+    if (!section)
+        return;
+    WordListTable rows;
+    rows.reserve(section->size());
+    for (const IniRow &r : *section)
+        rows.append({r.key, WordListFullPath(r.value)});
+    gaWordLists = rows;
+    if (!SyncWordListCatalogue())
+        return; // the converter could not start: leave the settings file alone
+    SaveWordListCatalogue();
+    SetFrameStatus(QString());
+}
+
+QString ConverterProgram()
+{
+    return ResolvePathCase(ProgramFolder() + QStringLiteral("QuilletWLtoXML"));
+}
+
+QStringList ConverterArguments(const QString &sTitle, const QString &sPath)
+{
+    return {QStringLiteral("/n"), QStringLiteral("/t"), QLatin1Char('"') + sTitle + QLatin1Char('"') + sPath};
+}
+
+bool SyncWordListCatalogue()
+{
+    for (int i = 0; gaWordLists && i <= WordListCount(); ++i) {
+        const WordListEntry row = (*gaWordLists)[i];
+        if (!FileExists(row.path))
+            continue;
+        {
+            clsXMLWordList doc;
+            if (doc.Load(row.path)) {
+                const QString id = doc.ID();
+                if (!id.isEmpty())
+                    (*gaWordLists)[i].title = id;
+                continue;
+            }
+        }
+        // Not XML: an older-format list for the outside converter.
+        SetFrameStatus(QStringLiteral("Converting word lists to XML format."));
+        QProcess proc;
+        QEventLoop loop;
+        QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&proc, &QProcess::errorOccurred, &loop, [&loop, &proc](QProcess::ProcessError) {
+            if (proc.state() == QProcess::NotRunning)
+                loop.quit();
+        });
+        proc.setProcessChannelMode(QProcess::ForwardedChannels);
+        proc.start(ConverterProgram(), ConverterArguments(row.title, row.path));
+        if (!proc.waitForStarted(-1))
+            return false;
+        // Events keep running while the converter works.
+        if (proc.state() != QProcess::NotRunning)
+            loop.exec();
+        // The catalogue may have been replaced while events ran.
+        if (!gaWordLists || i > WordListCount() || (*gaWordLists)[i].path != row.path)
+            continue;
+        (*gaWordLists)[i].path = ChangeExtensionToXml(row.path);
+    }
+    return true;
+}
+
+void SaveWordListCatalogue(const std::optional<WordListTable> &rows)
+{
+    if (rows) {
+        gaWordLists = rows->isEmpty() ? std::nullopt : rows;
+    }
+    IniTable lines;
+    if (gaWordLists) {
+        lines.reserve(gaWordLists->size());
+        for (const WordListEntry &e : *gaWordLists)
+            lines.append({SafeIniKey(e.title), WordListStoredPath(e.path)});
+    }
+    // Every row is its own line, so equal titles never hide a list.
+    if (lines.isEmpty())
+        WriteIni(kSection, std::nullopt, std::nullopt);
+    else
+        WriteIniSection(gsIniFile, kSection, lines);
+}
+
+QString ChangeExtensionToXml(const QString &sPath)
+{
+    // Only the file name's own extension: a "." in a folder name is not one.
+    const int slash = sPath.lastIndexOf(QLatin1Char('/'));
+    const int dot = sPath.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return sPath;
+    return sPath.left(dot + 1) + QStringLiteral("xml");
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The word list catalogue: registered lists (title, file path) in memory and
+// in the [WordListPaths] section of the settings file.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+struct WordListEntry {
+    QString title;
+    QString path; // full path in memory
+};
+using WordListTable = QVector<WordListEntry>;
+
+// Absent (nullopt) when no list is registered.
+extern std::optional<WordListTable> gaWordLists;
+
+int16_t WordListCount(); // highest row number, -1 when absent
+void LoadWordListCatalogue();
+bool SyncWordListCatalogue(); // false when the converter could not be started
+void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
+QString ChangeExtensionToXml(const QString &sPath);
+
+// Paths in [WordListPaths] that are not absolute are relative to the program
+// folder, so lists shipped or kept inside it work wherever the folder is.
+// The catalogue holds full paths; it writes a path inside the program folder
+// back relative to it.
+QString WordListFullPath(const QString &sStoredPath);
+QString WordListStoredPath(const QString &sFullPath);
+
+// The outside converter for old-format lists and its argument list.
+QString ConverterProgram();
+QStringList ConverterArguments(const QString &sTitle, const QString &sPath);
