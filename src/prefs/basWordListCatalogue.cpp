@@ -64,8 +64,10 @@ int16_t WordListCount()
 
 void LoadWordListCatalogue()
 {
+    // A section of comments only is empty too: nothing is written back, so
+    // the comments stay.
     const auto section = ReadIniSection(gsIniFile, kSection);
-    if (!section)
+    if (!section || section->isEmpty())
         return;
     WordListTable rows;
     rows.reserve(section->size());

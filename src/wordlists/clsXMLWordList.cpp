@@ -144,6 +144,19 @@ QString DeclaredEncoding(const QByteArray &bytes)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// The declaration exactly as the file spells it, so an unchanged document is
+// written back byte for byte.
+QByteArray DeclarationText(const char *data, qsizetype size)
+{
+    QByteArray head = QByteArray::fromRawData(data, qMin<qsizetype>(size, 1024));
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.mid(3);
+    if (!head.startsWith("<?xml") || head.size() < 6 || !QChar::isSpace(uchar(head[5])))
+        return QByteArray();
+    const qsizetype end = head.indexOf("?>");
+    return end < 0 ? QByteArray() : QByteArray(head.constData(), end + 2);
+}
+
 bool IsUtf8Name(const QString &s)
 {
     return s.isEmpty() || s.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
@@ -320,11 +333,13 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     }
 
     pugi::xml_parse_result res;
+    QByteArray declText;
     if (utf8) {
         if (!view.isValidUtf8()) {
             pugi::get_memory_deallocation_function()(buf);
             return fail(QStringLiteral("the file is not valid UTF-8 text."));
         }
+        declText = DeclarationText(bytes, got);
         res = doc->load_buffer_inplace_own(buf, size_t(got), kParseOptions, pugi::encoding_utf8);
     } else {
         QStringDecoder dec(encoding.toLatin1().constData());
@@ -337,6 +352,7 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
         if (dec.hasError())
             return fail(QStringLiteral("the file is not valid %1 text.").arg(encoding));
         const QByteArray u = text.toUtf8();
+        declText = DeclarationText(u.constData(), u.size());
         res = doc->load_buffer(u.constData(), size_t(u.size()), kParseOptions, pugi::encoding_utf8);
     }
     if (!res)
@@ -347,6 +363,7 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     m_doc = std::move(doc);
     m_encoding = encoding;
     m_writeBom = writeBom;
+    m_declText = declText;
     m_fileSpec = sFileSpec;
     Invalidate();
     return true;
@@ -364,6 +381,7 @@ void clsXMLWordList::LoadNew(const QString &sFileSpec)
     m_doc->reset();
     m_encoding.clear();
     m_writeBom = false;
+    m_declText.clear();
     Invalidate();
     pugi::xml_node decl = m_doc->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -400,7 +418,9 @@ bool clsXMLWordList::Save(const std::optional<QString> &vFileSpec)
     // rest of the tree on one line after it.
     ByteWriter w;
     for (pugi::xml_node n = m_doc->first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_declaration) {
+        if (n.type() == pugi::node_declaration && !m_declText.isEmpty()) {
+            w.out += m_declText;
+        } else if (n.type() == pugi::node_declaration) {
             w.out += "<?xml";
             for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
                 w.out += ' ';

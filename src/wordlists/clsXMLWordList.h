@@ -152,6 +152,7 @@ private:
     QString m_lastError;
     QString m_encoding; // encoding kept for writing, empty for UTF-8
     bool m_writeBom = false;
+    QByteArray m_declText; // the loaded file's declaration as spelled
     bool m_initFailure = false;
     mutable std::unique_ptr<CategoryIndex> m_index;
 };
