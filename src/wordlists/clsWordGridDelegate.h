@@ -1,0 +1,21 @@
+#pragma once
+// Paints the word grid's cells: text with the cell's style set, and in edit
+// mode a push button in the EditWavButton column.
+#include <QStyledItemDelegate>
+
+class clsWordGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void SetButtonsShown(bool bShown) { m_buttons = bShown; }
+    bool ButtonsShown() const { return m_buttons; }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    bool m_buttons = false;
+};
