@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArrayView>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -608,6 +609,15 @@ void clsXMLWordList::SetSoundPath(const QString &sPath)
         Invalidate();
         SetElementText(el, sPath);
     }
+}
+
+QString clsXMLWordList::SoundFolder() const
+{
+    const QString sound = SoundPath();
+    if (QDir::isAbsolutePath(sound))
+        return WithTrailingSlash(sound);
+    const QString base = QFileInfo(m_fileSpec).absolutePath();
+    return WithTrailingSlash(QDir::cleanPath(QDir(base).filePath(sound)));
 }
 
 QString clsXMLWordList::GraphicPath() const

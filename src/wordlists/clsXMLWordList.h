@@ -89,6 +89,11 @@ public:
     void SetSoundPath(const QString &sPath);
     QString GraphicPath() const;
     void SetGraphicPath(const QString &sPath);
+    // The folder the words' sound files are in, as a full path ending with
+    // "/": SoundPath when it is absolute, otherwise SoundPath taken relative
+    // to the folder of the list file (FileSpec), so a list moves together
+    // with its sounds. An empty SoundPath gives the list file's own folder.
+    QString SoundFolder() const;
 
     // Fonts of the four text columns. Name: empty means the built-in font.
     // Size: 10 when missing, empty or not a number. Bold, Italic: false when

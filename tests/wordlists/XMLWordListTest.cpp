@@ -576,6 +576,27 @@ TEST_F(XMLWordListTest, FilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(back.CategoryNames(), QStringList({"A", "B"}));
 }
 
+TEST_F(XMLWordListTest, SoundFolderIsRelativeToTheListFile)
+{
+    struct Case {
+        const char *soundPath;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"sounds", tmp.path("lists/sounds/")},
+        {"../shared/snd/", tmp.path("shared/snd/")},
+        {"", tmp.path("lists/")},
+        {"/abs/snd", "/abs/snd/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.soundPath);
+        clsXMLWordList doc;
+        ASSERT_TRUE(doc.Load(Write("lists/l.xml", kDecl + "<IPAWordListDef><GeneralInfo><SoundPath>" + c.soundPath +
+                                                      "</SoundPath></GeneralInfo></IPAWordListDef>")));
+        EXPECT_EQ(doc.SoundFolder(), c.expected);
+    }
+}
+
 TEST_F(XMLWordListTest, CategoriesAreFoundWhereverTheirParentIs)
 {
     // GeneralInfo after Categories, and a second Categories element nested

@@ -1,0 +1,221 @@
+// The word list catalogue: start-up rewrite of [WordListPaths], the
+// converter hand-off and the shipped lists.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/basIni.h"
+#include "prefs/basWordListCatalogue.h"
+#include "support/TempProgramFolder.h"
+#include "wordlists/clsXMLWordList.h"
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray ListFile(const QByteArray &id)
+{
+    return "<?xml version='1.0'?>\n<IPAWordListDef" + (id.isNull() ? QByteArray() : " ID=\"" + id + "\"") +
+           "><GeneralInfo/><Categories/></IPAWordListDef>\n";
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { gaWordLists.reset(); }
+    void TearDown() override { gaWordLists.reset(); }
+
+    // The rows of [WordListPaths] as the settings file holds them, one a line.
+    std::string SectionLines() const
+    {
+        QStringList out;
+        const auto t = ReadIniSection(gsIniFile, "WordListPaths");
+        if (t)
+            for (const IniRow &r : *t)
+                out << r.key + "=" + r.value;
+        return out.join('\n').toStdString();
+    }
+    static std::string Lines(const QStringList &l) { return l.join('\n').toStdString(); }
+
+    void InstallConverter(const QByteArray &script)
+    {
+        tmp.write("QuilletWLtoXML", script);
+        QFile::setPermissions(tmp.path("QuilletWLtoXML"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    TempProgramFolder tmp;
+};
+
+TEST(ChangeExtensionToXml, OnlyTheFileNamesExtension)
+{
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"/lists/old.wl", "/lists/old.xml"},
+        {"/lists/old.tar.wl", "/lists/old.tar.xml"},
+        {"/a.b/list", "/a.b/list"},
+        {"/lists/list", "/lists/list"},
+        {"list.", "list.xml"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ChangeExtensionToXml(c.in), c.out) << c.in;
+}
+
+TEST_F(CatalogueTest, NoSectionLeavesTheCatalogueAbsentAndTheFileAlone)
+{
+    const QByteArray ini = "[Paths]\nSounds=\n\n[WordListPaths]\n; only a comment\n";
+    tmp.write("Quillet.ini", ini);
+    LoadWordListCatalogue();
+    EXPECT_FALSE(gaWordLists);
+    EXPECT_EQ(WordListCount(), -1);
+    EXPECT_EQ(ReadAll(gsIniFile), ini);
+}
+
+TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
+{
+    // Lists outside the program folder keep their full paths.
+    QTemporaryDir outside;
+    const QString lists = outside.path() + "/";
+    for (const auto &[name, id] : {std::pair{"greek.xml", QByteArray("Greek Vowels")},
+                                   std::pair{"untitled.xml", QByteArray()}, std::pair{"empty-id.xml", QByteArray("")}}) {
+        QFile f(lists + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ListFile(id));
+    }
+    tmp.write("WordLists/Shipped.xml", ListFile("Shipped One"));
+    tmp.write("Quillet.ini", ("[Paths]\nSounds=\n\n[WordListPaths]\nGreek=" + lists + "greek.xml\n"
+                              "Gone=" + lists + "missing.xml\n"
+                              "Same=" + lists + "untitled.xml\n"
+                              "Same=" + lists + "empty-id.xml\n"
+                              "Rel=wordlists/shipped.xml\n"
+                              "\n[Settings]\nRepeatCount=1\n")
+                                 .toUtf8());
+    LoadWordListCatalogue();
+    ASSERT_TRUE(gaWordLists);
+    ASSERT_EQ(WordListCount(), 4);
+    EXPECT_EQ((*gaWordLists)[0].title, "Greek Vowels");
+    EXPECT_EQ((*gaWordLists)[1].title, "Gone") << "a missing file keeps its row";
+    EXPECT_EQ((*gaWordLists)[2].title, "Same") << "a file without identifier keeps the title";
+    EXPECT_EQ((*gaWordLists)[3].title, "Same");
+    EXPECT_EQ((*gaWordLists)[4].title, "Shipped One") << "relative paths are found in the program folder";
+    EXPECT_EQ((*gaWordLists)[4].path, tmp.path("wordlists/shipped.xml")) << "the catalogue holds full paths";
+
+    EXPECT_EQ(SectionLines(), Lines({"Greek Vowels=" + lists + "greek.xml", "Gone=" + lists + "missing.xml",
+                                           "Same=" + lists + "untitled.xml", "Same=" + lists + "empty-id.xml",
+                                           "Shipped One=wordlists/shipped.xml"}))
+        << "equal titles stay two lines; paths inside the program folder stay relative";
+    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "1") << "other sections are untouched";
+
+    // A second start-up changes nothing more.
+    const QByteArray once = ReadAll(gsIniFile);
+    gaWordLists.reset();
+    LoadWordListCatalogue();
+    EXPECT_EQ(ReadAll(gsIniFile), once);
+}
+
+TEST_F(CatalogueTest, OldFormatListGoesToTheConverter)
+{
+    // The stand-in converter writes one argument per line.
+    InstallConverter("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    tmp.write("lists/old list.wl", "old binary format \x01\x02");
+    tmp.write("lists/new.xml", ListFile("New"));
+    const QString old = tmp.path("lists/old list.wl");
+    tmp.write("Quillet.ini", ("[WordListPaths]\nMy \"Old\" List=" + old + "\nN=" + tmp.path("lists/new.xml") + "\n").toUtf8());
+
+    EXPECT_EQ(ConverterArguments("T", "/p/x.wl"), QStringList({"/n", "/t", "\"T\"/p/x.wl"}));
+    LoadWordListCatalogue();
+    EXPECT_EQ(QString::fromUtf8(ReadAll(tmp.path("args.txt"))),
+              "/n\n/t\n\"My \"Old\" List\"" + old + "\n")
+        << "title in quotation marks, then the path at once, as one argument";
+    ASSERT_EQ(WordListCount(), 1);
+    EXPECT_EQ((*gaWordLists)[0].path, tmp.path("lists/old list.xml"));
+    EXPECT_EQ((*gaWordLists)[1].title, "New");
+    EXPECT_EQ(SectionLines(), Lines({"My \"Old\" List=lists/old list.xml", "New=lists/new.xml"}));
+}
+
+TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
+{
+    tmp.write("lists/old.wl", "not xml");
+    tmp.write("lists/a.xml", ListFile("A title"));
+    const QByteArray ini = ("[WordListPaths]\nA=" + tmp.path("lists/a.xml") + "\nOld=" + tmp.path("lists/old.wl") +
+                            "\n")
+                               .toUtf8();
+    tmp.write("Quillet.ini", ini);
+    LoadWordListCatalogue();
+    EXPECT_EQ(ReadAll(gsIniFile), ini);
+    ASSERT_EQ(WordListCount(), 1);
+    EXPECT_EQ((*gaWordLists)[0].title, "A title") << "rows before the failure were read";
+    EXPECT_EQ((*gaWordLists)[1].path, tmp.path("lists/old.wl"));
+    EXPECT_FALSE(SyncWordListCatalogue());
+}
+
+TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
+{
+    tmp.write("Quillet.ini", "[WordListPaths]\nA=/x/a.xml\n\n[Settings]\nRepeatCount=2\n");
+    const WordListTable rows = {{"One", "/x/one.xml"},
+                                {"Two = 2\nlines", tmp.path("WordLists/two.xml")},
+                                {";odd", "/x/odd.xml"},
+                                {"", "/x/untitled.xml"}};
+    SaveWordListCatalogue(rows);
+    ASSERT_TRUE(gaWordLists);
+    EXPECT_EQ(gaWordLists->size(), 4);
+    EXPECT_EQ((*gaWordLists)[1].title, rows[1].title) << "memory keeps the title as given";
+    EXPECT_EQ(SectionLines(), Lines({"One=/x/one.xml", "Two - 2 lines=WordLists/two.xml", "-;odd=/x/odd.xml",
+                                           "=/x/untitled.xml"}))
+        << "every row stays one readable line";
+    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
+
+    SaveWordListCatalogue(WordListTable());
+    EXPECT_FALSE(gaWordLists) << "an empty catalogue is absent";
+    EXPECT_FALSE(ReadIniSection(gsIniFile, "WordListPaths"));
+    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
+}
+
+TEST(ShippedWordLists, AreRegisteredValidAndHaveTheirSounds)
+{
+    // The default settings file registers the lists of the program folder.
+    const QString folder = QStringLiteral(QUILLET_PROGRAM_DIR "/");
+    const auto section = ReadIniSection(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), "WordListPaths");
+    ASSERT_TRUE(section);
+    ASSERT_GE(section->size(), 2);
+    SetProgramFolder(folder);
+    for (const IniRow &row : *section) {
+        SCOPED_TRACE(row.key.toStdString());
+        EXPECT_FALSE(QDir::isAbsolutePath(row.value)) << "shipped lists move with the program folder";
+        const QString path = WordListFullPath(row.value);
+        clsXMLWordList doc;
+        ASSERT_TRUE(doc.Load(path));
+        EXPECT_TRUE(doc.IsFileValidWL());
+        EXPECT_EQ(doc.ID(), row.key);
+        EXPECT_FALSE(doc.PhoneticFontName().isEmpty());
+        const QStringList cats = doc.CategoryNames();
+        EXPECT_GE(cats.size(), 3);
+        // Sound folders are relative to the list file.
+        const QString soundFolder = QDir(QFileInfo(path).absolutePath()).filePath(doc.SoundPath());
+        int words = 0;
+        for (const QString &c : cats) {
+            const auto table = doc.WordsInCategory(c);
+            ASSERT_TRUE(table) << c.toStdString();
+            for (const WordRecord &w : *table) {
+                ++words;
+                EXPECT_FALSE(w[wfPhonetic].isEmpty());
+                EXPECT_FALSE(w[wfGloss].isEmpty());
+                const QString wav = QDir(soundFolder).filePath(w[wfSoundFile].toLower());
+                EXPECT_GT(QFileInfo(wav).size(), 1000) << wav.toStdString();
+            }
+        }
+        EXPECT_GE(words, 12);
+    }
+    SetProgramFolder(QString());
+}
+
+} // namespace
