@@ -1,0 +1,757 @@
+#include "audio/WaveDevice.h"
+
+#include "app/basGlobals.h"
+#include "audio/SteadyWaveClock.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Used when the recording's file gives no format (no template).
+constexpr int kDefaultRate = 22050;
+constexpr int kDefaultChannels = 1;
+constexpr int kDefaultFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+// Frames read from a file at a time when converting.
+constexpr int kReadChunkFrames = 1024;
+
+qint64 SteadyNowNs()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Header values SDL can play and a person could mean; anything else is a
+// damaged or hostile file and is treated as unreadable.
+bool SaneFormat(const SF_INFO &info)
+{
+    return info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000 &&
+           info.frames >= 0;
+}
+
+// About 10 ms of sound, a power of two, never more than 512 frames.
+int BufferFramesFor(int iRate)
+{
+    int n = 128;
+    while (n < 512 && n * 100 < iRate)
+        n *= 2;
+    return n;
+}
+
+SNDFILE *OpenForReading(const QString &sPath, SF_INFO &info)
+{
+    // Only plain files: opening a FIFO or a device node could block forever.
+    const QFileInfo fi(sPath);
+    if (!fi.isFile())
+        return nullptr;
+    info = SF_INFO{};
+    SNDFILE *sf = sf_open(QFile::encodeName(sPath).constData(), SFM_READ, &info);
+    if (sf && !SaneFormat(info)) {
+        sf_close(sf);
+        sf = nullptr;
+    }
+    return sf;
+}
+
+int PcmBits(int iSubtype)
+{
+    switch (iSubtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 8;
+    case SF_FORMAT_PCM_16:
+        return 16;
+    case SF_FORMAT_PCM_24:
+        return 24;
+    case SF_FORMAT_PCM_32:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+// Writes float frames in the given file format. PCM is quantised here,
+// scaled by 2^(bits-1), so that a sample read back as float by libsndfile
+// (which divides by the same power of two) comes back unchanged.
+bool WriteWave(const QString &sPath, int iRate, int iChannels, int iFormat, const float *data, qint64 iFrames)
+{
+    SF_INFO info{};
+    info.samplerate = iRate;
+    info.channels = iChannels;
+    info.format = iFormat;
+    if (!sf_format_check(&info))
+        return false;
+    SNDFILE *sf = sf_open(QFile::encodeName(sPath).constData(), SFM_WRITE, &info);
+    if (!sf)
+        return false;
+    const int bits = PcmBits(iFormat & SF_FORMAT_SUBMASK);
+    bool ok = true;
+    if (bits == 0) {
+        ok = sf_writef_float(sf, data, iFrames) == iFrames;
+    } else {
+        const double scale = std::ldexp(1.0, bits - 1);
+        const double lo = -scale;
+        const double hi = scale - 1;
+        const int shift = 32 - bits;
+        std::vector<int> chunk(size_t(kReadChunkFrames) * size_t(iChannels));
+        for (qint64 done = 0; ok && done < iFrames;) {
+            const qint64 n = std::min<qint64>(kReadChunkFrames, iFrames - done);
+            const float *src = data + done * iChannels;
+            for (qint64 i = 0; i < n * iChannels; ++i) {
+                const double q = std::clamp(std::nearbyint(double(src[i]) * scale), lo, hi);
+                chunk[size_t(i)] = int(uint32_t(int64_t(q)) << shift);
+            }
+            ok = sf_writef_int(sf, chunk.data(), n) == n;
+            done += n;
+        }
+    }
+    return sf_close(sf) == 0 && ok;
+}
+
+} // namespace
+
+struct WaveDevice::Impl {
+    WaveDevice *q = nullptr;
+    SteadyWaveClock steady;
+    WaveClock *clock = &steady;
+
+    int mode = NotOpen;
+    quint64 openGen = 0; // changes at every Open and Close
+    QString openPath;
+    SNDFILE *file = nullptr; // the open file, when it can be played
+    SF_INFO fileInfo{};
+    qint64 stoppedPos = 0;
+
+    // Format a recording is made and saved in.
+    int recRate = kDefaultRate;
+    int recChannels = kDefaultChannels;
+    int recFormat = kDefaultFormat;
+    bool recordIssued = false;
+
+    // The play under way.
+    quint64 playSeq = 0;
+    quint64 playId = 0;
+    bool playNotify = false;
+    qint64 playStartMs = 0;
+    QSet<quint64> waitingPlays;
+    quint64 idleGen = 0;
+
+    // Output device; the feed is shared with its callback under the SDL lock.
+    bool sdlInit = false;
+    SDL_AudioDeviceID out = 0;
+    SDL_AudioSpec outHave{};
+    int outWantRate = 0;
+    int outWantChannels = 0;
+    int outRequested = 0;
+    int forceRate = 0;
+    int forceChannels = 0;
+    struct Feed {
+        SNDFILE *sf = nullptr;
+        int srcChannels = 1;
+        SDL_AudioStream *conv = nullptr;
+        bool eof = false;
+        bool drainPosted = false;
+        quint64 id = 0;
+        std::vector<float> buf;
+    } feed;
+    std::atomic<qint64> framesHanded{0};
+    std::atomic<bool> drained{false};
+    std::atomic<qint64> firstDataNs{0};
+
+    // Capture device; recorded is shared with its callback under the SDL lock.
+    SDL_AudioDeviceID cap = 0;
+    SDL_AudioSpec capHave{};
+    SDL_AudioStream *capConv = nullptr;
+    std::vector<float> recorded;
+    size_t recordedMax = 0;
+    std::vector<float> capScratch;
+    std::atomic<qint64> capturedFrames{0};
+    qint64 recStartMs = 0;
+
+    qint64 FramesToMs(qint64 frames, int rate) const { return rate > 0 ? frames * 1000 / rate : 0; }
+
+    void DetachFeed()
+    {
+        if (out)
+            SDL_LockAudioDevice(out);
+        SDL_AudioStream *conv = feed.conv;
+        feed.sf = nullptr;
+        feed.conv = nullptr;
+        feed.id = 0;
+        if (out) {
+            SDL_UnlockAudioDevice(out);
+            SDL_PauseAudioDevice(out, 1);
+        }
+        if (conv)
+            SDL_FreeAudioStream(conv);
+    }
+};
+
+// The SDL callbacks run on SDL's audio threads.
+struct WaveDeviceCallbacks {
+    static void Output(void *userdata, Uint8 *stream, int len)
+    {
+        auto *d = static_cast<WaveDevice::Impl *>(userdata);
+        auto &f = d->feed;
+        const int frameBytes = int(SDL_AUDIO_BITSIZE(d->outHave.format) / 8) * d->outHave.channels;
+        int got = 0;
+        if (f.sf && frameBytes > 0) {
+            if (!f.conv) {
+                // The device takes the file's own frames as float.
+                const sf_count_t want = len / frameBytes;
+                sf_count_t n = f.eof ? 0 : sf_readf_float(f.sf, reinterpret_cast<float *>(stream), want);
+                if (n < want) {
+                    f.eof = true;
+                    n = std::max<sf_count_t>(n, 0);
+                }
+                got = int(n) * frameBytes;
+            } else {
+                const sf_count_t chunk = sf_count_t(f.buf.size()) / f.srcChannels;
+                while (!f.eof && SDL_AudioStreamAvailable(f.conv) < len) {
+                    const sf_count_t n = sf_readf_float(f.sf, f.buf.data(), chunk);
+                    if (n > 0 &&
+                        SDL_AudioStreamPut(f.conv, f.buf.data(), int(n * f.srcChannels * sizeof(float))) != 0)
+                        f.eof = true;
+                    if (n < chunk) {
+                        SDL_AudioStreamFlush(f.conv);
+                        f.eof = true;
+                    }
+                }
+                got = std::max(0, SDL_AudioStreamGet(f.conv, stream, len));
+                got -= got % frameBytes;
+            }
+        }
+        if (got < len)
+            std::memset(stream + got, d->outHave.silence, size_t(len - got));
+        if (got > 0) {
+            if (d->firstDataNs.load(std::memory_order_relaxed) == 0)
+                d->firstDataNs.store(SteadyNowNs());
+            d->framesHanded.fetch_add(got / frameBytes);
+        }
+        if (f.sf && f.eof && !f.drainPosted && (!f.conv || SDL_AudioStreamAvailable(f.conv) == 0)) {
+            f.drainPosted = true;
+            d->drained.store(true);
+            WaveDevice *q = d->q;
+            const quint64 id = f.id;
+            const qint64 frames = d->framesHanded.load();
+            QMetaObject::invokeMethod(q, [q, id, frames] { q->OnDrained(id, frames); }, Qt::QueuedConnection);
+        }
+    }
+
+    static void Capture(void *userdata, Uint8 *stream, int len)
+    {
+        auto *d = static_cast<WaveDevice::Impl *>(userdata);
+        if (d->capConv) {
+            if (SDL_AudioStreamPut(d->capConv, stream, len) != 0)
+                return;
+            for (;;) {
+                const int n = SDL_AudioStreamGet(d->capConv, d->capScratch.data(),
+                                                 int(d->capScratch.size() * sizeof(float)));
+                if (n <= 0)
+                    break;
+                Append(d, d->capScratch.data(), size_t(n) / sizeof(float));
+            }
+        } else {
+            Append(d, reinterpret_cast<const float *>(stream), size_t(len) / sizeof(float));
+        }
+    }
+
+    static void Append(WaveDevice::Impl *d, const float *src, size_t count)
+    {
+        const size_t ch = size_t(d->recChannels);
+        size_t take = std::min(count, d->recordedMax - d->recorded.size());
+        take -= take % ch;
+        if (take == 0)
+            return;
+        d->recorded.insert(d->recorded.end(), src, src + take);
+        d->capturedFrames.fetch_add(qint64(take / ch));
+    }
+};
+
+WaveDevice *gWaveDevice = nullptr;
+
+WaveDevice::WaveDevice(QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
+{
+    d->q = this;
+}
+
+WaveDevice::~WaveDevice()
+{
+    // A play waiting for this device unwinds instead of waiting for ever.
+    if (d->playId) {
+        const quint64 id = d->playId;
+        d->playId = 0;
+        emit PlayEnded(id, false);
+    }
+    StopCapture();
+    ReleaseOutput();
+    if (d->file)
+        sf_close(d->file);
+    if (d->sdlInit)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+qint64 WaveDevice::Now() const { return d->clock->NowMs(); }
+
+void WaveDevice::SetClock(WaveClock *clock) { d->clock = clock ? clock : &d->steady; }
+
+WaveClock *WaveDevice::Clock() const { return d->clock; }
+
+void WaveDevice::SetOutputFormat(int iRate, int iChannels)
+{
+    d->forceRate = std::max(0, iRate);
+    d->forceChannels = std::clamp(iChannels, 0, 8);
+}
+
+bool WaveDevice::Command(const QString &sCommand)
+{
+    const QString c = sCommand.trimmed().toLower();
+    if (c == QLatin1String("open"))
+        return Open();
+    if (c == QLatin1String("play"))
+        return Play();
+    if (c == QLatin1String("record"))
+        return Record();
+    if (c == QLatin1String("stop"))
+        return Stop();
+    if (c == QLatin1String("save"))
+        return Save();
+    if (c == QLatin1String("close"))
+        return Close();
+    // An unknown command still uses up the flags meant for it.
+    Wait.Take();
+    Notify.Take();
+    return false;
+}
+
+bool WaveDevice::Open()
+{
+    Wait.Take();
+    const bool notify = Notify.Take();
+    bool ok = false;
+    if (!FileName.isEmpty()) {
+        if (d->mode != NotOpen) {
+            // Each open replaces what the device held.
+            AbortPlay();
+            StopCapture();
+            if (d->file) {
+                sf_close(d->file);
+                d->file = nullptr;
+            }
+        }
+        const QString path = ResolvePathCase(FileName);
+        d->openPath = path;
+        d->recRate = kDefaultRate;
+        d->recChannels = kDefaultChannels;
+        d->recFormat = kDefaultFormat;
+        d->recordIssued = false;
+        d->recorded.clear();
+        d->stoppedPos = 0;
+        SF_INFO info{};
+        // A missing or unreadable file opens as an empty sound: it cannot be
+        // played, but a recording can be made into it.
+        if (SNDFILE *sf = OpenForReading(path, info)) {
+            d->file = sf;
+            d->fileInfo = info;
+            d->recRate = info.samplerate;
+            d->recChannels = info.channels;
+            SF_INFO want = info;
+            want.format = SF_FORMAT_WAV | (info.format & SF_FORMAT_SUBMASK);
+            d->recFormat = sf_format_check(&want) ? want.format : kDefaultFormat;
+        }
+        d->mode = Stopped;
+        ++d->openGen;
+        ScheduleTick(d->openGen);
+        ok = true;
+    }
+    if (notify)
+        PostDone(d->openGen);
+    return ok;
+}
+
+bool WaveDevice::Play()
+{
+    const bool wait = Wait.Take();
+    const bool notify = Notify.Take();
+    const quint64 gen = d->openGen;
+    if (d->mode == NotOpen || d->mode == Recording || !d->file) {
+        if (notify)
+            PostDone(gen);
+        return false;
+    }
+    AbortPlay(); // a play under way starts again from the beginning
+    bool ok = sf_seek(d->file, 0, SEEK_SET) == 0 && EnsureOutput(d->fileInfo.samplerate, d->fileInfo.channels);
+    SDL_AudioStream *conv = nullptr;
+    if (ok) {
+        const SDL_AudioSpec &h = d->outHave;
+        if (h.format != AUDIO_F32SYS || h.channels != d->fileInfo.channels || h.freq != d->fileInfo.samplerate) {
+            conv = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(d->fileInfo.channels), d->fileInfo.samplerate, h.format,
+                                      h.channels, h.freq);
+            ok = conv != nullptr;
+        }
+    }
+    if (!ok) {
+        if (notify)
+            PostDone(gen);
+        return false;
+    }
+    const quint64 id = ++d->playSeq;
+    std::vector<float> buf(size_t(kReadChunkFrames) * size_t(d->fileInfo.channels));
+    SDL_LockAudioDevice(d->out);
+    d->feed.sf = d->file;
+    d->feed.srcChannels = d->fileInfo.channels;
+    d->feed.conv = conv;
+    d->feed.eof = false;
+    d->feed.drainPosted = false;
+    d->feed.id = id;
+    d->feed.buf.swap(buf);
+    d->framesHanded.store(0);
+    d->drained.store(false);
+    d->firstDataNs.store(0);
+    SDL_UnlockAudioDevice(d->out);
+
+    d->playId = id;
+    d->playNotify = notify;
+    d->playStartMs = Now();
+    d->mode = Playing;
+    ++d->idleGen;
+    SDL_PauseAudioDevice(d->out, 0);
+    if (!wait)
+        return true;
+
+    // Wait for the end while window events keep running.
+    QPointer<WaveDevice> self(this);
+    bool ended = false;
+    bool natural = false;
+    QEventLoop loop;
+    connect(this, &WaveDevice::PlayEnded, &loop, [&](quint64 iEnded, bool bNatural) {
+        if (iEnded == id) {
+            ended = true;
+            natural = bNatural;
+            loop.quit();
+        }
+    });
+    d->waitingPlays.insert(id);
+    if (!ended)
+        loop.exec();
+    if (!self)
+        return true;
+    d->waitingPlays.remove(id);
+    // The notification comes after the play has returned, from the event loop.
+    if (natural && notify)
+        PostDone(gen);
+    return true;
+}
+
+bool WaveDevice::Record()
+{
+    Wait.Take(); // a recording has no end of its own to wait for
+    const bool notify = Notify.Take();
+    bool ok = false;
+    if (d->mode == Stopped || d->mode == Playing) {
+        AbortPlay();
+        d->recordIssued = true;
+        d->recorded.clear();
+        d->capturedFrames.store(0);
+        d->stoppedPos = 0;
+        if (EnsureAudio()) {
+            SDL_AudioSpec want{};
+            want.freq = d->recRate;
+            want.format = AUDIO_F32SYS;
+            want.channels = Uint8(d->recChannels);
+            want.samples = Uint16(BufferFramesFor(d->recRate));
+            want.callback = &WaveDeviceCallbacks::Capture;
+            want.userdata = d.get();
+            d->recordedMax = size_t(MaxRecordingSeconds) * size_t(d->recRate) * size_t(d->recChannels);
+            d->recorded.reserve(d->recordedMax);
+            d->capScratch.assign(4096, 0.0f);
+            d->cap = SDL_OpenAudioDevice(nullptr, 1, &want, &d->capHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
+            if (d->cap) {
+                const SDL_AudioSpec &h = d->capHave;
+                if (h.format != AUDIO_F32SYS || h.channels != d->recChannels || h.freq != d->recRate) {
+                    d->capConv = SDL_NewAudioStream(h.format, h.channels, h.freq, AUDIO_F32SYS,
+                                                    Uint8(d->recChannels), d->recRate);
+                    if (!d->capConv) {
+                        SDL_CloseAudioDevice(d->cap);
+                        d->cap = 0;
+                    }
+                }
+            }
+            if (d->cap) {
+                d->mode = Recording;
+                d->recStartMs = Now();
+                SDL_PauseAudioDevice(d->cap, 0);
+                ok = true;
+            }
+        }
+    }
+    if (notify)
+        PostDone(d->openGen);
+    return ok;
+}
+
+bool WaveDevice::Stop()
+{
+    Wait.Take();
+    const bool notify = Notify.Take();
+    AbortPlay();
+    StopCapture();
+    const bool ok = d->mode != NotOpen;
+    if (notify)
+        PostDone(d->openGen);
+    return ok;
+}
+
+bool WaveDevice::Save()
+{
+    Wait.Take();
+    const bool notify = Notify.Take();
+    bool ok = false;
+    if (d->mode != NotOpen) {
+        AbortPlay();
+        StopCapture();
+        ok = true;
+        if (d->recordIssued) {
+            // Even an empty recording is written, so an old sound (the
+            // template's copy) never passes for the learner's.
+            if (d->file) {
+                sf_close(d->file);
+                d->file = nullptr;
+            }
+            const qint64 frames = qint64(d->recorded.size()) / d->recChannels;
+            ok = WriteWave(d->openPath, d->recRate, d->recChannels, d->recFormat, d->recorded.data(), frames);
+            SF_INFO info{};
+            if ((d->file = OpenForReading(d->openPath, info)))
+                d->fileInfo = info;
+        }
+    }
+    if (notify)
+        PostDone(d->openGen);
+    return ok;
+}
+
+bool WaveDevice::Close()
+{
+    Wait.Take();
+    const bool notify = Notify.Take();
+    AbortPlay();
+    StopCapture();
+    if (d->file) {
+        sf_close(d->file);
+        d->file = nullptr;
+    }
+    d->recorded.clear();
+    d->recorded.shrink_to_fit();
+    d->recordIssued = false;
+    d->openPath.clear();
+    d->stoppedPos = 0;
+    d->mode = NotOpen;
+    ++d->openGen;
+    ScheduleIdleRelease();
+    if (notify)
+        PostDone(d->openGen);
+    return true;
+}
+
+int WaveDevice::Mode() const { return d->mode; }
+
+qint64 WaveDevice::Position() const
+{
+    switch (d->mode) {
+    case Playing:
+        return std::max<qint64>(
+            0, std::min(Now() - d->playStartMs, d->FramesToMs(d->framesHanded.load(), d->outHave.freq)));
+    case Recording:
+        return std::max<qint64>(
+            0, std::min(Now() - d->recStartMs, d->FramesToMs(d->capturedFrames.load(), d->recRate)));
+    case NotOpen:
+        return 0;
+    default:
+        return d->stoppedPos;
+    }
+}
+
+WaveDevice::DeviceFormat WaveDevice::OutputFormat() const
+{
+    DeviceFormat f;
+    if (d->out) {
+        f.rate = d->outHave.freq;
+        f.channels = d->outHave.channels;
+        f.bufferFrames = d->outHave.samples;
+        f.requestedFrames = d->outRequested;
+        f.sdlFormat = d->outHave.format;
+    }
+    return f;
+}
+
+bool WaveDevice::OutputDeviceOpen() const { return d->out != 0; }
+
+qint64 WaveDevice::FirstDataHandedNs() const { return d->firstDataNs.load(); }
+
+qint64 WaveDevice::FramesHanded() const { return d->framesHanded.load(); }
+
+bool WaveDevice::Drained() const { return d->drained.load(); }
+
+qint64 WaveDevice::CapturedMs() const { return d->FramesToMs(d->capturedFrames.load(), d->recRate); }
+
+void WaveDevice::ReleaseAudio()
+{
+    AbortPlay();
+    ReleaseOutput();
+}
+
+void WaveDevice::OnDrained(quint64 iPlayId, qint64 iFrames)
+{
+    if (iPlayId != d->playId || d->mode != Playing)
+        return;
+    // The last frames are still in the device's buffer: the sound ends one
+    // buffer later, or at its full length after the start, whichever is later.
+    const int rate = d->outHave.freq;
+    const qint64 bufferMs = std::max<qint64>(1, d->FramesToMs(d->outHave.samples, rate));
+    const qint64 endAt = std::max(Now() + bufferMs, d->playStartMs + d->FramesToMs(iFrames, rate));
+    d->clock->CallAt(endAt, this, [this, iPlayId] { FinishPlay(iPlayId); });
+}
+
+void WaveDevice::FinishPlay(quint64 iPlayId)
+{
+    if (iPlayId != d->playId || d->mode != Playing)
+        return;
+    d->stoppedPos = d->FramesToMs(d->framesHanded.load(), d->outHave.freq);
+    d->DetachFeed();
+    d->playId = 0;
+    d->mode = Stopped;
+    if (d->playNotify && !d->waitingPlays.contains(iPlayId))
+        PostDone(d->openGen);
+    ScheduleIdleRelease();
+    emit PlayEnded(iPlayId, true);
+}
+
+void WaveDevice::AbortPlay()
+{
+    if (!d->playId)
+        return;
+    const quint64 id = d->playId;
+    d->stoppedPos = Position();
+    d->DetachFeed();
+    d->playId = 0;
+    if (d->mode == Playing)
+        d->mode = Stopped;
+    // A stopped play raises no done notification: whoever stopped it is in
+    // charge, and a late one would close the sound that replaced it.
+    emit PlayEnded(id, false);
+}
+
+void WaveDevice::StopCapture()
+{
+    if (!d->cap)
+        return;
+    const qint64 keepMs = d->mode == Recording ? Position() : 0;
+    SDL_CloseAudioDevice(d->cap); // waits for the capture thread
+    d->cap = 0;
+    if (d->capConv) {
+        SDL_FreeAudioStream(d->capConv);
+        d->capConv = nullptr;
+    }
+    // Keep what the position says was recorded, nothing the device ran ahead.
+    const size_t keepFrames = size_t(keepMs) * size_t(d->recRate) / 1000;
+    d->recorded.resize(std::min(d->recorded.size(), keepFrames * size_t(d->recChannels)));
+    d->stoppedPos = d->FramesToMs(qint64(d->recorded.size() / size_t(d->recChannels)), d->recRate);
+    if (d->mode == Recording)
+        d->mode = Stopped;
+}
+
+void WaveDevice::PostDone(quint64 iOpenGen)
+{
+    // Dropped when the device has opened or closed anything since: a late
+    // notification must not close a newer sound.
+    QMetaObject::invokeMethod(
+        this,
+        [this, iOpenGen] {
+            if (iOpenGen == d->openGen)
+                emit Done();
+        },
+        Qt::QueuedConnection);
+}
+
+void WaveDevice::ScheduleTick(quint64 iOpenGen)
+{
+    d->clock->CallAt(Now() + StatusIntervalMs, this, [this, iOpenGen] {
+        if (iOpenGen != d->openGen || d->mode == NotOpen)
+            return;
+        QPointer<WaveDevice> self(this);
+        emit StatusUpdate();
+        if (self && iOpenGen == d->openGen && d->mode != NotOpen)
+            ScheduleTick(iOpenGen);
+    });
+}
+
+void WaveDevice::ScheduleIdleRelease()
+{
+    if (!d->out)
+        return;
+    const quint64 gen = d->idleGen;
+    d->clock->CallAt(Now() + IdleReleaseMs, this, [this, gen] {
+        if (gen == d->idleGen && d->mode != Playing)
+            ReleaseOutput();
+    });
+}
+
+bool WaveDevice::EnsureAudio()
+{
+    if (!d->sdlInit) {
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillet");
+        d->sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    return d->sdlInit;
+}
+
+bool WaveDevice::EnsureOutput(int iRate, int iChannels)
+{
+    const int rate = d->forceRate ? d->forceRate : iRate;
+    const int channels = d->forceChannels ? d->forceChannels : iChannels;
+    if (d->out && d->outWantRate == rate && d->outWantChannels == channels)
+        return true;
+    ReleaseOutput();
+    if (!EnsureAudio())
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_F32SYS;
+    want.channels = Uint8(channels);
+    want.samples = Uint16(BufferFramesFor(rate));
+    want.callback = &WaveDeviceCallbacks::Output;
+    want.userdata = d.get();
+    d->out = SDL_OpenAudioDevice(nullptr, 0, &want, &d->outHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (!d->out) {
+        d->outHave = SDL_AudioSpec{};
+        return false;
+    }
+    d->outWantRate = rate;
+    d->outWantChannels = channels;
+    d->outRequested = want.samples;
+    return true;
+}
+
+void WaveDevice::ReleaseOutput()
+{
+    if (!d->out)
+        return;
+    d->DetachFeed();
+    SDL_CloseAudioDevice(d->out); // waits for the audio thread
+    d->out = 0;
+    d->outHave = SDL_AudioSpec{};
+    d->outWantRate = d->outWantChannels = 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The program's one wave device. It keeps the command set of a multimedia
+// wave device (Open, Play, Record, Stop, Save, Close; a wait flag and a done
+// request for the next command; mode numbers; position in milliseconds; a
+// done notification and a status tick every 100 ms while open) and carries it
+// on SDL2 audio for the sound and libsndfile for the files.
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class WaveClock;
+
+class WaveDevice : public QObject {
+    Q_OBJECT
+public:
+    enum ModeNumber { NotOpen = 524, Stopped = 525, Playing = 526, Recording = 527, Seeking = 528, Paused = 529, Ready = 530 };
+
+    // A flag that applies to the next command only: setting it arms it, the
+    // next command consumes it. Reading it gives the value last set, so
+    // "Wait = Wait" arms it again with the caller's earlier choice.
+    class CommandFlag {
+    public:
+        CommandFlag &operator=(bool b)
+        {
+            m_value = b;
+            m_armed = true;
+            return *this;
+        }
+        CommandFlag &operator=(const CommandFlag &other) { return *this = bool(other); }
+        operator bool() const { return m_value; }
+        // What the command about to run sees; disarms the flag.
+        bool Take()
+        {
+            const bool r = m_armed && m_value;
+            m_armed = false;
+            return r;
+        }
+        bool Armed() const { return m_armed; }
+
+    private:
+        bool m_value = false;
+        bool m_armed = false;
+    };
+
+    static constexpr int StatusIntervalMs = 100;
+    // The output device is kept open this long after the last play, so the
+    // next play starts without reopening it.
+    static constexpr int IdleReleaseMs = 3000;
+    // A recording keeps at most this much sound, whatever happens to the stop.
+    static constexpr int MaxRecordingSeconds = 30;
+
+    explicit WaveDevice(QObject *parent = nullptr);
+    ~WaveDevice() override;
+
+    QString FileName; // the file the next Open opens
+    CommandFlag Wait;   // a Play returns only when the sound has ended
+    CommandFlag Notify; // the end of the next command raises Done
+    QString Tag;        // the busy tag: "Busy" or empty
+
+    // Sends a command by name ("Open", "Play", "Record", "Stop", "Save",
+    // "Close"; letter case ignored). False when the command failed.
+    bool Command(const QString &sCommand);
+    bool Open();
+    bool Play();
+    bool Record();
+    bool Stop();
+    bool Save();
+    bool Close();
+
+    int Mode() const;
+    qint64 Position() const; // milliseconds
+
+    // The time base; nullptr puts the real one back. Not owned.
+    void SetClock(WaveClock *clock);
+    WaveClock *Clock() const;
+
+    // Opens the output device at this rate and channel count whatever the
+    // file holds (0 = follow the file). Lets tests drive the conversion path.
+    void SetOutputFormat(int iRate, int iChannels);
+
+    // What the output device was given, for tests and the benchmark.
+    struct DeviceFormat {
+        int rate = 0;
+        int channels = 0;
+        int bufferFrames = 0;
+        int requestedFrames = 0;
+        quint16 sdlFormat = 0;
+    };
+    DeviceFormat OutputFormat() const;   // zeros while no output device is open
+    bool OutputDeviceOpen() const;
+    // Steady-clock time (ns since its epoch) at which the current or last play
+    // first handed sound to the device; 0 before that.
+    qint64 FirstDataHandedNs() const;
+    // Frames the current or last play handed to the device, and whether the
+    // whole file has been handed.
+    qint64 FramesHanded() const;
+    bool Drained() const;
+    // Milliseconds of sound the capture device has delivered to the recording.
+    qint64 CapturedMs() const;
+    // Closes the SDL devices now rather than after the idle time.
+    void ReleaseAudio();
+
+signals:
+    void Done();
+    void StatusUpdate();
+    // A play ended (bNatural: it reached its end; otherwise it was stopped).
+    void PlayEnded(quint64 iPlayId, bool bNatural);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+
+    void OnDrained(quint64 iPlayId, qint64 iFrames);
+    void FinishPlay(quint64 iPlayId);
+    void AbortPlay();
+    void StopCapture();
+    void PostDone(quint64 iOpenGen);
+    void ScheduleTick(quint64 iOpenGen);
+    void ScheduleIdleRelease();
+    bool EnsureAudio();
+    bool EnsureOutput(int iRate, int iChannels);
+    void ReleaseOutput();
+    qint64 Now() const;
+    friend struct WaveDeviceCallbacks;
+};
+
+// The program-wide device, set by the frame when it creates it.
+extern WaveDevice *gWaveDevice;
+
+// Closes the device, opens the file (a relative name under the sound folder,
+// an absolute path as it is) and plays it, keeping the caller's wait flag and
+// asking for the done notification. Never reports anything.
+void PlayWaveFile(const QString &sWavFile);
