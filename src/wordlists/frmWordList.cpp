@@ -689,50 +689,30 @@ void frmWordList::Play(int iButton)
     auto alive = [&] { return self && m_sequence == seq; };
     auto player = std::make_shared<clsWordListPlayer>();
 
-    if (iButton == -1) {
-        const QString path = JoinPath(msSoundPath, ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile));
-        if (!SoundFileExists(path))
-            return;
-        m_player = player;
-        Pause(SettingNumber("InitialPlaybackDelay"));
-        if (!alive())
-            return;
-        const int n = RepeatCount();
-        BusyGuard busy;
-        if (!BusyTag().isEmpty()) {
-            m_player.reset(); // another window began to play meanwhile
-            return;
-        }
-        busy.Set();
-        for (int pass = 1; pass <= n; ++pass) {
-            player->Play(path);
-            if (!self)
-                return;
-            if (player->Cancel())
-                break;
-            if (n <= 1)
-                break;
-            Pause(SettingNumber("DelayBetweenRepeatedPlaybacks"));
-            if (!self)
-                return;
-        }
-        if (m_player == player)
-            m_player.reset();
-        return;
-    }
-
+    // -1: the current word; anything else: the selected words, one per pass.
+    const bool bSelection = iButton != -1;
     const int remembered = ssGrid->CurrentRow();
-    QString path = NextSelectedSoundFile(true, true);
-    const int n = RepeatCount();
+    QString path;
+    int n = 0;
+    if (bSelection) {
+        path = NextSelectedSoundFile(true, true);
+        n = RepeatCount();
+    } else {
+        path = JoinPath(msSoundPath, ssGrid->Model->Cell(remembered, gcWavFile));
+        if (!SoundFileExists(path))
+            path.clear();
+    }
     if (path.isEmpty())
         return;
     m_player = player;
     Pause(SettingNumber("InitialPlaybackDelay"));
     if (!alive())
         return;
+    if (!bSelection)
+        n = RepeatCount();
     BusyGuard busy;
     if (!BusyTag().isEmpty()) {
-        m_player.reset();
+        m_player.reset(); // another window began to play meanwhile
         return;
     }
     busy.Set();
@@ -740,16 +720,18 @@ void frmWordList::Play(int iButton)
         player->Play(path);
         if (!self)
             return;
-        path = NextSelectedSoundFile(false, true);
-        if (path.isEmpty() || player->Cancel())
-            break;
-        if (n <= 1)
+        if (bSelection) {
+            path = NextSelectedSoundFile(false, true);
+            if (path.isEmpty())
+                break;
+        }
+        if (player->Cancel() || n <= 1)
             break;
         Pause(SettingNumber("DelayBetweenRepeatedPlaybacks"));
         if (!self)
             return;
     }
-    if (remembered >= 0 && remembered < ssGrid->Model->rowCount())
+    if (bSelection && remembered >= 0 && remembered < ssGrid->Model->rowCount())
         ssGrid->SetCurrentRow(remembered);
     if (m_player == player)
         m_player.reset();

@@ -1,0 +1,257 @@
+// The word list window: opening, categories, rows, styles, selection,
+// widths, the splitter and the toolbar sets.
+#include "WordListWindowFixture.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QMdiSubWindow>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+namespace {
+int TallestText(frmWordList *w)
+{
+    int tallest = 0;
+    for (int c = 0; c < kWordGridColumnCount; ++c)
+        tallest = std::max(tallest, QFontMetrics(w->ssGrid->Model->ColumnFont(c)).height());
+    return tallest;
+}
+QStringList TreeNames(frmWordList *w)
+{
+    QStringList l;
+    for (int i = 0; i < w->tvSections->topLevelItemCount(); ++i)
+        l << w->tvSections->topLevelItem(i)->text(0);
+    return l;
+}
+} // namespace
+
+TEST_F(WordListWindowTest, OpensOnFirstCategoryAndSwitches)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(win->FormTag(), QStringLiteral("0"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Sample Word List"));
+    EXPECT_EQ(TreeNames(win), QStringList({"Vowels", "Tones", "Empty"}));
+    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Vowels"));
+    clsWordGridModel *m = win->ssGrid->Model;
+    ASSERT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(m->Cell(1, gcPhonetic), QStringLiteral("pɛt"));
+    EXPECT_EQ(m->Cell(1, gcWavFile), QStringLiteral("pet.wav")); // lower-cased
+    EXPECT_EQ(m->Cell(1, gcGloss), QStringLiteral("pet"));
+    for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
+        EXPECT_TRUE(win->ssGrid->ColumnHidden(c)) << c;
+    EXPECT_EQ(win->ssGrid->VisibleColumnCount(), 3);
+    EXPECT_EQ(win->ssGrid->RowHeight(), TallestText(win) + 3);
+    // The list's phonetic font size reaches both phonetic style sets.
+    EXPECT_EQ(m->StyleSet("IPA").font.pointSize(), 14);
+    EXPECT_EQ(m->StyleSet("IPAAudio").font.pointSize(), 14);
+    EXPECT_TRUE(m->StyleSet("Gloss").font.italic() == false); // no gloss font named: built-in font
+    EXPECT_EQ(m->StyleSet("Gloss").font.pointSize(), 12);
+
+    ShowCategory("Tones");
+    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->Cell(0, gcPhonetic), QStringLiteral("˥˩\r\nma"));
+    EXPECT_EQ(m->data(m->index(0, gcPhonetic), Qt::DisplayRole).toString(), QStringLiteral("˥˩\nma"));
+    EXPECT_EQ(win->ssGrid->RowHeight(), 2 * TallestText(win) + 3);
+    EXPECT_EQ(win->GetGridData("Phonetic"), QString()); // no current row yet
+
+    ShowCategory("Empty");
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Empty"));
+
+    // The main menu finds the open window again instead of opening another.
+    EXPECT_EQ(dynamic_cast<frmWordList *>(frame->OpenWordListWindow(0)), win.data());
+}
+
+TEST_F(WordListWindowTest, OpensOnPitchCategoryWithTwoLineRows)
+{
+    auto cats = StandardCategories();
+    std::swap(cats[0], cats[1]);
+    WriteList(MakeWordList(QStringLiteral("Sounds"), cats));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
+    EXPECT_EQ(win->ssGrid->RowHeight(), 2 * TallestText(win) + 3);
+}
+
+TEST_F(WordListWindowTest, UnreadableListOrIndexGivesEmptyWindow)
+{
+    struct Case {
+        QByteArray xml;
+        int index;
+        QString title;
+    } cases[] = {
+        {"<IPAWordListDef><broken", 0, "Sample Word List"},
+        {MakeWordList("Sounds", {}), 0, "Sample Word List"},
+        {MakeWordList("Sounds", StandardCategories()), 5, " Word List"},
+    };
+    for (const Case &c : cases) {
+        WriteList(c.xml);
+        ASSERT_TRUE(Open(c.index));
+        EXPECT_EQ(win->windowTitle(), c.title);
+        EXPECT_EQ(win->tvSections->topLevelItemCount(), 0);
+        EXPECT_EQ(win->ssGrid->Model->rowCount(), 0);
+        CloseWindow();
+    }
+}
+
+TEST_F(WordListWindowTest, PhoneticCellsGreyWhenSoundIsMissing)
+{
+    struct Case {
+        QString soundPath; // as written in the list
+        QString expectedFolder;
+        int playable;
+    } cases[] = {
+        {"Sounds", dir.path("lists/Sounds/"), 3},          // relative: beside the list file
+        {dir.path("lists/sounds"), dir.path("lists/sounds/"), 3}, // other letter case, no slash
+        {dir.path("lists/NoSuchFolder"), dir.path("lists/NoSuchFolder/"), 0},
+        {"", "/", 0},
+    };
+    for (const Case &c : cases) {
+        WriteList(MakeWordList(c.soundPath, StandardCategories()));
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(win->msSoundPath, c.expectedFolder);
+        EXPECT_EQ(win->PlayableWordCount(), c.playable) << c.soundPath.toStdString();
+        clsWordGridModel *m = win->ssGrid->Model;
+        const QColor grey = m->StyleSet("IPA").fore;
+        const QColor normal = m->StyleSet("IPAAudio").fore;
+        ASSERT_NE(grey, normal);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const bool playable = c.playable > 0 && r != 2; // pat.wav is missing
+            EXPECT_EQ(m->data(m->index(r, gcPhonetic), Qt::ForegroundRole).value<QColor>(), playable ? normal : grey)
+                << r;
+            EXPECT_EQ(m->data(m->index(r, gcPhonetic), Qt::BackgroundRole).value<QColor>(),
+                      m->StyleSet(playable ? "IPAAudio" : "IPA").back);
+            // Other columns keep their own style set.
+            EXPECT_EQ(m->data(m->index(r, gcGloss), Qt::ForegroundRole).value<QColor>(), m->StyleSet("Gloss").fore);
+        }
+        CloseWindow();
+    }
+}
+
+TEST_F(WordListWindowTest, RowSelectorsSelectOnlyWordsWithSound)
+{
+    ASSERT_TRUE(Open());
+    clsWordGrid *g = win->ssGrid;
+    ClickSelector(0);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0}));
+    ClickSelector(3, Qt::ControlModifier);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
+    // pat has no sound: the row becomes current, the selection stays.
+    ClickSelector(2, Qt::ControlModifier);
+    EXPECT_EQ(g->CurrentRow(), 2);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
+    ClickSelector(2);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
+    // Shift extends from the anchor.
+    ClickSelector(1);
+    ClickSelector(3, Qt::ShiftModifier);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 2, 3}));
+    // A plain press on a cell clears it; Ctrl keeps it.
+    ClickCell(1, Qt::ControlModifier);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 2, 3}));
+    ClickCell(1);
+    EXPECT_TRUE(g->SelectedRows().isEmpty());
+}
+
+TEST_F(WordListWindowTest, ToolbarFollowsWhetherCurrentWordHasSound)
+{
+    ASSERT_TRUE(Open());
+    auto enabled = [&](const char *key) { return frame->Button(QString::fromLatin1(key))->isEnabled(); };
+    auto visible = [&](const char *key) { return frame->Button(QString::fromLatin1(key))->isVisible(); };
+    EXPECT_TRUE(visible("PlaySlow"));
+    EXPECT_TRUE(visible("Pitch"));
+    EXPECT_FALSE(visible("PlayInterVocalic"));
+    EXPECT_TRUE(frame->mnuPlayback[0]->isVisible());
+    ClickCell(0);
+    ClickCell(2); // pat: no sound
+    EXPECT_FALSE(enabled("PlayOnly"));
+    EXPECT_FALSE(enabled("PlaySlow"));
+    EXPECT_FALSE(enabled("Pitch"));
+    EXPECT_TRUE(enabled("Exit"));
+    ClickCell(3);
+    EXPECT_TRUE(enabled("PlayOnly"));
+    EXPECT_TRUE(enabled("PlaySlow"));
+    EXPECT_TRUE(enabled("Pitch"));
+    // The learner's recording goes when the word changes.
+    dir.write("tmp/~ipa-wav.tmp", "RIFF");
+    ClickCell(0);
+    EXPECT_FALSE(QFile::exists(dir.path("tmp/~ipa-wav.tmp")));
+}
+
+TEST_F(WordListWindowTest, ColumnWidthsAndSplitterAreSavedAndRestored)
+{
+    ASSERT_TRUE(Open());
+    clsWordGrid *g = win->ssGrid;
+    // Automatic widths: Phonetic within its bounds, Gloss and Dialect share the rest.
+    EXPECT_GE(g->ColumnWidth(gcPhonetic), win->MinPhoneticWidth());
+    EXPECT_LE(g->ColumnWidth(gcPhonetic), win->MaxPhoneticWidth());
+    EXPECT_EQ(g->ColumnWidth(gcGloss), g->ColumnWidth(gcDialect));
+    EXPECT_NEAR(win->MinPhoneticWidth() / win->MaxPhoneticWidth(), 0.5, 0.01);
+    EXPECT_TRUE(ReadIni("Settings", "ColWidths0").isEmpty());
+
+    g->View->horizontalHeader()->resizeSection(gcGloss, 123);
+    const double gloss = g->ColumnWidth(gcGloss);
+    EXPECT_EQ(gloss, 123 * giTwipsPerPixelX);
+    CloseWindow();
+    EXPECT_FALSE(win);
+    for (int c = 0; c < kWordGridColumnCount; ++c)
+        EXPECT_FALSE(ReadIni("Settings", QStringLiteral("ColWidths%1").arg(c)).isEmpty()) << c;
+    EXPECT_EQ(ReadIni("Settings", "ColWidths2"), QString::number(qRound(gloss)));
+    EXPECT_EQ(ReadIni("WordList", "SplitterLeft"), QString::number(200 * giTwipsPerPixelX));
+
+    WriteIni("Settings", "ColWidths0", "2400");
+    WriteIni("WordList", "SplitterLeft", "1500");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(win->ssGrid->ColumnWidth(gcPhonetic), 2400);
+    EXPECT_EQ(win->ssGrid->View->columnWidth(gcPhonetic), 2400 / giTwipsPerPixelX);
+    EXPECT_EQ(win->ssGrid->ColumnWidth(gcGloss), gloss);
+    EXPECT_EQ(win->picSplitter->x(), 100);
+    // Saved widths switch the automatic sizing off, on resize and category change too.
+    win->resize(win->width() - 50, win->height());
+    ShowCategory("Tones");
+    EXPECT_EQ(win->ssGrid->ColumnWidth(gcPhonetic), 2400);
+}
+
+TEST_F(WordListWindowTest, SplitterDragMovesOnlyTheBarUntilReleased)
+{
+    ASSERT_TRUE(Open());
+    const int start = win->picSplitter->x();
+    const int treeWidth = win->tvSections->width();
+    auto send = [&](QWidget *target, QEvent::Type type, int windowX) {
+        const QPoint local = target->mapFrom(win, QPoint(windowX, 50));
+        QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    send(win->picSplitter, QEvent::MouseButtonPress, start + 3);
+    EXPECT_TRUE(win->picDragBar->isVisible());
+    EXPECT_FALSE(win->picSplitter->isVisible());
+    send(win->picDragBar, QEvent::MouseMove, start + 83);
+    EXPECT_EQ(win->picDragBar->x(), start + 80);
+    EXPECT_EQ(win->tvSections->width(), treeWidth); // nothing laid out yet
+    send(win->picDragBar, QEvent::MouseButtonRelease, start + 83);
+    EXPECT_FALSE(win->picDragBar->isVisible());
+    EXPECT_TRUE(win->picSplitter->isVisible());
+    EXPECT_EQ(win->picSplitter->x(), start + 80);
+    EXPECT_EQ(win->tvSections->width(), start + 80 + 4);
+    EXPECT_EQ(win->ssGrid->x(), start + 80 + 8 + 1);
+    EXPECT_EQ(win->ssGrid->x() + win->ssGrid->width(), win->width());
+    // Dragging far to the left keeps the bar inside the window.
+    send(win->picSplitter, QEvent::MouseButtonPress, start + 83);
+    send(win->picDragBar, QEvent::MouseMove, -500);
+    send(win->picDragBar, QEvent::MouseButtonRelease, -500);
+    EXPECT_EQ(win->picSplitter->x(), 0);
+}
+
+TEST_F(WordListWindowTest, EscapeClosesAndActivationShowsMenus)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->StatusText(), QStringLiteral("Click to select"));
+    EXPECT_TRUE(frame->mnuPlayback[1]->isVisible());
+    EXPECT_EQ(frame->mnuEditAction->isVisible(), gbWriteAccess);
+    QTest::keyClick(win->tvSections, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(win);
+    EXPECT_FALSE(frame->mnuPlayback[1]->isVisible());
+}
