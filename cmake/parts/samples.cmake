@@ -1,0 +1,55 @@
+# Chart samples: synthesised with espeak-ng into the program folder's Sounds/
+# from the recipe table, and made again only when the table or the script
+# changes (or a sample file has gone missing).
+set(QUILLET_SAMPLE_TABLE ${CMAKE_SOURCE_DIR}/tools/samples/samples.txt)
+set(QUILLET_SAMPLE_SCRIPT ${CMAKE_SOURCE_DIR}/tools/samples/make-samples.sh)
+set(QUILLET_SAMPLE_DIR ${QUILLET_DIR}/Sounds)
+set(QUILLET_SAMPLE_COVERAGE ${CMAKE_SOURCE_DIR}/data/help/sample-coverage.html)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${QUILLET_SAMPLE_TABLE} ${QUILLET_SAMPLE_SCRIPT})
+
+find_program(QUILLET_BASH bash REQUIRED)
+find_program(QUILLET_ESPEAK_NG espeak-ng)
+find_program(QUILLET_SOX sox)
+
+if(QUILLET_ESPEAK_NG AND QUILLET_SOX)
+  execute_process(
+    COMMAND ${QUILLET_BASH} ${QUILLET_SAMPLE_SCRIPT} list ${QUILLET_SAMPLE_TABLE}
+    OUTPUT_VARIABLE sample_names OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE sample_list_result)
+  if(NOT sample_list_result EQUAL 0)
+    message(FATAL_ERROR "Cannot read the sample table ${QUILLET_SAMPLE_TABLE}")
+  endif()
+  string(REPLACE "\n" ";" sample_names "${sample_names}")
+  list(TRANSFORM sample_names PREPEND ${QUILLET_SAMPLE_DIR}/ OUTPUT_VARIABLE sample_files)
+
+  add_custom_command(
+    OUTPUT ${sample_files}
+    COMMAND ${QUILLET_BASH} ${QUILLET_SAMPLE_SCRIPT} generate ${QUILLET_SAMPLE_TABLE}
+            ${QUILLET_SAMPLE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/chart-samples.manifest
+    DEPENDS ${QUILLET_SAMPLE_TABLE} ${QUILLET_SAMPLE_SCRIPT}
+    COMMENT "Synthesising the chart samples with espeak-ng"
+    VERBATIM)
+  add_custom_target(chart_samples ALL DEPENDS ${sample_files})
+else()
+  message(WARNING "espeak-ng or sox is missing (run tools/install-deps.sh): "
+                  "the program folder gets no chart samples")
+  add_custom_target(chart_samples)
+endif()
+
+# Rewrites the shipped coverage page from the table; run it after editing the
+# table and commit the page (the samples tests check that both agree).
+add_custom_target(sample_coverage
+  COMMAND ${QUILLET_BASH} ${QUILLET_SAMPLE_SCRIPT} coverage ${QUILLET_SAMPLE_TABLE}
+          ${QUILLET_SAMPLE_COVERAGE}
+  COMMENT "Writing ${QUILLET_SAMPLE_COVERAGE}"
+  VERBATIM)
+
+# The samples tests read the generated files; the test targets are made after
+# this file is included, so the dependency is added at the end of the directory.
+function(quillet_samples_test_dependency)
+  if(TARGET tests_samples)
+    add_dependencies(tests_samples chart_samples)
+  endif()
+endfunction()
+cmake_language(DEFER CALL quillet_samples_test_dependency)
