@@ -1,5 +1,6 @@
 #include "app/HyperLinkLabel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 HyperLinkLabel::HyperLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
@@ -45,9 +46,12 @@ void HyperLinkLabel::Restyle()
     QFont f = font();
     f.setUnderline(m_hot);
     setFont(f);
+    // Colours come from the application palette, not from our own earlier changes.
+    const QPalette app = QApplication::palette(this);
     QPalette p = palette();
-    const QColor normal = palette().color(QPalette::Active, QPalette::WindowText);
-    p.setColor(QPalette::WindowText, m_hot ? QColor(0, 0, 255) : (isEnabled() ? normal : p.color(QPalette::Disabled, QPalette::WindowText)));
+    const QColor colour = m_hot ? QColor(0, 0, 255)
+                                : app.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+    p.setColor(QPalette::WindowText, colour);
     setPalette(p);
     setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     adjustSize();

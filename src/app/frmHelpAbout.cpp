@@ -24,7 +24,7 @@ QString frmHelpAbout::VersionText(int major, int minor, int revision)
 
 QString frmHelpAbout::LegalNotice()
 {
-    return QStringLiteral("Copyright \u00A9 2026 The Quillet developers. Free to use for learning and teaching phonetics.");
+    return QStringLiteral("\u00A9 2026 The Quillet developers. Free for learning and teaching.");
 }
 
 QString frmHelpAbout::LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken)
@@ -90,8 +90,12 @@ frmHelpAbout::frmHelpAbout(QWidget *parent) : QDialog(parent)
     pic->setPixmap(windowIcon().pixmap(TwipsToPixelsX(480), TwipsToPixelsY(480)));
     at(pic, 1612, 1275, 480, 480);
 
+    QFont small = font();
+    small.setPointSizeF(8.25);
+
     lblCopyright = new QLabel(this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
+    lblCopyright->setFont(small);
     lblCopyright->setAlignment(Qt::AlignHCenter);
     bool broken = false;
     const int maxWidth = W - TwipsToPixelsX(400);
@@ -108,15 +112,14 @@ frmHelpAbout::frmHelpAbout(QWidget *parent) : QDialog(parent)
     auto *group = new QGroupBox(QStringLiteral("Quillet uses the following references:"), this);
     at(group, 60, 2640, 3615, 3495);
     auto *gl = new QVBoxLayout(group);
-    QFont small = font();
-    small.setPointSizeF(8.25);
+    gl->setContentsMargins(6, 4, 6, 4);
+    gl->setSpacing(6);
     const char *credits[5] = {
-        "The symbols, names and arrangement of the charts follow the chart of the International Phonetic "
-        "Association (revised to 2020).",
-        "Sound samples are synthesised with eSpeak NG from phoneme input.",
-        "Phonetic glyphs are drawn with the Noto and DejaVu font families.",
-        "Sound is played and recorded through SDL and read and written with libsndfile.",
-        "Word lists are read and written with pugixml; the windows are built with Qt.",
+        "The IPA chart of the International Phonetic Association (2020)",
+        "Samples synthesised with eSpeak NG",
+        "Noto and DejaVu fonts for phonetic symbols",
+        "SDL and libsndfile for sound",
+        "Qt for the windows, pugixml for word lists",
     };
     for (const char *c : credits) {
         auto *l = new QLabel(QStringLiteral("\u2022 ") + QString::fromUtf8(c), group);

@@ -171,6 +171,8 @@ void mdiQuilletCharts::BuildToolbar()
 
     QWidget *spacer = new QWidget(TBar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    spacer->setMouseTracking(true);
+    spacer->installEventFilter(this);
     TBar->addWidget(spacer);
     txtEditModeIndicator = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
     txtEditModeIndicator->setObjectName(QStringLiteral("txtEditModeIndicator"));
@@ -511,7 +513,9 @@ QList<QuilletChild *> mdiQuilletCharts::Children() const
 QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
 {
     QWidget *w = child->Widget();
-    QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+    // The main menu has neither border nor control box.
+    const Qt::WindowFlags flags = child->Name() == QLatin1String("frmMenu") ? Qt::FramelessWindowHint : Qt::WindowFlags();
+    QMdiSubWindow *sub = m_mdi->addSubWindow(w, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->showMaximized();
