@@ -89,3 +89,12 @@ function(quillet_wordlist_test_dependency)
   endif()
 endfunction()
 cmake_language(DEFER CALL quillet_wordlist_test_dependency)
+
+# The word list benchmark compares Load with Qt's DOM parser.
+find_package(Qt6 QUIET COMPONENTS Xml)
+function(quillet_wordlist_bench_xml)
+  if(TARGET WordListBench AND TARGET Qt6::Xml)
+    target_link_libraries(WordListBench PRIVATE Qt6::Xml)
+  endif()
+endfunction()
+cmake_language(DEFER CALL quillet_wordlist_bench_xml)
