@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "charts/PhoneticCodePage.h"
 #include "charts/basSymbols.h"
 
 namespace {
@@ -277,4 +279,30 @@ TEST(SampleTones, LevelTonesStepDownAndContoursMoveTheRightWay)
     }
     // The low rising tone starts below the mid level tone.
     EXPECT_LT(StartAndEndPitch(track("Sseg-13A.wav")).first, mid);
+}
+
+TEST(SampleTable, SymbolsAreTheShippedChartCells)
+{
+    // The recipes must sound the symbol the chart shows in the same cell.
+    struct Section {
+        const char *part;
+        const char *section;
+    };
+    const Section sections[] = {{"Con", "Consonants"}, {"Vow", "Vowels"}, {"Dia", "Diacritics"}, {"Sseg", "SupraSeg"}};
+    const QString ini = QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini");
+    QHash<QString, QString> symbols;
+    for (const Recipe &r : ReadRecipes())
+        symbols.insert(r.file.left(r.file.size() - 1), r.symbol);
+    for (const Section &s : sections) {
+        const std::optional<IniTable> rows = ReadIniSection(ini, QString::fromLatin1(s.section));
+        ASSERT_TRUE(rows.has_value()) << s.section;
+        for (int i = 0; i < rows->size(); ++i) {
+            const QString cell = SampleFileName(QString::fromLatin1(s.part), i, QString()).chopped(4);
+            SymbolLabel label;
+            SetSymbolLabel((*rows)[i].value, label);
+            EXPECT_EQ(PhoneticCodePage::ToText(label.Caption).normalized(QString::NormalizationForm_C),
+                      symbols.value(cell).normalized(QString::NormalizationForm_C))
+                << cell.toStdString();
+        }
+    }
 }
