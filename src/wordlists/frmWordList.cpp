@@ -740,11 +740,9 @@ void frmWordList::Play(int iButton)
 // ---------------------------------------------------------------- Ondrel
 
 namespace {
-QString FrameCaption()
-{
-    mdiQuilletCharts *frame = mdiQuilletCharts::Instance();
-    return frame && !frame->windowTitle().isEmpty() ? frame->windowTitle() : QStringLiteral("Quillet");
-}
+// The application title. The frame's own caption gains " - [child]" while a
+// child window is maximised, which is not what Ondrel is told.
+QString FrameCaption() { return QStringLiteral("Quillet"); }
 } // namespace
 
 void frmWordList::PlaySlow()
