@@ -106,6 +106,7 @@ write_coverage() {
 <head>
 <meta charset="utf-8">
 <title>Which chart cells have sound samples</title>
+<link rel="stylesheet" href="style.css">
 <style>
 body { font-family: sans-serif; }
 td, th { border: 1px solid #999; padding: 2px 6px; vertical-align: top; }
