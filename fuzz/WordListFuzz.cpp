@@ -1,0 +1,83 @@
+// libFuzzer target: Load any bytes as a word list, run every read, then a
+// Save and a second Load that must read the same list back.
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+#include "wordlists/clsXMLWordList.h"
+
+namespace {
+
+struct Snapshot {
+    QString id, soundPath, graphicPath;
+    QStringList names;
+    QList<std::optional<WordTable>> words;
+    QList<QString> fontNames;
+    QList<int> fontSizes;
+    QList<bool> fontFlags;
+
+    explicit Snapshot(const clsXMLWordList &d)
+        : id(d.ID()), soundPath(d.SoundPath()), graphicPath(d.GraphicPath()), names(d.CategoryNames())
+    {
+        for (const QString &n : names)
+            words.append(d.WordsInCategory(n));
+        fontNames = {d.PhoneticFontName(), d.OrthoFontName(), d.GlossFontName(), d.DialectFontName()};
+        fontSizes = {d.PhoneticFontSize(), d.OrthoFontSize(), d.GlossFontSize(), d.DialectFontSize()};
+        fontFlags = {d.PhoneticFontBold(), d.PhoneticFontItalic(), d.OrthoFontBold(), d.OrthoFontItalic(),
+                     d.GlossFontBold(),    d.GlossFontItalic(),    d.DialectFontBold(), d.DialectFontItalic()};
+        (void)d.IsFileValidWL();
+        (void)d.SoundFolder();
+    }
+    bool operator==(const Snapshot &o) const
+    {
+        return id == o.id && soundPath == o.soundPath && graphicPath == o.graphicPath && names == o.names &&
+               words == o.words && fontNames == o.fontNames && fontSizes == o.fontSizes && fontFlags == o.fontFlags;
+    }
+};
+
+QTemporaryDir *gDir = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    gDir = new QTemporaryDir;
+    clsXMLWordList::ShowWarning = [](const QString &) {};
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString in = gDir->filePath(QStringLiteral("in.xml"));
+    const QString out = gDir->filePath(QStringLiteral("out.xml"));
+    {
+        QFile f(in);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    clsXMLWordList doc;
+    if (!doc.Load(in)) {
+        Snapshot empty(doc); // reads on an empty document must be harmless too
+        return 0;
+    }
+    const Snapshot first(doc);
+    if (!doc.Save(out))
+        std::abort();
+    clsXMLWordList back;
+    if (!back.Load(out))
+        std::abort(); // what we wrote must load again
+    if (!(Snapshot(back) == first))
+        std::abort(); // ... and read the same
+    // Changes on odd trees must not crash either.
+    doc.AddCategory(QStringLiteral("F"), WordTable{WordRecord{}}, first.names.value(0));
+    doc.ChangeCategoryName(first.names.value(0), QStringLiteral("G"));
+    doc.EmptyCategory(QStringLiteral("G"));
+    doc.RemoveCategory(QStringLiteral("F"));
+    doc.SetID(QStringLiteral("id"));
+    doc.SetGlossFontSize(11);
+    return 0;
+}
