@@ -161,11 +161,16 @@ struct WaveDevice::Impl {
     struct Feed {
         SNDFILE *sf = nullptr;
         int srcChannels = 1;
+        int srcRate = 0;
         SDL_AudioStream *conv = nullptr;
+        qint64 srcFrames = 0; // read from the file
+        qint64 outFrames = 0; // handed to the device
+        qint64 expectedOut = -1; // known once the whole file is read
         bool eof = false;
         bool drainPosted = false;
         quint64 id = 0;
         std::vector<float> buf;
+        std::vector<float> pad; // silence that pushes the resampler's tail out
     } feed;
     std::atomic<qint64> framesHanded{0};
     std::atomic<bool> drained{false};
@@ -222,17 +227,30 @@ struct WaveDeviceCallbacks {
                 const sf_count_t chunk = sf_count_t(f.buf.size()) / f.srcChannels;
                 while (!f.eof && SDL_AudioStreamAvailable(f.conv) < len) {
                     const sf_count_t n = sf_readf_float(f.sf, f.buf.data(), chunk);
-                    if (n > 0 &&
-                        SDL_AudioStreamPut(f.conv, f.buf.data(), int(n * f.srcChannels * sizeof(float))) != 0)
-                        f.eof = true;
-                    if (n < chunk) {
+                    bool last = n < chunk;
+                    if (n > 0) {
+                        f.srcFrames += n;
+                        if (SDL_AudioStreamPut(f.conv, f.buf.data(), int(n * f.srcChannels * sizeof(float))) != 0)
+                            last = true;
+                    }
+                    if (last) {
+                        // The converter holds back the last frames until more
+                        // input comes: feed it silence, then cut the output to
+                        // the file's length at the device rate.
+                        SDL_AudioStreamPut(f.conv, f.pad.data(), int(f.pad.size() * sizeof(float)));
                         SDL_AudioStreamFlush(f.conv);
+                        f.expectedOut = (f.srcFrames * d->outHave.freq + f.srcRate / 2) / f.srcRate;
                         f.eof = true;
                     }
                 }
-                got = std::max(0, SDL_AudioStreamGet(f.conv, stream, len));
+                int want = len;
+                if (f.expectedOut >= 0)
+                    want = int(std::min<qint64>(len / frameBytes, std::max<qint64>(0, f.expectedOut - f.outFrames))) *
+                           frameBytes;
+                got = want > 0 ? std::max(0, SDL_AudioStreamGet(f.conv, stream, want)) : 0;
                 got -= got % frameBytes;
             }
+            f.outFrames += got / frameBytes;
         }
         if (got < len)
             std::memset(stream + got, d->outHave.silence, size_t(len - got));
@@ -241,7 +259,8 @@ struct WaveDeviceCallbacks {
                 d->firstDataNs.store(SteadyNowNs());
             d->framesHanded.fetch_add(got / frameBytes);
         }
-        if (f.sf && f.eof && !f.drainPosted && (!f.conv || SDL_AudioStreamAvailable(f.conv) == 0)) {
+        if (f.sf && f.eof && !f.drainPosted &&
+            (!f.conv || f.outFrames >= f.expectedOut || SDL_AudioStreamAvailable(f.conv) == 0)) {
             f.drainPosted = true;
             d->drained.store(true);
             WaveDevice *q = d->q;
@@ -360,6 +379,9 @@ bool WaveDevice::Open()
         d->recordIssued = false;
         d->recorded.clear();
         d->stoppedPos = 0;
+        d->framesHanded.store(0);
+        d->drained.store(false);
+        d->firstDataNs.store(0);
         SF_INFO info{};
         // A missing or unreadable file opens as an empty sound: it cannot be
         // played, but a recording can be made into it.
@@ -410,14 +432,20 @@ bool WaveDevice::Play()
     }
     const quint64 id = ++d->playSeq;
     std::vector<float> buf(size_t(kReadChunkFrames) * size_t(d->fileInfo.channels));
+    std::vector<float> pad(conv ? size_t(d->fileInfo.samplerate / 10) * size_t(d->fileInfo.channels) : 0, 0.0f);
     SDL_LockAudioDevice(d->out);
     d->feed.sf = d->file;
     d->feed.srcChannels = d->fileInfo.channels;
+    d->feed.srcRate = d->fileInfo.samplerate;
     d->feed.conv = conv;
+    d->feed.srcFrames = 0;
+    d->feed.outFrames = 0;
+    d->feed.expectedOut = -1;
     d->feed.eof = false;
     d->feed.drainPosted = false;
     d->feed.id = id;
     d->feed.buf.swap(buf);
+    d->feed.pad.swap(pad);
     d->framesHanded.store(0);
     d->drained.store(false);
     d->firstDataNs.store(0);
