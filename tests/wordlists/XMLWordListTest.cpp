@@ -295,6 +295,31 @@ TEST_F(XMLWordListTest, BadInputFailsOrGivesDefaults)
     EXPECT_TRUE(doc.CategoryNames().isEmpty());
 }
 
+TEST_F(XMLWordListTest, FiftyMegabyteListLoads)
+{
+    const QByteArray word = "<Word><Pitch/><Phonetic>\xCA\x83\xC9\xAA\x70</Phonetic><Orthographic>ship</Orthographic>"
+                            "<Gloss>a sea vessel</Gloss><Dialect/><SoundFile>ship.wav</SoundFile><GraphicFile/></Word>";
+    const int perCategory = 1000;
+    const int categories = int((50 << 20) / (word.size() * perCategory)) + 1;
+    QByteArray body;
+    body.reserve(qsizetype(categories) * perCategory * word.size() + categories * 40);
+    const QByteArray words = word.repeated(perCategory);
+    for (int c = 0; c < categories; ++c)
+        body += "<Category>C" + QByteArray::number(c) + words + "</Category>";
+    const QString path = Write("big.xml", ListWith(body));
+    ASSERT_GE(QFileInfo(path).size(), 50 << 20);
+    body.clear();
+
+    clsXMLWordList doc;
+    ASSERT_TRUE(doc.Load(path));
+    const QStringList names = doc.CategoryNames();
+    ASSERT_EQ(names.size(), categories);
+    const auto last = doc.WordsInCategory(names.last());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->size(), perCategory);
+    EXPECT_EQ((*last)[perCategory - 1][wfPhonetic], QString::fromUtf8("ʃɪp"));
+}
+
 TEST_F(XMLWordListTest, NoEntityIsExpandedAndNothingIsFetched)
 {
     const QString secret = Write("secret.txt", "SECRET");
