@@ -244,7 +244,7 @@ std::optional<ChartDescription> ChartDescription::Parse(const QString &sText, QS
     const QStringList lines = sText.split(QLatin1Char('\n'));
     auto fail = [&](int n, const QString &why) -> std::optional<ChartDescription> {
         if (sError)
-            *sError = QStringLiteral("line %1: %2").arg(n).arg(why);
+            *sError = n > 0 ? QStringLiteral("line %1: %2").arg(n).arg(why) : why;
         return std::nullopt;
     };
     for (int n = 0; n < lines.size(); ++n) {
