@@ -695,8 +695,11 @@ void WaveDevice::StopCapture()
     }
     // Keep what the position says was recorded, nothing the device ran ahead.
     const size_t keepFrames = size_t(keepMs) * size_t(d->recRate) / 1000;
-    d->recorded.resize(std::min(d->recorded.size(), keepFrames * size_t(d->recChannels)));
-    d->stoppedPos = d->FramesToMs(qint64(d->recorded.size() / size_t(d->recChannels)), d->recRate);
+    const size_t keepSamples = keepFrames * size_t(d->recChannels);
+    d->stoppedPos = d->recorded.size() >= keepSamples
+                        ? keepMs
+                        : d->FramesToMs(qint64(d->recorded.size() / size_t(d->recChannels)), d->recRate);
+    d->recorded.resize(std::min(d->recorded.size(), keepSamples));
     if (d->mode == Recording)
         d->mode = Stopped;
 }

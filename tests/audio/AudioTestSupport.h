@@ -87,18 +87,12 @@ inline void WriteRawFloat(const QString &path, const std::vector<float> &v)
 
 inline int SubtypeBits(int subtype)
 {
-    switch (subtype) {
-    case SF_FORMAT_PCM_U8:
-        return 8;
-    case SF_FORMAT_PCM_16:
-        return 16;
-    case SF_FORMAT_PCM_24:
-        return 24;
-    case SF_FORMAT_PCM_32:
-        return 32;
-    default:
-        return 0;
-    }
+    static const std::pair<int, int> widths[] = {
+        {SF_FORMAT_PCM_U8, 8}, {SF_FORMAT_PCM_16, 16}, {SF_FORMAT_PCM_24, 24}, {SF_FORMAT_PCM_32, 32}};
+    for (const auto &[type, bits] : widths)
+        if (type == subtype)
+            return bits;
+    return 0; // float
 }
 
 // Samples every PCM width holds exactly: a whole number of steps of the
