@@ -317,16 +317,25 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     QString encoding;
     bool writeBom = false;
     const QByteArrayView view(bytes, got);
+    // A byte order mark, else UTF-16 or UTF-32 recognised by the "<" the
+    // document must start with, else 8-bit text in the declared encoding.
     const auto bom = QStringConverter::encodingForData(view);
+    const auto wide = bom ? bom : QStringConverter::encodingForData(view, u'<');
     bool utf8 = true;
-    if (bom && *bom != QStringConverter::Utf8) {
-        encoding = QString::fromLatin1(QStringConverter::nameForEncoding(*bom));
-        writeBom = true;
+    if (wide && *wide != QStringConverter::Utf8) {
+        encoding = QString::fromLatin1(QStringConverter::nameForEncoding(*wide));
+        writeBom = bool(bom);
         utf8 = false;
     } else if (bom) {
         writeBom = true;
     } else {
         const QString declared = DeclaredEncoding(QByteArray::fromRawData(bytes, got));
+        if (declared.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive) ||
+            declared.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive) ||
+            declared.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive)) {
+            pugi::get_memory_deallocation_function()(buf);
+            return fail(QStringLiteral("the file declares %1 but is 8-bit text.").arg(declared));
+        }
         if (!IsUtf8Name(declared)) {
             encoding = declared;
             utf8 = false;

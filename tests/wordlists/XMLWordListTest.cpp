@@ -259,6 +259,7 @@ TEST_F(XMLWordListTest, BadInputFailsOrGivesDefaults)
          true, true},
         {"Latin-1 bytes undeclared", kDecl + "<IPAWordListDef ID=\"caf\xE9\"/>", false, false},
         {"unknown encoding", "<?xml version='1.0' encoding='x-no-such'?><IPAWordListDef/>", false, false},
+        {"declares UTF-16, is 8-bit", "<?xml version='1.0' encoding='UTF-16'?><IPAWordListDef/>", false, false},
         {"truncated UTF-8", "<IPAWordListDef ID=\"\xC3\"/>", false, false},
     };
     for (const Case &c : cases) {
@@ -528,6 +529,7 @@ TEST_F(XMLWordListTest, KeepsTheDeclaredEncoding)
         {"windows-1252", "<?xml version='1.0' encoding='windows-1252'?>\n" + body1252},
         {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<IPAWordListDef ID=\"caf\xE9\"/>\n"},
         {"UTF-16 with BOM", QByteArray()},
+        {"UTF-16 without BOM", QByteArray()},
         {"UTF-8 with BOM", "\xEF\xBB\xBF<?xml version='1.0'?>\n<IPAWordListDef ID=\"caf\xC3\xA9\"/>\n"},
     };
     for (const Case &c : cases) {
@@ -535,8 +537,9 @@ TEST_F(XMLWordListTest, KeepsTheDeclaredEncoding)
         QByteArray bytes = c.bytes;
         if (bytes.isEmpty()) {
             const QString text = QStringLiteral("<?xml version='1.0' encoding='UTF-16'?>\n<IPAWordListDef ID=\"café\"/>\n");
-            bytes = QByteArray("\xFF\xFE", 2) +
-                    QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            bytes = QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            if (std::string(c.what) == "UTF-16 with BOM")
+                bytes.prepend(QByteArray("\xFF\xFE", 2));
         }
         const QString path = Write("enc.xml", bytes);
         clsXMLWordList doc;
