@@ -4,6 +4,7 @@
 #include "app/mdiQuilletCharts.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,8 +50,7 @@ frmHelpAbout::frmHelpAbout(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const int W = TwipsToPixelsX(3735);
     setFixedSize(W, TwipsToPixelsY(6765));
-    if (parent)
-        setWindowIcon(parent->windowIcon());
+    setWindowIcon(parent ? parent->windowIcon() : QIcon(QStringLiteral(":/icons/quillet.svg")));
 
     auto at = [](QWidget *w, int l, int t, int wd, int h) {
         w->setGeometry(TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(wd), TwipsToPixelsY(h));

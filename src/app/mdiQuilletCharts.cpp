@@ -534,14 +534,19 @@ QuilletChild *mdiQuilletCharts::FindChild(const QString &sName, const QString &s
     return nullptr;
 }
 
+void mdiQuilletCharts::BringForward(QuilletChild *child)
+{
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget())) {
+        m_mdi->setActiveSubWindow(sub);
+        if (m_lastActive != sub)
+            OnSubWindowActivated(sub);
+    }
+}
+
 QuilletChild *mdiQuilletCharts::OpenChildWindow(const QString &sName)
 {
     if (QuilletChild *open = FindChild(sName)) {
-        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(open->Widget()->parentWidget())) {
-            m_mdi->setActiveSubWindow(sub);
-            if (m_lastActive != sub)
-                OnSubWindowActivated(sub);
-        }
+        BringForward(open);
         return open;
     }
     QuilletChild *c = WindowRegistry::Create(sName);
@@ -555,11 +560,7 @@ QuilletChild *mdiQuilletCharts::OpenWordListWindow(int iCatalogueIndex)
 {
     const QString tag = QString::number(iCatalogueIndex);
     if (QuilletChild *open = FindChild(QStringLiteral("frmWordList"), tag)) {
-        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(open->Widget()->parentWidget())) {
-            m_mdi->setActiveSubWindow(sub);
-            if (m_lastActive != sub)
-                OnSubWindowActivated(sub);
-        }
+        BringForward(open);
         return open;
     }
     QuilletChild *c = WindowRegistry::Create(QStringLiteral("frmWordList"));

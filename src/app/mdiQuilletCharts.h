@@ -57,6 +57,7 @@ public:
     QuilletChild *OpenWordListWindow(int iCatalogueIndex);
     QuilletChild *FindChild(const QString &sName, const QString &sTag = QString()) const;
     void CloseChild(QuilletChild *child);
+    void BringForward(QuilletChild *child); // activates an open child
     frmMenu *MainMenu() const;
     QMdiArea *Workspace() const { return m_mdi; }
 

@@ -386,3 +386,19 @@ TEST(About, VersionTextAndLegalNoticeBreaking)
               QStringLiteral("Copyright 2026 Someone. \nAll rights reserved."));
     EXPECT_TRUE(broken);
 }
+
+TEST(Frame, WindowMenuListsAndActivatesChildren)
+{
+    StartedFrame f;
+    FakeChild *a = f.AddFake(QStringLiteral("frmFakeA"));
+    f.AddFake(QStringLiteral("frmFakeB"));
+    emit f.frame->mnuWindow->aboutToShow();
+    const QList<QAction *> items = f.frame->mnuWindow->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("&1 Main Menu"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("&2 frmFakeA"));
+    EXPECT_TRUE(items[2]->isChecked());
+    items[1]->trigger();
+    EXPECT_EQ(f.frame->ActiveChild(), a);
+    EXPECT_EQ(a->calls.last(), QStringLiteral("Activate"));
+}
