@@ -136,10 +136,12 @@ struct ByteWriter : pugi::xml_writer {
 };
 
 // The encoding named in the declaration at the start of 8-bit text, if any.
+// The parser takes "<?xml" in any letter case for the declaration, so do we.
 QString DeclaredEncoding(const QByteArray &bytes)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:\-]+)["'])"));
+        QStringLiteral(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:\-]+)["'])"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString head = QString::fromLatin1(bytes.left(512));
     const auto m = re.match(head);
     return m.hasMatch() ? m.captured(1) : QString();
@@ -152,7 +154,8 @@ QByteArray DeclarationText(const char *data, qsizetype size)
     QByteArray head = QByteArray::fromRawData(data, qMin<qsizetype>(size, 1024));
     if (head.startsWith("\xEF\xBB\xBF"))
         head = head.mid(3);
-    if (!head.startsWith("<?xml") || head.size() < 6 || !QChar::isSpace(uchar(head[5])))
+    if (head.size() < 6 || !head.startsWith("<?") || head.mid(2, 3).toLower() != "xml" ||
+        !QChar::isSpace(uchar(head[5])))
         return QByteArray();
     const qsizetype end = head.indexOf("?>");
     return end < 0 ? QByteArray() : QByteArray(head.constData(), end + 2);

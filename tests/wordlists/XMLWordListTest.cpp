@@ -259,6 +259,8 @@ TEST_F(XMLWordListTest, BadInputFailsOrGivesDefaults)
          true, true},
         {"Latin-1 bytes undeclared", kDecl + "<IPAWordListDef ID=\"caf\xE9\"/>", false, false},
         {"unknown encoding", "<?xml version='1.0' encoding='x-no-such'?><IPAWordListDef/>", false, false},
+        {"declaration in other case, unknown encoding", "<?xmL version=\"1.0\" encoding=\"wi2dows-1252\"?><e/>", false,
+         false},
         {"declares UTF-16, is 8-bit", "<?xml version='1.0' encoding='UTF-16'?><IPAWordListDef/>", false, false},
         {"truncated UTF-8", "<IPAWordListDef ID=\"\xC3\"/>", false, false},
     };
