@@ -2,6 +2,10 @@
 
 #include "app/basGlobals.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 const char *const kCaptions[kWordGridColumnCount] = {"Phonetic", "Orthographic", "Gloss", "Dialect",
                                                      "WavFile",  "GraphicFile",  ""};
@@ -75,6 +79,7 @@ void clsWordGridModel::SetSoundPath(const QString &sPath)
 {
     m_soundPath = sPath;
     m_playable.fill(-1, m_rows.size());
+    m_folderNames.reset();
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, gcPhonetic), index(m_rows.size() - 1, gcPhonetic));
 }
@@ -87,10 +92,28 @@ bool clsWordGridModel::RowPlayable(int iRow) const
         return false;
     qint8 &p = m_playable[iRow];
     if (p < 0) {
+        const QString cell = Cell(iRow, gcWavFile).trimmed();
         const QString path = RowSoundFile(iRow);
-        // Wildcards would make FileExists match some other file.
-        const bool wild = path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
-        p = !path.isEmpty() && !wild && FileExists(path) ? 1 : 0;
+        if (cell.isEmpty() || cell.contains(QLatin1Char('*')) || cell.contains(QLatin1Char('?'))) {
+            p = 0; // wildcards would make the lookup match some other file
+        } else if (QFileInfo(path).isFile()) {
+            p = FileExists(path) ? 1 : 0;
+        } else if (cell.contains(QLatin1Char('/'))) {
+            p = FileExists(path) ? 1 : 0;
+        } else {
+            // Other letter case: one listing of the folder serves every row,
+            // and is read again only when the folder changes.
+            const QString dir = ResolvePathCase(m_soundPath);
+            const QDateTime stamp = QFileInfo(dir).lastModified();
+            if (!m_folderNames || stamp != m_folderStamp) {
+                m_folderNames.emplace();
+                m_folderStamp = stamp;
+                if (!dir.isEmpty())
+                    for (const QString &n : QDir(dir).entryList(QDir::Files))
+                        m_folderNames->insert(n.toLower());
+            }
+            p = m_folderNames->contains(cell.toLower()) ? 1 : 0;
+        }
     }
     return p == 1;
 }

@@ -4,11 +4,14 @@
 // Plain data for a QTableView; nothing here is a widget.
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <array>
+#include <optional>
 
 #include "wordlists/clsXMLWordList.h"
 
@@ -90,6 +93,8 @@ private:
 
     QVector<GridRow> m_rows;
     mutable QVector<qint8> m_playable; // -1 not yet looked up
+    mutable std::optional<QSet<QString>> m_folderNames; // lower-cased names in the sound folder
+    mutable QDateTime m_folderStamp;
     QString m_soundPath;
     bool m_hasLineBreak = false;
     bool m_editable = false;

@@ -380,18 +380,33 @@ void frmWordList::AutoSizeColumns(std::optional<int> iColumn)
     const QFontMetrics fm(ssGrid->Model->ColumnFont(gcPhonetic));
     double width = RoundHalfEven(available / visible);
     const clsWordGridModel *m = ssGrid->Model;
-    const QString crlf = QStringLiteral("\r\n");
-    // Widest text in pixels first, then one conversion: the same result, less work.
+    // Widths add up from per-character advances (combining marks take no
+    // room), which keeps long lists fast; text with surrogates is measured whole.
+    std::vector<int> advance(0x10000, -1);
+    auto textWidth = [&](QStringView text) {
+        int w = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate())
+                return fm.horizontalAdvance(text.toString());
+            int &a = advance[ch.unicode()];
+            if (a < 0) {
+                const QChar::Category cat = ch.category();
+                a = cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing ? 0 : fm.horizontalAdvance(ch);
+            }
+            w += a;
+        }
+        return w;
+    };
     int widestPx = 0;
     for (int r = 0, n = m->rowCount(); r < n; ++r) {
         const QString &text = m->Row(r)[gcPhonetic];
-        const int br = text.indexOf(crlf);
+        const int br = text.indexOf(QLatin1String("\r\n"));
         int needed;
         if (br < 0) {
-            needed = fm.horizontalAdvance(text) + 6;
+            needed = textWidth(text) + 6;
         } else {
-            const int first = fm.horizontalAdvance(text.left(br));
-            const int second = fm.horizontalAdvance(text.mid(br + 2));
+            const int first = textWidth(QStringView(text).left(br));
+            const int second = textWidth(QStringView(text).mid(br + 2));
             needed = second > first ? second + 6 : first;
         }
         widestPx = std::max(widestPx, needed);
