@@ -158,6 +158,7 @@ struct WaveDevice::Impl {
     int outRequested = 0;
     int forceRate = 0;
     int forceChannels = 0;
+    qint64 outRetryAt = -1; // after a failed open, not before this time
     struct Feed {
         SNDFILE *sf = nullptr;
         int srcChannels = 1;
@@ -756,6 +757,11 @@ bool WaveDevice::EnsureOutput(int iRate, int iChannels)
     if (d->out && d->outWantRate == rate && d->outWantChannels == channels)
         return true;
     ReleaseOutput();
+    // Without a sound device every play would try again and the system's
+    // audio libraries would complain each time; try again only now and then.
+    if (d->outRetryAt >= 0 && Now() < d->outRetryAt)
+        return false;
+    d->outRetryAt = Now() + OutputRetryMs;
     if (!EnsureAudio())
         return false;
     SDL_AudioSpec want{};
@@ -770,6 +776,7 @@ bool WaveDevice::EnsureOutput(int iRate, int iChannels)
         d->outHave = SDL_AudioSpec{};
         return false;
     }
+    d->outRetryAt = -1;
     d->outWantRate = rate;
     d->outWantChannels = channels;
     d->outRequested = want.samples;

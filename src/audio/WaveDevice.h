@@ -46,6 +46,9 @@ public:
     // The output device is kept open this long after the last play, so the
     // next play starts without reopening it.
     static constexpr int IdleReleaseMs = 3000;
+    // After the output device failed to open, plays stay silent this long
+    // before the next attempt.
+    static constexpr int OutputRetryMs = 5000;
     // A recording keeps at most this much sound, whatever happens to the stop.
     static constexpr int MaxRecordingSeconds = 30;
 

@@ -391,6 +391,31 @@ TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
     gWaveDevice = nullptr;
 }
 
+TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
+{
+    TempProgramFolder folder;
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "no-such-driver");
+    ASSERT_TRUE(WriteWave(folder.path(QStringLiteral("Sounds/a.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                          KnownSamples(2205, 1, 16)));
+    ManualWaveClock clock;
+    WaveDevice dev;
+    dev.SetClock(&clock);
+    gWaveDevice = &dev;
+    PlayWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
+    // A sound device turns up; plays stay silent until the retry time.
+    DiskAudio disk;
+    clock.Advance(WaveDevice::OutputRetryMs - 1);
+    PlayWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
+    clock.Advance(1);
+    PlayWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.Mode(), WaveDevice::Playing);
+    dev.Close();
+    gWaveDevice = nullptr;
+}
+
 TEST(WaveDeviceStatus, TicksEvery100msWhileOpen)
 {
     DeviceOnDisk t;
