@@ -136,6 +136,12 @@ inline bool WriteWave(const QString &path, int rate, int channels, int format, c
     return n == frames;
 }
 
+// The program's usual sample format: 22050 Hz mono 16-bit.
+inline bool WriteSample(const QString &path, qint64 frames, double freq = 441.0)
+{
+    return WriteWave(path, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, KnownSamples(frames, 1, 16, freq));
+}
+
 struct WaveContents {
     SF_INFO info{};
     std::vector<float> samples;

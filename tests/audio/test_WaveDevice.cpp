@@ -227,13 +227,10 @@ TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
 {
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    const auto s = KnownSamples(2205, 1, 16);
-    const int fmt = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     QDir().mkpath(t.folder.path(QStringLiteral("Sounds/Sub")));
     QDir().mkpath(t.folder.path(QStringLiteral("Elsewhere")));
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/Con-07a.wav")), 22050, 1, fmt, s));
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/Sub/Vow-01a.wav")), 22050, 1, fmt, s));
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Elsewhere/x.wav")), 22050, 1, fmt, s));
+    for (const char *name : {"Sounds/Con-07a.wav", "Sounds/Sub/Vow-01a.wav", "Elsewhere/x.wav"})
+        ASSERT_TRUE(WriteSample(t.folder.path(QString::fromLatin1(name)), 2205));
     struct Case {
         QString arg;
         QString opened; // empty: nothing playable
@@ -266,9 +263,8 @@ TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
 TEST(WaveDevicePlayback, EachPlayReplacesThePreviousOne)
 {
     DeviceOnDisk t;
-    const int fmt = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/long.wav")), 22050, 1, fmt, KnownSamples(22050 * 5, 1, 16)));
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/short.wav")), 22050, 1, fmt, KnownSamples(2205, 1, 16, 882.0)));
+    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/long.wav")), 22050 * 5));
+    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/short.wav")), 2205, 882.0));
     QSignalSpy done(t.dev.get(), &WaveDevice::Done);
     PlayWaveFile(QStringLiteral("long.wav"));
     ASSERT_TRUE(WaitUntil([&] { return t.dev->FramesHanded() > 0; }));
@@ -286,7 +282,7 @@ TEST(WaveDevicePlayback, BadFilesGiveSilenceAndStillNotify)
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
     const QString good = t.folder.path(QStringLiteral("Sounds/good.wav"));
-    ASSERT_TRUE(WriteWave(good, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, KnownSamples(2205, 1, 16)));
+    ASSERT_TRUE(WriteSample(good, 2205));
     QFile gf(good);
     ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
     const QByteArray wav = gf.readAll();
@@ -361,8 +357,7 @@ TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
     TempProgramFolder folder;
     ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    ASSERT_TRUE(WriteWave(folder.path(QStringLiteral("Sounds/a.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                          KnownSamples(22050, 1, 16)));
+    ASSERT_TRUE(WriteSample(folder.path(QStringLiteral("Sounds/a.wav")), 22050));
     WaveDevice dev; // real clock: nothing here may wait for it
     gWaveDevice = &dev;
     QSignalSpy done(&dev, &WaveDevice::Done);
@@ -396,8 +391,7 @@ TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
     TempProgramFolder folder;
     ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    ASSERT_TRUE(WriteWave(folder.path(QStringLiteral("Sounds/a.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                          KnownSamples(2205, 1, 16)));
+    ASSERT_TRUE(WriteSample(folder.path(QStringLiteral("Sounds/a.wav")), 2205));
     ManualWaveClock clock;
     WaveDevice dev;
     dev.SetClock(&clock);
@@ -443,8 +437,7 @@ TEST(WaveDeviceStatus, IdleOutputDeviceIsReleased)
 {
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                          KnownSamples(2205, 1, 16)));
+    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 2205));
     t.dev->Wait = true;
     PlayWaveFile(QStringLiteral("a.wav"));
     t.dev->Close();
@@ -458,8 +451,7 @@ TEST(WaveDeviceLifetime, DestroyedDuringAWaitingPlay)
 {
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                          KnownSamples(22050 * 10, 1, 16)));
+    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050 * 10));
     QTimer::singleShot(0, [&] {
         gWaveDevice = nullptr;
         t.dev.reset();
