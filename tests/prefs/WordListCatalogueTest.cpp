@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/basIni.h"
+#include "app/mdiQuilletCharts.h"
 #include "prefs/basWordListCatalogue.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/clsXMLWordList.h"
@@ -156,6 +157,26 @@ TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
     EXPECT_EQ((*gaWordLists)[0].title, "A title") << "rows before the failure were read";
     EXPECT_EQ((*gaWordLists)[1].path, tmp.path("lists/old.wl"));
     EXPECT_FALSE(SyncWordListCatalogue());
+}
+
+TEST_F(CatalogueTest, StatusTextDuringStartup)
+{
+    mdiQuilletCharts frame;
+    tmp.write("lists/old.wl", "not xml");
+    tmp.write("Quillet.ini", ("[WordListPaths]\nOld=" + tmp.path("lists/old.wl") + "\n").toUtf8());
+
+    // Without the converter the converting message stays.
+    frame.SetStatusText("before");
+    LoadWordListCatalogue();
+    EXPECT_EQ(frame.StatusText(), "Converting word lists to XML format.");
+
+    // With it, start-up ends with an empty status text.
+    InstallConverter("#!/bin/sh\nexit 0\n");
+    gaWordLists.reset();
+    frame.SetStatusText("before");
+    LoadWordListCatalogue();
+    EXPECT_EQ(frame.StatusText(), "");
+    EXPECT_EQ(SectionLines(), "Old=lists/old.xml");
 }
 
 TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
