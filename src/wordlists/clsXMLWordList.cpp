@@ -154,6 +154,10 @@ QByteArray DeclarationText(const char *data, qsizetype size)
     QByteArray head = QByteArray::fromRawData(data, qMin<qsizetype>(size, 1024));
     if (head.startsWith("\xEF\xBB\xBF"))
         head = head.mid(3);
+    qsizetype lead = 0;
+    while (lead < head.size() && QChar::isSpace(uchar(head[lead])))
+        ++lead;
+    head = head.mid(lead);
     if (head.size() < 6 || !head.startsWith("<?") || head.mid(2, 3).toLower() != "xml" ||
         !QChar::isSpace(uchar(head[5])))
         return QByteArray();
@@ -372,6 +376,11 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
         return fail(QStringLiteral("%1 at byte %2.").arg(QString::fromLatin1(res.description())).arg(res.offset));
     if (!doc->document_element())
         return fail(QStringLiteral("no root element."));
+    // A declaration anywhere but at the start would be written back first,
+    // naming an encoding the file was never read in.
+    for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_declaration && declText.isEmpty())
+            return fail(QStringLiteral("the XML declaration is not at the start of the file."));
 
     m_doc = std::move(doc);
     m_encoding = encoding;
