@@ -4,11 +4,13 @@
 #include "charts/PhoneticCodePage.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
+#include <QHash>
+#include <QStaticText>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -16,6 +18,99 @@ namespace {
 constexpr double kTextPoints = 8.25; // the window's text font
 constexpr double kChartPoints = 12.0;
 constexpr int kAutoSizePad = 60;     // twips of room beside an auto-sized caption
+
+// A font and its cache key, made once per face, size, weight and width.
+struct FontEntry {
+    QFont font;
+    QString key;
+};
+
+enum class Face { Chart, Text, Mark };
+
+const FontEntry &Font(Face face, double points, bool bold = false, int stretch = 100)
+{
+    // Node-based, so entries stay where they are: the text cache keys on their address.
+    static std::unordered_map<quint64, FontEntry> fonts;
+    const quint64 id = (quint64(face) << 48) | (quint64(std::lround(points * 100)) << 16) | (quint64(bold) << 8)
+        | quint64(stretch);
+    auto it = fonts.find(id);
+    if (it == fonts.end()) {
+        QFont f = QApplication::font();
+        if (face == Face::Chart)
+            f.setFamilies({QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")});
+        else if (face == Face::Mark)
+            f.setFamilies({QStringLiteral("DejaVu Sans")});
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        f.setStretch(stretch);
+        it = fonts.emplace(id, FontEntry{f, f.key()}).first;
+    }
+    return it->second;
+}
+
+struct ShapeKey {
+    const FontEntry *font;
+    int wrapWidth;
+    QString text;
+    bool operator==(const ShapeKey &o) const { return font == o.font && wrapWidth == o.wrapWidth && text == o.text; }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, quintptr(k.font), k.wrapWidth, k.text);
+}
+
+// Laid-out text, kept for the whole run: every chart draws the same few
+// hundred strings each time it opens, and shaping them is the costly part.
+const QStaticText &Shaped(const QString &text, const FontEntry &font, double wrapWidth = -1)
+{
+    static QHash<ShapeKey, QStaticText> cache;
+    const ShapeKey key{&font, int(std::lround(wrapWidth)), text};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 4000)
+            cache.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setTextWidth(wrapWidth);
+        st.prepare(QTransform(), font.font);
+        it = cache.insert(key, st);
+    }
+    return *it;
+}
+
+QSizeF TextSize(const QString &text, const FontEntry &font, double wrapWidth = -1)
+{
+    return Shaped(text, font, wrapWidth).size();
+}
+
+// Draws the text in the box with the alignment given; it may overflow the box.
+void DrawText(QPainter &p, const FontEntry &font, const QRectF &r, int align, const QString &text,
+              double wrapWidth = -1)
+{
+    const QStaticText &st = Shaped(text, font, wrapWidth);
+    const QSizeF size = st.size();
+    double x = r.left();
+    if (align & Qt::AlignHCenter)
+        x += (r.width() - size.width()) / 2;
+    double y = r.top();
+    if (align & Qt::AlignVCenter)
+        y += (r.height() - size.height()) / 2;
+    p.setFont(font.font);
+    p.drawStaticText(QPointF(x, y), st);
+}
+
+const FontEntry &ItemFont(const ChartItem &item, int stretch = 100)
+{
+    if (item.ItemKind == ChartItem::Kind::Symbol)
+        return Font(Face::Chart, item.FontSize > 0 ? item.FontSize : kChartPoints, false, stretch);
+    return Font(Face::Text, item.FontSize > 0 ? item.FontSize : kTextPoints, item.Bold, stretch);
+}
+
+QString ItemText(const ChartItem &item)
+{
+    return item.ItemKind == ChartItem::Kind::Symbol ? PhoneticCodePage::ToText(item.Codes) : item.Text;
+}
 
 } // namespace
 
@@ -43,18 +138,12 @@ QSize ChartCanvas::sizeHint() const
 
 QFont ChartCanvas::ChartFont(double dPoints)
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")});
-    f.setPointSizeF(dPoints);
-    return f;
+    return Font(Face::Chart, dPoints).font;
 }
 
 QFont ChartCanvas::TextFont(double dPoints, bool bBold)
 {
-    QFont f = QApplication::font();
-    f.setPointSizeF(dPoints);
-    f.setBold(bBold);
-    return f;
+    return Font(Face::Text, dPoints, bBold).font;
 }
 
 QString ChartCanvas::CellText(const SymbolLabel &cell)
@@ -92,8 +181,8 @@ int ChartCanvas::CellWidthTwips(const SymbolLabel &cell) const
 {
     if (!cell.AutoSize)
         return cell.Width;
-    const QFontMetricsF fm(ChartFont(cell.FontSize));
-    return int(PixelsToTwipsX(int(std::ceil(fm.horizontalAdvance(CellText(cell)))))) + kAutoSizePad;
+    const double px = TextSize(CellText(cell), Font(Face::Chart, cell.FontSize)).width();
+    return int(PixelsToTwipsX(int(std::ceil(px)))) + kAutoSizePad;
 }
 
 QRect ChartCanvas::CellRect(int i) const
@@ -159,16 +248,12 @@ QRect ChartCanvas::ItemRect(const ChartItem &item) const
     if (item.Width > 0 && item.Height > 0)
         return TwipsRect(item.Container, item.Left, item.Top, item.Width, item.Height);
     // Sized to the text.
-    const bool symbol = item.ItemKind == ChartItem::Kind::Symbol;
-    const QFont f = symbol ? ChartFont(item.FontSize > 0 ? item.FontSize : kChartPoints)
-                           : TextFont(item.FontSize > 0 ? item.FontSize : kTextPoints, item.Bold);
-    const QFontMetrics fm(f);
-    const QString text = symbol ? PhoneticCodePage::ToText(item.Codes) : item.Text;
+    const QSizeF size = TextSize(ItemText(item), ItemFont(item));
     QRect r = TwipsRect(item.Container, item.Left, item.Top, item.Width, item.Height);
     if (item.Width <= 0)
-        r.setWidth(fm.horizontalAdvance(text) + 2);
+        r.setWidth(int(std::ceil(size.width())) + 2);
     if (item.Height <= 0)
-        r.setHeight(fm.height());
+        r.setHeight(int(std::ceil(size.height())));
     return r;
 }
 
@@ -209,9 +294,8 @@ void ChartCanvas::PaintCell(QPainter &p, const SymbolLabel &c) const
         fore = palette().color(QPalette::Disabled, QPalette::WindowText);
     p.fillRect(r, back);
     p.setPen(fore);
-    p.setFont(ChartFont(c.FontSize));
     const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    p.drawText(r, align | Qt::TextDontClip, CellText(c));
+    DrawText(p, Font(Face::Chart, c.FontSize), r, align, CellText(c));
 }
 
 void ChartCanvas::PaintItem(QPainter &p, const ChartItem &item) const
@@ -243,57 +327,53 @@ void ChartCanvas::PaintItem(QPainter &p, const ChartItem &item) const
         p.setRenderHint(QPainter::Antialiasing, false);
         break;
     case ChartItem::Kind::Frame: {
-        const QFont f = TextFont(kTextPoints, true);
-        const QFontMetrics fm(f);
-        const QRect border = r.adjusted(0, fm.height() / 2, -1, -1);
+        const FontEntry &f = Font(Face::Text, kTextPoints, true);
+        const QSize text = TextSize(item.Text, f).toSize();
+        const QRect border = r.adjusted(0, text.height() / 2, -1, -1);
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(border);
         p.setPen(palette().color(QPalette::Light));
         p.drawRect(border.translated(1, 1));
-        const QRect caption(r.left() + 6, r.top(), fm.horizontalAdvance(item.Text), fm.height());
+        const QRect caption(QPoint(r.left() + 6, r.top()), text);
         p.fillRect(caption, palette().color(QPalette::Button));
-        p.setFont(f);
         p.setPen(ink);
-        p.drawText(caption, Qt::AlignLeft | Qt::AlignTop, item.Text);
+        DrawText(p, f, caption, Qt::AlignLeft | Qt::AlignTop, item.Text);
         break;
     }
     case ChartItem::Kind::Mark: {
         p.fillRect(r, item.BackColor);
-        QFont f = TextFont(item.FontSize, false);
-        f.setFamilies({QStringLiteral("DejaVu Sans")});
         // The face must fit the cell it covers.
-        f.setPixelSize(std::max(6, std::min(QFontInfo(f).pixelSize(), r.height())));
-        p.setFont(f);
+        const double cellPoints = r.height() * 72.0 / std::max(1, logicalDpiY());
         p.setPen(Qt::black);
-        p.drawText(r, Qt::AlignCenter | Qt::TextDontClip, item.Text);
+        DrawText(p, Font(Face::Mark, std::min(item.FontSize, std::floor(cellPoints))), r, Qt::AlignCenter, item.Text);
         break;
     }
     case ChartItem::Kind::Label:
     case ChartItem::Kind::Symbol: {
         const bool symbol = item.ItemKind == ChartItem::Kind::Symbol;
-        const QFont f = symbol ? ChartFont(item.FontSize > 0 ? item.FontSize : kChartPoints)
-                               : TextFont(item.FontSize > 0 ? item.FontSize : kTextPoints, item.Bold);
-        const QString text = symbol ? PhoneticCodePage::ToText(item.Codes) : item.Text;
-        p.setFont(f);
+        const QString text = ItemText(item);
         p.setPen(ink);
         int align = item.Centered ? Qt::AlignHCenter : Qt::AlignLeft;
         align |= symbol ? Qt::AlignVCenter : Qt::AlignTop;
         if (item.WordWrap) {
-            p.drawText(r, align | Qt::TextWordWrap, text);
+            // The text must fit its box: a little narrower, then smaller.
+            const double base = item.FontSize > 0 ? item.FontSize : kTextPoints;
+            for (double pt = base; pt >= 6.0; pt -= 0.25) {
+                for (int stretch = 100; stretch >= 80; stretch -= 5) {
+                    const FontEntry &f = Font(Face::Text, pt, item.Bold, stretch);
+                    if (TextSize(text, f, r.width()).height() <= r.height() || (pt - 0.25 < 6.0 && stretch == 80)) {
+                        DrawText(p, f, r, align, text, r.width());
+                        return;
+                    }
+                }
+            }
             break;
         }
         // A fixed-width label whose text is too wide is narrowed to fit
         // rather than running into its neighbour.
-        const double need = QFontMetricsF(f).horizontalAdvance(text);
-        if (item.Width > 0 && need > r.width()) {
-            p.save();
-            p.translate(r.left(), r.top());
-            p.scale(r.width() / need, 1.0);
-            p.drawText(QRectF(0, 0, need, r.height()), align | Qt::TextDontClip, text);
-            p.restore();
-        } else {
-            p.drawText(r, align | Qt::TextDontClip, text);
-        }
+        const double need = TextSize(text, ItemFont(item)).width();
+        const int stretch = item.Width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
+        DrawText(p, ItemFont(item, stretch), r, align, text);
         break;
     }
     }

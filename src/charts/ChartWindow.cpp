@@ -7,6 +7,7 @@
 #include "charts/basSymbols.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -44,11 +45,18 @@ ChartWindow::ChartWindow(Setup setup, QWidget *parent) : QWidget(parent), m_setu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_canvas);
 
-    QString error;
-    if (const std::optional<ChartDescription> desc = ChartDescription::Load(m_setup.Description, &error))
-        m_canvas->SetDescription(*desc);
-    else
-        qWarning("%s: %s", qPrintable(m_setup.Description), qPrintable(error));
+    // The descriptions are built in, so each is read once per run.
+    static QHash<QString, ChartDescription> descriptions;
+    auto it = descriptions.constFind(m_setup.Description);
+    if (it == descriptions.constEnd()) {
+        QString error;
+        if (const std::optional<ChartDescription> desc = ChartDescription::Load(m_setup.Description, &error))
+            it = descriptions.insert(m_setup.Description, *desc);
+        else
+            qWarning("%s: %s", qPrintable(m_setup.Description), qPrintable(error));
+    }
+    if (it != descriptions.constEnd())
+        m_canvas->SetDescription(*it);
 
     connect(m_canvas, &ChartCanvas::CellPressed, this,
             [this](int i, Qt::MouseButton b, Qt::KeyboardModifiers) { CellPressed(i, b); });
