@@ -2,6 +2,7 @@
 // to compare with the layout tables and the official IPA chart.
 #include "app/basGlobals.h"
 #include "app/basIni.h"
+#include "app/frmMenu.h"
 #include "app/mdiQuilletCharts.h"
 #include "charts/ChartWindow.h"
 #include "support/Screenshot.h"
@@ -48,4 +49,26 @@ TEST(Screenshots, IpaCharts)
         frame.CloseChild(w);
         QApplication::processEvents();
     }
+}
+
+TEST(Screenshots, ConsonantChartFromTheMainMenu)
+{
+    TempProgramFolder dir;
+    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    mdiQuilletCharts frame;
+    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.Startup());
+    frame.MainMenu()->lnkChart_Click(0);
+    QTest::qWait(200);
+    auto *w = dynamic_cast<ChartWindow *>(frame.ActiveChild());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Name(), QStringLiteral("frmDispCon"));
+    QTest::mouseMove(w->Canvas(), w->Canvas()->CellRect(33).center());
+    QTest::qWait(50);
+    EXPECT_EQ(frame.StatusText(), QStringLiteral("Voiceless postalveolar fricative - (as in shy)"));
+    SaveScreenshot(&frame, QStringLiteral("frame-consonant-chart"));
+    frame.close();
 }
