@@ -162,7 +162,14 @@ QByteArray DeclarationText(const char *data, qsizetype size)
         !QChar::isSpace(uchar(head[5])))
         return QByteArray();
     const qsizetype end = head.indexOf("?>");
-    return end < 0 ? QByteArray() : QByteArray(head.constData(), end + 2);
+    if (end < 0)
+        return QByteArray();
+    // Only a declaration of well-formed attributes is kept as spelled.
+    static const QRegularExpression well(
+        QStringLiteral(R"(^<\?xml(\s+[A-Za-z_][A-Za-z0-9._-]*\s*=\s*("[^"<&]*"|'[^'<&]*'))*\s*\?>$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QByteArray decl(head.constData(), end + 2);
+    return well.match(QString::fromUtf8(decl)).hasMatch() ? decl : QByteArray();
 }
 
 bool IsUtf8Name(const QString &s)
@@ -376,11 +383,11 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
         return fail(QStringLiteral("%1 at byte %2.").arg(QString::fromLatin1(res.description())).arg(res.offset));
     if (!doc->document_element())
         return fail(QStringLiteral("no root element."));
-    // A declaration anywhere but at the start would be written back first,
-    // naming an encoding the file was never read in.
+    // A declaration anywhere but at the start, a second one or a malformed
+    // one would be written back in a form that no longer reads the same.
     for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_declaration && declText.isEmpty())
-            return fail(QStringLiteral("the XML declaration is not at the start of the file."));
+        if (n.type() == pugi::node_declaration && (declText.isEmpty() || n != doc->first_child()))
+            return fail(QStringLiteral("the XML declaration is malformed or not at the start of the file."));
 
     m_doc = std::move(doc);
     m_encoding = encoding;

@@ -262,6 +262,8 @@ TEST_F(XMLWordListTest, BadInputFailsOrGivesDefaults)
         {"declaration in other case, unknown encoding", "<?xmL version=\"1.0\" encoding=\"wi2dows-1252\"?><e/>", false,
          false},
         {"declaration after text", "y<?xml version=\"1.0\" encoding=\"UTFm8\"?><IPAWordListDef/>", false, false},
+        {"two declarations", "<?xml version='1.0'/>!<?xml veron='2.0'?><IPAWordListDef/><?xml version='1.0'?>", false,
+         false},
         {"declares UTF-16, is 8-bit", "<?xml version='1.0' encoding='UTF-16'?><IPAWordListDef/>", false, false},
         {"truncated UTF-8", "<IPAWordListDef ID=\"\xC3\"/>", false, false},
     };
