@@ -43,9 +43,11 @@ void HyperLinkLabel::changeEvent(QEvent *e)
 
 void HyperLinkLabel::Restyle()
 {
-    QFont f = font();
-    f.setUnderline(m_hot);
-    setFont(f);
+    if (font().underline() != m_hot) {
+        QFont f = font();
+        f.setUnderline(m_hot);
+        setFont(f);
+    }
     // Colours come from the application palette, not from our own earlier changes.
     const QPalette app = QApplication::palette(this);
     QPalette p = palette();
@@ -54,5 +56,4 @@ void HyperLinkLabel::Restyle()
     p.setColor(QPalette::WindowText, colour);
     setPalette(p);
     setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    adjustSize();
 }

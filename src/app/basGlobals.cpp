@@ -1,6 +1,9 @@
 #include "app/basGlobals.h"
 
 #include <QDir>
+#include <QFile>
+#include <cstring>
+#include <dirent.h>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QCoreApplication>
@@ -47,14 +50,34 @@ QString JoinPath(const QString &sFolder, const QString &sName)
     return WithTrailingSlash(sFolder) + sName.trimmed();
 }
 
+// Names in a folder, read straight from the directory stream: no stat per
+// entry, which matters for large folders such as the temporary folder.
+template <class Fn>
+static void ForEachName(const QString &dir, Fn fn)
+{
+    const QByteArray native = QFile::encodeName(dir.isEmpty() ? QStringLiteral("/") : dir);
+    DIR *d = ::opendir(native.constData());
+    if (!d)
+        return;
+    while (dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        if (!fn(QFile::decodeName(e->d_name)))
+            break;
+    }
+    ::closedir(d);
+}
+
 static QString findEntryNoCase(const QString &dir, const QString &name)
 {
-    QDir d(dir.isEmpty() ? QStringLiteral("/") : dir);
-    const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return e;
-    return QString();
+    QString found;
+    ForEachName(dir, [&](const QString &e) {
+        if (e.compare(name, Qt::CaseInsensitive) != 0)
+            return true;
+        found = e;
+        return false;
+    });
+    return found;
 }
 
 QString ResolvePathCase(const QString &sPath)
@@ -114,11 +137,14 @@ bool FileExists(const QString &vFileSpec)
             if (fi.exists())
                 return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
         }
-        const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
-        for (const QFileInfo &e : entries)
-            if (anchored.match(e.fileName()).hasMatch())
+        bool any = false;
+        ForEachName(dir, [&](const QString &e) {
+            if (e.startsWith(QLatin1Char('.')) || !anchored.match(e).hasMatch())
                 return true;
-        return false;
+            any = QFileInfo(WithTrailingSlash(dir) + e).isFile();
+            return !any;
+        });
+        return any;
     } catch (...) {
         return false;
     }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPainterPath>
+#include <cmath>
 #include <QSvgRenderer>
 #include <QToolBar>
 
@@ -60,6 +62,26 @@ QPixmap RenderSvg(const QString &path, QSize size)
     return pm;
 }
 
+// The background picture: warm paper with a faint sound wave running across.
+QPixmap BackgroundTile(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(QColor(0xf7, 0xf3, 0xea));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    QPainterPath wave;
+    for (int x = 0; x <= size.width(); x += 3) {
+        const double y = h / 2 + h * 0.14 * std::sin(x / w * 4 * M_PI) * std::sin(x / w * 2 * M_PI + 1);
+        x == 0 ? wave.moveTo(x, y) : wave.lineTo(x, y);
+    }
+    p.setPen(QPen(QColor(0xec, 0xe4, 0xd2), 2));
+    p.drawPath(wave);
+    p.setPen(QPen(QColor(0xef, 0xe8, 0xd8), 1));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return pm;
+}
+
 } // namespace
 
 frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
@@ -69,12 +91,11 @@ frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     resize(TwipsToPixelsX(9105), TwipsToPixelsY(7275));
 
-    m_imgBkg = RenderSvg(QStringLiteral(":/icons/menu-background.svg"),
-                         QSize(TwipsToPixelsX(5715), TwipsToPixelsY(1920)));
+    m_imgBkg = BackgroundTile(QSize(TwipsToPixelsX(5715), TwipsToPixelsY(1920)));
     for (int i = 0; i < 4; ++i)
         m_icons[i] = RenderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
 
-    // Arial 14.25 pt; fontconfig maps Arial to a metric-compatible sans.
+    // Arial 14.25 pt; fontconfig maps Arial to the closest sans it has.
     QFont linkFont(QStringLiteral("Arial"));
     linkFont.setPointSizeF(14.25);
     for (int i = 0; i < 15; ++i) {

@@ -63,11 +63,10 @@ const ButtonDef kButtons[] = {
 
 QIcon ButtonIcon(const QString &key)
 {
+    // Scalable pictures: one file per state, rendered at whatever size is drawn.
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        icon.addFile(QStringLiteral(":/icons/%1.svg").arg(key), QSize(size, size), QIcon::Normal);
-        icon.addFile(QStringLiteral(":/icons/%1-disabled.svg").arg(key), QSize(size, size), QIcon::Disabled);
-    }
+    icon.addFile(QStringLiteral(":/icons/%1.svg").arg(key), QSize(), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/icons/%1-disabled.svg").arg(key), QSize(), QIcon::Disabled);
     return icon;
 }
 
@@ -152,7 +151,7 @@ void mdiQuilletCharts::BuildToolbar()
         if (b.separator) {
             a = TBar->addSeparator();
         } else {
-            a = TBar->addAction(ButtonIcon(key), QString::fromLatin1(b.tooltip));
+            a = TBar->addAction(QString::fromLatin1(b.tooltip));
             a->setToolTip(QString::fromLatin1(b.tooltip));
             a->setCheckable(b.twoState);
             connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
@@ -460,6 +459,14 @@ QString mdiQuilletCharts::ButtonStatusText(const QString &sKey) const { return m
 
 void mdiQuilletCharts::ShowTBarButtons(const QString &sKeys)
 {
+    // The toolbar is hidden until a window first asks for it: its pictures
+    // are loaded then, which keeps them off the start-up path.
+    if (!m_iconsLoaded) {
+        m_iconsLoaded = true;
+        for (const ButtonDef &b : kButtons)
+            if (!b.separator)
+                m_buttons.value(QString::fromLatin1(b.key))->setIcon(ButtonIcon(QString::fromLatin1(b.key)));
+    }
     for (const QString &key : ButtonKeys())
         m_buttons.value(key)->setVisible(InSet(sKeys, key));
     if (TBar->isHidden())

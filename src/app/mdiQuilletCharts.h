@@ -155,6 +155,7 @@ private:
     QAction *m_indicatorAction = nullptr;
     bool m_syncingIndicator = false;
     bool m_closing = false;
+    bool m_iconsLoaded = false;
 };
 
 // The program-wide module procedures of the frame.
