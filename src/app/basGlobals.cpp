@@ -125,10 +125,7 @@ bool FileExists(const QString &vFileSpec)
         // "*.*" matches every name, with or without a dot, as on the older platform.
         if (pattern == QLatin1String("*.*"))
             pattern = QStringLiteral("*");
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-                                        pattern, QRegularExpression::UnanchoredWildcardConversion),
-                                    QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()),
+        const QRegularExpression anchored(QRegularExpression::wildcardToRegularExpression(pattern),
                                           QRegularExpression::CaseInsensitiveOption);
         const bool wild = pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'));
         if (!wild) {

@@ -528,8 +528,7 @@ QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
-    if (m_lastActive != sub)
-        OnSubWindowActivated(sub);
+    OnSubWindowActivated(sub);
     return sub;
 }
 
@@ -545,8 +544,7 @@ void mdiQuilletCharts::BringForward(QuilletChild *child)
 {
     if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget())) {
         m_mdi->setActiveSubWindow(sub);
-        if (m_lastActive != sub)
-            OnSubWindowActivated(sub);
+        OnSubWindowActivated(sub);
     }
 }
 
@@ -616,8 +614,7 @@ void mdiQuilletCharts::RebuildWindowMenu()
         connect(a, &QAction::triggered, this, [this, guard] {
             if (guard) {
                 m_mdi->setActiveSubWindow(guard);
-                if (m_lastActive != guard)
-                    OnSubWindowActivated(guard);
+                OnSubWindowActivated(guard);
             }
         });
     }

@@ -44,16 +44,15 @@ public:
     bool Load(const QString &sFileSpec);
 
     // Builds the skeleton of a new list in memory and sets FileSpec; writes
-    // nothing. An empty (trimmed) path shows the warning "No file
-    // specification for new XML file." and changes nothing.
+    // nothing. An empty (trimmed) path shows the missing-path warning of a new
+    // list and changes nothing.
     void LoadNew(const QString &sFileSpec);
 
     // Writes the whole tree to vFileSpec, or to FileSpec when omitted, through
     // a temporary file beside the target that is renamed over it, so the old
     // file survives any failure. Does not change FileSpec.
     // Returns false when nothing was written. An empty (trimmed) path shows
-    // the warning "No file specification for XML file save." itself and
-    // leaves LastError() empty; any other failure leaves the message (path
+    // the missing-path warning of a save itself and leaves LastError() empty; any other failure leaves the message (path
     // and reason) in LastError() for the caller to show.
     bool Save(const std::optional<QString> &vFileSpec = std::nullopt);
 

@@ -232,11 +232,9 @@ void frmWordList::LoadWordList()
     // 1: a file that fails to load shows an empty tree and grid.
     m_doc = std::make_unique<clsXMLWordList>();
     m_doc->Load(msFilePath);
-    // 2: a relative sound folder is taken from the list file's folder.
-    QString sp = m_doc->SoundPath();
-    if (!sp.isEmpty() && QDir::isRelativePath(sp) && !msFilePath.isEmpty())
-        sp = QFileInfo(msFilePath).absolutePath() + QLatin1Char('/') + sp;
-    msSoundPath = WithTrailingSlash(sp);
+    // 2: the document resolves a relative sound folder against the list file's
+    // folder; an empty one stays the bare separator.
+    msSoundPath = m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
     ssGrid->Model->SetSoundPath(msSoundPath);
     // 3
     const QSignalBlocker block(tvSections);
