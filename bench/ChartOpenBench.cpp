@@ -13,7 +13,7 @@
 #include "app/QuilletChild.h"
 #include "app/basGlobals.h"
 #include "app/basIni.h"
-#include "app/mdiQuilletCharts.h"
+#include "app/ui/mdiQuilletCharts.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // memory, against a bare QMainWindow + QMdiArea program measured in the same
 // run. The driver starts this same executable as either child, in turns.
 #include "app/basGlobals.h"
-#include "app/frmMenu.h"
-#include "app/mdiQuilletCharts.h"
+#include "app/ui/frmMenu.h"
+#include "app/ui/mdiQuilletCharts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // between two such categories, against the bare Load of the same file.
 #include "app/basGlobals.h"
 #include "prefs/basWordListCatalogue.h"
-#include "wordlists/clsWordGrid.h"
+#include "wordlists/ui/clsWordGrid.h"
 #include "wordlists/clsXMLWordList.h"
-#include "wordlists/frmWordList.h"
+#include "wordlists/ui/frmWordList.h"
 
 #include <QApplication>
 #include <QDir>

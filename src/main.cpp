@@ -1,4 +1,4 @@
-#include "app/mdiQuilletCharts.h"
+#include "app/ui/mdiQuilletCharts.h"
 
 #include <QApplication>
 

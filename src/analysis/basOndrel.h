@@ -1,6 +1,6 @@
 #pragma once
 // The hand-off to Ondrel: the list file it reads and the way it is started.
-// Nothing here needs a display; the frame's CallOND wires in the dialogs.
+// Nothing here needs a display; the window layer hands in the dialogs.
 #include <QString>
 #include <QStringList>
 #include <functional>

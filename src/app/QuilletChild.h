@@ -1,24 +1,77 @@
 #pragma once
-// The child-window protocol: the operations the frame calls by name on the
-// active child window. Every operation does nothing by default, so a window
-// that lacks one simply ignores the call.
+// The child-window protocol. The frame calls the operations on the active
+// child window (each does nothing by default, so a window that lacks one
+// ignores the call), and pulls what it shows from the child's queries: its
+// toolbar buttons, its frame menus, whether it prints, its kind. A child
+// never touches the frame; when its state changes it emits a signal of its
+// Signals() object and the frame reads the queries again.
+#include <QFlags>
+#include <QObject>
 #include <QString>
 
 class QWidget;
 
+// What a child asks of the frame.
+class QuilletChildSignals : public QObject {
+    Q_OBJECT
+signals:
+    // The answers of the queries below changed: the frame reads them again.
+    void StateChanged();
+    void StatusTextChanged(const QString &sText);
+    // Arms the frame's one-shot play timer (Timer1); a negative time disarms it.
+    void PlayTimerRequested(int iMs);
+    // Restarts the test cycle's timer (Timer2) with this interval.
+    void TestTimerRequested(int iMs);
+    void CloseRequested();
+    // Hands the list file to the speech analysis program.
+    void OndrelRequested();
+    void StopTestRequested();
+};
+
 class QuilletChild {
 public:
+    // Every child of the frame is a borderless window without system buttons;
+    // the kind tells the frame what else it is.
+    enum class Kind { MainMenu, IpaChart, StaticChart, Diagram, WordList, Other };
+
+    // The frame menus a child shows while it is active.
+    enum class Menu {
+        None = 0,
+        PrintAndExport = 1, // File > Export as Bitmap, File > Print
+        Playback = 2,       // File > Playback, Slowed Playback
+        Edit = 4,           // the Edit menu
+        NoTest = 8,         // the Test menu greyed
+    };
+    Q_DECLARE_FLAGS(Menus, Menu)
+
     virtual ~QuilletChild() = default;
 
     // The window's class name: frmMenu, frmDispCon, frmWordList, ...
     virtual QString Name() const = 0;
     // The widget that is this child (the MDI sub-window's content).
     virtual QWidget *Widget() = 0;
+    virtual Kind WindowKind() const { return Kind::Other; }
+
+    // Queries the frame applies on activation and after StateChanged.
+    // The toolbar button set shown ("PlayOnly;Exit;"); empty hides the toolbar.
+    virtual QString TBarButtons() const { return QString(); }
+    // The buttons enabled among those shown; by default all of them.
+    virtual QString TBarEnabledButtons() const { return TBarButtons(); }
+    virtual bool ShowsStatusBar() const { return true; }
+    virtual Menus FrameMenus() const { return Menu::None; }
+    bool Printable() const { return FrameMenus().testFlag(Menu::PrintAndExport); }
+    // Menus are put up after Activate() rather than before it.
+    virtual bool MenusAfterActivation() const { return false; }
+    // Word list edit mode: the indicator shows, the Edit items are enabled
+    // and the File, Test and Window menus are not.
+    virtual bool EditModeOn() const { return false; }
 
     virtual void Play(int /*iButton*/) {}
     virtual void PlaySlow() {}
     virtual void ShowPitchPlot() {}
-    virtual void UpdateAfterRecordAndPlayback() {}
+    // The learner's recording or playback ended: by default the frame shows
+    // this window's buttons again.
+    virtual void UpdateAfterRecordAndPlayback() { emit Signals()->StateChanged(); }
     virtual void QuilletPrint(bool /*bToPrinter*/, bool /*bColorBackground*/) {}
     virtual void EditMode() {}
     virtual void EditFonts() {}
@@ -38,7 +91,15 @@ public:
     // The catalogue index a word list window was opened with ("" otherwise).
     virtual QString FormTag() const { return QString(); }
 
-    // Activation and deactivation inside the frame (Form_Activate/Deactivate).
+    // Activation and deactivation inside the frame (Form_Activate/Deactivate):
+    // what the window does for itself once the frame has shown its state.
     virtual void Activate() {}
     virtual void Deactivate() {}
+
+    QuilletChildSignals *Signals() const { return &m_signals; }
+
+private:
+    mutable QuilletChildSignals m_signals;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(QuilletChild::Menus)

@@ -1,46 +1,50 @@
-// The frame's recording, playback and comparison of the learner's sound, and
-// its handlers of the wave device's notifications.
+#include "audio/Recording.h"
+
 #include "app/QuilletChild.h"
 #include "app/basGlobals.h"
-#include "app/mdiQuilletCharts.h"
+#include "audio/RecordingUi.h"
 #include "audio/WaveDevice.h"
 
-#include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
-#include <QPointer>
 
 namespace {
-
-const QString kBusy = QStringLiteral("Busy");
-// The automatic end of a recording, in milliseconds.
-constexpr qint64 kRecordingLimitMs = 2000;
-
-// Changes whenever the learner's playback is started or ended, so a
-// comparison waiting between its two sounds can tell that it was stopped.
-quint64 g_playbackRun = 0;
-
-QString RecordingPath() { return gsTempPath + gsRecordingFile; }
-
-void SetMenusEnabled(mdiQuilletCharts *f, bool bEnabled)
-{
-    for (QAction *a : {f->mnuFileAction, f->mnuTestAction, f->mnuWindowAction, f->mnuHelpAction})
-        if (a)
-            a->setEnabled(bEnabled);
-}
-
+const QString kRecord = QStringLiteral("Record");
+const QString kPlayRec = QStringLiteral("PlayRec");
+const QString kPlayRecSpeaker = QStringLiteral("PlayRecSpeaker");
 } // namespace
 
-void mdiQuilletCharts::RecordSound(bool bStart)
+Recording::Recording(WaveDevice *device, RecordingUi &ui, QObject *parent)
+    : QObject(parent), m_device(device), m_ui(ui)
+{
+}
+
+QString Recording::RecordingPath() const { return gsTempPath + gsRecordingFile; }
+
+void Recording::SetButtons(const QString &sKeys, bool bLockMenus)
+{
+    m_buttonSet = sKeys;
+    m_locksMenus = bLockMenus;
+    m_ui.RecordingStateChanged();
+}
+
+void Recording::UpdateActiveChild()
+{
+    if (QuilletChild *c = m_ui.ActiveChild())
+        c->UpdateAfterRecordAndPlayback();
+}
+
+void Recording::RecordSound(bool bStart)
 {
     if (!bStart) {
         StopRecording();
         return;
     }
-    WaveDevice *dev = mciIPA;
+    WaveDevice *dev = m_device;
     if (!dev || !dev->Tag.isEmpty()) {
-        QApplication::beep();
-        SetButtonDown(QStringLiteral("Record"), false);
+        m_ui.Beep();
+        m_ui.SetButtonDown(kRecord, false);
         return;
     }
     const QString rec = RecordingPath();
@@ -49,77 +53,75 @@ void mdiQuilletCharts::RecordSound(bool bStart)
     const QString tmpl = WithTrailingSlash(gsSoundPath) + gsTemplateWav;
     if (FileExists(tmpl))
         QFile::copy(ResolvePathCase(tmpl), rec);
-    EnableTBarButtons(QStringLiteral("Record;StopRec;"));
-    dev->Tag = kBusy;
+    SetButtons(QStringLiteral("Record;StopRec;"), m_locksMenus);
+    dev->Tag.Set();
     dev->FileName = rec;
     dev->Command(QStringLiteral("Open"));
     dev->Command(QStringLiteral("Record"));
 }
 
-void mdiQuilletCharts::StopRecording()
+void Recording::StopRecording()
 {
-    if (WaveDevice *dev = mciIPA) {
+    if (WaveDevice *dev = m_device) {
         dev->Command(QStringLiteral("Stop"));
         dev->Command(QStringLiteral("Save"));
         dev->Command(QStringLiteral("Close"));
         dev->Tag.clear();
     }
-    SetButtonDown(QStringLiteral("Record"), false);
-    if (QuilletChild *c = ActiveChild())
-        c->UpdateAfterRecordAndPlayback();
+    m_ui.SetButtonDown(kRecord, false);
+    SetButtons(QString(), m_locksMenus);
+    UpdateActiveChild();
 }
 
-void mdiQuilletCharts::PlayRecording(bool bStart, bool bCompare)
+void Recording::PlayRecording(bool bStart, bool bCompare)
 {
-    QPointer<WaveDevice> dev(mciIPA);
+    QPointer<WaveDevice> dev(m_device);
     if (!bStart) {
-        ++g_playbackRun;
+        ++m_playbackRun;
         // Stop means stop: the learner's sound (or the sample after it) ends now.
         if (dev && dev->Mode() == WaveDevice::Playing)
             dev->Command(QStringLiteral("Close"));
-        SetButtonDown(QStringLiteral("PlayRec"), false);
-        SetButtonDown(QStringLiteral("PlayRecSpeaker"), false);
-        SetMenusEnabled(this, true);
-        QPointer<mdiQuilletCharts> self(this);
-        if (QuilletChild *c = ActiveChild())
-            c->UpdateAfterRecordAndPlayback();
+        m_ui.SetButtonDown(kPlayRec, false);
+        m_ui.SetButtonDown(kPlayRecSpeaker, false);
+        QPointer<Recording> self(this);
+        SetButtons(QString(), false);
+        UpdateActiveChild();
         if (self && dev)
             dev->Tag.clear();
         return;
     }
 
     if (!dev || !dev->Tag.isEmpty()) {
-        QApplication::beep();
-        SetButtonDown(QStringLiteral("PlayRec"), false);
-        SetButtonDown(QStringLiteral("PlayRecSpeaker"), false);
+        m_ui.Beep();
+        m_ui.SetButtonDown(kPlayRec, false);
+        m_ui.SetButtonDown(kPlayRecSpeaker, false);
         return;
     }
-    EnableTBarButtons(QStringLiteral("StopRec;") +
-                      (bCompare ? QStringLiteral("PlayRecSpeaker;") : QStringLiteral("PlayRec;")));
-    SetMenusEnabled(this, false);
-    dev->Tag = kBusy;
+    SetButtons(QStringLiteral("StopRec;") + (bCompare ? QStringLiteral("PlayRecSpeaker;") : QStringLiteral("PlayRec;")),
+               true);
+    dev->Tag.Set();
     bComparing = true;
-    const quint64 run = ++g_playbackRun;
+    const quint64 run = ++m_playbackRun;
 
-    QPointer<mdiQuilletCharts> self(this);
+    QPointer<Recording> self(this);
     PlayWaveFile(RecordingPath());
     if (!self)
         return;
     if (dev)
         dev->Tag.clear();
 
-    if (bCompare && run == g_playbackRun) {
+    if (bCompare && run == m_playbackRun) {
         // Let the recording's done notification close the device, then the
         // active window plays its sample.
-        while (self && dev && run == g_playbackRun && dev->Mode() != WaveDevice::NotOpen &&
+        while (self && dev && run == m_playbackRun && dev->Mode() != WaveDevice::NotOpen &&
                dev->Mode() != WaveDevice::Ready)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self)
             return;
-        if (dev && run == g_playbackRun) {
+        if (dev && run == m_playbackRun) {
             dev->Command(QStringLiteral("Close"));
             bComparing = false;
-            if (QuilletChild *c = ActiveChild())
+            if (QuilletChild *c = m_ui.ActiveChild())
                 c->Play(0);
             if (!self)
                 return;
@@ -128,18 +130,18 @@ void mdiQuilletCharts::PlayRecording(bool bStart, bool bCompare)
     bComparing = false;
 }
 
-void mdiQuilletCharts::mciIPA_Done()
+void Recording::mciIPA_Done()
 {
-    QPointer<mdiQuilletCharts> self(this);
-    if ((IsButtonDown(QStringLiteral("PlayRec")) || IsButtonDown(QStringLiteral("PlayRecSpeaker"))) && !bComparing)
+    QPointer<Recording> self(this);
+    if ((m_ui.IsButtonDown(kPlayRec) || m_ui.IsButtonDown(kPlayRecSpeaker)) && !bComparing)
         PlayRecording(false, false);
-    if (self && mciIPA)
-        mciIPA->Command(QStringLiteral("Close"));
+    if (self && m_device)
+        m_device->Command(QStringLiteral("Close"));
 }
 
-void mdiQuilletCharts::mciIPA_StatusUpdate()
+void Recording::mciIPA_StatusUpdate()
 {
     // At the first tick at or after the limit: a tick need not land on it exactly.
-    if (mciIPA && mciIPA->Mode() == WaveDevice::Recording && mciIPA->Position() >= kRecordingLimitMs)
+    if (m_device && m_device->Mode() == WaveDevice::Recording && m_device->Position() >= LimitMs)
         StopRecording();
 }

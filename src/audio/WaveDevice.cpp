@@ -1,7 +1,7 @@
 #include "audio/WaveDevice.h"
 
 #include "app/basGlobals.h"
-#include "audio/SteadyWaveClock.h"
+#include "app/Clock.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -125,8 +125,6 @@ bool WriteWave(const QString &sPath, int iRate, int iChannels, int iFormat, cons
 
 struct WaveDevice::Impl {
     WaveDevice *q = nullptr;
-    SteadyWaveClock steady;
-    WaveClock *clock = &steady;
 
     int mode = NotOpen;
     quint64 openGen = 0; // changes at every Open and Close
@@ -324,11 +322,9 @@ WaveDevice::~WaveDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-qint64 WaveDevice::Now() const { return d->clock->NowMs(); }
+qint64 WaveDevice::Now() const { return TheClock().NowMs(); }
 
-void WaveDevice::SetClock(WaveClock *clock) { d->clock = clock ? clock : &d->steady; }
 
-WaveClock *WaveDevice::Clock() const { return d->clock; }
 
 void WaveDevice::SetOutputFormat(int iRate, int iChannels)
 {
@@ -651,7 +647,7 @@ void WaveDevice::OnDrained(quint64 iPlayId, qint64 iFrames)
     const int rate = d->outHave.freq;
     const qint64 bufferMs = std::max<qint64>(1, d->FramesToMs(d->outHave.samples, rate));
     const qint64 endAt = std::max(Now() + bufferMs, d->playStartMs + d->FramesToMs(iFrames, rate));
-    d->clock->CallAt(endAt, this, [this, iPlayId] { FinishPlay(iPlayId); });
+    TheClock().CallAt(endAt, this, [this, iPlayId] { FinishPlay(iPlayId); });
 }
 
 void WaveDevice::FinishPlay(quint64 iPlayId)
@@ -720,7 +716,7 @@ void WaveDevice::PostDone(quint64 iOpenGen)
 
 void WaveDevice::ScheduleTick(quint64 iOpenGen)
 {
-    d->clock->CallAt(Now() + StatusIntervalMs, this, [this, iOpenGen] {
+    TheClock().CallAt(Now() + StatusIntervalMs, this, [this, iOpenGen] {
         if (iOpenGen != d->openGen || d->mode == NotOpen)
             return;
         QPointer<WaveDevice> self(this);
@@ -735,7 +731,7 @@ void WaveDevice::ScheduleIdleRelease()
     if (!d->out)
         return;
     const quint64 gen = d->idleGen;
-    d->clock->CallAt(Now() + IdleReleaseMs, this, [this, gen] {
+    TheClock().CallAt(Now() + IdleReleaseMs, this, [this, gen] {
         if (gen == d->idleGen && d->mode != Playing)
             ReleaseOutput();
     });

@@ -8,7 +8,8 @@
 #include <QString>
 #include <memory>
 
-class WaveClock;
+#include "audio/BusyTag.h"
+
 
 class WaveDevice : public QObject {
     Q_OBJECT
@@ -58,7 +59,7 @@ public:
     QString FileName; // the file the next Open opens
     CommandFlag Wait;   // a Play returns only when the sound has ended
     CommandFlag Notify; // the end of the next command raises Done
-    QString Tag;        // the busy tag: "Busy" or empty
+    BusyTag Tag;        // the busy tag
 
     // Sends a command by name ("Open", "Play", "Record", "Stop", "Save",
     // "Close"; letter case ignored). False when the command failed.
@@ -72,10 +73,6 @@ public:
 
     int Mode() const;
     qint64 Position() const; // milliseconds
-
-    // The time base; nullptr puts the real one back. Not owned.
-    void SetClock(WaveClock *clock);
-    WaveClock *Clock() const;
 
     // Opens the output device at this rate and channel count whatever the
     // file holds (0 = follow the file). Lets tests drive the conversion path.

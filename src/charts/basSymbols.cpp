@@ -2,7 +2,7 @@
 
 #include "app/QuilletChild.h"
 #include "app/basIni.h"
-#include "app/mdiQuilletCharts.h"
+#include "app/basGlobals.h"
 
 namespace {
 
@@ -106,10 +106,4 @@ QString ActiveSoundFileOf(const QuilletChild *child)
     if (name == QLatin1String("frmWordList"))
         return child->SoundFile();
     return QString();
-}
-
-QString ActiveSoundFile()
-{
-    mdiQuilletCharts *frame = mdiQuilletCharts::Instance();
-    return frame ? ActiveSoundFileOf(frame->ActiveChild()) : QString();
 }

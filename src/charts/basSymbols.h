@@ -35,8 +35,6 @@ QString SampleFileName(const QString &sWavNamePart1, int iIndex, int iButton);
 // The in-context sample of a chart window's selected cell (full path), a word
 // list window's current sound file, or "" for any other window.
 QString ActiveSoundFileOf(const QuilletChild *child);
-// The same for the frame's active child window.
-QString ActiveSoundFile();
 
 // True for the four IPA chart windows' names.
 bool IsIpaChartName(const QString &sName);

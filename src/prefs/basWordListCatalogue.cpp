@@ -8,7 +8,7 @@
 #include <QProcess>
 
 #include "app/basIni.h"
-#include "app/mdiQuilletCharts.h"
+#include "app/basStatus.h"
 #include "wordlists/clsXMLWordList.h"
 
 std::optional<WordListTable> gaWordLists;
@@ -16,12 +16,6 @@ std::optional<WordListTable> gaWordLists;
 namespace {
 
 const QString kSection = QStringLiteral("WordListPaths");
-
-void SetFrameStatus(const QString &sText)
-{
-    if (mdiQuilletCharts *frame = mdiQuilletCharts::Instance())
-        frame->SetStatusText(sText);
-}
 
 // Keys of the settings file cannot hold a line break or "=", and a line
 // starting with ";" or "[" would read as a comment or a section. The title
@@ -77,7 +71,7 @@ void LoadWordListCatalogue()
     if (!SyncWordListCatalogue())
         return; // the converter could not start: leave the settings file alone
     SaveWordListCatalogue();
-    SetFrameStatus(QString());
+    ShowStatusText(QString());
 }
 
 QString ConverterProgram()
@@ -106,7 +100,7 @@ bool SyncWordListCatalogue()
             }
         }
         // Not XML: an older-format list for the outside converter.
-        SetFrameStatus(QStringLiteral("Converting word lists to XML format."));
+        ShowStatusText(QStringLiteral("Converting word lists to XML format."));
         QProcess proc;
         QEventLoop loop;
         QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);

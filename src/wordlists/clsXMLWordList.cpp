@@ -1,16 +1,13 @@
 #include "wordlists/clsXMLWordList.h"
 
-#include <QApplication>
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QWidget>
 #include <cstring>
 #include <new>
 #include <pugixml.hpp>
@@ -211,12 +208,12 @@ struct clsXMLWordList::CategoryIndex {
     pugi::xml_node firstCategories;
 };
 
+// The window layer puts a message box here; without one the warning goes to the log.
 std::function<void(const QString &)> clsXMLWordList::ShowWarning = [](const QString &sText) {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QMessageBox::warning(QApplication::activeWindow(), kClassTitle, sText);
-    else
-        qWarning("%s: %s", qPrintable(kClassTitle), qPrintable(sText));
+    qWarning("%s: %s", qPrintable(clsXMLWordList::WarningTitle()), qPrintable(sText));
 };
+
+QString clsXMLWordList::WarningTitle() { return kClassTitle; }
 
 clsXMLWordList::clsXMLWordList()
     : m_doc(new (std::nothrow) pugi::xml_document)

@@ -133,9 +133,10 @@ public:
     bool DialectFontItalic() const;
     void SetDialectFontItalic(bool bItalic);
 
-    // Shows the document's own warnings (title "XML WordList Class"). Tests
-    // and non-GUI callers replace it; the default shows a message box.
+    // Shows the document's own warnings (title "XML WordList Class"). The
+    // window layer installs a message box; by default they are logged.
     static std::function<void(const QString &sText)> ShowWarning;
+    static QString WarningTitle(); // "XML WordList Class"
 
 private:
     struct CategoryIndex;

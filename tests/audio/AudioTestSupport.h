@@ -2,7 +2,7 @@
 // Helpers for the sound tests: SDL's disk audio driver in a temporary folder,
 // wave files of known samples, and a virtual clock that moves while the event
 // loop runs.
-#include "audio/ManualWaveClock.h"
+#include "app/ManualClock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -177,7 +177,7 @@ inline bool WaitUntil(const std::function<bool()> &pred, int realMs = 10000)
 // so waits end without anything sleeping through real seconds.
 class VirtualTime {
 public:
-    explicit VirtualTime(ManualWaveClock &clock, int stepMs = 5) : m_clock(clock)
+    explicit VirtualTime(ManualClock &clock, int stepMs = 5) : m_clock(clock)
     {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, stepMs] {
@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    ManualWaveClock &m_clock;
+    ManualClock &m_clock;
     QTimer m_timer;
 };
 

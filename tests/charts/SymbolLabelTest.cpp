@@ -4,7 +4,6 @@
 #include "app/basGlobals.h"
 #include "charts/basSymbols.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {

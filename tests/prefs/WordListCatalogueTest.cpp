@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/basIni.h"
-#include "app/mdiQuilletCharts.h"
+#include "app/basStatus.h"
 #include "prefs/basWordListCatalogue.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/clsXMLWordList.h"
@@ -161,22 +161,24 @@ TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
 
 TEST_F(CatalogueTest, StatusTextDuringStartup)
 {
-    mdiQuilletCharts frame;
+    QString status;
+    SetStatusSink([&](const QString &sText) { status = sText; });
     tmp.write("lists/old.wl", "not xml");
     tmp.write("Quillet.ini", ("[WordListPaths]\nOld=" + tmp.path("lists/old.wl") + "\n").toUtf8());
 
     // Without the converter the converting message stays.
-    frame.SetStatusText("before");
+    status = "before";
     LoadWordListCatalogue();
-    EXPECT_EQ(frame.StatusText(), "Converting word lists to XML format.");
+    EXPECT_EQ(status, "Converting word lists to XML format.");
 
     // With it, start-up ends with an empty status text.
     InstallConverter("#!/bin/sh\nexit 0\n");
     gaWordLists.reset();
-    frame.SetStatusText("before");
+    status = "before";
     LoadWordListCatalogue();
-    EXPECT_EQ(frame.StatusText(), "");
+    EXPECT_EQ(status, "");
     EXPECT_EQ(SectionLines(), "Old=lists/old.xml");
+    SetStatusSink({});
 }
 
 TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)

@@ -1,6 +1,12 @@
-// Test entry: one QApplication for the whole run (widget tests need it; the
-// plain tests do not mind), then GoogleTest.
+// Test entry: one application object for the whole run (a QApplication for
+// window tests, a QGuiApplication for the core), then GoogleTest.
+#ifdef QUILLET_UI_TESTS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,8 +23,8 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillet"));
-    QApplication::setOrganizationName(QStringLiteral("Brenlow"));
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("Quillet"));
+    TestApplication::setOrganizationName(QStringLiteral("Brenlow"));
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The program's one time base. Every timed behaviour runs on it: Pause, the
+// wave device's status tick and end of play, the frame's Timer1 and Timer2.
+// The program uses SteadyClock; tests install a ManualClock and move it on
+// themselves, so nothing waits on real seconds.
+#include <QtGlobal>
+#include <functional>
+
+class QObject;
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since some fixed start; never goes backwards.
+    virtual qint64 NowMs() const = 0;
+    // Runs fn from the event loop once the clock has reached atMs. Nothing
+    // runs when context has been destroyed meanwhile.
+    virtual void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) = 0;
+    // A wait's turn: lets pending events run, returning at the latest after iMaxMs.
+    virtual void RunEvents(qint64 iMaxMs) = 0;
+};
+
+// The clock in use; SetClock(nullptr) puts the real one back. Not owned.
+Clock &TheClock();
+void SetClock(Clock *clock);

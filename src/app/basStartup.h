@@ -1,0 +1,17 @@
+#pragma once
+// The program-wide values set at start-up, apart from any window: the
+// settings file, sound folder, slowed replay speed, temporary folder and the
+// files kept there, the write-access probe and the screen's twips per pixel.
+// Tests set up the application state through these without a frame.
+#include <QString>
+
+// The settings file to the temporary files, in start-up order. sTempFolder
+// null: the system's temporary folder. On failure returns false with the
+// failure's description in *psError.
+bool InitApplicationState(const QString &sTempFolder, QString *psError = nullptr);
+
+// Deletes the learner's recording left by an earlier run (or at the end of this one).
+void DeleteRecordingFile();
+
+// giTwipsPerPixelX/Y from the screen's logical dots per inch.
+void SetTwipsPerPixel(double dDpiX, double dDpiY);

@@ -1,0 +1,218 @@
+#include "app/ui/frmMenu.h"
+
+#include "app/ui/HyperLinkLabel.h"
+#include "app/basGlobals.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "prefs/basWordListCatalogue.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+#include <QSvgRenderer>
+#include <QToolBar>
+
+namespace {
+
+struct LinkDef {
+    const char *caption;
+    int left, top;
+    const char *window; // opened directly; null for word lists and popups
+};
+
+const LinkDef kLinks[15] = {
+    {"Consonants", 1530, 900, "frmDispCon"},
+    {"Vowels", 1530, 1260, "frmDispVow"},
+    {"Diacritics", 1530, 1620, "frmDispDia"},
+    {"Suprasegmentals", 1530, 1980, "frmDispSSeg"},
+    {"", 5625, 900, nullptr},
+    {"", 5625, 1260, nullptr},
+    {"", 5625, 1620, nullptr},
+    {"", 5625, 1980, nullptr},
+    {"", 5625, 2340, nullptr},
+    {"Articulators", 1530, 3330, "frmDiagArtrs"},
+    {"Place of Articulation", 1530, 3690, "frmDiagPtArtn"},
+    {"Consonants", 5625, 3330, nullptr},
+    {"Vowels", 5625, 3690, nullptr},
+    {"Diacritics", 5625, 4050, "frmDispAmerDia2"},
+    {"Other Symbols", 5625, 4410, "frmDispAmerOther2"},
+};
+
+struct Pos {
+    int x, y;
+};
+const Pos kIconPos[4] = {{945, 1020}, {5010, 1020}, {705, 3330}, {4980, 3450}};
+const char *kIconFiles[4] = {":/icons/group-charts.svg", ":/icons/group-wordlists.svg",
+                             ":/icons/group-diagrams.svg", ":/icons/group-americanist.svg"};
+struct Line {
+    int x, y1, y2;
+};
+const Line kLines[4] = {{1485, 930, 2325}, {5580, 930, 2685}, {1485, 3330, 4050}, {5580, 3330, 4770}};
+
+QPixmap RenderSvg(const QString &path, QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QSvgRenderer r(path);
+    QPainter p(&pm);
+    r.render(&p);
+    return pm;
+}
+
+// The background picture: warm paper with a faint sound wave running across.
+QPixmap BackgroundTile(QSize size)
+{
+    QPixmap pm(size);
+    pm.fill(QColor(0xf7, 0xf3, 0xea));
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    QPainterPath wave;
+    for (int x = 0; x <= size.width(); x += 3) {
+        const double y = h / 2 + h * 0.14 * std::sin(x / w * 4 * M_PI) * std::sin(x / w * 2 * M_PI + 1);
+        x == 0 ? wave.moveTo(x, y) : wave.lineTo(x, y);
+    }
+    p.setPen(QPen(QColor(0xec, 0xe4, 0xd2), 2));
+    p.drawPath(wave);
+    p.setPen(QPen(QColor(0xef, 0xe8, 0xd8), 1));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return pm;
+}
+
+} // namespace
+
+frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    setWindowTitle(QStringLiteral("Main Menu"));
+    setMouseTracking(true);
+    resize(TwipsToPixelsX(9105), TwipsToPixelsY(7275));
+
+    m_imgBkg = BackgroundTile(QSize(TwipsToPixelsX(5715), TwipsToPixelsY(1920)));
+    for (int i = 0; i < 4; ++i)
+        m_icons[i] = RenderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
+
+    // Arial 14.25 pt; fontconfig maps Arial to the closest sans it has.
+    QFont linkFont(QStringLiteral("Arial"));
+    linkFont.setPointSizeF(14.25);
+    for (int i = 0; i < 15; ++i) {
+        auto *l = new HyperLinkLabel(QString::fromLatin1(kLinks[i].caption), this);
+        l->setObjectName(QStringLiteral("lnkChart%1").arg(i));
+        l->setFont(linkFont);
+        l->adjustSize();
+        PlaceAt(l, kLinks[i].left, kLinks[i].top);
+        connect(l, &HyperLinkLabel::clicked, this, [this, i] { lnkChart_Click(i); });
+        lnkChart[i] = l;
+    }
+    QFont arrowFont = font();
+    arrowFont.setPointSize(12);
+    arrowFont.setBold(true);
+    const QString arrows[2] = {QString(QChar(0x25B2)), QString(QChar(0x25BC))};
+    const int arrowTop[2] = {645, 2715};
+    const char *tips[2] = {"Scroll Up", "Scroll Down"};
+    for (int i = 0; i < 2; ++i) {
+        auto *l = new HyperLinkLabel(arrows[i], this);
+        l->setObjectName(QStringLiteral("lnkUpDown%1").arg(i));
+        l->setFont(arrowFont);
+        l->setToolTip(QString::fromLatin1(tips[i]));
+        l->adjustSize();
+        PlaceAt(l, 5895, arrowTop[i]);
+        connect(l, &HyperLinkLabel::clicked, this, [this, i] { lnkUpDown_Click(i); });
+        lnkUpDown[i] = l;
+    }
+
+    SeedRandom();
+    SetupWordListOptions();
+    iFirstWordList = 0;
+}
+
+void frmMenu::PlaceAt(QWidget *w, int leftTwips, int topTwips)
+{
+    w->move(TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips));
+}
+
+void frmMenu::SetupWordListOptions()
+{
+    const int last = WordListCount();
+    for (int k = 0; k < 5; ++k) {
+        const int i = iFirstWordList + k;
+        HyperLinkLabel *link = lnkChart[4 + k];
+        if (i > last) {
+            link->hide();
+            continue;
+        }
+        const WordListEntry &e = (*gaWordLists)[i];
+        if (!e.title.isEmpty()) {
+            link->setText(e.title);
+            link->setToolTip(QStringLiteral("Display ") + e.title + QStringLiteral(" Word List"));
+            link->setEnabled(FileExists(e.path));
+            link->adjustSize();
+            link->show();
+        } else {
+            link->hide();
+            link->setText(QString());
+        }
+    }
+    const bool scroll = last > 4;
+    lnkUpDown[0]->setVisible(scroll);
+    lnkUpDown[1]->setVisible(scroll);
+}
+
+void frmMenu::lnkChart_Click(int Index)
+{
+    mdiQuilletCharts *f = mdiQuilletCharts::Instance();
+    if (!f || Index < 0 || Index > 14)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Index == 11 || Index == 12) {
+        QApplication::restoreOverrideCursor();
+        QMenu *popup = Index == 11 ? f->mnuBrenlowCons : f->mnuBrenlowVows;
+        popup->exec(QCursor::pos());
+        return;
+    }
+    if (Index >= 4 && Index <= 8)
+        f->OpenWordListWindow(iFirstWordList + (Index - 4));
+    else
+        f->OpenChildWindow(QString::fromLatin1(kLinks[Index].window));
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMenu::lnkUpDown_Click(int Index)
+{
+    const int last = WordListCount();
+    if (Index == 1) {
+        if (last < iFirstWordList + 5)
+            return;
+        ++iFirstWordList;
+    } else {
+        if (iFirstWordList <= 0)
+            return;
+        --iFirstWordList;
+    }
+    SetupWordListOptions();
+}
+
+void frmMenu::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_imgBkg.isNull()) {
+        // Columns overlap by one pixel, rows follow at the picture's height.
+        const int stepX = qMax(1, m_imgBkg.width() - 1);
+        for (int y = 0; y < height(); y += m_imgBkg.height())
+            for (int x = 0; x < width(); x += stepX)
+                p.drawPixmap(x, y, m_imgBkg);
+    }
+    for (int i = 0; i < 4; ++i)
+        p.drawPixmap(TwipsToPixelsX(kIconPos[i].x), TwipsToPixelsY(kIconPos[i].y), m_icons[i]);
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
+    for (const Line &l : kLines)
+        p.drawLine(TwipsToPixelsX(l.x), TwipsToPixelsY(l.y1), TwipsToPixelsX(l.x), TwipsToPixelsY(l.y2));
+}
+
+void frmMenu::mouseMoveEvent(QMouseEvent *e)
+{
+    QWidget::mouseMoveEvent(e);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The main menu: links to the charts, the registered word lists, the
+// diagrams and the Americanist charts, on a tiled background.
+#include "app/QuilletChild.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class HyperLinkLabel;
+class QLabel;
+
+class frmMenu : public QWidget, public QuilletChild {
+    Q_OBJECT
+public:
+    explicit frmMenu(QWidget *parent = nullptr);
+
+    QString Name() const override { return QStringLiteral("frmMenu"); }
+    QWidget *Widget() override { return this; }
+    // No toolbar and no status bar over the main menu.
+    Kind WindowKind() const override { return Kind::MainMenu; }
+    bool ShowsStatusBar() const override { return false; }
+
+    void SetupWordListOptions();
+    void lnkChart_Click(int Index);
+    void lnkUpDown_Click(int Index);
+
+    HyperLinkLabel *lnkChart[15] = {};
+    HyperLinkLabel *lnkUpDown[2] = {};
+    int iFirstWordList = 0;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    void PlaceAt(QWidget *w, int leftTwips, int topTwips);
+    QPixmap m_imgBkg;
+    QPixmap m_icons[4];
+};

@@ -1,0 +1,916 @@
+#include "app/ui/mdiQuilletCharts.h"
+
+#include "analysis/ui/OndrelDesktopUi.h"
+#include "app/ClockTimer.h"
+#include "app/QuilletChild.h"
+#include "app/WindowRegistry.h"
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "app/basStartup.h"
+#include "app/basStatus.h"
+#include "app/ui/frmHelpAbout.h"
+#include "app/ui/frmHelpViewer.h"
+#include "app/ui/frmMenu.h"
+#include "audio/Recording.h"
+#include "audio/WaveDevice.h"
+#include "charts/basSymbols.h"
+#include "prefs/basWordListCatalogue.h"
+#include "wordlists/clsXMLWordList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+mdiQuilletCharts *g_frame = nullptr;
+
+struct ButtonDef {
+    const char *key;
+    bool separator;
+    bool twoState;
+    const char *tooltip;
+    const char *status;
+};
+
+// The toolbar, in order.
+const ButtonDef kButtons[] = {
+    {"PlayOnly", false, false, "Listen to a sample of the selected sound by itself", "Play Sample Sound"},
+    {"PlayInterVocalic", false, false, "Listen to a sample of the selected sound in a sample context",
+     "Play Sound in Context"},
+    {"PlaySlow", false, false, "Slowed Replay", ""},
+    {"PlaySeparator", true, false, "", ""},
+    {"Record", false, true, "Record yourself for comparison with prerecorded sound", "Record For Comparison"},
+    {"StopRec", false, false, "Stop recording or playback", "Stop"},
+    {"PlayRec", false, true, "Play recording of your sound", "Play Recording"},
+    {"PlayRecSpeaker", false, true, "Compare your recording with the prerecorded sound",
+     "Compare Recording w/Prerecording"},
+    {"RecSeparator", true, false, "", ""},
+    {"Pitch", false, false, "Show a pitch graph of the selected item(s)", "Pitch Graph"},
+    {"PitchSeparator", true, false, "", ""},
+    {"Test", false, true, "Start a listening test", "Listening Test"},
+    {"TestSeparator", true, false, "", ""},
+    {"Exit", false, false, "Close the current window", "Close Current Window"},
+};
+
+QIcon ButtonIcon(const QString &key)
+{
+    // Scalable pictures: one file per state, rendered at whatever size is drawn.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/%1.svg").arg(key), QSize(), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/icons/%1-disabled.svg").arg(key), QSize(), QIcon::Disabled);
+    return icon;
+}
+
+QuilletChild *ChildOf(QMdiSubWindow *w)
+{
+    return w ? dynamic_cast<QuilletChild *>(w->widget()) : nullptr;
+}
+
+} // namespace
+
+mdiQuilletCharts *mdiQuilletCharts::Instance() { return g_frame; }
+
+frmMenu *mdiQuilletCharts::MainMenu() const { return static_cast<frmMenu *>(m_menu.data()); }
+
+const QStringList &mdiQuilletCharts::ButtonKeys()
+{
+    static const QStringList keys = [] {
+        QStringList k;
+        for (const ButtonDef &b : kButtons)
+            k << QString::fromLatin1(b.key);
+        return k;
+    }();
+    return keys;
+}
+
+mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
+{
+    g_frame = this;
+    setObjectName(QStringLiteral("mdiQuilletCharts"));
+    setWindowTitle(QStringLiteral("Quillet"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/quillet.svg")));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(0x40, 0x46, 0x50));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->viewport()->setMouseTracking(true);
+    m_mdi->viewport()->installEventFilter(this);
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &mdiQuilletCharts::OnSubWindowActivated);
+
+    panStatus = statusBar();
+    panStatus->setSizeGripEnabled(true);
+
+    BuildToolbar();
+    BuildMenus();
+
+    Timer1 = new ClockTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(100);
+    connect(Timer1, &ClockTimer::timeout, this, &mdiQuilletCharts::Timer1_Timer);
+    Timer2 = new ClockTimer(this);
+
+    mciIPA = new WaveDevice(this);
+    gWaveDevice = mciIPA;
+    m_recording = std::make_unique<Recording>(mciIPA, *this);
+    connect(mciIPA, &WaveDevice::Done, this, &mdiQuilletCharts::mciIPA_Done);
+    connect(mciIPA, &WaveDevice::StatusUpdate, this, &mdiQuilletCharts::mciIPA_StatusUpdate);
+
+    // Core code reports through these while the frame is up.
+    SetStatusSink([this](const QString &sText) { SetStatusText(sText); });
+    clsXMLWordList::ShowWarning = [this](const QString &sText) {
+        QMessageBox::warning(QApplication::activeWindow() ? QApplication::activeWindow() : this,
+                             clsXMLWordList::WarningTitle(), sText);
+    };
+}
+
+mdiQuilletCharts::~mdiQuilletCharts()
+{
+    SetStatusSink({});
+    clsXMLWordList::ShowWarning = [](const QString &sText) {
+        qWarning("%s: %s", qPrintable(clsXMLWordList::WarningTitle()), qPrintable(sText));
+    };
+    m_recording.reset();
+    if (gWaveDevice == mciIPA)
+        gWaveDevice = nullptr;
+    if (g_frame == this)
+        g_frame = nullptr;
+}
+
+void mdiQuilletCharts::BuildToolbar()
+{
+    TBar = new QToolBar(QStringLiteral("TBar"), this);
+    TBar->setObjectName(QStringLiteral("TBar"));
+    TBar->setMovable(false);
+    TBar->setFloatable(false);
+    TBar->setIconSize(QSize(24, 24));
+    TBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    TBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, TBar);
+
+    for (const ButtonDef &b : kButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        QAction *a = nullptr;
+        if (b.separator) {
+            a = TBar->addSeparator();
+        } else {
+            a = TBar->addAction(QString::fromLatin1(b.tooltip));
+            a->setToolTip(QString::fromLatin1(b.tooltip));
+            a->setCheckable(b.twoState);
+            connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+            if (QWidget *w = TBar->widgetForAction(a)) {
+                w->setObjectName(key);
+                w->setMouseTracking(true);
+                w->installEventFilter(this);
+            }
+        }
+        a->setObjectName(key);
+        m_buttons.insert(key, a);
+        m_statusTexts.insert(key, QString::fromLatin1(b.status));
+    }
+    TBar->setMouseTracking(true);
+    TBar->installEventFilter(this);
+
+    QWidget *spacer = new QWidget(TBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    spacer->setMouseTracking(true);
+    spacer->installEventFilter(this);
+    TBar->addWidget(spacer);
+    txtEditModeIndicator = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
+    txtEditModeIndicator->setObjectName(QStringLiteral("txtEditModeIndicator"));
+    txtEditModeIndicator->setReadOnly(true);
+    txtEditModeIndicator->setFrame(false);
+    txtEditModeIndicator->setAlignment(Qt::AlignCenter);
+    txtEditModeIndicator->setFocusPolicy(Qt::NoFocus);
+    QFont f = txtEditModeIndicator->font();
+    f.setBold(true);
+    txtEditModeIndicator->setFont(f);
+    txtEditModeIndicator->setFixedWidth(txtEditModeIndicator->fontMetrics().horizontalAdvance(QStringLiteral("EDIT MODE")) + 24);
+    txtEditModeIndicator->setStyleSheet(
+        QStringLiteral("QLineEdit { color: #8b0000; background: palette(button); border: none; }"));
+    QAction *ind = TBar->addWidget(txtEditModeIndicator);
+    ind->setObjectName(QStringLiteral("txtEditModeIndicatorAction"));
+    ind->setVisible(false);
+    // The indicator's visibility follows the line edit's own show/hide calls.
+    txtEditModeIndicator->installEventFilter(this);
+    m_indicatorAction = ind;
+}
+
+void mdiQuilletCharts::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = new QMenu(QStringLiteral("&File"), this);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuPlayback[0] = mnuFile->addAction(QStringLiteral("&Playback"));
+    mnuPlayback[0]->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(mnuPlayback[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->Play(0);
+    });
+    mnuPlayback[1] = mnuFile->addAction(QStringLiteral("&Slowed Playback"));
+    mnuPlayback[1]->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(mnuPlayback[1], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->PlaySlow();
+    });
+    mnuPlayback[2] = mnuFile->addSeparator();
+    for (QAction *a : mnuPlayback)
+        a->setVisible(false);
+
+    mnuExportBitmapMenu = new QMenu(QStringLiteral("&Export as Bitmap to Clipboard"), mnuFile);
+    mnuBkgrdColor[0] = mnuExportBitmapMenu->addAction(QStringLiteral("&White Background"));
+    mnuBkgrdColor[1] = mnuExportBitmapMenu->addAction(QStringLiteral("&Colored Background"));
+    for (int i = 0; i < 2; ++i)
+        connect(mnuBkgrdColor[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = ActiveChild())
+                c->QuilletPrint(false, i == 1);
+        });
+    mnuExportBitmap = mnuFile->addMenu(mnuExportBitmapMenu);
+    mnuExportBitmap->setVisible(false);
+    mnuPrint[0] = mnuFile->addAction(QStringLiteral("&Print"));
+    connect(mnuPrint[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->QuilletPrint(true, false);
+    });
+    mnuPrint[1] = mnuFile->addSeparator();
+    mnuPrint[0]->setVisible(false);
+    mnuPrint[1]->setVisible(false);
+
+    mnuPreferences = mnuFile->addAction(QStringLiteral("Pre&ferences"));
+    connect(mnuPreferences, &QAction::triggered, this, [this] {
+        if (OnPreferences)
+            OnPreferences();
+    });
+    mnuExitSeparator = mnuFile->addSeparator();
+    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    mnuFileAction = bar->addMenu(mnuFile);
+
+    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    auto childCall = [this](QAction *a, void (QuilletChild::*op)()) {
+        connect(a, &QAction::triggered, this, [this, op] {
+            if (QuilletChild *c = ActiveChild())
+                (c->*op)();
+        });
+    };
+    mnuEditMode = mnuEdit->addAction(QStringLiteral("&Enter Edit Mode"));
+    childCall(mnuEditMode, &QuilletChild::EditMode);
+    mnuEditFonts = mnuEdit->addAction(QStringLiteral("&Fonts..."));
+    childCall(mnuEditFonts, &QuilletChild::EditFonts);
+    mnuEditTitle = mnuEdit->addAction(QStringLiteral("Word List &Title..."));
+    childCall(mnuEditTitle, &QuilletChild::EditTitle);
+    mnuEditSoundPath = mnuEdit->addAction(QStringLiteral("Word List's &Sound File Path..."));
+    childCall(mnuEditSoundPath, &QuilletChild::EditSoundPath);
+    mnuAddNewCategoryMenu = new QMenu(QStringLiteral("&Add New Category"), mnuEdit);
+    mnuInsert[0] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &Before Current"));
+    mnuInsert[1] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &After Current"));
+    for (int i = 0; i < 2; ++i)
+        connect(mnuInsert[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = ActiveChild())
+                c->AddNewCategory(i);
+        });
+    mnuAddNewCategory = mnuEdit->addMenu(mnuAddNewCategoryMenu);
+    mnuDeleteCategory = mnuEdit->addAction(QStringLiteral("&Delete Current Category"));
+    childCall(mnuDeleteCategory, &QuilletChild::DeleteCategory);
+    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
+        a->setEnabled(false);
+    mnuEditAction = bar->addMenu(mnuEdit);
+    mnuEditAction->setVisible(false);
+
+    mnuTest = new QMenu(QStringLiteral("&Test"), this);
+    mnuTest->setObjectName(QStringLiteral("mnuTest"));
+    mnuTestSetup = mnuTest->addAction(QStringLiteral("Se&tup"));
+    connect(mnuTestSetup, &QAction::triggered, this, [this] {
+        if (OnTestSetup)
+            OnTestSetup();
+        QCoreApplication::processEvents();
+        if (bStartTest)
+            StartTest();
+    });
+    mnuTestStopAction = mnuTest->addAction(QStringLiteral("&Stop"));
+    mnuTestStopAction->setEnabled(false);
+    connect(mnuTestStopAction, &QAction::triggered, this, &mdiQuilletCharts::mnuTestStop_Click);
+    mnuTestAction = bar->addMenu(mnuTest);
+
+    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
+    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    connect(mnuWindow, &QMenu::aboutToShow, this, &mdiQuilletCharts::RebuildWindowMenu);
+    mnuWindowAction = bar->addMenu(mnuWindow);
+
+    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuUsing = mnuHelp->addAction(QStringLiteral("&Help for Quillet..."));
+    mnuUsing->setShortcut(QKeySequence::HelpContents);
+    connect(mnuUsing, &QAction::triggered, this, &mdiQuilletCharts::ShowHelp);
+    mnuHelp->addSeparator();
+    mnuAbout = mnuHelp->addAction(QStringLiteral("&About Quillet..."));
+    connect(mnuAbout, &QAction::triggered, this, &mdiQuilletCharts::ShowAbout);
+    mnuHelpAction = bar->addMenu(mnuHelp);
+
+    // Popups the main menu window opens; never in the menu bar.
+    mnuBrenlowCons = new QMenu(this);
+    mnuBrenlowCons->setObjectName(QStringLiteral("mnuBrenlowCons"));
+    mnuBrenlowVows = new QMenu(this);
+    mnuBrenlowVows->setObjectName(QStringLiteral("mnuBrenlowVows"));
+    struct PopupItem {
+        QMenu *menu;
+        const char *caption;
+        const char *window;
+    };
+    const PopupItem items[] = {
+        {mnuBrenlowCons, "Americanist - &IPA", "frmDispAmerCon2"},
+        {mnuBrenlowCons, "&Americanist Only", "frmDispAmerCon"},
+        {mnuBrenlowVows, "Americanist - &IPA", "frmDispAmerVow2"},
+        {mnuBrenlowVows, "&Americanist Only", "frmDispAmerVow"},
+    };
+    for (const PopupItem &it : items) {
+        QAction *a = it.menu->addAction(QString::fromLatin1(it.caption));
+        const QString window = QString::fromLatin1(it.window);
+        a->setObjectName(window);
+        connect(a, &QAction::triggered, this, [this, window] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            OpenChildWindow(window);
+            QApplication::restoreOverrideCursor();
+        });
+    }
+}
+
+bool mdiQuilletCharts::Startup()
+{
+    SetStatusText(QString());
+    bCtrlLaunch = false;
+    m_recording->bComparing = false;
+    QString error;
+    bool ok = false;
+    try {
+        ok = InitApplicationState(TempFolderOverride, &error);
+    } catch (const std::exception &ex) {
+        error = QString::fromLocal8Bit(ex.what());
+    }
+    if (!ok) {
+        QMessageBox::information(this, QStringLiteral("Quillet"), error);
+        return false;
+    }
+    mnuPreferences->setEnabled(gbWriteAccess);
+    mnuEditMode->setEnabled(gbWriteAccess);
+    // From here on failures are skipped.
+    DeleteRecordingFile();
+    if (QScreen *s = screen())
+        SetTwipsPerPixel(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
+    resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    if (QScreen *s = screen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - rect().center());
+    }
+    TBar->hide();
+    show();
+    LoadWordListCatalogue();
+    auto *menu = new frmMenu();
+    m_menu = menu;
+    AddChild(menu);
+    if (OnInitTestGroups)
+        OnInitTestGroups();
+    return true;
+}
+
+void mdiQuilletCharts::closeEvent(QCloseEvent *e)
+{
+    DeleteRecordingFile();
+    m_closing = true;
+    Timer1->stop();
+    Timer2->stop();
+    if (mciIPA)
+        mciIPA->Command(QStringLiteral("Close"));
+    m_mdi->closeAllSubWindows();
+    if (m_help)
+        m_help->close();
+    e->accept();
+}
+
+bool mdiQuilletCharts::InSet(const QString &sKeys, const QString &sKey)
+{
+    return sKeys.contains(sKey + QLatin1Char(';'));
+}
+
+QAction *mdiQuilletCharts::Button(const QString &sKey) const { return m_buttons.value(sKey); }
+
+QToolButton *mdiQuilletCharts::ButtonWidget(const QString &sKey) const
+{
+    QAction *a = Button(sKey);
+    return a ? qobject_cast<QToolButton *>(TBar->widgetForAction(a)) : nullptr;
+}
+
+bool mdiQuilletCharts::IsButtonDown(const QString &sKey) const
+{
+    QAction *a = Button(sKey);
+    return a && a->isCheckable() && a->isChecked();
+}
+
+void mdiQuilletCharts::SetButtonDown(const QString &sKey, bool bDown)
+{
+    if (QAction *a = Button(sKey); a && a->isCheckable())
+        a->setChecked(bDown);
+}
+
+QString mdiQuilletCharts::ButtonStatusText(const QString &sKey) const { return m_statusTexts.value(sKey); }
+
+void mdiQuilletCharts::ShowTBarButtons(const QString &sKeys)
+{
+    // The toolbar is hidden until a window first asks for it: its pictures
+    // are loaded then, which keeps them off the start-up path.
+    if (!m_iconsLoaded) {
+        m_iconsLoaded = true;
+        for (const ButtonDef &b : kButtons)
+            if (!b.separator)
+                m_buttons.value(QString::fromLatin1(b.key))->setIcon(ButtonIcon(QString::fromLatin1(b.key)));
+    }
+    for (const QString &key : ButtonKeys())
+        m_buttons.value(key)->setVisible(InSet(sKeys, key));
+    if (TBar->isHidden())
+        TBar->show();
+    m_buttons.value(QStringLiteral("PlaySlow"))->setEnabled(false);
+    m_buttons.value(QStringLiteral("Pitch"))->setEnabled(false);
+}
+
+void mdiQuilletCharts::EnableTBarButtons(const QString &sKeys)
+{
+    for (const ButtonDef &b : kButtons) {
+        if (b.separator)
+            continue;
+        const QString key = QString::fromLatin1(b.key);
+        QAction *a = m_buttons.value(key);
+        if (!a->isVisible())
+            continue;
+        const bool member = InSet(sKeys, key);
+        if (key.contains(QLatin1String("PlayRec")) && member)
+            a->setEnabled(FileExists(gsTempPath + gsRecordingFile));
+        else if (key == QLatin1String("StopRec") && member)
+            a->setEnabled(IsButtonDown(QStringLiteral("Record")) || IsButtonDown(QStringLiteral("PlayRec")) ||
+                          IsButtonDown(QStringLiteral("PlayRecSpeaker")));
+        else
+            a->setEnabled(member);
+    }
+    TBar->update();
+}
+
+void mdiQuilletCharts::SetStatusText(const QString &sText) { panStatus->showMessage(sText); }
+QString mdiQuilletCharts::StatusText() const { return panStatus->currentMessage(); }
+void mdiQuilletCharts::SetStatusVisible(bool bVisible) { panStatus->setVisible(bVisible); }
+
+QuilletChild *mdiQuilletCharts::ActiveChild() const
+{
+    QMdiSubWindow *w = m_mdi->currentSubWindow();
+    if (!w)
+        w = m_mdi->activeSubWindow();
+    return ChildOf(w);
+}
+
+QList<QuilletChild *> mdiQuilletCharts::Children() const
+{
+    QList<QuilletChild *> list;
+    for (QMdiSubWindow *w : m_mdi->subWindowList())
+        if (QuilletChild *c = ChildOf(w))
+            list << c;
+    return list;
+}
+
+QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
+{
+    QWidget *w = child->Widget();
+    // Every child fills the workspace without border, caption or system buttons.
+    QMdiSubWindow *sub = m_mdi->addSubWindow(w, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    sub->setSystemMenu(nullptr);
+    ConnectChild(child);
+    sub->showMaximized();
+    m_mdi->setActiveSubWindow(sub);
+    // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
+    OnSubWindowActivated(sub);
+    return sub;
+}
+
+void mdiQuilletCharts::ConnectChild(QuilletChild *child)
+{
+    QuilletChildSignals *sig = child->Signals();
+    QPointer<QWidget> w(child->Widget());
+    auto isActive = [this, w] { return w && ActiveChild() && ActiveChild()->Widget() == w; };
+    connect(sig, &QuilletChildSignals::StateChanged, this, [this, isActive] {
+        if (isActive())
+            ApplyChildState();
+    });
+    connect(sig, &QuilletChildSignals::StatusTextChanged, this, &mdiQuilletCharts::SetStatusText);
+    connect(sig, &QuilletChildSignals::PlayTimerRequested, this, [this](int iMs) {
+        if (iMs < 0)
+            Timer1->stop();
+        else
+            Timer1->start(iMs);
+    });
+    connect(sig, &QuilletChildSignals::TestTimerRequested, this, [this](int iMs) { Timer2->start(iMs); });
+    connect(sig, &QuilletChildSignals::CloseRequested, this, [this, w] {
+        if (w)
+            if (auto *c = dynamic_cast<QuilletChild *>(w.data()))
+                CloseChild(c);
+    });
+    connect(sig, &QuilletChildSignals::OndrelRequested, this, &mdiQuilletCharts::CallOND);
+    connect(sig, &QuilletChildSignals::StopTestRequested, this, &mdiQuilletCharts::mnuTestStop_Click);
+}
+
+void mdiQuilletCharts::ApplyChildState()
+{
+    QuilletChild *c = ActiveChild();
+    if (!c) {
+        ApplyMenus(nullptr);
+        return;
+    }
+    SetStatusVisible(c->ShowsStatusBar());
+    const QString shown = c->TBarButtons();
+    if (shown.isEmpty()) {
+        TBar->hide();
+    } else {
+        ShowTBarButtons(shown);
+        const QString recording = m_recording->ButtonSet();
+        EnableTBarButtons(recording.isEmpty() ? c->TBarEnabledButtons() : recording);
+    }
+    ApplyMenus(c);
+    // The main menu and the word lists decide the Test menu by their sound;
+    // the charts leave it as it is (and a recording leaves the buttons alone).
+    const QuilletChild::Kind kind = c->WindowKind();
+    if ((kind == QuilletChild::Kind::MainMenu || kind == QuilletChild::Kind::WordList)
+        && m_recording->ButtonSet().isEmpty())
+        UpdateTestAvailability();
+}
+
+void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
+{
+    const QuilletChild::Menus menus = c ? c->FrameMenus() : QuilletChild::Menus();
+    const bool print = menus.testFlag(QuilletChild::Menu::PrintAndExport);
+    for (QAction *a : {mnuExportBitmap, mnuPrint[0], mnuPrint[1]})
+        a->setVisible(print);
+    for (QAction *a : mnuPlayback)
+        a->setVisible(menus.testFlag(QuilletChild::Menu::Playback));
+    mnuEditAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));
+
+    const bool editMode = c && c->EditModeOn();
+    m_indicatorAction->setVisible(editMode);
+    mnuEditMode->setText(editMode ? QStringLiteral("&Exit Edit Mode") : QStringLiteral("&Enter Edit Mode"));
+    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
+        a->setEnabled(editMode);
+
+    // The learner's playback locks File, Test, Window and Help; edit mode
+    // locks File, Test and Window.
+    const bool playing = m_recording->LocksMenus();
+    mnuFileAction->setEnabled(!playing && !editMode);
+    mnuTestAction->setEnabled(!playing && !editMode && !menus.testFlag(QuilletChild::Menu::NoTest));
+    mnuWindowAction->setEnabled(!playing && !editMode);
+    mnuHelpAction->setEnabled(!playing);
+}
+
+QuilletChild *mdiQuilletCharts::FindChild(const QString &sName, const QString &sTag) const
+{
+    for (QuilletChild *c : Children())
+        if (c->Name() == sName && (sTag.isNull() || c->FormTag() == sTag))
+            return c;
+    return nullptr;
+}
+
+void mdiQuilletCharts::BringForward(QuilletChild *child)
+{
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget())) {
+        m_mdi->setActiveSubWindow(sub);
+        OnSubWindowActivated(sub);
+    }
+}
+
+QuilletChild *mdiQuilletCharts::OpenChildWindow(const QString &sName)
+{
+    if (QuilletChild *open = FindChild(sName)) {
+        BringForward(open);
+        return open;
+    }
+    QuilletChild *c = WindowRegistry::Create(sName);
+    if (!c)
+        return nullptr;
+    AddChild(c);
+    return c;
+}
+
+QuilletChild *mdiQuilletCharts::OpenWordListWindow(int iCatalogueIndex)
+{
+    const QString tag = QString::number(iCatalogueIndex);
+    if (QuilletChild *open = FindChild(QStringLiteral("frmWordList"), tag)) {
+        BringForward(open);
+        return open;
+    }
+    QuilletChild *c = WindowRegistry::Create(QStringLiteral("frmWordList"));
+    if (!c)
+        return nullptr;
+    c->Initialize(tag);
+    AddChild(c);
+    return c;
+}
+
+void mdiQuilletCharts::CloseChild(QuilletChild *child)
+{
+    if (!child)
+        return;
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget()))
+        sub->close();
+    else
+        child->Widget()->close();
+}
+
+void mdiQuilletCharts::OnSubWindowActivated(QMdiSubWindow *w)
+{
+    if (m_closing)
+        return;
+    if (!w) {
+        // Only the last child's closing leaves the workspace empty; a frame
+        // that merely lost the focus keeps its active child.
+        if (m_mdi->subWindowList().isEmpty()) {
+            m_lastActive = nullptr;
+            ApplyChildState();
+        }
+        return;
+    }
+    if (w == m_lastActive)
+        return;
+    if (QuilletChild *old = ChildOf(m_lastActive))
+        old->Deactivate();
+    m_lastActive = w;
+    if (!w->isMaximized())
+        w->showMaximized();
+    QuilletChild *c = ChildOf(w);
+    if (!c)
+        return;
+    SetStatusText(QString());
+    if (c->MenusAfterActivation()) {
+        // The menus come up once the window has done its own activation.
+        SetStatusVisible(c->ShowsStatusBar());
+        if (c->TBarButtons().isEmpty())
+            TBar->hide();
+        else {
+            ShowTBarButtons(c->TBarButtons());
+            EnableTBarButtons(c->TBarEnabledButtons());
+        }
+        ApplyMenus(nullptr);
+    } else {
+        ApplyChildState();
+    }
+    QPointer<QMdiSubWindow> guard(w);
+    c->Activate();
+    if (guard && ChildOf(m_mdi->currentSubWindow()) == c)
+        ApplyChildState();
+}
+
+void mdiQuilletCharts::RebuildWindowMenu()
+{
+    mnuWindow->clear();
+    const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        ++n;
+        const QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        QAction *a = mnuWindow->addAction(QStringLiteral("&%1 %2").arg(n).arg(caption));
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->currentSubWindow());
+        QPointer<QMdiSubWindow> guard(sub);
+        connect(a, &QAction::triggered, this, [this, guard] {
+            if (guard) {
+                m_mdi->setActiveSubWindow(guard);
+                OnSubWindowActivated(guard);
+            }
+        });
+    }
+}
+
+void mdiQuilletCharts::ToolbarClick(const QString &sKey)
+{
+    QuilletChild *c = ActiveChild();
+    if (sKey == QLatin1String("PlayOnly")) {
+        if (c)
+            c->Play(0);
+    } else if (sKey == QLatin1String("PlayInterVocalic")) {
+        if (c)
+            c->Play(1);
+    } else if (sKey == QLatin1String("PlaySlow")) {
+        if (c)
+            c->PlaySlow();
+    } else if (sKey == QLatin1String("Record")) {
+        RecordSound(IsButtonDown(sKey));
+    } else if (sKey == QLatin1String("StopRec")) {
+        if (mciIPA && mciIPA->Mode() == WaveDevice::Recording)
+            StopRecording();
+        else
+            PlayRecording(false, false);
+    } else if (sKey == QLatin1String("PlayRec")) {
+        PlayRecording(IsButtonDown(sKey), false);
+    } else if (sKey == QLatin1String("PlayRecSpeaker")) {
+        PlayRecording(IsButtonDown(sKey), true);
+    } else if (sKey == QLatin1String("Pitch")) {
+        if (c)
+            c->ShowPitchPlot();
+    } else if (sKey == QLatin1String("Test")) {
+        if (IsButtonDown(sKey))
+            mnuTestSetup->trigger();
+        else
+            mnuTestStop_Click();
+    } else if (sKey == QLatin1String("Exit")) {
+        if (m_mdi->subWindowList().size() <= 1)
+            close();
+        else if (QMdiSubWindow *sub = m_mdi->currentSubWindow())
+            sub->close();
+    }
+}
+
+void mdiQuilletCharts::StartTest()
+{
+    if (OnStartTest)
+        OnStartTest();
+}
+
+void mdiQuilletCharts::mnuTestStop_Click()
+{
+    if (OnStopTest)
+        OnStopTest();
+}
+
+int mdiQuilletCharts::ButtonLeft(const QString &sKey) const
+{
+    QToolButton *w = ButtonWidget(sKey);
+    return w ? w->geometry().left() : -1;
+}
+
+int mdiQuilletCharts::ButtonRight(const QString &sKey) const
+{
+    QToolButton *w = ButtonWidget(sKey);
+    return w ? w->geometry().left() + w->geometry().width() : -1;
+}
+
+void mdiQuilletCharts::ToolbarMouseDown(int x, Qt::KeyboardModifiers mods)
+{
+    for (const char *key : {"PlaySlow", "Pitch"}) {
+        const QString k = QString::fromLatin1(key);
+        QAction *a = Button(k);
+        if (!a || !a->isVisible())
+            continue;
+        if (x >= ButtonLeft(k) && x < ButtonRight(k)) {
+            bCtrlLaunch = mods.testFlag(Qt::ControlModifier);
+            return;
+        }
+    }
+}
+
+void mdiQuilletCharts::ToolbarMouseMove(int x)
+{
+    for (const ButtonDef &b : kButtons) {
+        if (b.separator)
+            continue;
+        const QString key = QString::fromLatin1(b.key);
+        if (!m_buttons.value(key)->isVisible())
+            continue;
+        if (x >= ButtonLeft(key) && x <= ButtonRight(key)) {
+            SetStatusText(QLatin1Char(' ') + m_statusTexts.value(key));
+            return;
+        }
+    }
+    SetStatusText(QString());
+}
+
+bool mdiQuilletCharts::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == txtEditModeIndicator) {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) {
+            // Keep the toolbar action in step with show()/hide() on the line edit.
+            if (m_indicatorAction && !m_syncingIndicator) {
+                m_syncingIndicator = true;
+                m_indicatorAction->setVisible(e->type() == QEvent::ShowToParent);
+                m_syncingIndicator = false;
+            }
+        }
+        return false;
+    }
+    if (obj == m_mdi->viewport() && e->type() == QEvent::MouseMove) {
+        SetStatusText(QString());
+        return false;
+    }
+    QWidget *w = qobject_cast<QWidget *>(obj);
+    if (w && (w == TBar || w->parentWidget() == TBar)) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            const int x = w == TBar ? int(me->position().x()) : w->x() + int(me->position().x());
+            if (e->type() == QEvent::MouseButtonPress)
+                ToolbarMouseDown(x, me->modifiers());
+            else
+                ToolbarMouseMove(x);
+        }
+    }
+    return QMainWindow::eventFilter(obj, e);
+}
+
+void mdiQuilletCharts::Timer1_Timer()
+{
+    Timer1->stop();
+    if (QuilletChild *c = ActiveChild())
+        c->Play(0);
+}
+
+void mdiQuilletCharts::ShowHelp()
+{
+    if (!m_help)
+        m_help = new frmHelpViewer(this);
+    static_cast<frmHelpViewer *>(m_help.data())->ShowContents();
+}
+
+void mdiQuilletCharts::ShowAbout()
+{
+    frmHelpAbout dlg(this);
+    dlg.exec();
+}
+
+void mdiQuilletCharts::UpdateTestAvailability()
+{
+    QuilletChild *c = ActiveChild();
+    const QString name = c ? c->Name() : QString();
+    bool enabled = false;
+    if (name == QLatin1String("frmDispCon"))
+        enabled = FileExists(gsSoundPath + QStringLiteral("Con*.wav"));
+    else if (name == QLatin1String("frmDispVow"))
+        enabled = FileExists(gsSoundPath + QStringLiteral("Vow*.wav"));
+    else if (name == QLatin1String("frmWordList") || name == QLatin1String("frmMenu"))
+        enabled = true;
+    // The learner's playback and word list edit mode keep the Test menu shut.
+    if (m_recording->LocksMenus() || (c && c->EditModeOn()))
+        enabled = false;
+    mnuTestAction->setEnabled(enabled);
+    Button(QStringLiteral("Test"))->setEnabled(enabled);
+}
+
+void UpdateTestAvailability()
+{
+    if (mdiQuilletCharts *f = mdiQuilletCharts::Instance())
+        f->UpdateTestAvailability();
+}
+
+QString ActiveSoundFile()
+{
+    mdiQuilletCharts *f = mdiQuilletCharts::Instance();
+    return f ? ActiveSoundFileOf(f->ActiveChild()) : QString();
+}
+
+// ---------------------------------------------------------------- sound and hand-off
+
+void mdiQuilletCharts::RecordSound(bool bStart) { m_recording->RecordSound(bStart); }
+void mdiQuilletCharts::StopRecording() { m_recording->StopRecording(); }
+void mdiQuilletCharts::PlayRecording(bool bStart, bool bCompare) { m_recording->PlayRecording(bStart, bCompare); }
+void mdiQuilletCharts::mciIPA_Done() { m_recording->mciIPA_Done(); }
+void mdiQuilletCharts::mciIPA_StatusUpdate() { m_recording->mciIPA_StatusUpdate(); }
+bool mdiQuilletCharts::Comparing() const { return m_recording->Comparing(); }
+void mdiQuilletCharts::Beep() { QApplication::beep(); }
+void mdiQuilletCharts::RecordingStateChanged() { ApplyChildState(); }
+
+void mdiQuilletCharts::CallOND() { bCtrlLaunch = RunOndrelHandOff(bCtrlLaunch, OndrelDesktopUi(this)); }
+
+void CenterForm(QWidget *w, bool bOnScreen)
+{
+    if (!w)
+        return;
+    const QSize size = w->frameGeometry().size().isValid() ? w->frameGeometry().size() : w->size();
+    if (bOnScreen) {
+        QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!s)
+            return;
+        const QRect g = s->geometry();
+        w->move(g.left() + (g.width() - size.width()) / 2, g.top() + (g.height() - size.height()) / 2);
+        return;
+    }
+    mdiQuilletCharts *f = mdiQuilletCharts::Instance();
+    if (!f)
+        return;
+    const bool child = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget());
+    const QRect fg = f->frameGeometry();
+    const int top = (child ? 0 : fg.top()) + (fg.height() - size.height()) / 2;
+    const int left = (child ? 0 : fg.left()) + (fg.width() - size.width()) / 2;
+    if (child)
+        w->parentWidget()->move(left, top);
+    else
+        w->move(left, top);
+}

@@ -1,0 +1,31 @@
+#include "charts/ui/frmDispCon.h"
+
+#include "app/WindowRegistry.h"
+
+namespace {
+
+ChartWindow::Setup ConsonantSetup()
+{
+    ChartWindow::Setup s;
+    s.Name = QStringLiteral("frmDispCon");
+    s.Caption = QStringLiteral("IPA Consonants");
+    s.Description = QStringLiteral(":/charts/consonants.chart");
+    s.Section = QStringLiteral("Consonants");
+    s.WavNamePart1 = QStringLiteral("Con");
+    s.FailureMessage = QStringLiteral("Error reading consonant information from the settings file.");
+    s.ButtonSet = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
+                                 "RecSeparator;Test;TestSeparator;Exit;");
+    s.LoadWidth = 9045;
+    s.LoadHeight = 5550;
+    s.SendCellsToBack = true;
+    s.TestBoard = true;
+    s.ShiftEnterInContext = true;
+    return s;
+}
+
+} // namespace
+
+frmDispCon::frmDispCon() : ChartWindow(ConsonantSetup()) {}
+
+static const bool frmDispCon_registered =
+    WindowRegistry::Register(QStringLiteral("frmDispCon"), &ChartWindow::Create<frmDispCon>);

@@ -1,0 +1,188 @@
+#include "wordlists/ui/clsWordGrid.h"
+
+#include "app/basGlobals.h"
+#include "wordlists/ui/clsWordGridDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CaptionBar = new QLabel(this);
+    CaptionBar->setObjectName(QStringLiteral("ssGridCaption"));
+    CaptionBar->setAlignment(Qt::AlignCenter);
+    CaptionBar->setFrameShape(QFrame::Panel);
+    CaptionBar->setFrameShadow(QFrame::Raised);
+    CaptionBar->setAutoFillBackground(true);
+    CaptionBar->setBackgroundRole(QPalette::Button);
+    CaptionBar->setFixedHeight(18);
+    layout->addWidget(CaptionBar);
+
+    Model = new clsWordGridModel(this);
+    View = new QTableView(this);
+    View->setObjectName(QStringLiteral("ssGridView"));
+    Delegate = new clsWordGridDelegate(View);
+    View->setModel(Model);
+    View->setItemDelegate(Delegate);
+    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Clicks on cells only move the current row; the row selectors select.
+    View->setSelectionMode(QAbstractItemView::NoSelection);
+    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    View->setWordWrap(false);
+    View->setTextElideMode(Qt::ElideRight);
+    View->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    View->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QHeaderView *v = View->verticalHeader();
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setFixedWidth(13); // about 200 twips, as wide as the row selectors
+    v->setHighlightSections(true);
+    QHeaderView *h = View->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setHighlightSections(false);
+    h->setStretchLastSection(false);
+    layout->addWidget(View);
+
+    Model->SetGridFont(View->font());
+    for (int i = 0; i < kWordGridColumnCount; ++i)
+        m_widths[i] = PixelsToTwipsX(h->sectionSize(i));
+
+    connect(v, &QHeaderView::sectionPressed, this, &clsWordGrid::SelectorPressed);
+    connect(v, &QHeaderView::sectionEntered, this, &clsWordGrid::SelectorEntered);
+    connect(h, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (m_applyingWidth || col < 0 || col >= kWordGridColumnCount || View->isColumnHidden(col))
+            return;
+        m_widths[col] = PixelsToTwipsX(size);
+        emit ColumnResized(col);
+    });
+}
+
+QString clsWordGrid::Caption() const { return CaptionBar->text(); }
+
+void clsWordGrid::SetCaption(const QString &sCaption) { CaptionBar->setText(sCaption); }
+
+void clsWordGrid::SetColumnWidth(int iCol, double dTwips)
+{
+    if (iCol < 0 || iCol >= kWordGridColumnCount)
+        return;
+    m_widths[iCol] = dTwips;
+    if (!View->isColumnHidden(iCol)) {
+        m_applyingWidth = true;
+        View->setColumnWidth(iCol, std::max(TwipsToPixelsX(dTwips), 0));
+        m_applyingWidth = false;
+    }
+}
+
+void clsWordGrid::SetColumnHidden(int iCol, bool bHidden)
+{
+    if (iCol < 0 || iCol >= kWordGridColumnCount || View->isColumnHidden(iCol) == bHidden)
+        return;
+    View->setColumnHidden(iCol, bHidden);
+    if (!bHidden)
+        SetColumnWidth(iCol, m_widths[iCol]);
+}
+
+bool clsWordGrid::ColumnHidden(int iCol) const { return View->isColumnHidden(iCol); }
+
+int clsWordGrid::VisibleColumnCount() const
+{
+    int n = 0;
+    for (int i = 0; i < kWordGridColumnCount; ++i)
+        n += View->isColumnHidden(i) ? 0 : 1;
+    return n;
+}
+
+void clsWordGrid::SetRowHeight(int iPixels)
+{
+    QHeaderView *v = View->verticalHeader();
+    v->setMinimumSectionSize(1);
+    v->setDefaultSectionSize(std::max(iPixels, 1));
+}
+
+int clsWordGrid::RowHeight() const { return View->verticalHeader()->defaultSectionSize(); }
+
+int clsWordGrid::CurrentRow() const
+{
+    const QModelIndex i = View->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void clsWordGrid::SetCurrentRow(int iRow)
+{
+    if (iRow < 0 || iRow >= Model->rowCount())
+        return;
+    const int col = View->currentIndex().isValid() ? View->currentIndex().column() : 0;
+    View->selectionModel()->setCurrentIndex(Model->index(iRow, col), QItemSelectionModel::NoUpdate);
+}
+
+QList<int> clsWordGrid::SelectedRows() const
+{
+    QList<int> rows;
+    const QItemSelection sel = View->selectionModel()->selection();
+    for (const QItemSelectionRange &r : sel)
+        for (int i = r.top(); i <= r.bottom(); ++i)
+            rows << i;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void clsWordGrid::ClearSelection()
+{
+    if (View->selectionModel()->hasSelection())
+        View->selectionModel()->clearSelection();
+}
+
+void clsWordGrid::SelectRow(int iRow, bool bSelect)
+{
+    if (iRow < 0 || iRow >= Model->rowCount())
+        return;
+    View->selectionModel()->select(Model->index(iRow, 0), (bSelect ? QItemSelectionModel::Select
+                                                                   : QItemSelectionModel::Deselect) |
+                                                               QItemSelectionModel::Rows);
+}
+
+bool clsWordGrid::MaySelect() { return !BeforeSelChange || BeforeSelChange(); }
+
+void clsWordGrid::SelectorPressed(int iRow)
+{
+    // The view has already made the row current.
+    SetCurrentRow(iRow);
+    if (!MaySelect())
+        return;
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    QItemSelectionModel *sm = View->selectionModel();
+    if (m_multi && mods.testFlag(Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < Model->rowCount()) {
+        const int a = std::min(m_anchor, iRow), b = std::max(m_anchor, iRow);
+        sm->select(QItemSelection(Model->index(a, 0), Model->index(b, kWordGridColumnCount - 1)),
+                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return;
+    }
+    m_anchor = iRow;
+    if (m_multi && mods.testFlag(Qt::ControlModifier))
+        sm->select(Model->index(iRow, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    else
+        sm->select(Model->index(iRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void clsWordGrid::SelectorEntered(int iRow)
+{
+    // Dragging over the selectors extends the selection from the anchor.
+    if (!m_multi || m_anchor < 0 || !(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    SetCurrentRow(iRow);
+    if (!MaySelect())
+        return;
+    const int a = std::min(m_anchor, iRow), b = std::max(m_anchor, iRow);
+    View->selectionModel()->select(QItemSelection(Model->index(a, 0), Model->index(b, kWordGridColumnCount - 1)),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void clsWordGrid::SetRedraw(bool bOn) { View->setUpdatesEnabled(bOn); }

@@ -1,0 +1,31 @@
+#include "wordlists/ui/clsWordGridDelegate.h"
+
+#include "wordlists/clsWordGridModel.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+
+void clsWordGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // Two-line cells keep both lines; long single lines end in an ellipsis.
+    option->textElideMode = Qt::ElideRight;
+    option->features |= QStyleOptionViewItem::WrapText;
+}
+
+void clsWordGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != gcEditWavButton) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    if (!m_buttons)
+        return;
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.text = QStringLiteral("...");
+    button.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget *w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, w);
+}

@@ -1,0 +1,766 @@
+#include "wordlists/ui/frmWordList.h"
+
+#include "analysis/basOndrel.h"
+#include "app/WindowRegistry.h"
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "audio/WaveDevice.h"
+#include "prefs/basWordListCatalogue.h"
+#include "wordlists/basPause.h"
+#include "wordlists/ui/clsSplitterBar.h"
+#include "wordlists/ui/clsWordGrid.h"
+#include "wordlists/ui/clsWordGridDelegate.h"
+#include "wordlists/clsWordListPlayer.h"
+#include "wordlists/clsXMLWordList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+REGISTER_CHILD_WINDOW(frmWordList);
+
+const QString frmWordList::kButtonSet = QStringLiteral(
+    "PlayOnly;PlaySlow;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;RecSeparator;Pitch;PitchSeparator;"
+    "Test;TestSeparator;Exit;");
+const QString frmWordList::kNoSoundButtonSet = QStringLiteral("Test;Exit;");
+
+namespace {
+
+const int kSplitterWidth = 8;   // pixels
+const int kDefaultSplitter = 200; // pixels, when no position is saved
+const int kSelectorWidthPx = 13;
+
+QString CurrentBusyTag() { return gWaveDevice ? gWaveDevice->Tag : QString(); }
+
+double SettingNumber(const char *key)
+{
+    return LeadingNumber(ReadIni(QStringLiteral("Settings"), QString::fromLatin1(key)));
+}
+
+int RepeatCount()
+{
+    return LeadingInt16(ReadIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"))).value_or(0);
+}
+
+bool SoundFileExists(const QString &sPath)
+{
+    return !sPath.isEmpty() && !sPath.contains(QLatin1Char('*')) && !sPath.contains(QLatin1Char('?')) &&
+           FileExists(sPath);
+}
+
+// Ends a play sequence: the busy tag is cleared on the device that was set busy,
+// even when the window has gone meanwhile.
+struct BusyGuard {
+    QPointer<WaveDevice> dev;
+    bool set = false;
+    void Set()
+    {
+        dev = gWaveDevice;
+        if (dev) {
+            dev->Wait = true;
+            dev->Tag.Set();
+            set = true;
+        }
+    }
+    ~BusyGuard()
+    {
+        if (set && dev)
+            dev->Tag.clear();
+    }
+};
+
+} // namespace
+
+frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmWordList"));
+    setWindowTitle(QStringLiteral("Word List"));
+    resize(TwipsToPixelsX(9135), TwipsToPixelsY(5985));
+    setMouseTracking(true);
+
+    tvSections = new QTreeWidget(this);
+    tvSections->setObjectName(QStringLiteral("tvSections"));
+    tvSections->setHeaderHidden(true);
+    tvSections->setRootIsDecorated(false);
+    tvSections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvSections->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    ssGrid = new clsWordGrid(this);
+    ssGrid->setObjectName(QStringLiteral("ssGrid"));
+    ssGrid->View->verticalHeader()->setFixedWidth(kSelectorWidthPx);
+
+    picSplitter = new clsSplitterBar(clsSplitterBar::Kind::Splitter, this);
+    picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    picDragBar = new clsSplitterBar(clsSplitterBar::Kind::DragBar, this);
+    picDragBar->setObjectName(QStringLiteral("picDragBar"));
+    picDragBar->hide();
+
+    // The word list test's panel; the test fills in its behaviour.
+    picTestMode = new QWidget(this);
+    picTestMode->setObjectName(QStringLiteral("picTestMode"));
+    picTestMode->setAutoFillBackground(true);
+    lblTestMode = new QLabel(picTestMode);
+    Label1 = new QLabel(picTestMode);
+    Label2 = new QLabel(picTestMode);
+    txtUserTr = new QLineEdit(picTestMode);
+    txtCorrectTr = new QLineEdit(picTestMode);
+    cmdVerify = new QPushButton(picTestMode);
+    cmdReplay = new QPushButton(picTestMode);
+    cmdNext = new QPushButton(picTestMode);
+    picTestMode->hide();
+
+    // Default style sets; the list's fonts replace the fonts.
+    clsWordGridModel *m = ssGrid->Model;
+    const QPalette pal = palette();
+    QFont ipa(QStringLiteral("Noto Serif"));
+    ipa.setPointSize(12);
+    QFont sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    sans.setPointSize(12);
+    m->SetGridFont(ipa);
+    m->StyleSet(QStringLiteral("IPA")) = {ipa, pal.color(QPalette::Disabled, QPalette::Text), pal.color(QPalette::Button)};
+    m->StyleSet(QStringLiteral("IPAAudio")) = {ipa, pal.color(QPalette::Text), pal.color(QPalette::Base)};
+    for (const char *s : {"Ortho", "Gloss", "Dialect"})
+        m->StyleSet(QString::fromLatin1(s)) = {sans, pal.color(QPalette::Text), pal.color(QPalette::Base)};
+
+    ssGrid->BeforeSelChange = [this] { return SelectionAllowed(); };
+    connect(ssGrid, &clsWordGrid::ColumnResized, this, [this](int col) { AutoSizeColumns(col); });
+    connect(ssGrid->View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &prev) {
+                OnCurrentRowChanged(cur.isValid() ? cur.row() : -1, prev.isValid() ? prev.row() : -1);
+            });
+    connect(tvSections, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { ShowCategory(cur); });
+    connect(tvSections, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it, int) { ShowCategory(it); });
+
+    // The window sees keys before its controls; the grid's mouse is watched too.
+    for (QObject *o : std::initializer_list<QObject *>{tvSections, ssGrid->View, ssGrid->View->viewport(),
+                                                       picSplitter, picDragBar})
+        o->installEventFilter(this);
+}
+
+frmWordList::~frmWordList()
+{
+    if (!m_closed)
+        Closing();
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmWordList::Initialize(const QString &sFormTag)
+{
+    m_formTag = sFormTag;
+    const int i = LeadingInt16(sFormTag).value_or(0);
+    msTitle.clear();
+    msFilePath.clear();
+    if (gaWordLists && i >= 0 && i < gaWordLists->size()) {
+        msTitle = (*gaWordLists)[i].title;
+        msFilePath = (*gaWordLists)[i].path;
+    }
+    Form_Load();
+}
+
+void frmWordList::Form_Load()
+{
+    // 1: the frame shows the toolbar, status bar and Test menu for us.
+    emit Signals()->StateChanged();
+    // 2
+    PersistColumnWidths(false);
+    // 3
+    m_player.reset();
+    emit Signals()->StatusTextChanged(QString());
+    // 4
+    setWindowTitle(msTitle + QStringLiteral(" Word List"));
+    // 7 (first: the grid's place depends on the splitter)
+    const double saved = LeadingNumber(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")));
+    const int left = saved > 0 ? TwipsToPixelsX(saved) : kDefaultSplitter;
+    // 5
+    ssGrid->SetRedraw(false);
+    ssGrid->Model->Clear();
+    for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
+        ssGrid->SetColumnHidden(c, true);
+    QSize inner = size();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
+        inner = sub->mdiArea()->viewport()->size();
+    resize(inner);
+    const int gridLeft = left + kSplitterWidth + 1;
+    const int gridWidth = std::max(inner.width() - gridLeft, 0);
+    const double avail = PixelsToTwipsX(gridWidth - 40);
+    m_minPhoneticWidth = RoundHalfEven(avail * 0.33);
+    m_maxPhoneticWidth = RoundHalfEven(avail * 0.66);
+    ssGrid->setGeometry(gridLeft, 0, gridWidth, inner.height());
+    ssGrid->SetRedraw(true);
+    // 6, 7
+    SetSplitterLeft(left);
+    picDragBar->setGeometry(picSplitter->geometry());
+    picDragBar->hide();
+    // 8
+    LoadWordList();
+    // 9
+    tvSections->lower();
+    // 10
+    mbEditMode = false;
+    ArrangeControls();
+}
+
+void frmWordList::LoadWordList()
+{
+    // 1: a file that fails to load shows an empty tree and grid.
+    m_doc = std::make_unique<clsXMLWordList>();
+    m_doc->Load(msFilePath);
+    // 2: the document resolves a relative sound folder against the list file's
+    // folder; an empty one stays the bare separator.
+    msSoundPath = m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
+    ssGrid->Model->SetSoundPath(msSoundPath);
+    // 3
+    const QSignalBlocker block(tvSections);
+    tvSections->clear();
+    m_currentNode = nullptr;
+    QList<QTreeWidgetItem *> nodes;
+    for (const QString &name : m_doc->CategoryNames())
+        nodes << new QTreeWidgetItem(QStringList{name});
+    tvSections->addTopLevelItems(nodes);
+    // 4
+    QTreeWidgetItem *first = tvSections->topLevelItem(0);
+    if (first)
+        tvSections->setCurrentItem(first);
+    ShowCategory(first);
+    tvSections->setFocus();
+    // 5
+    ApplyWordListFonts();
+    AdjustRowHeight();
+}
+
+// ---------------------------------------------------------------- categories
+
+void frmWordList::ShowCategory(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (node != m_currentNode) {
+        // Edit mode stores the category on show first (added with edit mode).
+        FillGrid(node->text(0));
+        ssGrid->SetCaption(node->text(0));
+        AutoSizeColumns();
+    }
+    m_currentNode = node;
+}
+
+void frmWordList::FillGrid(const QString &sCategoryName)
+{
+    if (m_player)
+        m_player->SetCancel(true);
+    const std::optional<WordTable> words = m_doc ? m_doc->WordsInCategory(sCategoryName) : std::nullopt;
+    mbLoading = true;
+    ssGrid->SetRedraw(false);
+    QVector<clsWordGridModel::GridRow> rows;
+    if (words) {
+        rows.reserve(words->size());
+        for (const WordRecord &w : *words)
+            rows.append(clsWordGridModel::RowFromWord(w));
+    }
+    ssGrid->Model->SetRows(std::move(rows));
+    m_nextSelectedRow = 0;
+    ssGrid->SetRedraw(true);
+    mbLoading = false;
+}
+
+// ---------------------------------------------------------------- fonts, sizes
+
+QFont frmWordList::ListFont(const QString &sName, int iSize, bool bBold, bool bItalic) const
+{
+    QString family = sName;
+    // The maker's phonetic fonts are not on this system; the IPA font stands in.
+    if (sName.contains(QLatin1String("Brenlow"), Qt::CaseInsensitive))
+        family = QStringLiteral("Noto Serif");
+    else if (sName.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+        family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont f(family);
+    f.setPointSize(iSize > 0 ? iSize : 10);
+    f.setBold(bBold);
+    f.setItalic(bItalic);
+    return f;
+}
+
+void frmWordList::ApplyWordListFonts()
+{
+    if (!m_doc)
+        return;
+    clsWordGridModel *m = ssGrid->Model;
+    const clsXMLWordList &d = *m_doc;
+    if (!d.PhoneticFontName().isEmpty()) {
+        const QFont f = ListFont(d.PhoneticFontName(), d.PhoneticFontSize(), d.PhoneticFontBold(), d.PhoneticFontItalic());
+        m->StyleSet(QStringLiteral("IPA")).font = f;
+        m->StyleSet(QStringLiteral("IPAAudio")).font = f;
+    }
+    if (!d.OrthoFontName().isEmpty())
+        m->StyleSet(QStringLiteral("Ortho")).font =
+            ListFont(d.OrthoFontName(), d.OrthoFontSize(), d.OrthoFontBold(), d.OrthoFontItalic());
+    if (!d.GlossFontName().isEmpty())
+        m->StyleSet(QStringLiteral("Gloss")).font =
+            ListFont(d.GlossFontName(), d.GlossFontSize(), d.GlossFontBold(), d.GlossFontItalic());
+    if (!d.DialectFontName().isEmpty())
+        m->StyleSet(QStringLiteral("Dialect")).font =
+            ListFont(d.DialectFontName(), d.DialectFontSize(), d.DialectFontBold(), d.DialectFontItalic());
+    m->StylesChanged();
+}
+
+void frmWordList::ApplyPhoneticFontStyle()
+{
+    clsWordGridModel *m = ssGrid->Model;
+    m->StyleSet(QStringLiteral("IPAAudio")).font = m->StyleSet(QStringLiteral("IPA")).font;
+    m->StylesChanged();
+}
+
+void frmWordList::AdjustRowHeight(std::optional<bool> bTwoLines)
+{
+    int tallest = 0; // pixels
+    for (int c = 0; c < kWordGridColumnCount; ++c)
+        tallest = std::max(tallest, QFontMetrics(ssGrid->Model->ColumnFont(c)).height());
+    const int lines = bTwoLines ? (*bTwoLines ? 2 : 1) : (ssGrid->Model->HasLineBreak() ? 2 : 1);
+    ssGrid->SetRowHeight(lines * tallest + 3);
+}
+
+void frmWordList::PersistColumnWidths(bool bSave)
+{
+    const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
+    for (int c = 0; c < kWordGridColumnCount; ++c) {
+        const QString key = prefix + QString::number(c);
+        if (bSave) {
+            WriteIni(QStringLiteral("Settings"), key, QString::number(qRound64(ssGrid->ColumnWidth(c))));
+        } else {
+            const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), key));
+            if (w > 0)
+                ssGrid->SetColumnWidth(c, w);
+        }
+    }
+}
+
+void frmWordList::AutoSizeColumns(std::optional<int> iColumn)
+{
+    // Saved widths rule once any word list window has been closed.
+    if (LeadingNumber(ReadIni(QStringLiteral("Settings"), QStringLiteral("ColWidths0"))) != 0)
+        return;
+    if (iColumn) {
+        if (*iColumn == gcPhonetic)
+            AdjustRowHeight();
+        return;
+    }
+    const double px = giTwipsPerPixelX;
+    const double available = RoundHalfEven(PixelsToTwipsX(ssGrid->width() - 40));
+    const int visible = ssGrid->VisibleColumnCount();
+    if (visible <= 0)
+        return;
+    const QFontMetrics fm(ssGrid->Model->ColumnFont(gcPhonetic));
+    double width = RoundHalfEven(available / visible);
+    const clsWordGridModel *m = ssGrid->Model;
+    // Widths add up from per-character advances (combining marks take no
+    // room), which keeps long lists fast; text with surrogates is measured whole.
+    std::vector<int> advance(0x10000, -1);
+    auto textWidth = [&](QStringView text) {
+        int w = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate())
+                return fm.horizontalAdvance(text.toString());
+            int &a = advance[ch.unicode()];
+            if (a < 0) {
+                const QChar::Category cat = ch.category();
+                a = cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing ? 0 : fm.horizontalAdvance(ch);
+            }
+            w += a;
+        }
+        return w;
+    };
+    int widestPx = 0;
+    for (int r = 0, n = m->rowCount(); r < n; ++r) {
+        const QString &text = m->Row(r)[gcPhonetic];
+        const int br = text.indexOf(QLatin1String("\r\n"));
+        int needed;
+        if (br < 0) {
+            needed = textWidth(text) + 6;
+        } else {
+            const int first = textWidth(QStringView(text).left(br));
+            const int second = textWidth(QStringView(text).mid(br + 2));
+            needed = second > first ? second + 6 : first;
+        }
+        widestPx = std::max(widestPx, needed);
+    }
+    width = std::max(width, widestPx * px);
+    width = std::clamp(width, m_minPhoneticWidth, std::max(m_minPhoneticWidth, m_maxPhoneticWidth));
+    ssGrid->SetColumnWidth(gcPhonetic, width);
+    const double rest = available - width;
+    const double gloss = m_minPhoneticWidth < rest ? rest / 2 : m_minPhoneticWidth / 2;
+    ssGrid->SetColumnWidth(gcGloss, RoundHalfEven(gloss));
+    ssGrid->SetColumnWidth(gcDialect, RoundHalfEven(gloss));
+    AdjustRowHeight();
+}
+
+// ---------------------------------------------------------------- layout, splitter
+
+void frmWordList::SetSplitterLeft(int iPixels)
+{
+    picSplitter->setGeometry(iPixels, 0, kSplitterWidth, height());
+}
+
+void frmWordList::ArrangeControls()
+{
+    const int h = height(), w = width();
+    if (!m_dragging) {
+        picSplitter->setGeometry(picSplitter->x(), 0, kSplitterWidth, h);
+        picDragBar->setGeometry(picDragBar->x(), 0, kSplitterWidth, h);
+    }
+    const int barLeft = picDragBar->x();
+    tvSections->setGeometry(-2, -2, barLeft + 4, h + 4);
+    const int gridLeft = barLeft + picDragBar->width() + 1;
+    ssGrid->setGeometry(gridLeft, 0, std::max(w - gridLeft, 0), h);
+    ssGrid->SetRedraw(false);
+    AutoSizeColumns();
+    ssGrid->SetRedraw(true);
+    picTestMode->setGeometry(gridLeft, 18, ssGrid->width(), std::max(h - 18, 0));
+    lblTestMode->move((picTestMode->width() - lblTestMode->width()) / 2, lblTestMode->y());
+    txtUserTr->resize(std::max(picTestMode->width() - 10, 0), txtUserTr->height());
+    txtCorrectTr->resize(std::max(picTestMode->width() - 10, 0), txtCorrectTr->height());
+}
+
+void frmWordList::SplitterMouse(QMouseEvent *e)
+{
+    // Positions in this window's coordinates, wherever the event was sent.
+    const int x = mapFromGlobal(e->globalPosition().toPoint()).x();
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (e->button() != Qt::LeftButton || m_dragging)
+            return;
+        m_dragOffset = x - picSplitter->x();
+        m_dragging = true;
+        picDragBar->setGeometry(picSplitter->geometry());
+        picDragBar->show();
+        picDragBar->raise();
+        picDragBar->grabMouse(); // the splitter hides; the bar takes the drag
+        picSplitter->hide();
+        break;
+    case QEvent::MouseMove:
+        if (m_dragging) {
+            // Kept inside the window.
+            const int left = std::clamp(x - m_dragOffset, 0, std::max(width() - kSplitterWidth, 0));
+            picDragBar->move(left, 0);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!m_dragging)
+            return;
+        m_dragging = false;
+        picDragBar->releaseMouse();
+        picDragBar->hide();
+        picSplitter->setGeometry(picDragBar->geometry());
+        picSplitter->show();
+        ArrangeControls();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmWordList::resizeEvent(QResizeEvent *)
+{
+    ArrangeControls();
+}
+
+// ---------------------------------------------------------------- grid events
+
+bool frmWordList::SelectionAllowed() const
+{
+    if (mbEditMode)
+        return true;
+    return ssGrid->Model->RowPlayable(ssGrid->CurrentRow());
+}
+
+void frmWordList::EnableButtonsForRow(int iRow)
+{
+    m_enabledButtons = ssGrid->Model->RowPlayable(iRow) ? kButtonSet : kNoSoundButtonSet;
+    emit Signals()->StateChanged();
+}
+
+void frmWordList::OnCurrentRowChanged(int iRow, int iPrevious)
+{
+    if (iPrevious < 0 || picTestMode->isVisible() || mbLoading || mbEditMode)
+        return;
+    QFile::remove(gsTempPath + gsRecordingFile);
+    EnableButtonsForRow(iRow);
+}
+
+bool frmWordList::eventFilter(QObject *obj, QEvent *e)
+{
+    if (obj == picSplitter || obj == picDragBar) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
+            e->type() == QEvent::MouseButtonRelease)
+            SplitterMouse(static_cast<QMouseEvent *>(e));
+        return false;
+    }
+    if (e->type() == QEvent::KeyPress && (obj == tvSections || obj == ssGrid->View))
+        return HandleKey(static_cast<QKeyEvent *>(e));
+    if (obj == ssGrid->View->viewport() && !mbEditMode) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (!(me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+                ssGrid->ClearSelection();
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            const QModelIndex idx = ssGrid->View->indexAt(me->position().toPoint());
+            if (idx.isValid()) {
+                // Played once the click is fully handled: playback lets events
+                // run, and the view must not be inside its own handler then.
+                QTimer::singleShot(0, this, [this] { Play(-1); });
+            }
+        }
+    }
+    return false;
+}
+
+bool frmWordList::HandleKey(QKeyEvent *e)
+{
+    if (mbEditMode)
+        return false; // edit mode's keys come with edit mode
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        QTimer::singleShot(0, this, [this] { Play(0); });
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        QTimer::singleShot(0, this, [this] { CloseWindow(); });
+        return true;
+    }
+    return false;
+}
+
+void frmWordList::keyPressEvent(QKeyEvent *e)
+{
+    if (!HandleKey(e))
+        QWidget::keyPressEvent(e);
+}
+
+void frmWordList::mouseMoveEvent(QMouseEvent *e)
+{
+    emit Signals()->StatusTextChanged(QString());
+    QWidget::mouseMoveEvent(e);
+}
+
+// ---------------------------------------------------------------- protocol
+
+QString frmWordList::SoundFile() const
+{
+    return JoinPath(msSoundPath, ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile));
+}
+
+QString frmWordList::GetGridData(const QString &Column) const
+{
+    return ssGrid->Model->Cell(ssGrid->CurrentRow(), clsWordGridModel::ColumnByName(Column));
+}
+
+int frmWordList::PlayableWordCount() const { return ssGrid->Model->PlayableCount(); }
+
+void frmWordList::UpdateAfterRecordAndPlayback()
+{
+    m_enabledButtons = kButtonSet;
+    emit Signals()->StateChanged();
+}
+
+QuilletChild::Menus frmWordList::FrameMenus() const
+{
+    return gbWriteAccess ? Menu::Playback | Menu::Edit : Menus(Menu::Playback);
+}
+
+void frmWordList::Activate()
+{
+    // Activation enables the whole button set again.
+    m_enabledButtons = kButtonSet;
+    emit Signals()->StatusTextChanged(QStringLiteral("Click to select"));
+    tvSections->setFocus();
+}
+
+void frmWordList::CloseWindow()
+{
+    if (qobject_cast<QMdiSubWindow *>(parentWidget()))
+        emit Signals()->CloseRequested();
+    else
+        close();
+}
+
+void frmWordList::closeEvent(QCloseEvent *e)
+{
+    if (!m_closed)
+        Closing();
+    e->accept();
+}
+
+void frmWordList::Closing()
+{
+    m_closed = true;
+    // A sequence still waiting must not play on: it notices the new sequence number.
+    ++m_sequence;
+    if (m_player)
+        m_player->SetCancel(true);
+    WriteIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
+             QString::number(qRound64(PixelsToTwipsX(picSplitter->x()))));
+    Deactivate();
+    // Edit mode is left here once it exists (it asks about keeping changes).
+    PersistColumnWidths(true);
+    m_doc.reset();
+}
+
+// ---------------------------------------------------------------- playback
+
+QString frmWordList::NextSelectedSoundFile(bool bRestart, bool bMakeCurrent)
+{
+    if (bRestart)
+        m_nextSelectedRow = 0;
+    const QList<int> selected = ssGrid->SelectedRows();
+    int found = -1;
+    QString cell;
+    if (!selected.isEmpty()) {
+        for (int r : selected)
+            if (r >= m_nextSelectedRow) {
+                found = r;
+                break;
+            }
+        if (found >= 0) {
+            cell = ssGrid->Model->Cell(found, gcWavFile);
+            if (bMakeCurrent)
+                ssGrid->SetCurrentRow(found);
+        }
+    } else {
+        cell = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile);
+        found = 0; // the current row counts as row 0
+    }
+    const QString path = JoinPath(msSoundPath, cell);
+    if (SoundFileExists(path)) {
+        m_nextSelectedRow = found + 1;
+        return path;
+    }
+    m_nextSelectedRow = 0;
+    return QString();
+}
+
+void frmWordList::Play(int iButton)
+{
+    if (!CurrentBusyTag().isEmpty() || m_closed)
+        return;
+    if (m_player)
+        m_player->SetCancel(true);
+    // At most one sequence per window: a newer Play (the second click of a
+    // double click) supersedes one still in its initial delay.
+    const quint64 seq = ++m_sequence;
+    QPointer<frmWordList> self(this);
+    auto alive = [&] { return self && m_sequence == seq; };
+    auto player = std::make_shared<clsWordListPlayer>();
+
+    // -1: the current word; anything else: the selected words, one per pass.
+    const bool bSelection = iButton != -1;
+    const int remembered = ssGrid->CurrentRow();
+    QString path;
+    int n = 0;
+    if (bSelection) {
+        path = NextSelectedSoundFile(true, true);
+        n = RepeatCount();
+    } else {
+        path = JoinPath(msSoundPath, ssGrid->Model->Cell(remembered, gcWavFile));
+        if (!SoundFileExists(path))
+            path.clear();
+    }
+    if (path.isEmpty())
+        return;
+    m_player = player;
+    Pause(SettingNumber("InitialPlaybackDelay"));
+    if (!alive())
+        return;
+    if (!bSelection)
+        n = RepeatCount();
+    BusyGuard busy;
+    if (!CurrentBusyTag().isEmpty()) {
+        m_player.reset(); // another window began to play meanwhile
+        return;
+    }
+    busy.Set();
+    for (int pass = 1; pass <= n; ++pass) {
+        player->Play(path);
+        if (!self)
+            return;
+        if (bSelection) {
+            path = NextSelectedSoundFile(false, true);
+            if (path.isEmpty())
+                break;
+        }
+        if (player->Cancel() || n <= 1)
+            break;
+        Pause(SettingNumber("DelayBetweenRepeatedPlaybacks"));
+        if (!self)
+            return;
+    }
+    if (bSelection && remembered >= 0 && remembered < ssGrid->Model->rowCount())
+        ssGrid->SetCurrentRow(remembered);
+    if (m_player == player)
+        m_player.reset();
+}
+
+// ---------------------------------------------------------------- Ondrel
+
+namespace {
+// The application title. The frame's own caption gains " - [child]" while a
+// child window is maximised, which is not what Ondrel is told.
+QString FrameCaption() { return QStringLiteral("Quillet"); }
+} // namespace
+
+void frmWordList::PlaySlow()
+{
+    QFile::remove(gsOndrelListFile);
+    const QString cell = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile);
+    if (cell.isEmpty())
+        return;
+    ssGrid->ClearSelection();
+    const QString path = JoinPath(msSoundPath, cell);
+    if (!SoundFileExists(path))
+        return;
+    QWidget *focus = focusWidget();
+    WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed);
+    emit Signals()->OndrelRequested();
+    if (focus)
+        focus->setFocus();
+}
+
+void frmWordList::ShowPitchPlot()
+{
+    QFile::remove(gsOndrelListFile);
+    QString path = NextSelectedSoundFile(true, false);
+    if (path.isEmpty())
+        return;
+    QWidget *top = window(); // the frame, whose outer rectangle places the graph
+    const QRect g = top->frameGeometry();
+    QString showWindow;
+    if (ClaimFirstPitchPlot(gsIniFile))
+        showWindow = PitchPlotShowWindow(PitchPlotPlacement(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()),
+                                                            PixelsToTwipsX(g.width()), PixelsToTwipsY(g.height()),
+                                                            giTwipsPerPixelX, giTwipsPerPixelY));
+    QStringList files;
+    while (!path.isEmpty()) {
+        files << ResolvePathCase(path);
+        if (ssGrid->SelectedRows().isEmpty())
+            break;
+        path = NextSelectedSoundFile(false, false);
+    }
+    WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files);
+    emit Signals()->OndrelRequested();
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The word list window: a category tree, a splitter and a grid of the words
+// of the chosen category, with playback, slowed replay and pitch graphs.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "app/QuilletChild.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class clsSplitterBar;
+class clsWordGrid;
+class clsWordListPlayer;
+class clsXMLWordList;
+
+class frmWordList : public QWidget, public QuilletChild {
+    Q_OBJECT
+public:
+    explicit frmWordList(QWidget *parent = nullptr);
+    ~frmWordList() override;
+
+    // The toolbar button set of this window.
+    static const QString kButtonSet;
+    static const QString kNoSoundButtonSet; // "Test;Exit;"
+
+    // Child-window protocol.
+    QString Name() const override { return QStringLiteral("frmWordList"); }
+    QWidget *Widget() override { return this; }
+    void Initialize(const QString &FormTag) override;
+    QString FormTag() const override { return m_formTag; }
+    void Play(int iButton) override;
+    void PlaySlow() override;
+    void ShowPitchPlot() override;
+    void UpdateAfterRecordAndPlayback() override;
+    QString SoundFile() const override;
+    Kind WindowKind() const override { return Kind::WordList; }
+    QString TBarButtons() const override { return kButtonSet; }
+    QString TBarEnabledButtons() const override { return m_enabledButtons; }
+    Menus FrameMenus() const override;
+    bool EditModeOn() const override { return mbEditMode; }
+    void Activate() override;
+
+    void ApplyPhoneticFontStyle();
+    QString GetGridData(const QString &Column) const;
+    int PlayableWordCount() const;
+
+    // Loading and showing (edit mode reloads and refills through these).
+    void LoadWordList();
+    void ShowCategory(QTreeWidgetItem *node); // the tree's node click
+    void FillGrid(const QString &sCategoryName);
+    void ApplyWordListFonts();
+    void AdjustRowHeight(std::optional<bool> bTwoLines = std::nullopt);
+    void AutoSizeColumns(std::optional<int> iColumn = std::nullopt);
+    void PersistColumnWidths(bool bSave);
+    void ArrangeControls();
+    // Returns true when the key was used up.
+    bool HandleKey(QKeyEvent *e);
+
+    // The next selected row's sound file (or the current row's when none is
+    // selected); empty when there is none or it does not exist.
+    QString NextSelectedSoundFile(bool bRestart = false, bool bMakeCurrent = false);
+
+    // Values other parts read.
+    QString msTitle;
+    QString msFilePath;
+    QString msSoundPath;
+    bool Playing() const { return static_cast<bool>(m_player); }
+    clsXMLWordList *Document() const { return m_doc.get(); }
+    QTreeWidgetItem *CurrentNode() const { return m_currentNode; }
+    double MinPhoneticWidth() const { return m_minPhoneticWidth; }
+    double MaxPhoneticWidth() const { return m_maxPhoneticWidth; }
+
+    // Controls.
+    QTreeWidget *tvSections = nullptr;
+    clsSplitterBar *picSplitter = nullptr;
+    clsSplitterBar *picDragBar = nullptr;
+    clsWordGrid *ssGrid = nullptr;
+    QWidget *picTestMode = nullptr;
+    QLineEdit *txtUserTr = nullptr;
+    QLineEdit *txtCorrectTr = nullptr;
+    QPushButton *cmdVerify = nullptr;
+    QPushButton *cmdReplay = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QLabel *lblTestMode = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+    bool mbEditMode = false;
+    bool mbLoading = false;
+
+private:
+    void Form_Load();
+    void Closing();
+    void CloseWindow();
+    void OnCurrentRowChanged(int iRow, int iPrevious);
+    bool SelectionAllowed() const;
+    void SplitterMouse(QMouseEvent *e);
+    void SetSplitterLeft(int iPixels);
+    void EnableButtonsForRow(int iRow);
+    QFont ListFont(const QString &sName, int iSize, bool bBold, bool bItalic) const;
+
+    QString m_formTag;
+    std::unique_ptr<clsXMLWordList> m_doc;
+    std::shared_ptr<clsWordListPlayer> m_player;
+    quint64 m_sequence = 0;
+    QTreeWidgetItem *m_currentNode = nullptr;
+    int m_nextSelectedRow = 0;
+    double m_minPhoneticWidth = 0; // twips
+    double m_maxPhoneticWidth = 0;
+    bool m_dragging = false;
+    int m_dragOffset = 0;
+    bool m_closed = false;
+    QString m_enabledButtons = kButtonSet; // the set less Play and Pitch on a row without sound
+};

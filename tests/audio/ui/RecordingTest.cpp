@@ -1,0 +1,372 @@
+// The frame's recording, playback and comparison of the learner's sound,
+// driven through the toolbar on SDL's disk driver and a virtual clock.
+#include "audio/AudioTestSupport.h"
+#include "app/QuilletChild.h"
+#include "app/basGlobals.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "audio/WaveDevice.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace audiotest;
+
+namespace {
+
+const QString kVowelSet = QStringLiteral(
+    "PlayOnly;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;RecSeparator;Test;TestSeparator;Exit;");
+const QString kSample = QStringLiteral("Vow-01a.wav");
+
+// A chart window as far as sound goes: its toolbar set and the busy-tag
+// protocol of its Play.
+class FakeChart : public QWidget, public QuilletChild {
+public:
+    QString Name() const override { return QStringLiteral("frmDispVow"); }
+    QWidget *Widget() override { return this; }
+    QString TBarButtons() const override { return kVowelSet; }
+    void UpdateAfterRecordAndPlayback() override
+    {
+        ++updates;
+        QuilletChild::UpdateAfterRecordAndPlayback();
+    }
+    void Play(int) override
+    {
+        if (!gWaveDevice->Tag.isEmpty())
+            return;
+        ++plays;
+        if (onPlay)
+            onPlay();
+        gWaveDevice->Tag.Set();
+        gWaveDevice->Wait = true;
+        PlayWaveFile(kSample);
+        gWaveDevice->Tag.clear();
+    }
+    int plays = 0;
+    int updates = 0;
+    std::function<void()> onPlay;
+};
+
+// Tick and end times that fall late, as real timers do.
+class LateClock : public ManualClock {
+public:
+    void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) override
+    {
+        ManualClock::CallAt(atMs + 37, context, std::move(fn));
+    }
+};
+
+// What the state table of the recording procedures speaks of.
+struct State {
+    QString down;    // two-state buttons down
+    bool busy;       // busy tag set
+    bool menus;      // File, Test, Window, Help enabled
+    QString enabled; // visible buttons enabled
+    bool operator==(const State &o) const
+    {
+        return down == o.down && busy == o.busy && menus == o.menus && enabled == o.enabled;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const State &s)
+{
+    return os << "{down=" << s.down.toStdString() << " busy=" << s.busy << " menus=" << s.menus
+              << " enabled=" << s.enabled.toStdString() << "}";
+}
+
+const QString kAllEnabled = QStringLiteral("PlayOnly;Record;PlayRec;PlayRecSpeaker;Test;Exit;");
+const State kIdle{QString(), false, true, kAllEnabled};
+const State kIdleBeforeRecording{QString(), false, true, QStringLiteral("PlayOnly;Record;Test;Exit;")};
+
+struct Harness {
+    explicit Harness(Clock *useClock = nullptr)
+    {
+        gsTemplateWav = QStringLiteral("template.wav");
+        gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
+        WriteWave(folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                  std::vector<float>(2205, 0.0f));
+        WriteWave(folder.path(QStringLiteral("Sounds/") + kSample), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                  KnownSamples(22050 / 5, 1, 16));
+        // The learner says a steady 0.25 for a second.
+        WriteRawFloat(disk.InFile(), std::vector<float>(22050, 0.25f));
+        scopedClock = std::make_unique<ScopedClock>(useClock ? useClock : &clock);
+        frame = std::make_unique<mdiQuilletCharts>();
+        dev = frame->mciIPA;
+        chart = new FakeChart();
+        frame->AddChild(chart);
+        QObject::connect(dev, &WaveDevice::PlayEnded, [this](quint64, bool bNatural) {
+            if (bNatural)
+                played << QFileInfo(dev->FileName).fileName();
+        });
+    }
+    ~Harness()
+    {
+        if (frame)
+            frame->close();
+    }
+    void Click(const QString &key)
+    {
+        QAction *a = frame->Button(key);
+        ASSERT_TRUE(a);
+        a->trigger();
+    }
+    State Now() const
+    {
+        State s{};
+        for (const char *k : {"Record", "PlayRec", "PlayRecSpeaker"})
+            if (frame->IsButtonDown(QString::fromLatin1(k)))
+                s.down += QString::fromLatin1(k) + QLatin1Char(';');
+        s.busy = !dev->Tag.isEmpty();
+        const bool file = frame->mnuFileAction->isEnabled();
+        const bool same = frame->mnuTestAction->isEnabled() == file && frame->mnuWindowAction->isEnabled() == file &&
+                          frame->mnuHelpAction->isEnabled() == file;
+        s.menus = same && file;
+        if (!same)
+            s.down += QStringLiteral("(menus mixed)");
+        for (const QString &k : mdiQuilletCharts::ButtonKeys()) {
+            QAction *a = frame->Button(k);
+            if (a->isVisible() && !a->isSeparator() && !k.endsWith(QLatin1String("Separator")) && a->isEnabled())
+                s.enabled += k + QLatin1Char(';');
+        }
+        return s;
+    }
+    // Records until the stop at two seconds.
+    void RecordTwoSeconds()
+    {
+        Click(QStringLiteral("Record"));
+        ASSERT_EQ(dev->Mode(), WaveDevice::Recording);
+        ASSERT_TRUE(WaitUntil([&] { return dev->CapturedMs() >= 2100; }));
+        clock.Advance(2000);
+        ASSERT_EQ(dev->Mode(), WaveDevice::NotOpen);
+    }
+    QString RecordingFile() const { return gsTempPath + gsRecordingFile; }
+
+    TempProgramFolder folder;
+    DiskAudio disk;
+    ManualClock clock;
+    std::unique_ptr<ScopedClock> scopedClock;
+    std::unique_ptr<mdiQuilletCharts> frame;
+    WaveDevice *dev = nullptr;
+    FakeChart *chart = nullptr;
+    QStringList played;
+};
+
+} // namespace
+
+TEST(RecordingStates, StateTableWalkedThrough)
+{
+    Harness h;
+    State duringRecordingPlay{};
+    State duringSample{};
+    bool comparingDuringRecording = false;
+    bool comparingDuringSample = true;
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        State after;
+    };
+    const Step steps[] = {
+        {"start-up: idle, no recording yet", [] {}, kIdleBeforeRecording},
+        {"Record down: recording",
+         [&] {
+             h.Click(QStringLiteral("Record"));
+             EXPECT_EQ(h.dev->Mode(), WaveDevice::Recording);
+         },
+         State{QStringLiteral("Record;"), true, true, QStringLiteral("Record;StopRec;")}},
+        {"Record up: idle, playback now offered",
+         [&] {
+             ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 600; }));
+             h.clock.Advance(500);
+             h.Click(QStringLiteral("Record"));
+             EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+         },
+         kIdle},
+        {"Record down again", [&] { h.Click(QStringLiteral("Record")); },
+         State{QStringLiteral("Record;"), true, true, QStringLiteral("Record;StopRec;")}},
+        {"StopRec while recording: idle",
+         [&] {
+             ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 300; }));
+             h.clock.Advance(300);
+             h.Click(QStringLiteral("StopRec"));
+         },
+         kIdle},
+        {"status tick at 2000 ms ends the recording by itself", [&] { h.RecordTwoSeconds(); }, kIdle},
+        {"PlayRec down: playing the recording (wait flag still False)",
+         [&] {
+             h.Click(QStringLiteral("PlayRec"));
+             EXPECT_EQ(h.dev->Mode(), WaveDevice::Playing);
+             EXPECT_FALSE(h.frame->Comparing());
+         },
+         State{QStringLiteral("PlayRec;"), false, false, QStringLiteral("StopRec;PlayRec;")}},
+        {"the recording's done notification: idle",
+         [&] {
+             VirtualTime vt(h.clock);
+             ASSERT_TRUE(WaitUntil([&] { return h.dev->Mode() == WaveDevice::NotOpen; }));
+         },
+         kIdle},
+        {"PlayRecSpeaker down: recording, then the sample, button down to the end",
+         [&] {
+             VirtualTime vt(h.clock);
+             QTimer::singleShot(0, [&] {
+                 duringRecordingPlay = h.Now();
+                 comparingDuringRecording = h.frame->Comparing();
+             });
+             h.chart->onPlay = [&] {
+                 duringSample = h.Now();
+                 comparingDuringSample = h.frame->Comparing();
+             };
+             h.Click(QStringLiteral("PlayRecSpeaker"));
+             EXPECT_EQ(h.chart->plays, 1);
+             EXPECT_TRUE(h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker"))) << "until the sample's done";
+         },
+         State{QStringLiteral("PlayRecSpeaker;"), false, false, QStringLiteral("StopRec;PlayRecSpeaker;")}},
+        {"the sample's done notification: idle",
+         [&] { ASSERT_TRUE(WaitUntil([&] { return h.Now() == kIdle; })); }, kIdle},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(h.Now(), s.after);
+    }
+    EXPECT_EQ(duringRecordingPlay,
+              (State{QStringLiteral("PlayRecSpeaker;"), false, false, QStringLiteral("StopRec;PlayRecSpeaker;")}));
+    EXPECT_TRUE(comparingDuringRecording);
+    EXPECT_EQ(duringSample,
+              (State{QStringLiteral("PlayRecSpeaker;"), false, false, QStringLiteral("StopRec;PlayRecSpeaker;")}));
+    EXPECT_FALSE(comparingDuringSample);
+    // The plain playback, then the comparison: recording first, sample second.
+    EXPECT_EQ(h.played, (QStringList{QStringLiteral("~ipa-wav.tmp"), QStringLiteral("~ipa-wav.tmp"), kSample}));
+    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+    EXPECT_FALSE(h.frame->Comparing());
+}
+
+TEST(RecordingStates, ComparisonWithTheWaitFlagSet)
+{
+    Harness h;
+    h.RecordTwoSeconds();
+    VirtualTime vt(h.clock);
+    h.dev->Wait = true; // as once any chart has played
+    State duringRecordingPlay{};
+    QTimer::singleShot(0, [&] { duringRecordingPlay = h.Now(); });
+    h.Click(QStringLiteral("PlayRecSpeaker"));
+    EXPECT_EQ(duringRecordingPlay,
+              (State{QStringLiteral("PlayRecSpeaker;"), true, false, QStringLiteral("StopRec;PlayRecSpeaker;")}))
+        << "busy during each play";
+    ASSERT_TRUE(WaitUntil([&] { return h.Now() == kIdle; }));
+    EXPECT_EQ(h.played, (QStringList{QStringLiteral("~ipa-wav.tmp"), kSample}));
+    // What reached the device: the learner's steady 0.25 before the sample's first 0.5.
+    const auto out = ReadRawFloat((h.dev->ReleaseAudio(), h.disk.OutFile()));
+    const auto firstOf = [&](float v) { return std::find(out.begin(), out.end(), v) - out.begin(); };
+    EXPECT_LT(firstOf(0.25f), firstOf(0.5f));
+    EXPECT_LT(firstOf(0.5f), qint64(out.size()));
+}
+
+TEST(RecordingStates, BusyDeviceRefusesRecordAndPlayback)
+{
+    Harness h;
+    h.RecordTwoSeconds();
+    h.dev->Tag.Set(); // a chart sample plays
+    for (const char *key : {"Record", "PlayRec", "PlayRecSpeaker"}) {
+        SCOPED_TRACE(key);
+        h.Click(QString::fromLatin1(key));
+        EXPECT_EQ(h.Now(), (State{QString(), true, true, kAllEnabled})) << "button back up, nothing else changed";
+        EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+    }
+    h.dev->Tag.clear();
+}
+
+TEST(RecordingStates, StopRecStopsTheSound)
+{
+    Harness h;
+    h.RecordTwoSeconds();
+    // Plain playback, wait flag False: the sound plays on after the click.
+    h.Click(QStringLiteral("PlayRec"));
+    ASSERT_EQ(h.dev->Mode(), WaveDevice::Playing);
+    h.Click(QStringLiteral("StopRec"));
+    EXPECT_EQ(h.Now(), kIdle);
+    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen) << "the sound is stopped, as the tooltip says";
+
+    // Stopped while the comparison plays the recording: no sample follows.
+    VirtualTime vt(h.clock);
+    h.dev->Wait = true;
+    QTimer::singleShot(0, [&] { h.Click(QStringLiteral("StopRec")); });
+    h.Click(QStringLiteral("PlayRecSpeaker"));
+    EXPECT_EQ(h.chart->plays, 0);
+    EXPECT_EQ(h.Now(), kIdle);
+    EXPECT_FALSE(h.frame->Comparing());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(h.chart->plays, 0);
+    EXPECT_TRUE(h.played.isEmpty());
+}
+
+TEST(RecordingStates, RecordingStopsAtTheFirstTickFromTwoSeconds)
+{
+    // Ticks land 37 ms late each time (137, 274, ... 2055 ms): none lands on
+    // 2000, and the recording must still end at the first one past it.
+    LateClock late;
+    Harness h(&late);
+    h.Click(QStringLiteral("Record"));
+    ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 2200; }));
+    late.AdvanceTo(2054);
+    EXPECT_EQ(h.dev->Mode(), WaveDevice::Recording);
+    EXPECT_EQ(h.dev->Position(), 2054);
+    late.AdvanceTo(2055);
+    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+    EXPECT_EQ(h.Now(), kIdle);
+    const auto w = ReadWave(h.RecordingFile());
+    ASSERT_TRUE(w.ok);
+    EXPECT_EQ(w.info.frames, 22050 * 2055 / 1000);
+    EXPECT_EQ(w.samples.front(), 0.25f);
+}
+
+TEST(RecordingStates, RecordingTakesTheTemplateFormatOrTheDefault)
+{
+    struct Case {
+        const char *name;
+        bool templ;
+        int rate;
+        int channels;
+        int format;
+    };
+    const Case cases[] = {
+        {"stereo 24-bit 16000 template", true, 16000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {"no template", false, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        const QString tmpl = h.folder.path(QStringLiteral("Sounds/template.wav"));
+        QFile::remove(tmpl);
+        if (c.templ)
+            ASSERT_TRUE(WriteWave(tmpl, c.rate, c.channels, c.format, std::vector<float>(size_t(c.channels) * 100)));
+        WriteRawFloat(h.disk.InFile(), std::vector<float>(size_t(c.rate * c.channels), 0.25f));
+        h.RecordTwoSeconds();
+        const auto w = ReadWave(h.RecordingFile());
+        ASSERT_TRUE(w.ok);
+        EXPECT_EQ(w.info.samplerate, c.rate);
+        EXPECT_EQ(w.info.channels, c.channels);
+        EXPECT_EQ(w.info.format, c.format);
+        EXPECT_EQ(w.info.frames, qint64(c.rate) * 2);
+        EXPECT_EQ(w.samples.front(), 0.25f);
+    }
+}
+
+TEST(RecordingStates, FrameGoesAwayDuringTheComparison)
+{
+    Harness h;
+    h.RecordTwoSeconds();
+    VirtualTime vt(h.clock);
+    QTimer::singleShot(0, [&] { h.frame.reset(); });
+    h.frame->SetButtonDown(QStringLiteral("PlayRecSpeaker"), true);
+    h.frame->ToolbarClick(QStringLiteral("PlayRecSpeaker"));
+    EXPECT_EQ(h.frame, nullptr);
+    EXPECT_EQ(gWaveDevice, nullptr);
+}

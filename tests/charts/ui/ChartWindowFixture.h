@@ -1,0 +1,88 @@
+#pragma once
+// A frame with the shipped chart data in a throw-away program folder; plays
+// are recorded instead of sounded, message boxes are read and closed.
+#include "app/ClockTimer.h"
+#include "app/ManualClock.h"
+#include "app/basIni.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "audio/WaveDevice.h"
+#include "charts/ui/ChartWindow.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ChartWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
+        WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+        frame = std::make_unique<mdiQuilletCharts>();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ChartWindow::PlayHook = [this](const QString &file) {
+            played << file;
+            // The busy tag is held while the sample plays.
+            busyDuringPlay << (gWaveDevice ? gWaveDevice->Tag : QString());
+        };
+        // Message boxes are read and closed as soon as they show.
+        messageWatch = new QTimer(frame.get());
+        QObject::connect(messageWatch, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                messages << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        messageWatch->start(5);
+    }
+
+    void TearDown() override
+    {
+        ChartWindow::PlayHook = nullptr;
+        gbTestMode = false;
+        frame.reset();
+    }
+
+    ChartWindow *Open(const QString &name)
+    {
+        auto *w = dynamic_cast<ChartWindow *>(frame->OpenChildWindow(name));
+        QApplication::processEvents();
+        return w;
+    }
+
+    QPoint CellCentre(ChartWindow *w, int i) { return w->Canvas()->CellRect(i).center(); }
+    void Click(ChartWindow *w, int i, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(w->Canvas(), b, {}, CellCentre(w, i));
+    }
+    void DoubleClick(ChartWindow *w, int i)
+    {
+        // Press, release, then the double-click press and its release, as the system sends them.
+        QTest::mousePress(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
+        QTest::mouseRelease(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
+        QTest::mouseDClick(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
+    }
+    void Key(ChartWindow *w, int key, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(w, Qt::Key(key), mods);
+    }
+    bool IsOpen(const QString &name) const { return frame->FindChild(name) != nullptr; }
+
+    ManualClock clock; // Timer1 and Timer2 run on it
+    ScopedClock useClock{&clock};
+    TempProgramFolder dir;
+    std::unique_ptr<mdiQuilletCharts> frame;
+    QTimer *messageWatch = nullptr;
+    QStringList played;
+    QStringList busyDuringPlay;
+    QStringList messages;
+};

@@ -1,0 +1,55 @@
+// Answers land in this run's row for the item asked and the cell confused
+// with it; a wrong mark is never overwritten within the run.
+#include "listening/basTestGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Answer {
+    int item;
+    int result;
+    std::optional<int> clicked;
+};
+
+QVector<int8_t> RecordAll(const QVector<Answer> &answers)
+{
+    gaTestItems = {3, 5, 8, 13};
+    gaTestResults = {QVector<int8_t>(4, 2), QVector<int8_t>(4, 2)};
+    gbTestItemCorrect = false;
+    for (const Answer &a : answers) {
+        giTestItem = int16_t(a.item);
+        RecordTestAnswer(a.result, a.clicked);
+    }
+    return gaTestResults[0];
+}
+
+} // namespace
+
+TEST(RecordTestAnswer, MarksTheItemAndTheConfusedCell)
+{
+    const struct {
+        const char *what;
+        QVector<Answer> answers;
+        QVector<int8_t> row;
+    } cases[] = {
+        {"right", {{5, 1, std::nullopt}}, {2, 1, 2, 2}},
+        {"timed out", {{8, 0, std::nullopt}}, {2, 2, 0, 2}},
+        {"wrong click on a group cell", {{5, 0, 13}}, {2, 0, 2, 0}},
+        {"wrong click outside the group", {{5, 0, 40}}, {2, 0, 2, 2}},
+        {"wrong then right stays wrong", {{5, 0, std::nullopt}, {5, 1, std::nullopt}}, {2, 0, 2, 2}},
+        {"right then wrong turns wrong", {{5, 1, std::nullopt}, {5, 0, 3}}, {0, 0, 2, 2}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecordAll(c.answers), c.row) << c.what;
+    // The previous run's row is left alone.
+    EXPECT_EQ(gaTestResults[1], QVector<int8_t>(4, 2));
+}
+
+TEST(RecordTestAnswer, ARightAnswerSetsTheCorrectFlag)
+{
+    RecordAll({{8, 0, std::nullopt}});
+    EXPECT_FALSE(gbTestItemCorrect);
+    RecordAll({{8, 1, std::nullopt}});
+    EXPECT_TRUE(gbTestItemCorrect);
+}

@@ -1,0 +1,134 @@
+// Pictures of the shell's windows for a person to look at (real windows
+// under Xvfb when a display is there).
+#include "app/ui/frmHelpAbout.h"
+#include "app/ui/HyperLinkLabel.h"
+#include "app/QuilletChild.h"
+#include "app/ui/frmHelpViewer.h"
+#include "app/basIni.h"
+#include "app/ui/frmMenu.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "prefs/basWordListCatalogue.h"
+#include "support/Screenshot.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QToolBar>
+#include <QImage>
+#include <QTest>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+// The picture is not blank: more than a handful of distinct colours.
+int DistinctColours(const QString &file)
+{
+    QImage img(file);
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            colours.insert(img.pixel(x, y));
+    return colours.size();
+}
+} // namespace
+
+TEST(Screenshots, FrameWithMainMenu)
+{
+    TempProgramFolder dir;
+    dir.write(QStringLiteral("Quillet.ini"), "");
+    dir.write(QStringLiteral("a.xml"), "x");
+    mdiQuilletCharts frame;
+    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.Startup());
+    gaWordLists = WordListTable{{QStringLiteral("English Vowel Contrasts"), dir.path(QStringLiteral("a.xml"))},
+                                {QStringLiteral("Mandarin Tones"), dir.path(QStringLiteral("missing.xml"))}};
+    frame.MainMenu()->SetupWordListOptions();
+    QTest::qWait(200);
+    const QString file = SaveScreenshot(&frame, QStringLiteral("frame-main-menu"));
+    EXPECT_GT(DistinctColours(file), 20);
+    gaWordLists.reset();
+    frame.close();
+}
+
+TEST(Screenshots, AboutBox)
+{
+    frmHelpAbout about;
+    about.show();
+    QTest::qWait(100);
+    const QString file = SaveScreenshot(&about, QStringLiteral("about-box"));
+    EXPECT_GT(DistinctColours(file), 10);
+}
+
+TEST(Screenshots, HelpOpensAtContents)
+{
+    // The help book as shipped in the program folder.
+    SetProgramFolder(QStringLiteral(QUILLET_PROGRAM_DIR));
+    frmHelpViewer help(nullptr);
+    help.ShowContents();
+    QTest::qWait(100);
+    EXPECT_TRUE(help.Browser()->source().toLocalFile().endsWith(QStringLiteral("help/index.html")));
+    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("Contents")));
+    SaveScreenshot(&help, QStringLiteral("help-contents"));
+    SetProgramFolder(QString());
+}
+
+namespace {
+void CopyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir src(from);
+    for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (fi.isDir())
+            CopyTree(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
+        else if (fi.fileName() != QLatin1String("quillet"))
+            QFile::copy(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
+    }
+}
+} // namespace
+
+// The shipped program folder, started as a user would, opening a chart and a
+// word list from the main menu's links.
+TEST(Screenshots, ShippedProgramFolderEndToEnd)
+{
+    TempProgramFolder dir;
+    CopyTree(QStringLiteral(QUILLET_PROGRAM_DIR), dir.path());
+    // The shipped settings, not whatever an earlier run left in the build's folder.
+    QFile::remove(dir.path(QStringLiteral("Quillet.ini")));
+    QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), dir.path(QStringLiteral("Quillet.ini")));
+    // A first-time user would get a modal advice box; this run is not a first time.
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"),
+             dir.path(QStringLiteral("Quillet.ini")));
+    mdiQuilletCharts frame;
+    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.Startup());
+    frame.resize(1000, 720);
+    EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
+    frmMenu *menu = frame.MainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(WordListCount(), 2);
+    for (int k = 4; k <= 4 + WordListCount() && k <= 8; ++k) {
+        EXPECT_TRUE(menu->lnkChart[k]->isVisibleTo(menu)) << k;
+        EXPECT_TRUE(menu->lnkChart[k]->isEnabled()) << k;
+    }
+    QTest::qWait(100);
+    SaveScreenshot(&frame, QStringLiteral("shipped-main-menu"));
+
+    menu->lnkChart_Click(0);
+    QTest::qWait(100);
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    EXPECT_EQ(frame.ActiveChild()->Name(), QStringLiteral("frmDispCon"));
+    EXPECT_TRUE(frame.TBar->isVisible());
+    EXPECT_TRUE(frame.mnuTestAction->isEnabled()); // the shipped samples include Con*.wav
+    SaveScreenshot(&frame, QStringLiteral("shipped-consonants"));
+
+    frame.OpenChildWindow(QStringLiteral("frmMenu"));
+    menu->lnkChart_Click(4);
+    QTest::qWait(100);
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    EXPECT_EQ(frame.ActiveChild()->Name(), QStringLiteral("frmWordList"));
+    EXPECT_EQ(frame.ActiveChild()->FormTag(), QStringLiteral("0"));
+    SaveScreenshot(&frame, QStringLiteral("shipped-wordlist"));
+    frame.close();
+    gaWordLists.reset();
+}

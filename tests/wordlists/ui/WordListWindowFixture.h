@@ -1,0 +1,167 @@
+#pragma once
+// A frame with one word list window on a small list written by the test, a
+// clock the test drives, and a recorder in place of the sound device.
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "audio/WaveDevice.h"
+#include "prefs/basWordListCatalogue.h"
+#include "support/TempProgramFolder.h"
+#include "app/ManualClock.h"
+#include "wordlists/ui/clsSplitterBar.h"
+#include "wordlists/ui/clsWordGrid.h"
+#include "wordlists/clsWordListPlayer.h"
+#include "wordlists/ui/frmWordList.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+
+struct TestWord {
+    QString pitch, phonetic, gloss, sound;
+};
+struct TestCategory {
+    QString name;
+    QVector<TestWord> words;
+};
+
+inline QString XmlEscape(QString s)
+{
+    return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+}
+
+inline QByteArray MakeWordList(const QString &soundPath, const QVector<TestCategory> &cats)
+{
+    QString x = "<?xml version='1.0'?><IPAWordListDef ID=\"Sample\"><GeneralInfo>"
+                "<PhoneticFont><Name>BrenlowTarnbyIPA</Name><Size>14</Size><Bold>False</Bold><Italic>False</Italic></PhoneticFont>"
+                "<OrthoFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></OrthoFont>"
+                "<GlossFont><Name/><Size/><Bold>False</Bold><Italic>True</Italic></GlossFont>"
+                "<DialectFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></DialectFont>"
+                "<SoundPath>" + XmlEscape(soundPath) + "</SoundPath><GraphicPath/></GeneralInfo><Categories>";
+    for (const TestCategory &c : cats) {
+        x += "<Category>" + XmlEscape(c.name);
+        for (const TestWord &w : c.words)
+            x += "<Word><Pitch>" + XmlEscape(w.pitch) + "</Pitch><Phonetic>" + XmlEscape(w.phonetic) +
+                 "</Phonetic><Orthographic/><Gloss>" + XmlEscape(w.gloss) + "</Gloss><Dialect/><SoundFile>" +
+                 XmlEscape(w.sound) + "</SoundFile><GraphicFile/></Word>";
+        x += "</Category>";
+    }
+    return (x + "</Categories></IPAWordListDef>").toUtf8();
+}
+
+// Vowels: pit, pet (name in capitals in the list), pat (no sound file), putt.
+inline QVector<TestCategory> StandardCategories()
+{
+    return {
+        {"Vowels",
+         {{"", "pɪt", "pit", "pit.wav"}, {"", "pɛt", "pet", "PET.WAV"}, {"", "pæt", "pat", "pat.wav"},
+          {"", "pʌt", "putt", "putt.wav"}}},
+        {"Tones", {{"˥˩", "ma", "scold", "ma4.wav"}, {"˥", "ma", "mother", "ma1.wav"}}},
+        {"Empty", {}},
+    };
+}
+
+
+struct PlayedWord {
+    QString file;
+    qint64 at;
+    QString busy;
+    int currentRow;
+};
+
+class WordListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
+        for (const char *f : {"pit.wav", "Pet.Wav", "putt.wav", "ma4.wav", "ma1.wav"})
+            dir.write(QStringLiteral("lists/Sounds/") + QString::fromLatin1(f), "RIFF");
+        WriteList(MakeWordList(QStringLiteral("Sounds"), StandardCategories()));
+        frame = std::make_unique<mdiQuilletCharts>();
+        frame->resize(900, 600);
+        frame->show();
+        clsWordListPlayer::SetPlayFunction([this](const QString &f) {
+            played.push_back({QFileInfo(f).fileName(), clock.NowMs(), gWaveDevice ? gWaveDevice->Tag : QString(),
+                              win ? win->ssGrid->CurrentRow() : -2});
+            clock.Advance(700);
+            if (auto h = std::exchange(onPlay, {}))
+                h();
+        });
+    }
+    void TearDown() override
+    {
+        clsWordListPlayer::SetPlayFunction({});
+        if (frame)
+            frame->close();
+        frame.reset();
+        gaWordLists.reset();
+    }
+    void WriteList(const QByteArray &xml, const QString &rel = QStringLiteral("lists/sample.xml"))
+    {
+        dir.write(rel, xml);
+        gaWordLists = WordListTable{{QStringLiteral("Sample"), dir.path(rel)}};
+    }
+    frmWordList *Open(int index = 0)
+    {
+        win = dynamic_cast<frmWordList *>(frame->OpenWordListWindow(index));
+        QCoreApplication::processEvents();
+        return win;
+    }
+    void CloseWindow()
+    {
+        frame->CloseChild(win);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void ShowCategory(const QString &name)
+    {
+        const auto items = win->tvSections->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        win->tvSections->setCurrentItem(items[0]);
+    }
+    QPoint CellCentre(int row, int col = gcPhonetic) const
+    {
+        return win->ssGrid->View->visualRect(win->ssGrid->Model->index(row, col)).center();
+    }
+    void ClickCell(int row, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(win->ssGrid->View->viewport(), Qt::LeftButton, mods, CellCentre(row));
+        QCoreApplication::processEvents();
+    }
+    void ClickSelector(int row, Qt::KeyboardModifiers mods = {})
+    {
+        QHeaderView *v = win->ssGrid->View->verticalHeader();
+        const int y = v->sectionViewportPosition(row) + v->sectionSize(row) / 2;
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, QPoint(v->width() / 2, y));
+        QCoreApplication::processEvents();
+    }
+    void SetPlayback(const char *initial, const char *repeat, const char *between)
+    {
+        WriteIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay"), QString::fromLatin1(initial));
+        WriteIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"), QString::fromLatin1(repeat));
+        WriteIni(QStringLiteral("Settings"), QStringLiteral("DelayBetweenRepeatedPlaybacks"),
+                 QString::fromLatin1(between));
+    }
+    QStringList PlayedFiles() const
+    {
+        QStringList l;
+        for (const PlayedWord &p : played)
+            l << p.file;
+        return l;
+    }
+
+    TempProgramFolder dir;
+    std::unique_ptr<mdiQuilletCharts> frame;
+    QPointer<frmWordList> win;
+    ManualClock clock; // Pause and the frame's timers run on it
+    ScopedClock useClock{&clock};
+    std::vector<PlayedWord> played;
+    std::function<void()> onPlay; // runs once, while a word plays
+};
