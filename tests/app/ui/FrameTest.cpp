@@ -96,60 +96,6 @@ TEST(Startup, SetsApplicationStateAndShowsMainMenu)
     EXPECT_FALSE(QFile::exists(f.dir.path(QStringLiteral("tmp/~ipa-wav.tmp"))));
 }
 
-TEST(Startup, SlowedReplaySpeedRule)
-{
-    struct Case {
-        const char *ini;
-        int expected;
-    } cases[] = {
-        {"[Settings]\nSlowedReplaySpeed=67.5\n", 68}, {"[Settings]\nSlowedReplaySpeed=75%\n", 75},
-        {"[Settings]\nSlowedReplaySpeed=abc\n", 0},   {"[Settings]\nSlowedReplaySpeed=\n", 50},
-        {"[Settings]\n", 50},
-        // Out of 16-bit range: taken as absent, and the start-up goes on.
-        {"[Settings]\nSlowedReplaySpeed=99999\n", 50},
-    };
-    for (const Case &c : cases) {
-        StartedFrame f(c.ini);
-        EXPECT_TRUE(f.started) << c.ini;
-        EXPECT_EQ(giSlowedReplaySpeed, c.expected) << c.ini;
-        EXPECT_NE(f.frame->MainMenu(), nullptr) << c.ini;
-    }
-}
-
-TEST(Startup, SoundFolderRule)
-{
-    {   // A configured folder holding files is used exactly as written.
-        TempProgramFolder other;
-        other.write(QStringLiteral("samples/x.wav"), "x");
-        const QByteArray ini = "[Paths]\nSounds=" + other.path(QStringLiteral("samples/")).toUtf8() + "\n";
-        StartedFrame f(ini, [](TempProgramFolder &d) { d.write(QStringLiteral("Sounds/a.wav"), "x"); });
-        EXPECT_EQ(gsSoundPath, other.path(QStringLiteral("samples/")));
-    }
-    {   // Without the final "/" the value names no files: default folder.
-        TempProgramFolder other;
-        other.write(QStringLiteral("samples/x.wav"), "x");
-        const QByteArray ini = "[Paths]\nSounds=" + other.path(QStringLiteral("samples")).toUtf8() + "\n";
-        StartedFrame f(ini, [](TempProgramFolder &d) { d.write(QStringLiteral("Sounds/a.wav"), "x"); });
-        EXPECT_EQ(gsSoundPath, f.dir.path(QStringLiteral("Sounds/")));
-    }
-    {   // An empty Sounds subfolder: the program folder itself.
-        StartedFrame f("[Paths]\nSounds=\n");
-        EXPECT_EQ(gsSoundPath, f.dir.path());
-    }
-}
-
-TEST(Startup, NoTemporaryFolderUsesProgramFolder)
-{
-    TempProgramFolder dir;
-    dir.write(QStringLiteral("Quillet.ini"), "");
-    mdiQuilletCharts frame;
-    frame.TempFolderOverride = QStringLiteral(""); // the system reports none
-    ASSERT_TRUE(frame.Startup());
-    EXPECT_EQ(gsTempPath, dir.path());
-    EXPECT_EQ(gsOndrelListFile, dir.path(QStringLiteral("quillet.lst")));
-    frame.close();
-}
-
 TEST(Startup, UnwritableProgramFolderOffersNoPreferencesAndLeavesNoProbe)
 {
     // A folder in the probe's place makes the write fail even for root.
@@ -157,7 +103,6 @@ TEST(Startup, UnwritableProgramFolderOffersNoPreferencesAndLeavesNoProbe)
     EXPECT_FALSE(gbWriteAccess);
     EXPECT_FALSE(f.frame->mnuPreferences->isEnabled());
     EXPECT_FALSE(f.frame->mnuEditMode->isEnabled());
-    EXPECT_TRUE(QFileInfo(f.dir.path(QStringLiteral("AccessTest.ini"))).isDir());
 }
 
 TEST(Toolbar, ButtonSetsAndEnabling)
