@@ -14,7 +14,11 @@ ChartCanvas::ChartCanvas(QWidget *parent) : QWidget(parent)
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &ChartModel::Changed, this, [this] {
-        updateGeometry();
+        // Only a new chart changes the size wanted; a layout pass for every mark shown is waste.
+        if (sizeHint() != m_designPixels) {
+            m_designPixels = sizeHint();
+            updateGeometry();
+        }
         update();
     });
     connect(&m_model, &ChartModel::CellChanged, this, [this](int i) { update(CellRect(i)); });

@@ -61,6 +61,7 @@ private:
     ChartPainter Painter() const;
 
     ChartModel m_model;
+    QSize m_designPixels;
     int m_pressedCell = -1;
     bool m_afterDoubleClick = false;
 };
