@@ -3,6 +3,7 @@
 #include "charts/PhoneticCodePage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -38,6 +38,7 @@ struct ChartMapping {
     double Factor() const { return Y * kDesignTwipsPerPixel; }
 };
 
+// Refers to the model it draws: made for a drawing, not kept.
 class ChartPainter {
 public:
     ChartPainter(const ChartModel &model, const ChartMapping &mapping, const QPalette &palette);

@@ -83,14 +83,26 @@ QSizeF Size(const QString &text, const Font &font, double wrapWidth)
     return Shaped(text, font, wrapWidth).size();
 }
 
+namespace {
+
+// Asked for every text drawn, so looked up once: the fonts cached above
+// would not follow a change of it during the run either.
+const QImage &Reference()
+{
+    static const QImage image(1, 1, QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
 int LayoutDpiX()
 {
-    return QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
+    return Reference().logicalDpiX();
 }
 
 int LayoutDpiY()
 {
-    return QImage(1, 1, QImage::Format_RGB32).logicalDpiY();
+    return Reference().logicalDpiY();
 }
 
 } // namespace ChartText

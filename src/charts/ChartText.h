@@ -28,10 +28,12 @@ struct Font {
     quint64 key = 0;
 };
 
-// Points are at the resolution text is laid out at (LayoutDpiY).
+// Points are at the resolution text is laid out at (LayoutDpiY). The
+// reference holds until the next call: a full cache starts again.
 const Font &FontFor(Face face, double points, bool bold = false, int stretch = 100);
 
 // Text laid out in the font, wrapped at wrapWidth pixels when that is > 0.
+// The reference holds until the next call, as above.
 const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1);
 QSizeF Size(const QString &text, const Font &font, double wrapWidth = -1);
 

@@ -132,11 +132,15 @@ TEST(ChartPainter, TextGrowsWithTheScale)
 {
     const ChartModel model(Consonants());
     const QColor paper = TestPalette().color(QPalette::Button);
+    const QImage imageOne = Draw(model, 1);
+    const QImage imageTwo = Draw(model, 2);
+    const ChartPainter painterOne(model, ChartMapping::Scaled(1), {});
+    const ChartPainter painterTwo(model, ChartMapping::Scaled(2), {});
     // A plain cell, a cell in a frame and an auto-sized one.
     for (int cell : {0, 60, 83}) {
         SCOPED_TRACE(cell);
-        const QRect one = InkBox(Draw(model, 1), ChartPainter(model, ChartMapping::Scaled(1), {}).CellRect(cell), paper);
-        const QRect two = InkBox(Draw(model, 2), ChartPainter(model, ChartMapping::Scaled(2), {}).CellRect(cell), paper);
+        const QRect one = InkBox(imageOne, painterOne.CellRect(cell), paper);
+        const QRect two = InkBox(imageTwo, painterTwo.CellRect(cell), paper);
         ASSERT_FALSE(one.isEmpty());
         // Glyphs are hinted at each size, so a pixel or two either way.
         EXPECT_NEAR(two.width(), 2 * one.width(), 3);
@@ -147,17 +151,17 @@ TEST(ChartPainter, TextGrowsWithTheScale)
 TEST(ChartPainter, DeviceResolutionDoesNotChangeTheDrawing)
 {
     // A printer reports a resolution of its own; at the same pixels per twip
-    // the picture must come out the same as on the screen.
+    // the picture must come out as on the screen, text included.
     const ChartModel model(Consonants());
     const QImage screen = Draw(model, 2);
     const QImage printer = Draw(model, 2, 300);
+    ASSERT_EQ(printer.logicalDpiY(), 300);
     ASSERT_EQ(screen.size(), printer.size());
-    const QColor paper = TestPalette().color(QPalette::Button);
-    const ChartPainter painter(model, ChartMapping::Scaled(2), TestPalette());
-    for (int i = 0; i < model.CellCount(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(InkBox(printer, painter.CellRect(i), paper), InkBox(screen, painter.CellRect(i), paper));
-    }
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differing += screen.pixel(x, y) != printer.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(ChartModel, CellAtFindsTheTopmostEnabledVisibleCell)
