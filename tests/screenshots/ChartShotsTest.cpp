@@ -4,6 +4,7 @@
 #include "app/basIni.h"
 #include "app/ui/frmMenu.h"
 #include "app/ui/mdiQuilletCharts.h"
+#include "charts/ChartPainter.h"
 #include "charts/ui/ChartWindow.h"
 #include "support/Screenshot.h"
 #include "support/TempProgramFolder.h"
@@ -11,16 +12,27 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(Screenshots, IpaCharts)
+namespace {
+
+// The shipped settings, without the advice box a first-time user gets.
+void UseShippedSettings(const TempProgramFolder &dir)
 {
-    TempProgramFolder dir;
     QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
     WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+}
+
+} // namespace
+
+TEST(Screenshots, IpaCharts)
+{
+    TempProgramFolder dir;
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     mdiQuilletCharts frame;
     frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
     frame.show();
@@ -54,10 +66,7 @@ TEST(Screenshots, IpaCharts)
 TEST(Screenshots, ConsonantChartFromTheMainMenu)
 {
     TempProgramFolder dir;
-    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     mdiQuilletCharts frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
@@ -71,4 +80,52 @@ TEST(Screenshots, ConsonantChartFromTheMainMenu)
     EXPECT_EQ(frame.StatusText(), QStringLiteral("Voiceless postalveolar fricative - (as in shy)"));
     SaveScreenshot(&frame, QStringLiteral("frame-consonant-chart"));
     frame.close();
+}
+
+// The consonant chart maximised in frames of common screen sizes: it grows to
+// fill the window, text and all. The larger frame may exceed the test
+// display; X lets a window be larger than its screen, and the picture is
+// taken from the widgets, not from the display.
+TEST(Screenshots, ConsonantChartFillsLargeFrames)
+{
+    TempProgramFolder dir;
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    for (const QSize &size : {QSize(1280, 1024), QSize(1920, 1080)}) {
+        const QString name = QStringLiteral("frame-consonants-%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        mdiQuilletCharts frame;
+        frame.resize(size);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispCon")));
+        ASSERT_TRUE(w);
+        w->SelectCell(33, 1);
+        QTest::qWait(100);
+        ASSERT_EQ(frame.size(), size);
+        ChartCanvas *canvas = w->Canvas();
+        const QSize viewport = frame.Workspace()->viewport()->size();
+        // The maximised chart window takes the whole workspace...
+        EXPECT_LE(viewport.width() - canvas->width(), 4);
+        EXPECT_LE(viewport.height() - canvas->height(), 4);
+        // ...and the chart as much of it as its proportions allow.
+        const QRect chart = canvas->ChartRect();
+        EXPECT_TRUE(canvas->width() - chart.width() <= 3 || canvas->height() - chart.height() <= 3)
+            << chart.width() << "x" << chart.height() << " in " << canvas->width() << "x" << canvas->height();
+        EXPECT_TRUE(canvas->rect().contains(chart));
+        // The last cell lies well beyond where it is at design size.
+        const ChartPainter designSize(canvas->Model(), ChartMapping::Scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
+        const QRect last = canvas->CellRect(83);
+        EXPECT_GT(last.right(), designSize.CellRect(83).right() * 3 / 2);
+        EXPECT_GT(last.bottom(), designSize.CellRect(83).bottom() * 3 / 2);
+        EXPECT_TRUE(chart.contains(last));
+
+        const QString file = SaveScreenshot(&frame, name);
+        const QImage img(file);
+        ASSERT_FALSE(img.isNull());
+        // The selected cell is in the highlight colour where the canvas says it is.
+        const double scale = double(img.width()) / frame.width();
+        const QPoint corner = canvas->mapTo(&frame, canvas->CellRect(33).topLeft() + QPoint(3, 3));
+        EXPECT_EQ(img.pixelColor(QPointF(corner * scale).toPoint()), w->palette().color(QPalette::Highlight));
+        frame.close();
+    }
 }

@@ -1,50 +1,46 @@
 #pragma once
-// The one chart-drawing component: paints a chart description (cells and
-// furniture at their twips positions) and turns mouse input into cell
-// presses, clicks, double clicks and hovering. Cells are addressed by index,
-// furniture by family and index, so a window or a test display can select,
-// hide and move them.
-#include <QFont>
+// A chart on screen: shows a ChartModel drawn by ChartPainter, as large as
+// the widget allows without changing the chart's proportions (never smaller
+// than its design size), and turns mouse input into cell presses, clicks,
+// double clicks and hovering.
 #include <QList>
-#include <QVector>
 #include <QWidget>
 
-#include "charts/ChartDescription.h"
+#include "charts/ChartModel.h"
+#include "charts/ChartPainter.h"
 
 class ChartCanvas : public QWidget {
     Q_OBJECT
 public:
     explicit ChartCanvas(QWidget *parent = nullptr);
 
-    void SetDescription(const ChartDescription &desc);
-    int DesignWidth() const { return m_width; }
-    int DesignHeight() const { return m_height; }
+    ChartModel &Model() { return m_model; }
+    const ChartModel &Model() const { return m_model; }
+    void SetDescription(const ChartDescription &desc) { m_model.SetDescription(desc); }
+    int DesignWidth() const { return m_model.DesignWidth(); }
+    int DesignHeight() const { return m_model.DesignHeight(); }
 
-    // Cells. Change them freely, then call update().
-    QVector<SymbolLabel> &Cells() { return m_cells; }
-    const QVector<SymbolLabel> &Cells() const { return m_cells; }
-    int CellCount() const { return int(m_cells.size()); }
-    SymbolLabel &Cell(int i) { return m_cells[i]; }
-    void SetCellColours(int i, SymbolLabel::Colours state);
-    // The cell's place in pixels on this widget.
+    // Shorthands for the model's cells and furniture. Cells and items changed
+    // directly are shown after update().
+    QVector<SymbolLabel> &Cells() { return m_model.Cells(); }
+    const QVector<SymbolLabel> &Cells() const { return m_model.Cells(); }
+    int CellCount() const { return m_model.CellCount(); }
+    SymbolLabel &Cell(int i) { return m_model.Cell(i); }
+    void SetCellColours(int i, SymbolLabel::Colours state) { m_model.SetCellColours(i, state); }
+    ChartItem *Item(const QString &sFamily, int iIndex = 0) { return m_model.Item(sFamily, iIndex); }
+    QList<ChartItem *> Family(const QString &sFamily) { return m_model.Family(sFamily); }
+    void SetFamilyVisible(const QString &sFamily, bool bVisible) { m_model.SetFamilyVisible(sFamily, bVisible); }
+    void ShowMarkOver(const QString &sMark, int iCell) { m_model.ShowMarkOver(sMark, iCell); }
+
+    // Places in pixels on this widget, at the present scale.
     QRect CellRect(int i) const;
+    QRect ItemRect(const ChartItem &item) const;
+    // Where the chart is drawn.
+    QRect ChartRect() const;
     // The enabled, visible cell under the point (topmost), or -1.
     int CellAt(const QPoint &pt) const;
-
-    // Furniture.
-    ChartItem *Item(const QString &sFamily, int iIndex = 0);
-    QList<ChartItem *> Family(const QString &sFamily);
-    void SetFamilyVisible(const QString &sFamily, bool bVisible);
-    QRect ItemRect(const ChartItem &item) const;
-    // Puts a test mark over a cell: into the cell's container, with the
-    // cell's size and position, shown in front of everything.
-    void ShowMarkOver(const QString &sMark, int iCell);
-
-    // Fonts: the phonetic chart font and the UI text font at a point size.
-    static QFont ChartFont(double dPoints);
-    static QFont TextFont(double dPoints, bool bBold);
-    // The caption as Unicode text.
-    static QString CellText(const SymbolLabel &cell);
+    // How the chart is placed now: the design size times a factor of at least 1.
+    ChartMapping Mapping() const;
 
     QSize sizeHint() const override;
 
@@ -62,16 +58,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    QPoint Origin(const QString &sContainer) const; // container's top-left in twips
-    QRect TwipsRect(const QString &sContainer, int left, int top, int width, int height) const;
-    int CellWidthTwips(const SymbolLabel &cell) const;
-    void PaintCell(QPainter &p, const SymbolLabel &cell) const;
-    void PaintItem(QPainter &p, const ChartItem &item) const;
+    ChartPainter Painter() const;
 
-    int m_width = 0;
-    int m_height = 0;
-    QVector<SymbolLabel> m_cells;
-    QVector<ChartItem> m_items;
+    ChartModel m_model;
+    QSize m_designPixels;
     int m_pressedCell = -1;
     bool m_afterDoubleClick = false;
 };

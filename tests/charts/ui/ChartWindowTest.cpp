@@ -297,6 +297,46 @@ TEST_F(ChartWindowFixture, HoverShowsTheCellsStatusText)
     EXPECT_EQ(frame->StatusText(), QStringLiteral("Select correct character"));
 }
 
+TEST_F(ChartWindowFixture, MouseFindsTheCellsOfAChartDrawnLarger)
+{
+    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    ChartCanvas *canvas = w->Canvas();
+    const QSize design = canvas->sizeHint();
+    // Room for the chart at about twice its design size beside the frame's
+    // bars; then as tall but much wider, so that it stands in the middle.
+    for (const QSize &room : {design * 2, QSize(design.width() * 3, design.height() * 2)}) {
+        SCOPED_TRACE(room.width());
+        frame->resize(room + QSize(20, 150));
+        QApplication::processEvents();
+        const double factor = canvas->Mapping().Y * giTwipsPerPixelY;
+        ASSERT_GE(factor, 1.8);
+        const QRect chart = canvas->ChartRect();
+        EXPECT_LE(chart.width(), canvas->width());
+        EXPECT_LE(chart.height(), canvas->height());
+        EXPECT_LE(std::abs(chart.left() - (canvas->width() - chart.right() - 1)), 1); // centred across
+        // A plain cell, a selected one, one in a frame and an auto-sized one,
+        // hit in the middle and on their first and last pixels.
+        for (int cell : {0, 33, 60, 83}) {
+            SCOPED_TRACE(cell);
+            const QRect r = canvas->CellRect(cell);
+            EXPECT_GE(r.height(), 2 * TwipsToPixelsY(canvas->Cell(cell).Height) - 1);
+            Click(w, cell);
+            EXPECT_EQ(w->CurrIndex(), cell);
+            EXPECT_EQ(canvas->CellAt(r.topLeft()), cell);
+            EXPECT_EQ(canvas->CellAt(r.bottomRight()), cell);
+        }
+        // Where the last cell lies at design size is somewhere else now.
+        const ChartPainter designSize(canvas->Model(), ChartMapping::Scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
+        EXPECT_NE(canvas->CellAt(designSize.CellRect(83).center()), 83);
+        // The disabled ejective stays out of reach.
+        Click(w, 71);
+        EXPECT_EQ(w->CurrIndex(), 83);
+        QTest::mouseMove(canvas, CellCentre(w, 33));
+        EXPECT_EQ(frame->StatusText(), QStringLiteral("Voiceless postalveolar fricative - (as in shy)"));
+    }
+}
+
 TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
 {
     // Items 60, 61 and 62 are tested; 60 is being asked.

@@ -1,0 +1,67 @@
+#pragma once
+// Draws a chart model on any painter (a window, an image, a printer) at a
+// given scale and with a palette's colours. Fonts, line widths and frame
+// borders grow with the scale, so a chart drawn twice as large looks the
+// same, only bigger.
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+
+#include "charts/ChartModel.h"
+
+class QPainter;
+
+// Where a chart lands on a device: device pixels per twip and the device
+// point of the chart's top-left corner.
+struct ChartMapping {
+    // The charts were laid out on a screen of 15 twips to the pixel: a
+    // "pixel" in a description (a line's width) is that much.
+    static constexpr double kDesignTwipsPerPixel = 15.0;
+
+    double X = 1.0 / kDesignTwipsPerPixel;
+    double Y = 1.0 / kDesignTwipsPerPixel;
+    QPoint Origin;
+
+    // factor times the size on a device of the given twips per pixel.
+    static ChartMapping Scaled(double factor, double twipsPerPixelX = kDesignTwipsPerPixel,
+                               double twipsPerPixelY = kDesignTwipsPerPixel, QPoint origin = QPoint());
+
+    // Each edge is rounded on its own, so rectangles that meet in twips meet
+    // on the device.
+    QRect ToDevice(const QRectF &twips) const;
+    QPoint ToDevice(const QPointF &twips) const;
+    QPointF ToTwips(const QPointF &device) const;
+    // Device pixels for a length given in design pixels, at least one.
+    int Thickness(double designPixels) const;
+    // Device pixels per design pixel (vertically, which is what text sizes go by).
+    double Factor() const { return Y * kDesignTwipsPerPixel; }
+};
+
+// Refers to the model it draws: made for a drawing, not kept.
+class ChartPainter {
+public:
+    ChartPainter(const ChartModel &model, const ChartMapping &mapping, const QPalette &palette);
+
+    // The whole chart, its background included, inside ChartRect().
+    void Paint(QPainter &p) const;
+
+    const ChartMapping &Mapping() const { return m_map; }
+    // Device rectangles at this mapping.
+    QRect ChartRect() const;
+    QRect CellRect(int i) const;
+    QRect ItemRect(const ChartItem &item) const;
+
+private:
+    void PaintCell(QPainter &p, int i) const;
+    void PaintItem(QPainter &p, const ChartItem &item) const;
+    void DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
+                  double wrapWidth = -1) const;
+    // The font for a design size at this scale.
+    const ChartText::Font &Font(ChartText::Face face, double designPoints, bool bold = false, int stretch = 100) const;
+
+    const ChartModel &m_model;
+    ChartMapping m_map;
+    QPalette m_palette;
+    double m_fontScale = 1.0; // layout points per design point
+};

@@ -1,0 +1,108 @@
+#include "charts/ChartText.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace ChartText {
+
+namespace {
+
+// Enough for every size a window is resized through in a session; past it
+// both caches start again (the text cache keys on font keys, not addresses).
+constexpr size_t kMaxFonts = 2000;
+constexpr qsizetype kMaxShapes = 4000;
+
+struct ShapeKey {
+    quint64 font;
+    int wrapWidth;
+    QString text;
+    bool operator==(const ShapeKey &o) const { return font == o.font && wrapWidth == o.wrapWidth && text == o.text; }
+};
+
+size_t qHash(const ShapeKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.wrapWidth, k.text);
+}
+
+QHash<ShapeKey, QStaticText> &Shapes()
+{
+    static QHash<ShapeKey, QStaticText> cache;
+    return cache;
+}
+
+} // namespace
+
+const Font &FontFor(Face face, double points, bool bold, int stretch)
+{
+    // Node-based, so entries stay where they are while callers hold them.
+    static std::unordered_map<quint64, Font> fonts;
+    const quint64 id = (quint64(face) << 56) | (quint64(std::lround(points * 100)) << 16) | (quint64(bold) << 8)
+        | quint64(stretch);
+    auto it = fonts.find(id);
+    if (it == fonts.end()) {
+        if (fonts.size() > kMaxFonts) {
+            fonts.clear();
+            Shapes().clear();
+        }
+        QFont f = QGuiApplication::font();
+        if (face == Face::Chart)
+            f.setFamilies({QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")});
+        else if (face == Face::Mark)
+            f.setFamilies({QStringLiteral("DejaVu Sans")});
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        f.setStretch(stretch);
+        it = fonts.emplace(id, Font{f, id}).first;
+    }
+    return it->second;
+}
+
+const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth)
+{
+    QHash<ShapeKey, QStaticText> &cache = Shapes();
+    const ShapeKey key{font.key, int(std::lround(wrapWidth)), text};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > kMaxShapes)
+            cache.clear();
+        QStaticText st(text);
+        st.setTextFormat(Qt::PlainText);
+        st.setTextWidth(wrapWidth);
+        st.prepare(QTransform(), font.font);
+        it = cache.insert(key, st);
+    }
+    return *it;
+}
+
+QSizeF Size(const QString &text, const Font &font, double wrapWidth)
+{
+    return Shaped(text, font, wrapWidth).size();
+}
+
+namespace {
+
+// Asked for every text drawn, so looked up once: the fonts cached above
+// would not follow a change of it during the run either.
+const QImage &Reference()
+{
+    static const QImage image(1, 1, QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
+int LayoutDpiX()
+{
+    return Reference().logicalDpiX();
+}
+
+int LayoutDpiY()
+{
+    return Reference().logicalDpiY();
+}
+
+} // namespace ChartText

@@ -1,0 +1,45 @@
+#pragma once
+// The chart faces and laid-out text, shared by the model (auto-sized cells
+// and text-sized furniture are measured) and the painter. Both caches live
+// for the whole run: every chart draws the same few hundred strings each
+// time it opens, and shaping them is the costly part.
+#include <QFont>
+#include <QSizeF>
+#include <QStaticText>
+#include <QString>
+
+namespace ChartText {
+
+enum class Face { Chart, Text, Mark };
+
+constexpr double kTextPoints = 8.25; // the window's text font
+constexpr double kChartPoints = 12.0;
+
+// A face at a size, before it is made a font.
+struct Style {
+    Face face = Face::Text;
+    double points = kTextPoints;
+    bool bold = false;
+};
+
+// A font and its cache key, made once per face, size, weight and width.
+struct Font {
+    QFont font;
+    quint64 key = 0;
+};
+
+// Points are at the resolution text is laid out at (LayoutDpiY). The
+// reference holds until the next call: a full cache starts again.
+const Font &FontFor(Face face, double points, bool bold = false, int stretch = 100);
+
+// Text laid out in the font, wrapped at wrapWidth pixels when that is > 0.
+// The reference holds until the next call, as above.
+const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1);
+QSizeF Size(const QString &text, const Font &font, double wrapWidth = -1);
+
+// The resolution fonts are laid out at when no device is given: that of a
+// fresh image, which is the screen's.
+int LayoutDpiX();
+int LayoutDpiY();
+
+} // namespace ChartText

@@ -1,0 +1,234 @@
+// A chart without a window: where its cells lie and which one is under a
+// point, and the same chart drawn into images at several scales.
+#include "charts/ChartModel.h"
+#include "charts/ChartPainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <gtest/gtest.h>
+
+// Readable rectangles in failure messages.
+void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+namespace {
+
+// Colours that no anti-aliased edge or text can produce by accident.
+QPalette TestPalette()
+{
+    QPalette pal;
+    pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+    pal.setColor(QPalette::Highlight, QColor(0x20, 0x60, 0xC0));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Light, Qt::white);
+    return pal;
+}
+
+ChartDescription Consonants()
+{
+    QString error;
+    const std::optional<ChartDescription> desc =
+        ChartDescription::Load(QStringLiteral(":/charts/consonants.chart"), &error);
+    EXPECT_TRUE(desc) << error.toStdString();
+    return desc.value_or(ChartDescription());
+}
+
+// The chart drawn on an image of its own size at factor times the design
+// size, on paper of a colour the chart never uses.
+QImage Draw(const ChartModel &model, double factor, int dpi = 0)
+{
+    const ChartPainter painter(model, ChartMapping::Scaled(factor), TestPalette());
+    QImage img(painter.ChartRect().size(), QImage::Format_RGB32);
+    if (dpi > 0) {
+        img.setDotsPerMeterX(qRound(dpi / 0.0254));
+        img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    img.fill(Qt::magenta);
+    QPainter p(&img);
+    painter.Paint(p);
+    return img;
+}
+
+// The bounds of whatever in the rectangle is not the background colour.
+QRect InkBox(const QImage &img, const QRect &r, const QColor &background)
+{
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixelColor(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int CountOf(const QImage &img, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        n += int(std::count(line, line + img.width(), colour.rgb()));
+    }
+    return n;
+}
+
+// Each edge of the doubled rectangle within a pixel of twice the edge at scale 1.
+void ExpectDoubled(const QRect &one, const QRect &two)
+{
+    EXPECT_LE(std::abs(two.left() - 2 * one.left()), 1);
+    EXPECT_LE(std::abs(two.top() - 2 * one.top()), 1);
+    EXPECT_LE(std::abs((two.left() + two.width()) - 2 * (one.left() + one.width())), 1);
+    EXPECT_LE(std::abs((two.top() + two.height()) - 2 * (one.top() + one.height())), 1);
+}
+
+} // namespace
+
+TEST(ChartPainter, CellsAndTheChartAtTwiceTheScaleAreTwiceAsLarge)
+{
+    const ChartModel model(Consonants());
+    ASSERT_EQ(model.CellCount(), 84);
+    const ChartPainter one(model, ChartMapping::Scaled(1), TestPalette());
+    const ChartPainter two(model, ChartMapping::Scaled(2), TestPalette());
+    EXPECT_EQ(one.ChartRect(), QRect(0, 0, 599, 418)); // 8985 x 6270 twips at 15 to the pixel
+    ExpectDoubled(one.ChartRect(), two.ChartRect());
+    for (int i = 0; i < model.CellCount(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(one.CellRect(i).isEmpty());
+        ExpectDoubled(one.CellRect(i), two.CellRect(i));
+    }
+    for (const ChartItem &item : model.Items()) {
+        SCOPED_TRACE(item.Family.toStdString() + " " + std::to_string(item.Index));
+        ExpectDoubled(one.ItemRect(item), two.ItemRect(item));
+    }
+}
+
+TEST(ChartPainter, SelectedCellIsHighlightedInItsPlaceAtEveryScale)
+{
+    ChartModel model(Consonants());
+    model.SetCellColours(33, SymbolLabel::Colours::Selected);
+    const QPalette pal = TestPalette();
+    const ChartPainter one(model, ChartMapping::Scaled(1), pal);
+    const QPoint inside = one.CellRect(33).topLeft() + QPoint(2, 2);
+    const QPoint neighbour = one.CellRect(32).topLeft() + QPoint(2, 2);
+    const QPoint leftOfIt = one.CellRect(33).topLeft() + QPoint(-3, 2);
+    for (int factor : {1, 2, 3}) {
+        SCOPED_TRACE(factor);
+        const QImage img = Draw(model, factor);
+        EXPECT_EQ(CountOf(img, Qt::magenta), 0); // the chart's background covers the paper
+        EXPECT_EQ(img.pixelColor(inside * factor), pal.color(QPalette::Highlight));
+        EXPECT_EQ(img.pixelColor(neighbour * factor), pal.color(QPalette::Button));
+        EXPECT_NE(img.pixelColor(leftOfIt * factor), pal.color(QPalette::Highlight));
+    }
+}
+
+TEST(ChartPainter, TextGrowsWithTheScale)
+{
+    const ChartModel model(Consonants());
+    const QColor paper = TestPalette().color(QPalette::Button);
+    const QImage imageOne = Draw(model, 1);
+    const QImage imageTwo = Draw(model, 2);
+    const ChartPainter painterOne(model, ChartMapping::Scaled(1), {});
+    const ChartPainter painterTwo(model, ChartMapping::Scaled(2), {});
+    // A plain cell, a cell in a frame and an auto-sized one.
+    for (int cell : {0, 60, 83}) {
+        SCOPED_TRACE(cell);
+        const QRect one = InkBox(imageOne, painterOne.CellRect(cell), paper);
+        const QRect two = InkBox(imageTwo, painterTwo.CellRect(cell), paper);
+        ASSERT_FALSE(one.isEmpty());
+        // Glyphs are hinted at each size, so a pixel or two either way.
+        EXPECT_NEAR(two.width(), 2 * one.width(), 3);
+        EXPECT_NEAR(two.height(), 2 * one.height(), 3);
+    }
+}
+
+TEST(ChartPainter, DeviceResolutionDoesNotChangeTheDrawing)
+{
+    // A printer reports a resolution of its own; at the same pixels per twip
+    // the picture must come out as on the screen, text included.
+    const ChartModel model(Consonants());
+    const QImage screen = Draw(model, 2);
+    const QImage printer = Draw(model, 2, 300);
+    ASSERT_EQ(printer.logicalDpiY(), 300);
+    ASSERT_EQ(screen.size(), printer.size());
+    int differing = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            differing += screen.pixel(x, y) != printer.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(ChartModel, CellAtFindsTheTopmostEnabledVisibleCell)
+{
+    // Cell 1 overlaps the right half of cell 0; cell 3 sits in frame F.
+    const std::optional<ChartDescription> desc = ChartDescription::Parse(QStringLiteral(
+        "chart 3000 2000\n"
+        "frame F 1000 0 1500 1500 \"F\"\n"
+        "cell 0 0 0 600 300 sym=\"p\"\n"
+        "cell 1 300 0 600 300 sym=\"b\"\n"
+        "cell 2 0 600 600 300 disabled sym=\"t\"\n"
+        "cell 3 100 100 600 300 in=F sym=\"d\"\n"));
+    ASSERT_TRUE(desc);
+    struct Case {
+        const char *what;
+        std::function<void(ChartModel &)> change;
+        QPointF at;
+        int expect;
+    };
+    const auto none = [](ChartModel &) {};
+    const Case cases[] = {
+        {"alone", none, {100, 100}, 0},
+        {"the later of two overlapping cells", none, {400, 100}, 1},
+        {"a front cell before one behind",
+         [](ChartModel &m) { m.Cell(1).Behind = true; }, {400, 100}, 0},
+        {"a cell behind where nothing is in front",
+         [](ChartModel &m) { m.Cell(1).Behind = true; }, {700, 100}, 1},
+        {"the left and top edges", none, {0, 0}, 0},
+        {"not the right edge", none, {900, 100}, -1},
+        {"not the bottom edge", none, {100, 300}, -1},
+        {"a disabled cell", none, {100, 700}, -1},
+        {"a hidden cell", [](ChartModel &m) { m.Cell(0).Visible = false; }, {100, 100}, -1},
+        {"in its frame, relative to it", none, {1150, 150}, 3},
+        {"not where it would be outside the frame", none, {150, 150}, 0},
+        {"not in a hidden frame",
+         [](ChartModel &m) { m.SetFamilyVisible(QStringLiteral("F"), false); }, {1150, 150}, -1},
+        {"the background", none, {2900, 1900}, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel model(*desc);
+        c.change(model);
+        EXPECT_EQ(model.CellAt(c.at), c.expect);
+    }
+}
+
+TEST(ChartModel, ChangesAreAnnounced)
+{
+    ChartModel model(Consonants());
+    int changed = 0;
+    QList<int> cells;
+    QObject::connect(&model, &ChartModel::Changed, [&] { ++changed; });
+    QObject::connect(&model, &ChartModel::CellChanged, [&](int i) { cells << i; });
+    model.SetCellColours(5, SymbolLabel::Colours::Selected);
+    model.SetCellColours(-1, SymbolLabel::Colours::Selected); // no cell: nothing to redraw
+    EXPECT_EQ(cells, QList<int>{5});
+    EXPECT_EQ(model.Cell(5).ColourState, SymbolLabel::Colours::Selected);
+    model.SetFamilyVisible(QStringLiteral("Line1"), false);
+    EXPECT_EQ(changed, 1);
+    for (const ChartItem *line : model.Family(QStringLiteral("Line1")))
+        EXPECT_FALSE(line->Visible);
+    // A mark over a cell takes the cell's place, in the cell's frame.
+    model.ShowMarkOver(QStringLiteral("lblSmile"), 83);
+    EXPECT_EQ(changed, 2);
+    const ChartItem *smile = model.Item(QStringLiteral("lblSmile"));
+    ASSERT_TRUE(smile);
+    EXPECT_TRUE(smile->Visible);
+    EXPECT_EQ(smile->Container, QStringLiteral("Frame2"));
+    EXPECT_EQ(model.ItemRectTwips(*smile), model.CellRectTwips(83));
+}
