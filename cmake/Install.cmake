@@ -98,7 +98,6 @@ set(CPACK_PACKAGE_CONTACT "${QUILLET_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "phonetics trainer for the International Phonetic Alphabet")
 set(CPACK_PACKAGE_DESCRIPTION
   "Quillet shows the IPA charts (consonants, vowels, diacritics, suprasegmentals) with a sample behind every symbol, records the learner's attempt and plays it back beside the sample, keeps word lists of transcribed words with their sounds, and runs listening and dictation tests.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -127,9 +126,10 @@ set_target_properties(quilletprobe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUILLET
 add_test(NAME Install.DestdirRunFromDesktopEntry
   COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh
           ${CMAKE_BINARY_DIR} ${QUILLET_PROBE_DIR} ${QUILLET_APP_ID} ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(Install.DestdirRunFromDesktopEntry PROPERTIES TIMEOUT 180)
+# Both install from this build folder (cmake --install writes its manifest there).
+set_tests_properties(Install.DestdirRunFromDesktopEntry PROPERTIES TIMEOUT 180 RESOURCE_LOCK quillet_install)
 
 add_test(NAME Install.DebianPackage
   COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/install/check-package.sh
           ${CMAKE_BINARY_DIR} ${QUILLET_APP_ID} ${PROJECT_VERSION})
-set_tests_properties(Install.DebianPackage PROPERTIES TIMEOUT 300)
+set_tests_properties(Install.DebianPackage PROPERTIES TIMEOUT 300 RESOURCE_LOCK quillet_install)

@@ -25,7 +25,7 @@ QString frmHelpAbout::VersionText(int major, int minor, int revision)
 
 QString frmHelpAbout::LegalNotice()
 {
-    return QStringLiteral("\u00A9 2026 The Quillet developers. Free software under the GNU GPL, version 3 or later.");
+    return QStringLiteral("\u00A9 2026 The Quillet developers. Free software: GNU GPL v3 or later.");
 }
 
 QString frmHelpAbout::LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken)
