@@ -24,6 +24,13 @@ bool gbTestMode = false;
 
 static QString g_programFolderOverride;
 
+namespace {
+struct InstalledFolders {
+    QString data, userData, userSettings;
+};
+std::optional<InstalledFolders> g_installed;
+} // namespace
+
 QString ProgramFolder()
 {
     if (!g_programFolderOverride.isEmpty())
@@ -36,6 +43,38 @@ QString ProgramFolder()
 void SetProgramFolder(const QString &sFolder)
 {
     g_programFolderOverride = sFolder.isEmpty() ? QString() : WithTrailingSlash(sFolder);
+    g_installed.reset();
+}
+
+bool InstalledMode() { return g_installed.has_value(); }
+
+QString DataFolder() { return g_installed ? g_installed->data : ProgramFolder(); }
+
+QString UserDataFolder() { return g_installed ? g_installed->userData : ProgramFolder(); }
+
+QString UserSettingsFolder() { return g_installed ? g_installed->userSettings : ProgramFolder(); }
+
+void SetInstalledFolders(const QString &sData, const QString &sUserData, const QString &sUserSettings)
+{
+    g_installed = InstalledFolders{WithTrailingSlash(sData), WithTrailingSlash(sUserData),
+                                   WithTrailingSlash(sUserSettings)};
+}
+
+void ClearInstalledFolders() { g_installed.reset(); }
+
+QString DataPath(const QString &sPath)
+{
+    if (sPath.isEmpty() || QDir::isAbsolutePath(sPath))
+        return sPath;
+    return DataFolder() + sPath;
+}
+
+QString EditModeBackupFile()
+{
+    const QString backup = QStringLiteral("~wlXMLBackup.tmp");
+    if (!g_installed)
+        return gsIniFile + backup;
+    return UserDataFolder() + QFileInfo(gsIniFile).fileName() + backup;
 }
 
 QString WithTrailingSlash(const QString &sFolder)

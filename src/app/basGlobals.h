@@ -8,7 +8,7 @@
 #include <optional>
 
 // Application state (set by the start-up sequence, a few later by preferences).
-extern QString gsIniFile;          // full path of Quillet.ini beside the program
+extern QString gsIniFile;          // full path of the settings file Quillet.ini
 extern QString gsSoundPath;        // sound folder, ends with "/"
 extern int16_t giSlowedReplaySpeed; // percent of normal speed
 extern QString gsTempPath;         // temporary folder, ends with "/"
@@ -25,6 +25,27 @@ extern bool gbTestMode;
 // elsewhere with SetProgramFolder.
 QString ProgramFolder();
 void SetProgramFolder(const QString &sFolder);
+
+// Where the program's files are. A portable program (its folder holds a
+// writable Quillet.ini) keeps everything in the program folder. An installed
+// one reads the shipped data (samples, help, word lists, the default
+// settings) from share/quillet/ and keeps the user's settings and data in the
+// user's own folders. The start-up decides; setting the program folder goes
+// back to portable.
+bool InstalledMode();
+QString DataFolder();         // shipped data, ends with "/"
+QString UserDataFolder();     // the user's word lists and sounds, test history, backups
+QString UserSettingsFolder(); // the folder of the user's Quillet.ini
+void SetInstalledFolders(const QString &sData, const QString &sUserData, const QString &sUserSettings);
+void ClearInstalledFolders();
+
+// A path from the settings file: a relative one is taken inside the data
+// folder, whatever the current folder is.
+QString DataPath(const QString &sPath);
+
+// The edit-mode backup of a word list: beside the settings file when
+// portable, in the user's data folder when installed.
+QString EditModeBackupFile();
 
 // True when at least one ordinary, non-hidden file matches the path, which may
 // hold * and ? in its last component. Every component is matched without

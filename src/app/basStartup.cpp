@@ -5,7 +5,56 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
+
+#ifndef QUILLET_DATA_FROM_BIN
+#define QUILLET_DATA_FROM_BIN "../share/quillet"
+#endif
+
+namespace {
+
+const QString kIniName = QStringLiteral("Quillet.ini");
+
+QString UserFolder(QStandardPaths::StandardLocation where)
+{
+    const QString base = QStandardPaths::writableLocation(where);
+    return base.isEmpty() ? QString() : WithTrailingSlash(base) + QStringLiteral("Quillet/");
+}
+
+// The shipped data of an installed program, found from the executable so a
+// package installed under any prefix (or unpacked elsewhere) finds its own.
+// A read-only copy of a program folder is its own data folder.
+QString InstalledDataFolder(const QString &sProgramFolder)
+{
+    const QString shared = WithTrailingSlash(QDir::cleanPath(sProgramFolder + QStringLiteral(QUILLET_DATA_FROM_BIN)));
+    return FileExists(shared + kIniName) ? shared : sProgramFolder;
+}
+
+// The user's own settings file, made from the shipped default at the first
+// start and never overwritten. Written whole through a temporary file, so an
+// interrupted first start leaves no half-written settings. When the user's
+// folder cannot take it, the default itself is read (and nothing is written).
+QString UserSettingsFile(const QString &sFolder, const QString &sDefault)
+{
+    if (sFolder.isEmpty() || !QDir().mkpath(sFolder))
+        return sDefault;
+    const QString file = ResolvePathCase(sFolder + kIniName);
+    if (QFileInfo::exists(file))
+        return file;
+    QFile source(sDefault);
+    if (!source.open(QIODevice::ReadOnly))
+        return file; // no default shipped: the file appears with the first setting written
+    const QByteArray bytes = source.readAll();
+    QSaveFile copy(file);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+        return sDefault;
+    return file;
+}
+
+} // namespace
 
 bool InitApplicationState(const QString &sTempFolder, QString *psError)
 {
@@ -14,10 +63,27 @@ bool InitApplicationState(const QString &sTempFolder, QString *psError)
             *psError = QStringLiteral("The program folder is unknown.");
         return false;
     }
-    const QString folder = ProgramFolder();
-    gsIniFile = folder + QStringLiteral("Quillet.ini");
+    const QString program = ProgramFolder();
+    // Write access means the settings can be kept: the probe goes where the
+    // settings file is the user's.
+    QString probeFolder;
+    const QFileInfo beside(ResolvePathCase(program + kIniName));
+    if (beside.isFile() && beside.isWritable()) {
+        ClearInstalledFolders(); // portable: everything beside the program
+        gsIniFile = program + kIniName;
+        probeFolder = program;
+    } else {
+        const QString data = InstalledDataFolder(program);
+        SetInstalledFolders(data, UserFolder(QStandardPaths::GenericDataLocation),
+                            UserFolder(QStandardPaths::GenericConfigLocation));
+        const QString shipped = ResolvePathCase(data + kIniName);
+        gsIniFile = UserSettingsFile(UserSettingsFolder(), shipped);
+        if (gsIniFile != shipped)
+            probeFolder = UserSettingsFolder();
+    }
+    const QString folder = DataFolder();
 
-    const QString sounds = ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds"));
+    const QString sounds = DataPath(ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds")));
     if (FileExists(sounds))
         gsSoundPath = sounds;
     else if (FileExists(folder + QStringLiteral("Sounds/*.*")))
@@ -33,23 +99,25 @@ bool InitApplicationState(const QString &sTempFolder, QString *psError)
 
     QString temp = sTempFolder.isNull() ? QDir::tempPath() : sTempFolder;
     if (temp.isEmpty())
-        temp = folder;
+        temp = UserDataFolder();
     temp = temp.trimmed();
     gsOndrelListFile = JoinPath(temp, QStringLiteral("quillet.lst"));
 
     gbWriteAccess = false;
-    const QString probe = JoinPath(folder, QStringLiteral("AccessTest.ini"));
-    WriteIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
-    if (FileExists(probe)) {
-        gbWriteAccess = true;
-        QFile::remove(probe);
+    if (!probeFolder.isEmpty()) {
+        const QString probe = JoinPath(probeFolder, QStringLiteral("AccessTest.ini"));
+        WriteIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
+        if (FileExists(probe)) {
+            gbWriteAccess = true;
+            QFile::remove(probe);
+        }
     }
 
     // Kept in the user's configuration; nothing reads it back.
     {
         QSettings reg(QStringLiteral("Brenlow"), QStringLiteral("Quillet"));
         if (reg.value(QStringLiteral("Location")).toString().isEmpty())
-            reg.setValue(QStringLiteral("Location"), QDir::toNativeSeparators(folder));
+            reg.setValue(QStringLiteral("Location"), QDir::toNativeSeparators(program));
     }
 
     gsTemplateWav = QStringLiteral("template.wav");

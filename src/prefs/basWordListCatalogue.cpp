@@ -37,12 +37,12 @@ QString WordListFullPath(const QString &sStoredPath)
 {
     if (sStoredPath.isEmpty() || QDir::isAbsolutePath(sStoredPath))
         return sStoredPath;
-    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(sStoredPath));
+    return QDir::cleanPath(QDir(DataFolder()).absoluteFilePath(sStoredPath));
 }
 
 QString WordListStoredPath(const QString &sFullPath)
 {
-    const QString folder = QDir::cleanPath(ProgramFolder());
+    const QString folder = QDir::cleanPath(DataFolder());
     if (sFullPath.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(sFullPath))
         return sFullPath;
     const QString clean = QDir::cleanPath(sFullPath);
@@ -76,7 +76,16 @@ void LoadWordListCatalogue()
 
 QString ConverterProgram()
 {
-    return ResolvePathCase(ProgramFolder() + QStringLiteral("QuilletWLtoXML"));
+    // Installed, a converter the user could not put beside the program may
+    // sit in the user's own data folder.
+    const QString name = QStringLiteral("QuilletWLtoXML");
+    const QString beside = ResolvePathCase(ProgramFolder() + name);
+    if (InstalledMode() && !QFileInfo::exists(beside)) {
+        const QString own = ResolvePathCase(UserDataFolder() + name);
+        if (QFileInfo::exists(own))
+            return own;
+    }
+    return beside;
 }
 
 QStringList ConverterArguments(const QString &sTitle, const QString &sPath)

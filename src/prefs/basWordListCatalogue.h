@@ -22,13 +22,14 @@ bool SyncWordListCatalogue(); // false when the converter could not be started
 void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
 
-// Paths in [WordListPaths] that are not absolute are relative to the program
-// folder, so lists shipped or kept inside it work wherever the folder is.
-// The catalogue holds full paths; it writes a path inside the program folder
-// back relative to it.
+// Paths in [WordListPaths] that are not absolute are relative to the data
+// folder (the program folder of a portable program), so shipped lists work
+// wherever the program is. The catalogue holds full paths; it writes a path
+// inside the data folder back relative to it.
 QString WordListFullPath(const QString &sStoredPath);
 QString WordListStoredPath(const QString &sFullPath);
 
-// The outside converter for old-format lists and its argument list.
+// The outside converter for old-format lists (in the program folder; an
+// installed program also looks in the user's data folder) and its arguments.
 QString ConverterProgram();
 QStringList ConverterArguments(const QString &sTitle, const QString &sPath);

@@ -10,6 +10,8 @@
 #include "app/basIni.h"
 #include "app/basStatus.h"
 #include "prefs/basWordListCatalogue.h"
+#include "app/basStartup.h"
+#include "support/InstalledTree.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/clsXMLWordList.h"
 
@@ -201,6 +203,46 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
     EXPECT_FALSE(gaWordLists) << "an empty catalogue is absent";
     EXPECT_FALSE(ReadIniSection(gsIniFile, "WordListPaths"));
     EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
+}
+
+// Installed, shipped lists are found in share/quillet whatever the current
+// folder, and the user's settings keep them relative to it; the user's own
+// lists elsewhere keep their full paths.
+TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
+{
+    gaWordLists.reset();
+    InstalledTree t;
+    InstalledTree::Write(t.share("WordLists/a.xml"), ListFile("Shipped list"));
+    const QString own = t.home(".local/share/Quillet/mine.xml");
+    InstalledTree::Write(own, ListFile("Mine"));
+    InstalledTree::Write(t.share("Quillet.ini"), ("[WordListPaths]\nA=WordLists/a.xml\nB=" + own + "\n").toUtf8());
+    ASSERT_TRUE(InitApplicationState(t.home("tmp")));
+    ASSERT_EQ(gsIniFile, t.userSettings());
+
+    LoadWordListCatalogue();
+    ASSERT_EQ(WordListCount(), 1);
+    EXPECT_EQ((*gaWordLists)[0].path, t.share("WordLists/a.xml"));
+    EXPECT_EQ((*gaWordLists)[0].title, "Shipped list");
+    EXPECT_EQ((*gaWordLists)[1].path, own);
+    const auto rows = ReadIniSection(gsIniFile, "WordListPaths");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ((*rows)[0].value, "WordLists/a.xml");
+    EXPECT_EQ((*rows)[1].value, own);
+    gaWordLists.reset();
+}
+
+TEST(InstalledCatalogue, ConverterBesideTheProgramOrInTheUsersDataFolder)
+{
+    InstalledTree t;
+    InstalledTree::Write(t.share("Quillet.ini"), "");
+    ASSERT_TRUE(InitApplicationState(t.home("tmp")));
+    const QString own = t.home(".local/share/Quillet/QuilletWLtoXML");
+    EXPECT_EQ(ConverterProgram(), t.bin("QuilletWLtoXML")) << "none anywhere: the program folder's, which fails to start";
+    InstalledTree::Write(own, "#!/bin/sh\n");
+    EXPECT_EQ(ConverterProgram(), own);
+    InstalledTree::Write(t.bin("QuilletWLtoXML"), "#!/bin/sh\n");
+    EXPECT_EQ(ConverterProgram(), t.bin("QuilletWLtoXML"));
 }
 
 TEST(ShippedWordLists, AreRegisteredValidAndHaveTheirSounds)

@@ -25,7 +25,7 @@ QString frmHelpAbout::VersionText(int major, int minor, int revision)
 
 QString frmHelpAbout::LegalNotice()
 {
-    return QStringLiteral("\u00A9 2026 The Quillet developers. Free for learning and teaching.");
+    return QStringLiteral("\u00A9 2026 The Quillet developers. Free software: GNU GPL v3 or later.");
 }
 
 QString frmHelpAbout::LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken)
@@ -116,7 +116,7 @@ frmHelpAbout::frmHelpAbout(QWidget *parent) : QDialog(parent)
     gl->setSpacing(6);
     const char *credits[5] = {
         "The IPA chart of the International Phonetic Association (2020)",
-        "Samples synthesised with eSpeak NG",
+        "Samples synthesised with the voices of eSpeak NG",
         "Noto and DejaVu fonts for phonetic symbols",
         "SDL and libsndfile for sound",
         "Qt for the windows, pugixml for word lists",

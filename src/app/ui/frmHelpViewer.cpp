@@ -37,7 +37,7 @@ frmHelpViewer::frmHelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
 
 QString frmHelpViewer::ContentsFile()
 {
-    return ResolvePathCase(ProgramFolder() + QStringLiteral("help/index.html"));
+    return ResolvePathCase(DataFolder() + QStringLiteral("help/index.html"));
 }
 
 void frmHelpViewer::ShowContents()

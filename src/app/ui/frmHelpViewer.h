@@ -1,5 +1,5 @@
 #pragma once
-// The program's own help window: the HTML help book in the program folder's
+// The program's own help window: the HTML help book in the data folder's
 // help/ folder, opened at its table of contents.
 #include <QWidget>
 
@@ -11,7 +11,7 @@ public:
     explicit frmHelpViewer(QWidget *owner);
     void ShowContents();
     QTextBrowser *Browser() const { return m_browser; }
-    static QString ContentsFile(); // help/index.html in the program folder
+    static QString ContentsFile(); // help/index.html in the data folder
 
 private:
     QTextBrowser *m_browser = nullptr;

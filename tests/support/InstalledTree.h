@@ -1,0 +1,82 @@
+#pragma once
+// A throw-away installed program: <root>/usr/bin as the program folder (no
+// settings beside it), the shipped data in <root>/usr/share/quillet, and a
+// home of its own (XDG_CONFIG_HOME, XDG_DATA_HOME) for the user's files.
+// Restores the program folder, the paths and the environment afterwards.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/basGlobals.h"
+
+class InstalledTree {
+public:
+    InstalledTree()
+        : m_saved{gsIniFile, gsSoundPath, gsTempPath, gsOndrelListFile},
+          m_savedConfig(qgetenv("XDG_CONFIG_HOME")), m_savedData(qgetenv("XDG_DATA_HOME"))
+    {
+        QDir().mkpath(bin());
+        QDir().mkpath(home(QStringLiteral("tmp")));
+        qputenv("XDG_CONFIG_HOME", home(QStringLiteral(".config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", home(QStringLiteral(".local/share")).toLocal8Bit());
+        SetProgramFolder(bin());
+    }
+    ~InstalledTree()
+    {
+        SetProgramFolder(QString());
+        gsIniFile = m_saved[0];
+        gsSoundPath = m_saved[1];
+        gsTempPath = m_saved[2];
+        gsOndrelListFile = m_saved[3];
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        qputenv("XDG_DATA_HOME", m_savedData);
+    }
+
+    QString root(const QString &rel = QString()) const { return Join(m_dir.path() + QStringLiteral("/root"), rel); }
+    QString bin(const QString &rel = QString()) const { return Join(root(QStringLiteral("usr/bin")), rel); }
+    QString share(const QString &rel = QString()) const
+    {
+        return Join(root(QStringLiteral("usr/share/quillet")), rel);
+    }
+    QString home(const QString &rel = QString()) const { return Join(m_dir.path() + QStringLiteral("/home"), rel); }
+    QString userSettings() const { return home(QStringLiteral(".config/Quillet/Quillet.ini")); }
+
+    static void Write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Every file and folder under the installed prefix with its size and
+    // time: the same list before and after means nothing was written there.
+    QStringList Snapshot() const
+    {
+        QStringList out;
+        QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo fi(it.next());
+            out << QStringLiteral("%1 %2 %3").arg(fi.filePath()).arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+        }
+        out.sort();
+        return out;
+    }
+
+private:
+    static QString Join(const QString &base, const QString &rel)
+    {
+        return rel.isEmpty() ? base + QLatin1Char('/') : base + QLatin1Char('/') + rel;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_saved;
+    QByteArray m_savedConfig, m_savedData;
+};
