@@ -22,6 +22,13 @@ bool SyncWordListCatalogue(); // false when the converter could not be started
 void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
 
+// Whether two paths name the same file (by canonical path when it exists).
+bool SameWordListFile(const QString &sPathA, const QString &sPathB);
+// Gives the catalogue rows of this list file the new title (in memory, as
+// the next start-up takes the title from the file anyway) and tells the
+// catalogue's viewers. Rows of other lists keep theirs, even with the same title.
+void RetitleWordList(const QString &sPath, const QString &sTitle);
+
 // Paths in [WordListPaths] that are not absolute are relative to the program
 // folder, so lists shipped or kept inside it work wherever the folder is.
 // The catalogue holds full paths; it writes a path inside the program folder
