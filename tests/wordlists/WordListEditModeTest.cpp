@@ -501,8 +501,6 @@ TEST_F(EditModeTest, AStoreThatChangesNothingIsNoUndoStep)
 
 // ---------------------------------------------------------------- failed saves
 
-    void (*m_old)(int) = nullptr;
-};
 
 TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
 {
