@@ -124,7 +124,7 @@ bool SyncWordListCatalogue()
     return true;
 }
 
-void SaveWordListCatalogue(const std::optional<WordListTable> &rows)
+bool SaveWordListCatalogue(const std::optional<WordListTable> &rows)
 {
     if (rows) {
         gaWordLists = rows->isEmpty() ? std::nullopt : rows;
@@ -137,9 +137,8 @@ void SaveWordListCatalogue(const std::optional<WordListTable> &rows)
     }
     // Every row is its own line, so equal titles never hide a list.
     if (lines.isEmpty())
-        WriteIni(kSection, std::nullopt, std::nullopt);
-    else
-        WriteIniSection(gsIniFile, kSection, lines);
+        return WriteIni(kSection, std::nullopt, std::nullopt);
+    return WriteIniSection(gsIniFile, kSection, lines);
 }
 
 QString ChangeExtensionToXml(const QString &sPath)

@@ -19,7 +19,8 @@ extern std::optional<WordListTable> gaWordLists;
 int16_t WordListCount(); // highest row number, -1 when absent
 void LoadWordListCatalogue();
 bool SyncWordListCatalogue(); // false when the converter could not be started
-void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
+// False when the settings file could not be written.
+bool SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
 
 // Whether two paths name the same file (by canonical path when it exists).

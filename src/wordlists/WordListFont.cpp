@@ -56,3 +56,5 @@ WordListFonts ReadWordListFonts(const clsXMLWordList &doc)
         f[i] = ReadWordListFont(doc, static_cast<FontColumn>(i));
     return f;
 }
+
+QString ProgramPhoneticFontName() { return QStringLiteral("Noto Serif"); }

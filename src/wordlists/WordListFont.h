@@ -22,3 +22,6 @@ WordListFont ReadWordListFont(const clsXMLWordList &doc, FontColumn col);
 // Writes name, size, bold and italic; a missing font element stays missing.
 void WriteWordListFont(clsXMLWordList &doc, FontColumn col, const WordListFont &font);
 WordListFonts ReadWordListFonts(const clsXMLWordList &doc);
+
+// The IPA-capable font the program shows transcriptions in.
+QString ProgramPhoneticFontName();

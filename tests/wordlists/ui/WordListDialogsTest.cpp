@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,7 +337,7 @@ TEST_F(EditFontsTest, EntriesAreTheShownTextColumnsWithTheirFonts)
     ASSERT_EQ(dlg.maColFonts.size(), 3);
     EXPECT_EQ(dlg.maColFonts[0].styleSet, dlg.FindStyleSet(QStringLiteral("IPA")));
     EXPECT_EQ(dlg.maColFonts[0].size, 14) << "the list's phonetic font";
-    EXPECT_TRUE(dlg.maColFonts[1].italic) << "the list's gloss font";
+    EXPECT_EQ(dlg.maColFonts[1].name, StyleFont("Gloss").family()) << "the list names no gloss font: the built-in one";
     EXPECT_EQ(dlg.FindStyleSet(QStringLiteral("Nowhere")), -1);
     EXPECT_EQ(dlg.lstCols->currentRow(), 0);
     EXPECT_EQ(dlg.lblSample->font().pointSize(), 24);

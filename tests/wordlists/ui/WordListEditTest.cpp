@@ -125,6 +125,7 @@ TEST_F(EditTest, EnteringAndLeavingChangeTheFrameTheGridAndTheTree)
     QCoreApplication::processEvents();
     ASSERT_TRUE(win);
 
+    win->ssGrid->SetCurrentRow(0);
     Leave(true);
     EXPECT_FALSE(win->EditModeOn());
     EXPECT_EQ(driver.texts.last(), QStringLiteral("Do you want to keep your changes?"));
@@ -276,7 +277,7 @@ TEST_F(EditTest, TheSoundFileButtonPutsTheChosenNameIntoTheRow)
     driver.Then([](QWidget *w) {
         auto *d = qobject_cast<frmGetSoundFile *>(w);
         ASSERT_TRUE(d);
-        EXPECT_EQ(d->FileName(), QString()) << "pat.wav is not in the folder";
+        EXPECT_EQ(d->FileName(), QStringLiteral("ma1.wav")) << "pat.wav is not in the folder: the first file";
         auto found = d->File1->findItems(QStringLiteral("putt.wav"), Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         d->File1->setCurrentItem(found[0]);
@@ -332,8 +333,6 @@ TEST_F(EditTest, ClosingTheWindowInEditModeAsksAboutKeepingTheChanges)
     EXPECT_FALSE(QFile::exists(clsWordListBackup(listFile).BackupFile()));
 }
 
-    void (*m_old)(int) = nullptr;
-};
 
 TEST_F(EditTest, AFailedSaveKeepsWhatWasTypedOnShowAndInEditMode)
 {
