@@ -16,6 +16,7 @@
 #include "charts/basSymbols.h"
 #include "prefs/basWordListCatalogue.h"
 #include "prefs/clsCatalogueNotifier.h"
+#include "prefs/ui/frmPreferences.h"
 #include "wordlists/ui/basWordListRecovery.h"
 #include "wordlists/clsXMLWordList.h"
 
@@ -133,6 +134,15 @@ mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
     m_recording = std::make_unique<Recording>(mciIPA, *this);
     connect(mciIPA, &WaveDevice::Done, this, &mdiQuilletCharts::mciIPA_Done);
     connect(mciIPA, &WaveDevice::StatusUpdate, this, &mdiQuilletCharts::mciIPA_StatusUpdate);
+
+    OnPreferences = [this] {
+        frmPreferences dlg(this);
+        dlg.exec();
+        // A new sound folder decides the Test menu where no window of its own does.
+        const QuilletChild *c = ActiveChild();
+        if (!c || (c->WindowKind() != QuilletChild::Kind::IpaChart && c->WindowKind() != QuilletChild::Kind::WordList))
+            UpdateTestAvailability();
+    };
 
     // The main menu's word list links follow the catalogue.
     connect(&clsCatalogueNotifier::Instance(), &clsCatalogueNotifier::Changed, this, [this] {
