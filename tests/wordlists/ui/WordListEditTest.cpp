@@ -10,6 +10,7 @@
 #include "wordlists/ui/clsEditModeView.h"
 #include "wordlists/ui/clsPhoneticEditor.h"
 #include "wordlists/ui/frmGetSoundFile.h"
+#include "wordlists/ui/basWordListRecovery.h"
 #include "wordlists/ui/frmRenameWLTitle.h"
 
 #include <QAction>
@@ -365,6 +366,38 @@ TEST_F(EditTest, AFailedSaveKeepsWhatWasTypedOnShowAndInEditMode)
     EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
     EXPECT_EQ((*File()->WordsInCategory(QStringLiteral("Vowels")))[1][wfGloss], QStringLiteral("typed"));
     EXPECT_TRUE(win->EditModeOn());
+    EXPECT_TRUE(driver.unexpected.isEmpty());
+}
+
+TEST_F(EditTest, AListLeftInEditModeIsOfferedBackAtTheNextStart)
+{
+    const QByteArray original = [&] {
+        QFile f(listFile);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    struct Case {
+        const char *button;
+        bool restored;
+    };
+    for (const Case &c : {Case{"&Return to the Copy", true}, Case{"&Keep the Edited List", false}}) {
+        SCOPED_TRACE(c.button);
+        {
+            // A program that stopped in edit mode: the backup and its note stay.
+            clsWordListBackup backup(listFile);
+            ASSERT_EQ(backup.Make(), clsWordListBackup::Result::Made);
+        }
+        dir.write(QStringLiteral("lists/sample.xml"), MakeWordList(QStringLiteral("Sounds"), {{"Edited", {}}}));
+        driver.AnswerText(QString::fromLatin1(c.button));
+        OfferLeftEditBackups(frame.get());
+        EXPECT_EQ(driver.texts.last(), QStringLiteral("The word list Sample was being edited when Quillet stopped. "
+                                                      "Keep the edited list, or return to the copy made when "
+                                                      "editing began?"));
+        EXPECT_EQ(File()->CategoryNames(), c.restored ? QStringList({"Vowels", "Tones", "Empty"})
+                                                      : QStringList{"Edited"});
+        EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "asked once";
+        dir.write(QStringLiteral("lists/sample.xml"), original);
+    }
     EXPECT_TRUE(driver.unexpected.isEmpty());
 }
 
