@@ -79,6 +79,11 @@ public:
     virtual void EditSoundPath() {}
     virtual void AddNewCategory(int /*Index*/) {}
     virtual void DeleteCategory() {}
+    // Undo and redo of the edits; an empty text: nothing to undo or redo.
+    virtual QString UndoText() const { return QString(); }
+    virtual QString RedoText() const { return QString(); }
+    virtual void EditUndo() {}
+    virtual void EditRedo() {}
     virtual void Initialize(const QString & /*FormTag*/) {}
     virtual void TestPlay() {}
     virtual void UpdateFormForTest() {}

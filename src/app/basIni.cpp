@@ -103,7 +103,8 @@ struct IniFile {
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        if (f.write(out) != out.size())
+        // The last flush is checked here: commit alone keeps a short file when the disk fills.
+        if (f.write(out) != out.size() || !f.flush())
             return false;
         return f.commit();
     }

@@ -57,11 +57,12 @@ void Recording::RecordSound(bool bStart)
     dev->Tag.Set();
     dev->FileName = rec;
     dev->Command(QStringLiteral("Open"));
-    dev->Command(QStringLiteral("Record"));
+    m_learnerRecording = dev->Command(QStringLiteral("Record"));
 }
 
 void Recording::StopRecording()
 {
+    m_learnerRecording = false;
     if (WaveDevice *dev = m_device) {
         dev->Command(QStringLiteral("Stop"));
         dev->Command(QStringLiteral("Save"));
@@ -142,6 +143,7 @@ void Recording::mciIPA_Done()
 void Recording::mciIPA_StatusUpdate()
 {
     // At the first tick at or after the limit: a tick need not land on it exactly.
-    if (m_device && m_device->Mode() == WaveDevice::Recording && m_device->Position() >= LimitMs)
+    if (m_learnerRecording && m_device && m_device->Mode() == WaveDevice::Recording &&
+        m_device->Position() >= LimitMs)
         StopRecording();
 }

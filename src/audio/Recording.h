@@ -44,6 +44,9 @@ private:
     RecordingUi &m_ui;
     QString m_buttonSet;
     bool m_locksMenus = false;
+    // The learner's recording runs: the two-second end applies to it alone,
+    // not to other recordings made on the device (a word list's word).
+    bool m_learnerRecording = false;
     // Changes whenever the learner's playback is started or ended, so a
     // comparison waiting between its two sounds can tell that it was stopped.
     quint64 m_playbackRun = 0;

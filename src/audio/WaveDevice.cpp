@@ -183,6 +183,7 @@ struct WaveDevice::Impl {
     size_t recordedMax = 0;
     std::vector<float> capScratch;
     std::atomic<qint64> capturedFrames{0};
+    std::atomic<float> capLevel{0};
     qint64 recStartMs = 0;
 
     qint64 FramesToMs(qint64 frames, int rate) const { return rate > 0 ? frames * 1000 / rate : 0; }
@@ -296,6 +297,10 @@ struct WaveDeviceCallbacks {
             return;
         d->recorded.insert(d->recorded.end(), src, src + take);
         d->capturedFrames.fetch_add(qint64(take / ch));
+        float peak = 0;
+        for (size_t i = 0; i < take; ++i)
+            peak = std::max(peak, std::fabs(src[i]));
+        d->capLevel.store(std::min(peak, 1.0f));
     }
 };
 
@@ -491,6 +496,7 @@ bool WaveDevice::Record()
         d->recordIssued = true;
         d->recorded.clear();
         d->capturedFrames.store(0);
+        d->capLevel.store(0);
         d->stoppedPos = 0;
         if (EnsureAudio()) {
             SDL_AudioSpec want{};
@@ -631,6 +637,8 @@ qint64 WaveDevice::FramesHanded() const { return d->framesHanded.load(); }
 bool WaveDevice::Drained() const { return d->drained.load(); }
 
 qint64 WaveDevice::CapturedMs() const { return d->FramesToMs(d->capturedFrames.load(), d->recRate); }
+
+float WaveDevice::CaptureLevel() const { return d->mode == Recording ? d->capLevel.load() : 0.0f; }
 
 void WaveDevice::ReleaseAudio()
 {

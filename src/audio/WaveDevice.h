@@ -97,6 +97,8 @@ public:
     bool Drained() const;
     // Milliseconds of sound the capture device has delivered to the recording.
     qint64 CapturedMs() const;
+    // Peak level (0 to 1) of the latest block the capture device delivered.
+    float CaptureLevel() const;
     // Closes the SDL devices now rather than after the idle time.
     void ReleaseAudio();
 

@@ -9,6 +9,7 @@
 
 #include "app/basIni.h"
 #include "app/basStatus.h"
+#include "prefs/clsCatalogueNotifier.h"
 #include "wordlists/clsXMLWordList.h"
 
 std::optional<WordListTable> gaWordLists;
@@ -132,7 +133,7 @@ bool SyncWordListCatalogue()
     return true;
 }
 
-void SaveWordListCatalogue(const std::optional<WordListTable> &rows)
+bool SaveWordListCatalogue(const std::optional<WordListTable> &rows)
 {
     if (rows) {
         gaWordLists = rows->isEmpty() ? std::nullopt : rows;
@@ -145,9 +146,8 @@ void SaveWordListCatalogue(const std::optional<WordListTable> &rows)
     }
     // Every row is its own line, so equal titles never hide a list.
     if (lines.isEmpty())
-        WriteIni(kSection, std::nullopt, std::nullopt);
-    else
-        WriteIniSection(gsIniFile, kSection, lines);
+        return WriteIni(kSection, std::nullopt, std::nullopt);
+    return WriteIniSection(gsIniFile, kSection, lines);
 }
 
 QString ChangeExtensionToXml(const QString &sPath)
@@ -158,4 +158,30 @@ QString ChangeExtensionToXml(const QString &sPath)
     if (dot <= slash)
         return sPath;
     return sPath.left(dot + 1) + QStringLiteral("xml");
+}
+
+bool SameWordListFile(const QString &sPathA, const QString &sPathB)
+{
+    if (sPathA.isEmpty() || sPathB.isEmpty())
+        return false;
+    auto canonical = [](const QString &p) {
+        const QFileInfo fi(ResolvePathCase(p));
+        const QString c = fi.canonicalFilePath();
+        return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+    };
+    return canonical(sPathA) == canonical(sPathB);
+}
+
+void RetitleWordList(const QString &sPath, const QString &sTitle)
+{
+    bool changed = false;
+    for (int i = 0; gaWordLists && i <= WordListCount(); ++i) {
+        WordListEntry &e = (*gaWordLists)[i];
+        if (e.title != sTitle && SameWordListFile(e.path, sPath)) {
+            e.title = sTitle;
+            changed = true;
+        }
+    }
+    if (changed)
+        clsCatalogueNotifier::Notify();
 }

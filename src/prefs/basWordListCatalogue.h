@@ -19,8 +19,16 @@ extern std::optional<WordListTable> gaWordLists;
 int16_t WordListCount(); // highest row number, -1 when absent
 void LoadWordListCatalogue();
 bool SyncWordListCatalogue(); // false when the converter could not be started
-void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
+// False when the settings file could not be written.
+bool SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
+
+// Whether two paths name the same file (by canonical path when it exists).
+bool SameWordListFile(const QString &sPathA, const QString &sPathB);
+// Gives the catalogue rows of this list file the new title (in memory, as
+// the next start-up takes the title from the file anyway) and tells the
+// catalogue's viewers. Rows of other lists keep theirs, even with the same title.
+void RetitleWordList(const QString &sPath, const QString &sTitle);
 
 // Paths in [WordListPaths] that are not absolute are relative to the data
 // folder (the program folder of a portable program), so shipped lists work

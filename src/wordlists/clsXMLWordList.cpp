@@ -492,7 +492,8 @@ bool clsXMLWordList::Save(const std::optional<QString> &vFileSpec)
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         return fail(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
+    // The last flush is checked here: commit alone keeps a short file when the disk fills.
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
         const QString why = out.errorString();
         out.cancelWriting();
         return fail(why);

@@ -22,7 +22,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in libsdl2 libsndfile1 libqt6widgets6 libqt6svg6 libpugixml fonts-noto-core; do
     grep -q "\b$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
-dpkg-deb --field "$deb" Description | grep -q . || fail "no description"
+description=$(dpkg-deb --field "$deb" Description)  # no pipe into grep -q: its early exit would fail the pipe
+[ -n "$description" ] || fail "no description"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in ./usr/bin/quillet ./usr/share/applications/$appid.desktop ./usr/share/metainfo/$appid.metainfo.xml \
@@ -38,5 +39,6 @@ if grep -E '^\./usr/share/quillet/(AccessTest\.ini|.*~ipa-wav\.tmp)$' <<<"$conte
 dpkg-deb -x "$deb" "$work/x"
 file "$work/x/usr/bin/quillet" | grep -q 'stripped' && ! file "$work/x/usr/bin/quillet" | grep -q 'not stripped' ||
     fail "the program is not stripped"
-if readelf -d "$work/x/usr/bin/quillet" | grep -qE 'R(UN)?PATH'; then fail "the installed program keeps a build RPATH"; fi
+dynamic=$(readelf -d "$work/x/usr/bin/quillet")
+if grep -qE 'R(UN)?PATH' <<<"$dynamic"; then fail "the installed program keeps a build RPATH"; fi
 echo "package ok"

@@ -20,19 +20,6 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-namespace {
-// The picture is not blank: more than a handful of distinct colours.
-int DistinctColours(const QString &file)
-{
-    QImage img(file);
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 3)
-        for (int x = 0; x < img.width(); x += 3)
-            colours.insert(img.pixel(x, y));
-    return colours.size();
-}
-} // namespace
-
 TEST(Screenshots, FrameWithMainMenu)
 {
     TempProgramFolder dir;

@@ -15,6 +15,9 @@
 #include "audio/WaveDevice.h"
 #include "charts/basSymbols.h"
 #include "prefs/basWordListCatalogue.h"
+#include "prefs/clsCatalogueNotifier.h"
+#include "prefs/ui/frmPreferences.h"
+#include "wordlists/ui/basWordListRecovery.h"
 #include "wordlists/clsXMLWordList.h"
 
 #include <QAction>
@@ -131,6 +134,21 @@ mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
     m_recording = std::make_unique<Recording>(mciIPA, *this);
     connect(mciIPA, &WaveDevice::Done, this, &mdiQuilletCharts::mciIPA_Done);
     connect(mciIPA, &WaveDevice::StatusUpdate, this, &mdiQuilletCharts::mciIPA_StatusUpdate);
+
+    OnPreferences = [this] {
+        frmPreferences dlg(this);
+        dlg.exec();
+        // A new sound folder decides the Test menu where no window of its own does.
+        const QuilletChild *c = ActiveChild();
+        if (!c || (c->WindowKind() != QuilletChild::Kind::IpaChart && c->WindowKind() != QuilletChild::Kind::WordList))
+            UpdateTestAvailability();
+    };
+
+    // The main menu's word list links follow the catalogue.
+    connect(&clsCatalogueNotifier::Instance(), &clsCatalogueNotifier::Changed, this, [this] {
+        if (frmMenu *menu = MainMenu())
+            menu->SetupWordListOptions();
+    });
 
     // Core code reports through these while the frame is up.
     SetStatusSink([this](const QString &sText) { SetStatusText(sText); });
@@ -290,7 +308,15 @@ void mdiQuilletCharts::BuildMenus()
     mnuAddNewCategory = mnuEdit->addMenu(mnuAddNewCategoryMenu);
     mnuDeleteCategory = mnuEdit->addAction(QStringLiteral("&Delete Current Category"));
     childCall(mnuDeleteCategory, &QuilletChild::DeleteCategory);
-    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
+    mnuEdit->addSeparator();
+    mnuEditUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
+    mnuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    childCall(mnuEditUndo, &QuilletChild::EditUndo);
+    mnuEditRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
+    mnuEditRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    childCall(mnuEditRedo, &QuilletChild::EditRedo);
+    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory,
+                       mnuEditUndo, mnuEditRedo})
         a->setEnabled(false);
     mnuEditAction = bar->addMenu(mnuEdit);
     mnuEditAction->setVisible(false);
@@ -382,6 +408,8 @@ bool mdiQuilletCharts::Startup()
     }
     TBar->hide();
     show();
+    // Lists left in edit mode by a crash first: their titles come from their files.
+    OfferLeftEditBackups(this);
     LoadWordListCatalogue();
     auto *menu = new frmMenu();
     m_menu = menu;
@@ -574,6 +602,12 @@ void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
     mnuEditMode->setText(editMode ? QStringLiteral("&Exit Edit Mode") : QStringLiteral("&Enter Edit Mode"));
     for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
         a->setEnabled(editMode);
+    const QString undo = editMode ? c->UndoText() : QString();
+    const QString redo = editMode ? c->RedoText() : QString();
+    mnuEditUndo->setEnabled(!undo.isEmpty());
+    mnuEditUndo->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
+    mnuEditRedo->setEnabled(!redo.isEmpty());
+    mnuEditRedo->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
 
     // The learner's playback locks File, Test, Window and Help; edit mode
     // locks File, Test and Window.

@@ -123,6 +123,8 @@ public:
     QAction *mnuAddNewCategory = nullptr;
     QAction *mnuInsert[2] = {};
     QAction *mnuDeleteCategory = nullptr;
+    QAction *mnuEditUndo = nullptr;
+    QAction *mnuEditRedo = nullptr;
     QAction *mnuTestSetup = nullptr;
     QAction *mnuTestStopAction = nullptr;
     QAction *mnuUsing = nullptr;

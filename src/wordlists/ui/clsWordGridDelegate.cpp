@@ -1,6 +1,7 @@
 #include "wordlists/ui/clsWordGridDelegate.h"
 
 #include "wordlists/clsWordGridModel.h"
+#include "wordlists/ui/clsPhoneticEditor.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -28,4 +29,31 @@ void clsWordGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     const QWidget *w = option.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, painter, w);
+}
+
+QWidget *clsWordGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                          const QModelIndex &index) const
+{
+    if (index.column() != gcPhonetic)
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto *editor = new clsPhoneticEditor(parent);
+    editor->setFont(index.data(Qt::FontRole).value<QFont>());
+    connect(editor, &clsPhoneticEditor::TwoLinesWanted, this, &clsWordGridDelegate::TwoLinesWanted);
+    return editor;
+}
+
+void clsWordGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *p = qobject_cast<clsPhoneticEditor *>(editor))
+        p->SetText(index.data(Qt::EditRole).toString());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void clsWordGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (auto *p = qobject_cast<clsPhoneticEditor *>(editor))
+        model->setData(index, p->Text(), Qt::EditRole);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
 }

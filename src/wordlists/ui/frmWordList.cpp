@@ -6,7 +6,9 @@
 #include "app/basIni.h"
 #include "audio/WaveDevice.h"
 #include "prefs/basWordListCatalogue.h"
+#include "wordlists/WordListFont.h"
 #include "wordlists/basPause.h"
+#include "wordlists/ui/clsEditModeView.h"
 #include "wordlists/ui/clsSplitterBar.h"
 #include "wordlists/ui/clsWordGrid.h"
 #include "wordlists/ui/clsWordGridDelegate.h"
@@ -139,6 +141,8 @@ frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
     for (const char *s : {"Ortho", "Gloss", "Dialect"})
         m->StyleSet(QString::fromLatin1(s)) = {sans, pal.color(QPalette::Text), pal.color(QPalette::Base)};
 
+    m_edit = new clsEditModeView(*this); // after the style sets: it keeps them as built-in fonts
+
     ssGrid->BeforeSelChange = [this] { return SelectionAllowed(); };
     connect(ssGrid, &clsWordGrid::ColumnResized, this, [this](int col) { AutoSizeColumns(col); });
     connect(ssGrid->View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -224,10 +228,8 @@ void frmWordList::LoadWordList()
     // 1: a file that fails to load shows an empty tree and grid.
     m_doc = std::make_unique<clsXMLWordList>();
     m_doc->Load(msFilePath);
-    // 2: the document resolves a relative sound folder against the list file's
-    // folder; an empty one stays the bare separator.
-    msSoundPath = m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
-    ssGrid->Model->SetSoundPath(msSoundPath);
+    // 2
+    TakeSoundPath();
     // 3
     const QSignalBlocker block(tvSections);
     tvSections->clear();
@@ -247,6 +249,14 @@ void frmWordList::LoadWordList()
     AdjustRowHeight();
 }
 
+void frmWordList::TakeSoundPath()
+{
+    // The document resolves a relative sound folder against the list file's
+    // folder; an empty one stays the bare separator.
+    msSoundPath = !m_doc || m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
+    ssGrid->Model->SetSoundPath(msSoundPath);
+}
+
 // ---------------------------------------------------------------- categories
 
 void frmWordList::ShowCategory(QTreeWidgetItem *node)
@@ -254,10 +264,17 @@ void frmWordList::ShowCategory(QTreeWidgetItem *node)
     if (!node)
         return;
     if (node != m_currentNode) {
-        // Edit mode stores the category on show first (added with edit mode).
+        // Edit mode stores the category on show first; when that fails the
+        // grid stays on it, so nothing typed is lost.
+        if (mbEditMode && !m_edit->StoreShownCategory()) {
+            const QSignalBlocker block(tvSections);
+            tvSections->setCurrentItem(m_currentNode);
+            return;
+        }
         FillGrid(node->text(0));
         ssGrid->SetCaption(node->text(0));
         AutoSizeColumns();
+        AdjustRowHeight(); // also once widths are saved: two-line words keep both lines
     }
     m_currentNode = node;
 }
@@ -303,21 +320,17 @@ void frmWordList::ApplyWordListFonts()
     if (!m_doc)
         return;
     clsWordGridModel *m = ssGrid->Model;
-    const clsXMLWordList &d = *m_doc;
-    if (!d.PhoneticFontName().isEmpty()) {
-        const QFont f = ListFont(d.PhoneticFontName(), d.PhoneticFontSize(), d.PhoneticFontBold(), d.PhoneticFontItalic());
-        m->StyleSet(QStringLiteral("IPA")).font = f;
-        m->StyleSet(QStringLiteral("IPAAudio")).font = f;
+    static const char *const sets[kFontColumnCount] = {"IPA", "Ortho", "Gloss", "Dialect"};
+    const WordListFonts fonts = ReadWordListFonts(*m_doc);
+    for (int i = 0; i < kFontColumnCount; ++i) {
+        const WordListFont &f = fonts[i];
+        if (f.name.isEmpty())
+            continue; // the column keeps its built-in font
+        const QFont font = ListFont(f.name, f.size, f.bold, f.italic);
+        m->StyleSet(QString::fromLatin1(sets[i])).font = font;
+        if (i == static_cast<int>(FontColumn::Phonetic))
+            m->StyleSet(QStringLiteral("IPAAudio")).font = font;
     }
-    if (!d.OrthoFontName().isEmpty())
-        m->StyleSet(QStringLiteral("Ortho")).font =
-            ListFont(d.OrthoFontName(), d.OrthoFontSize(), d.OrthoFontBold(), d.OrthoFontItalic());
-    if (!d.GlossFontName().isEmpty())
-        m->StyleSet(QStringLiteral("Gloss")).font =
-            ListFont(d.GlossFontName(), d.GlossFontSize(), d.GlossFontBold(), d.GlossFontItalic());
-    if (!d.DialectFontName().isEmpty())
-        m->StyleSet(QStringLiteral("Dialect")).font =
-            ListFont(d.DialectFontName(), d.DialectFontSize(), d.DialectFontBold(), d.DialectFontItalic());
     m->StylesChanged();
 }
 
@@ -513,7 +526,10 @@ bool frmWordList::eventFilter(QObject *obj, QEvent *e)
         return false;
     }
     if (e->type() == QEvent::KeyPress && (obj == tvSections || obj == ssGrid->View))
-        return HandleKey(static_cast<QKeyEvent *>(e));
+        return mbEditMode ? m_edit->HandleKey(static_cast<QKeyEvent *>(e), obj == ssGrid->View)
+                          : HandleKey(static_cast<QKeyEvent *>(e));
+    if (mbEditMode && m_edit->Filter(obj, e))
+        return true;
     if (obj == ssGrid->View->viewport() && !mbEditMode) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(e);
@@ -535,7 +551,7 @@ bool frmWordList::eventFilter(QObject *obj, QEvent *e)
 bool frmWordList::HandleKey(QKeyEvent *e)
 {
     if (mbEditMode)
-        return false; // edit mode's keys come with edit mode
+        return m_edit->HandleKey(e, false);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         QTimer::singleShot(0, this, [this] { Play(0); });
         return true;
@@ -592,6 +608,27 @@ void frmWordList::Activate()
     tvSections->setFocus();
 }
 
+void frmWordList::EditMode()
+{
+    m_edit->EditMode();
+}
+
+void frmWordList::EditFonts() { m_edit->EditFonts(); }
+void frmWordList::EditTitle() { m_edit->EditTitle(); }
+void frmWordList::EditSoundPath() { m_edit->EditSoundPath(); }
+void frmWordList::AddNewCategory(int Index) { m_edit->AddNewCategory(Index); }
+void frmWordList::DeleteCategory() { m_edit->DeleteCategory(); }
+QString frmWordList::UndoText() const { return m_edit->UndoText(); }
+QString frmWordList::RedoText() const { return m_edit->RedoText(); }
+void frmWordList::EditUndo() { m_edit->Undo(); }
+void frmWordList::EditRedo() { m_edit->Redo(); }
+
+void frmWordList::UpdateAfterLeavingEditMode()
+{
+    m_enabledButtons = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile).isEmpty() ? kNoSoundButtonSet : kButtonSet;
+    emit Signals()->StateChanged();
+}
+
 void frmWordList::CloseWindow()
 {
     if (qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -617,7 +654,10 @@ void frmWordList::Closing()
     WriteIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
              QString::number(qRound64(PixelsToTwipsX(picSplitter->x()))));
     Deactivate();
-    // Edit mode is left here once it exists (it asks about keeping changes).
+    // Leaving asks about keeping the changes. Should it fail to save, the
+    // backup stays and is offered back at the next start.
+    if (mbEditMode && !m_edit->Leave())
+        mbEditMode = false;
     PersistColumnWidths(true);
     m_doc.reset();
 }

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class clsEditModeView;
 class clsSplitterBar;
 class clsWordGrid;
 class clsWordListPlayer;
@@ -41,10 +42,27 @@ public:
     QString SoundFile() const override;
     Kind WindowKind() const override { return Kind::WordList; }
     QString TBarButtons() const override { return kButtonSet; }
-    QString TBarEnabledButtons() const override { return m_enabledButtons; }
+    QString TBarEnabledButtons() const override { return mbEditMode ? QStringLiteral("Exit;") : m_enabledButtons; }
     Menus FrameMenus() const override;
     bool EditModeOn() const override { return mbEditMode; }
     void Activate() override;
+
+    // Edit mode (clsEditModeView).
+    void EditMode() override;
+    void EditFonts() override;
+    void EditTitle() override;
+    void EditSoundPath() override;
+    void AddNewCategory(int Index) override;
+    void DeleteCategory() override;
+    QString UndoText() const override;
+    QString RedoText() const override;
+    void EditUndo() override;
+    void EditRedo() override;
+    clsEditModeView *Editing() const { return m_edit; }
+    // msSoundPath from the document's SoundPath; the grid's colours follow.
+    void TakeSoundPath();
+    // The toolbar after edit mode: all of it for a word with a sound file name.
+    void UpdateAfterLeavingEditMode();
 
     void ApplyPhoneticFontStyle();
     QString GetGridData(const QString &Column) const;
@@ -102,6 +120,7 @@ protected:
     bool mbLoading = false;
 
 private:
+    friend class clsEditModeView;
     void Form_Load();
     void Closing();
     void CloseWindow();
@@ -124,4 +143,5 @@ private:
     int m_dragOffset = 0;
     bool m_closed = false;
     QString m_enabledButtons = kButtonSet; // the set less Play and Pitch on a row without sound
+    clsEditModeView *m_edit = nullptr;
 };

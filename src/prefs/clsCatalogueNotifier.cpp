@@ -1,0 +1,7 @@
+#include "prefs/clsCatalogueNotifier.h"
+
+clsCatalogueNotifier &clsCatalogueNotifier::Instance()
+{
+    static clsCatalogueNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// One font record per text column of a word list, read from and written to
+// the document's GeneralInfo in one go.
+#include <QString>
+#include <array>
+
+class clsXMLWordList;
+
+enum class FontColumn : int { Phonetic = 0, Ortho = 1, Gloss = 2, Dialect = 3 };
+constexpr int kFontColumnCount = 4;
+
+struct WordListFont {
+    QString name; // empty: the column keeps its built-in font
+    int size = 10; // whole points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const WordListFont &) const = default;
+};
+using WordListFonts = std::array<WordListFont, kFontColumnCount>;
+
+WordListFont ReadWordListFont(const clsXMLWordList &doc, FontColumn col);
+// Writes name, size, bold and italic; a missing font element stays missing.
+void WriteWordListFont(clsXMLWordList &doc, FontColumn col, const WordListFont &font);
+WordListFonts ReadWordListFonts(const clsXMLWordList &doc);
+
+// The IPA-capable font the program shows transcriptions in.
+QString ProgramPhoneticFontName();

@@ -1,0 +1,188 @@
+#include "wordlists/clsWordListBackup.h"
+
+#include "app/basGlobals.h"
+#include "app/basWholeFile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
+
+namespace {
+
+const QString kBackupEnd = QStringLiteral("~wlXMLBackup.tmp");
+const QString kNoteEnd = QStringLiteral("~wlXMLBackup.src");
+const QString kLockEnd = QStringLiteral("~wlXMLBackup.lock");
+
+// Lists in edit mode in this process (by full path): a second window on the
+// same file is refused even where the lock file would let it through.
+QSet<QString> &InEditMode()
+{
+    static QSet<QString> set;
+    return set;
+}
+
+QString FullPath(const QString &sPath)
+{
+    const QFileInfo fi(ResolvePathCase(sPath));
+    const QString c = fi.canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
+}
+
+bool CopyWhole(const QString &sFrom, const QString &sTo, QString *psError)
+{
+    QFile in(sFrom);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (psError)
+            *psError = QStringLiteral("\"%1\": %2").arg(sFrom, in.errorString());
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (psError)
+            *psError = QStringLiteral("\"%1\": %2").arg(sFrom, in.errorString());
+        return false;
+    }
+    return WriteWholeFile(sTo, bytes, psError);
+}
+
+bool WriteNote(const QString &sFile, const QString &sText, QString *psError)
+{
+    return WriteWholeFile(sFile, sText.toUtf8(), psError);
+}
+
+} // namespace
+
+clsWordListBackup::clsWordListBackup(const QString &sListFile)
+    : m_listFile(FullPath(sListFile)), m_base(BasePathFor(sListFile))
+{
+}
+
+clsWordListBackup::~clsWordListBackup()
+{
+    if (m_lock) {
+        InEditMode().remove(Key());
+        m_lock->unlock();
+    }
+}
+
+QString clsWordListBackup::Key() const { return m_listFile; }
+
+QString clsWordListBackup::BasePathFor(const QString &sListFile)
+{
+    const QString full = FullPath(sListFile);
+    const QByteArray hash = QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return gsIniFile + QLatin1Char('~') + QFileInfo(full).fileName() + QLatin1Char('-') + QString::fromLatin1(hash);
+}
+
+clsWordListBackup::Result clsWordListBackup::Lock(QString *psError)
+{
+    if (m_lock)
+        return Result::Made;
+    if (InEditMode().contains(Key()))
+        return Result::InUse;
+    auto lock = std::make_unique<QLockFile>(LockFile());
+    lock->setStaleLockTime(0); // only a lock whose program has gone is stale
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return Result::InUse;
+        if (psError)
+            *psError = QStringLiteral("\"%1\" could not be created.").arg(LockFile());
+        return Result::Failed;
+    }
+    m_lock = std::move(lock);
+    InEditMode().insert(Key());
+    return Result::Made;
+}
+
+bool clsWordListBackup::Copy(QString *psError)
+{
+    if (!m_lock) {
+        if (psError)
+            *psError = QStringLiteral("The word list is not locked for editing.");
+        return false;
+    }
+    if (!CopyWhole(ResolvePathCase(m_listFile), BackupFile(), psError) ||
+        !WriteNote(NoteFile(), m_listFile, psError)) {
+        QFile::remove(BackupFile());
+        QFile::remove(NoteFile());
+        return false;
+    }
+    return true;
+}
+
+clsWordListBackup::Result clsWordListBackup::Make(QString *psError)
+{
+    const Result r = Lock(psError);
+    if (r != Result::Made)
+        return r;
+    if (!Copy(psError)) {
+        InEditMode().remove(Key());
+        m_lock->unlock();
+        m_lock.reset();
+        return Result::Failed;
+    }
+    return Result::Made;
+}
+
+bool clsWordListBackup::Restore(QString *psError) const
+{
+    const QString target = QFileInfo::exists(ResolvePathCase(m_listFile)) ? ResolvePathCase(m_listFile) : m_listFile;
+    return CopyWhole(BackupFile(), target, psError);
+}
+
+void clsWordListBackup::Discard()
+{
+    QFile::remove(BackupFile());
+    QFile::remove(NoteFile());
+    if (m_lock) {
+        InEditMode().remove(Key());
+        m_lock->unlock();
+        m_lock.reset();
+    }
+}
+
+QVector<clsWordListBackup::LeftBehind> clsWordListBackup::FindLeftBehind()
+{
+    QVector<LeftBehind> found;
+    const QFileInfo ini(gsIniFile);
+    if (gsIniFile.isEmpty())
+        return found;
+    const QDir dir = ini.absoluteDir();
+    const QStringList notes =
+        dir.entryList({ini.fileName() + QStringLiteral("~*") + kNoteEnd}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : notes) {
+        const QString note = dir.filePath(name);
+        const QString base = note.left(note.size() - kNoteEnd.size());
+        QFile f(note);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString list = QString::fromUtf8(f.readAll()).trimmed();
+        f.close();
+        if (InEditMode().contains(list))
+            continue;
+        QLockFile lock(base + kLockEnd);
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue; // a running edit mode holds it
+        lock.unlock();
+        if (list.isEmpty() || !QFileInfo::exists(base + kBackupEnd)) {
+            QFile::remove(note); // nothing to offer back
+            continue;
+        }
+        found.append({list, base + kBackupEnd});
+    }
+    return found;
+}
+
+bool clsWordListBackup::Recover(const LeftBehind &left, bool bKeepEdited, QString *psError)
+{
+    if (!bKeepEdited && !CopyWhole(left.backupFile, left.listFile, psError))
+        return false;
+    const QString base = left.backupFile.left(left.backupFile.size() - kBackupEnd.size());
+    QFile::remove(left.backupFile);
+    QFile::remove(base + kNoteEnd);
+    return true;
+}

@@ -1,0 +1,303 @@
+#include "wordlists/clsWordListEditMode.h"
+
+#include "app/basGlobals.h"
+#include "app/basWholeFile.h"
+#include "prefs/basWordListCatalogue.h"
+#include "wordlists/clsWordListBackup.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUndoCommand>
+
+// One step of the undo stack: the list file (and the title) before and after
+// an operation. The operation has already run when the step is pushed.
+class clsWordListSnapshot : public QUndoCommand {
+public:
+    clsWordListSnapshot(clsWordListEditMode *edit, const QString &sText, clsWordListEditMode::Snapshot before,
+                        clsWordListEditMode::Snapshot after)
+        : QUndoCommand(sText), m_edit(edit), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void undo() override { m_edit->Restore(m_before); }
+    void redo() override
+    {
+        if (std::exchange(m_pushed, false))
+            return;
+        m_edit->Restore(m_after);
+    }
+
+private:
+    clsWordListEditMode *m_edit;
+    clsWordListEditMode::Snapshot m_before, m_after;
+    bool m_pushed = true;
+};
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+} // namespace
+
+clsWordListEditMode::clsWordListEditMode(clsXMLWordList &doc, const QString &sFilePath, const QString &sTitle,
+                                         WordListEditUi ui, QObject *parent)
+    : QObject(parent), m_doc(doc), m_filePath(sFilePath), m_title(sTitle), m_ui(std::move(ui))
+{
+    m_undo.setUndoLimit(500);
+}
+
+clsWordListEditMode::~clsWordListEditMode() = default; // a backup still held stays for the next start
+
+QByteArray clsWordListEditMode::FileBytes() const
+{
+    QFile f(ResolvePathCase(m_filePath));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool clsWordListEditMode::Enter()
+{
+    if (m_on)
+        return true;
+    auto backup = std::make_unique<clsWordListBackup>(m_filePath);
+    QString error;
+    switch (backup->Lock(&error)) {
+    case clsWordListBackup::Result::InUse:
+        m_ui.inform(QStringLiteral("The word list \"%1\" is already being edited in another window or another "
+                                   "copy of Quillet.")
+                        .arg(m_title));
+        return false;
+    case clsWordListBackup::Result::Failed:
+        m_ui.warn(QStringLiteral("Edit mode could not begin: %1").arg(error));
+        return false;
+    case clsWordListBackup::Result::Made:
+        break;
+    }
+    if (!m_ui.confirm(QStringLiteral("You are about to enter the edit mode in which you may\n"
+                                     "make changes to word lists. Are you sure want to proceed?")))
+        return false;
+    if (!backup->Copy(&error)) {
+        m_ui.warn(QStringLiteral("Edit mode could not begin, as no copy of the word list could be made: %1")
+                      .arg(error));
+        return false;
+    }
+    m_backup = std::move(backup);
+    m_undo.clear();
+    m_failureShown = false;
+    m_on = true;
+    return true;
+}
+
+clsWordListEditMode::LeaveResult clsWordListEditMode::Leave(const QString &sShownCategory,
+                                                            const std::optional<WordTable> &rows)
+{
+    if (!m_on)
+        return LeaveResult::Kept;
+    if (rows && !sShownCategory.isNull()) {
+        m_failureShown = false;
+        m_leaving = true;
+        const bool stored = StoreCategoryWords(sShownCategory, *rows);
+        m_leaving = false;
+        if (!stored)
+            return LeaveResult::Stayed;
+    }
+    const bool keep = m_ui.confirm(QStringLiteral("Do you want to keep your changes?"));
+    if (!keep) {
+        QString error;
+        if (!m_backup->Restore(&error)) {
+            m_ui.warn(QStringLiteral("The copy made when editing began could not be put back: %1\n\n"
+                                     "Quillet stays in edit mode.")
+                          .arg(error));
+            return LeaveResult::Stayed;
+        }
+        m_doc.Load(m_filePath);
+    }
+    if (QFileInfo::exists(ResolvePathCase(m_filePath)))
+        m_backup->Discard();
+    m_backup.reset(); // a backup of a list that has gone stays for the next start
+    m_undo.clear();
+    m_on = false;
+    return keep ? LeaveResult::Kept : LeaveResult::Restored;
+}
+
+void clsWordListEditMode::SaveFailed(const QString &sReason)
+{
+    const QString reason = sReason.isEmpty() ? QStringLiteral("The word list could not be saved.") : sReason;
+    if (m_leaving) {
+        m_ui.warn(reason + QStringLiteral("\n\nQuillet stays in edit mode, so that nothing you typed is lost."));
+        return;
+    }
+    if (std::exchange(m_failureShown, true))
+        return;
+    m_ui.warn(reason + QStringLiteral("\n\nThe file keeps what it held before this change."));
+}
+
+bool clsWordListEditMode::Apply(const QString &sText, const std::function<void()> &change, bool bShowAgainOnFailure,
+                                const std::optional<QString> &newTitle)
+{
+    const Snapshot before{FileBytes(), m_title};
+    change();
+    if (!m_doc.Save()) {
+        const QString why = m_doc.LastError();
+        m_doc.Load(m_filePath); // back to what the file holds
+        SaveFailed(why);
+        if (bShowAgainOnFailure)
+            emit DocumentReplaced();
+        return false;
+    }
+    m_failureShown = false;
+    if (newTitle)
+        SetTitle(*newTitle);
+    const Snapshot after{FileBytes(), m_title};
+    // A file that could not be read back gives no step: undoing it would empty the list.
+    if (m_on && !before.bytes.isEmpty() && !after.bytes.isEmpty() &&
+        (before.bytes != after.bytes || before.title != after.title))
+        m_undo.push(new clsWordListSnapshot(this, sText, before, after));
+    return true;
+}
+
+void clsWordListEditMode::SetTitle(const QString &sTitle)
+{
+    if (sTitle == m_title)
+        return;
+    m_title = sTitle;
+    RetitleWordList(m_filePath, sTitle);
+    emit TitleChanged(sTitle);
+}
+
+void clsWordListEditMode::Restore(const Snapshot &s)
+{
+    QString target = ResolvePathCase(m_filePath);
+    if (!QFileInfo::exists(target))
+        target = m_filePath;
+    QString error;
+    if (!WriteWholeFile(target, s.bytes, &error)) {
+        m_restoreError = QStringLiteral("The word list could not be saved: %1").arg(error);
+        m_doc.Load(m_filePath);
+        emit DocumentReplaced();
+        return;
+    }
+    m_doc.Load(m_filePath);
+    SetTitle(s.title);
+    emit DocumentReplaced();
+}
+
+void clsWordListEditMode::Undo() { Step(true); }
+
+void clsWordListEditMode::Redo() { Step(false); }
+
+void clsWordListEditMode::Step(bool bUndo)
+{
+    m_restoreError.clear();
+    bUndo ? m_undo.undo() : m_undo.redo();
+    if (!m_restoreError.isEmpty()) {
+        m_ui.warn(m_restoreError + QStringLiteral("\n\nThe file keeps what it held; undo starts afresh."));
+        m_undo.clear();
+    }
+}
+
+// ---------------------------------------------------------------- operations
+
+WordRecord clsWordListEditMode::StoredWord(const WordRecord &w)
+{
+    WordRecord r = w;
+    if (!r[wfPitch].isEmpty())
+        r[wfPhonetic] = r[wfPitch] + kCrLf + r[wfPhonetic];
+    r[wfPitch].clear();
+    r[wfSoundFile] = r[wfSoundFile].toLower();
+    return r;
+}
+
+bool clsWordListEditMode::StoreCategoryWords(const QString &sCategory, const WordTable &rows)
+{
+    if (!m_doc.CategoryNames().contains(sCategory))
+        return true; // deleted meanwhile: nothing to store
+    WordTable stored;
+    stored.reserve(rows.size());
+    for (const WordRecord &w : rows)
+        stored.append(StoredWord(w));
+    // On failure the grid keeps what was typed: no showing again.
+    return Apply(
+        QStringLiteral("Edit Words in %1").arg(sCategory),
+        [&] {
+            m_doc.EmptyCategory(sCategory);
+            if (!stored.isEmpty())
+                m_doc.AddCategory(sCategory, stored);
+        },
+        false);
+}
+
+QString clsWordListEditMode::NewCategoryName(const QStringList &names)
+{
+    auto taken = [&](const QString &n) { return names.contains(n, Qt::CaseInsensitive); };
+    const QString base = QStringLiteral("New Category");
+    if (!taken(base))
+        return base;
+    for (int i = 1;; ++i)
+        if (const QString n = base + QLatin1Char(' ') + QString::number(i); !taken(n))
+            return n;
+}
+
+clsWordListEditMode::RenameResult clsWordListEditMode::RenameCategory(int iIndex, const QString &sNewName)
+{
+    const QStringList names = m_doc.CategoryNames();
+    if (iIndex < 0 || iIndex >= names.size())
+        return RenameResult::Unchanged;
+    const QString old = names[iIndex];
+    if (sNewName == old)
+        return RenameResult::Unchanged;
+    // An empty name would leave the category nameless in the file.
+    if (sNewName.trimmed().isEmpty()) {
+        m_ui.inform(QStringLiteral("A category must have a name."));
+        return RenameResult::Refused;
+    }
+    for (int j = 0; j < names.size(); ++j)
+        if (j != iIndex && names[j].compare(sNewName, Qt::CaseInsensitive) == 0) {
+            m_ui.inform(QLatin1Char('\'') + sNewName + QStringLiteral("' already exists."));
+            return RenameResult::Refused;
+        }
+    return Apply(QStringLiteral("Rename Category"), [&] { m_doc.ChangeCategoryName(old, sNewName); }, true)
+               ? RenameResult::Renamed
+               : RenameResult::Failed;
+}
+
+std::optional<QString> clsWordListEditMode::AddNewCategory(const QString &sFollowing)
+{
+    const QString name = NewCategoryName(m_doc.CategoryNames());
+    const bool ok = Apply(
+        QStringLiteral("Add Category"),
+        [&] {
+            if (sFollowing.isNull())
+                m_doc.AddCategory(name);
+            else
+                m_doc.AddCategory(name, std::nullopt, sFollowing);
+        },
+        true);
+    return ok ? std::optional<QString>(name) : std::nullopt;
+}
+
+bool clsWordListEditMode::DeleteCategory(const QString &sName)
+{
+    if (!m_ui.confirm(QStringLiteral("Are you sure you want to delete ") + sName + QLatin1Char('?')))
+        return false;
+    if (!m_doc.CategoryNames().contains(sName))
+        return false;
+    return Apply(QStringLiteral("Delete Category"), [&] { m_doc.RemoveCategory(sName); }, true);
+}
+
+bool clsWordListEditMode::StoreFonts(const WordListFonts &fonts)
+{
+    return Apply(
+        QStringLiteral("Change Fonts"),
+        [&] {
+            for (int i = 0; i < kFontColumnCount; ++i)
+                WriteWordListFont(m_doc, static_cast<FontColumn>(i), fonts[i]);
+        },
+        true);
+}
+
+bool clsWordListEditMode::StoreTitle(const QString &sTitle)
+{
+    return Apply(QStringLiteral("Change Title"), [&] { m_doc.SetID(sTitle); }, true, sTitle);
+}
+
+bool clsWordListEditMode::StoreSoundPath(const QString &sPath)
+{
+    return Apply(QStringLiteral("Change Sound File Path"), [&] { m_doc.SetSoundPath(sPath); }, true);
+}

@@ -1,0 +1,46 @@
+#include "wordlists/ui/basWordListRecovery.h"
+
+#include "wordlists/clsWordListBackup.h"
+#include "wordlists/clsXMLWordList.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// The list's title from its file, else from the backup, else its file name.
+QString ListName(const clsWordListBackup::LeftBehind &left)
+{
+    for (const QString &file : {left.listFile, left.backupFile}) {
+        clsXMLWordList doc;
+        if (doc.Load(file) && !doc.ID().isEmpty())
+            return doc.ID();
+    }
+    return QFileInfo(left.listFile).fileName();
+}
+
+} // namespace
+
+void OfferLeftEditBackups(QWidget *parent)
+{
+    for (const clsWordListBackup::LeftBehind &left : clsWordListBackup::FindLeftBehind()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Quillet"),
+                        QStringLiteral("The word list %1 was being edited when Quillet stopped. Keep the edited "
+                                       "list, or return to the copy made when editing began?")
+                            .arg(ListName(left)),
+                        QMessageBox::NoButton, parent);
+        box.setObjectName(QStringLiteral("RecoverWordList"));
+        QPushButton *keep = box.addButton(QStringLiteral("&Keep the Edited List"), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("&Return to the Copy"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        box.exec();
+        QString error;
+        if (!clsWordListBackup::Recover(left, box.clickedButton() == keep, &error))
+            QMessageBox::warning(parent, QStringLiteral("Quillet"),
+                                 QStringLiteral("The copy could not be put back: %1\nIt is offered again at the "
+                                                "next start.")
+                                     .arg(error));
+    }
+}

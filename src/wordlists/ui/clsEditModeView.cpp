@@ -1,0 +1,546 @@
+#include "wordlists/ui/clsEditModeView.h"
+
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "wordlists/WordListFont.h"
+#include "wordlists/clsWordListEditMode.h"
+#include "wordlists/ui/clsPhoneticEditor.h"
+#include "wordlists/ui/clsWordGrid.h"
+#include "wordlists/ui/clsWordGridDelegate.h"
+#include "wordlists/ui/frmEditFonts.h"
+#include "wordlists/ui/frmFilePath.h"
+#include "wordlists/ui/frmGetSoundFile.h"
+#include "wordlists/ui/frmRenameWLTitle.h"
+#include "wordlists/ui/frmWordList.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+const char *const kFontStyleSets[kFontColumnCount] = {"IPA", "Ortho", "Gloss", "Dialect"};
+
+WordListEditUi MessageBoxes(QWidget *parent)
+{
+    QPointer<QWidget> owner(parent);
+    WordListEditUi ui;
+    ui.confirm = [owner](const QString &q) {
+        return QMessageBox::question(owner, QStringLiteral("Quillet"), q, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    ui.inform = [owner](const QString &m) { QMessageBox::information(owner, QStringLiteral("Quillet"), m); };
+    ui.warn = [owner](const QString &m) { QMessageBox::warning(owner, QStringLiteral("Quillet"), m); };
+    return ui;
+}
+
+} // namespace
+
+clsEditModeView::clsEditModeView(frmWordList &form) : QObject(&form), w(form)
+{
+    for (const QString &name : frmEditFonts::StyleSetNames())
+        if (w.ssGrid->Model->HasStyleSet(name))
+            m_builtInStyles.insert(name, w.ssGrid->Model->StyleSetValue(name));
+
+    connect(w.tvSections, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { TreeItemChanged(item); });
+    connect(w.tvSections, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (On())
+            m_nodeText = item->text(0);
+    });
+    // A cell's edit is stored as it is committed, however the editor closed.
+    connect(w.ssGrid->Model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (On() && topLeft == bottomRight)
+                    StoreAfterEdit();
+            });
+    connect(w.ssGrid->Delegate, &clsWordGridDelegate::TwoLinesWanted, this, [this] {
+        if (On())
+            w.AdjustRowHeight(true);
+    });
+    w.ssGrid->View->setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+clsEditModeView::~clsEditModeView() = default;
+
+bool clsEditModeView::On() const { return m_core && m_core->On(); }
+
+// ---------------------------------------------------------------- entering and leaving
+
+void clsEditModeView::EditMode()
+{
+    if (On()) {
+        Leave();
+        return;
+    }
+    if (!w.Document())
+        return;
+    m_core = std::make_unique<clsWordListEditMode>(*w.Document(), w.msFilePath, w.msTitle, MessageBoxes(&w));
+    if (!m_core->Enter()) {
+        m_core.reset();
+        return;
+    }
+    connect(m_core.get(), &clsWordListEditMode::DocumentReplaced, this, &clsEditModeView::ShowDocumentAgain);
+    connect(m_core.get(), &clsWordListEditMode::TitleChanged, this, [this](const QString &t) {
+        w.msTitle = t;
+        w.setWindowTitle(t + QStringLiteral(" Word List"));
+        emit w.Signals()->StateChanged();
+    });
+    connect(&m_core->UndoStack(), &QUndoStack::indexChanged, this, [this] {
+        emit UndoStateChanged();
+        emit w.Signals()->StateChanged();
+    });
+    w.PersistColumnWidths(true);
+    w.mbEditMode = true;
+    qApp->installEventFilter(this);
+    SetEditing(true);
+    w.PersistColumnWidths(false);
+    if (LeadingNumber(ReadIni(QStringLiteral("Settings"), QStringLiteral("EditModeColWidths0"))) <= 0)
+        FitEditColumns();
+    emit w.Signals()->StateChanged();
+}
+
+bool clsEditModeView::Leave()
+{
+    if (!On())
+        return true;
+    CommitPendingEdits();
+    const QString shown = w.CurrentNode() ? w.ssGrid->Caption() : QString();
+    const auto result = m_core->Leave(shown, shown.isNull() ? std::nullopt : std::optional<WordTable>(GridRows()));
+    if (result == clsWordListEditMode::LeaveResult::Stayed)
+        return false;
+    w.PersistColumnWidths(true);
+    w.mbEditMode = false;
+    qApp->removeEventFilter(this);
+    SetEditing(false);
+    w.PersistColumnWidths(false);
+    m_core.reset();
+    if (result == clsWordListEditMode::LeaveResult::Restored) {
+        ResetFonts();
+        w.LoadWordList();
+    }
+    w.UpdateAfterLeavingEditMode();
+    emit UndoStateChanged();
+    return true;
+}
+
+void clsEditModeView::SetEditing(bool bOn)
+{
+    clsWordGrid *g = w.ssGrid;
+    g->Model->SetEditable(bOn);
+    g->SetColumnHidden(gcWavFile, !bOn);
+    g->SetColumnHidden(gcEditWavButton, !bOn);
+    g->Delegate->SetButtonsShown(bOn);
+    g->SetMultiSelect(!bOn);
+    if (bOn && g->SelectedRows().size() > 1)
+        g->ClearSelection();
+    g->View->setEditTriggers(bOn ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                                 : QAbstractItemView::NoEditTriggers);
+    m_settingText = true;
+    for (int i = 0; i < w.tvSections->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = w.tvSections->topLevelItem(i);
+        it->setFlags(bOn ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+    }
+    m_settingText = false;
+    w.tvSections->setEditTriggers(bOn ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
+    g->View->viewport()->update();
+}
+
+void clsEditModeView::FitEditColumns()
+{
+    // The first time: the five shown columns share the grid's width.
+    clsWordGrid *g = w.ssGrid;
+    const double button = 609;
+    const double available = PixelsToTwipsX(g->width() - 40) - button;
+    if (available <= 0)
+        return;
+    const std::pair<int, double> shares[] = {{gcPhonetic, 0.3}, {gcGloss, 0.25}, {gcDialect, 0.2}, {gcWavFile, 0.25}};
+    for (const auto &[col, share] : shares)
+        g->SetColumnWidth(col, RoundHalfEven(available * share));
+    g->SetColumnWidth(gcEditWavButton, button);
+}
+
+void clsEditModeView::CommitPendingEdits()
+{
+    // An open cell or name editor hands its text over first (and a cell's is stored).
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.tvSections),
+                                 static_cast<QAbstractItemView *>(w.ssGrid->View)}) {
+        if (QWidget *ed = v->indexWidget(v->currentIndex())) {
+            QMetaObject::invokeMethod(v, "commitData", Q_ARG(QWidget *, ed));
+            QMetaObject::invokeMethod(v, "closeEditor", Q_ARG(QWidget *, ed),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        }
+    }
+}
+
+WordTable clsEditModeView::GridRows() const
+{
+    const clsWordGridModel *m = w.ssGrid->Model;
+    WordTable rows;
+    rows.reserve(m->rowCount());
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const clsWordGridModel::GridRow &g = m->Row(r);
+        rows.append({QString(), g[gcPhonetic], g[gcOrtho], g[gcGloss], g[gcDialect], g[gcWavFile], g[gcGraphicFile]});
+    }
+    return rows;
+}
+
+bool clsEditModeView::StoreShownCategory()
+{
+    if (!On() || !w.CurrentNode())
+        return true;
+    CommitPendingEdits();
+    return m_core->StoreCategoryWords(w.ssGrid->Caption(), GridRows());
+}
+
+void clsEditModeView::StoreAfterEdit()
+{
+    if (w.CurrentNode() && !w.mbLoading)
+        m_core->StoreCategoryWords(w.ssGrid->Caption(), GridRows());
+}
+
+// ---------------------------------------------------------------- showing the document again
+
+void clsEditModeView::ShowDocumentAgain()
+{
+    clsXMLWordList *doc = w.Document();
+    if (!doc)
+        return;
+    const QString shown = w.ssGrid->Caption();
+    const int shownIndex = w.CurrentNode() ? w.tvSections->indexOfTopLevelItem(w.CurrentNode()) : 0;
+    const int row = w.ssGrid->CurrentRow();
+    const QStringList names = doc->CategoryNames();
+    {
+        const QSignalBlocker block(w.tvSections);
+        m_settingText = true;
+        w.tvSections->clear();
+        for (const QString &n : names) {
+            auto *it = new QTreeWidgetItem(QStringList{n});
+            if (On())
+                it->setFlags(it->flags() | Qt::ItemIsEditable);
+            w.tvSections->addTopLevelItem(it);
+        }
+        m_settingText = false;
+    }
+    w.m_currentNode = nullptr;
+    int pick = names.indexOf(shown);
+    if (pick < 0)
+        pick = std::min(shownIndex, int(names.size()) - 1);
+    QTreeWidgetItem *node = pick >= 0 ? w.tvSections->topLevelItem(pick) : nullptr;
+    if (node) {
+        const QSignalBlocker block(w.tvSections);
+        w.tvSections->setCurrentItem(node);
+        w.FillGrid(node->text(0));
+        w.ssGrid->SetCaption(node->text(0));
+        w.m_currentNode = node;
+        w.ssGrid->SetCurrentRow(std::min(row, w.ssGrid->Model->rowCount() - 1));
+    } else {
+        w.FillGrid(QString());
+        w.ssGrid->SetCaption(QString());
+    }
+    w.TakeSoundPath();
+    ResetFonts();
+    w.ApplyWordListFonts();
+    w.AdjustRowHeight();
+}
+
+void clsEditModeView::ResetFonts()
+{
+    for (auto it = m_builtInStyles.cbegin(); it != m_builtInStyles.cend(); ++it)
+        w.ssGrid->Model->StyleSet(it.key()).font = it.value().font;
+}
+
+// ---------------------------------------------------------------- categories
+
+void clsEditModeView::TreeItemChanged(QTreeWidgetItem *item)
+{
+    if (!On() || m_settingText || !item)
+        return;
+    const int index = w.tvSections->indexOfTopLevelItem(item);
+    const QString typed = item->text(0);
+    const auto result = m_core->RenameCategory(index, typed);
+    if (result == clsWordListEditMode::RenameResult::Renamed) {
+        if (item == w.CurrentNode())
+            w.ssGrid->SetCaption(typed); // its words are stored under the new name
+        return;
+    }
+    // Refused or failed: the node keeps its old name.
+    const QStringList names = w.Document()->CategoryNames();
+    m_settingText = true;
+    item->setText(0, names.value(index));
+    m_settingText = false;
+    w.tvSections->setFocus();
+}
+
+void clsEditModeView::AddNewCategory(int Index)
+{
+    if (!On())
+        return;
+    CommitPendingEdits();
+    w.tvSections->setFocus();
+    QTreeWidgetItem *sel = w.tvSections->currentItem();
+    const int selIndex = sel ? w.tvSections->indexOfTopLevelItem(sel) : -1;
+    const int at = selIndex < 0 ? w.tvSections->topLevelItemCount() : (Index == 0 ? selIndex : selIndex + 1);
+    QTreeWidgetItem *next = w.tvSections->topLevelItem(at);
+    const std::optional<QString> name = m_core->AddNewCategory(next ? next->text(0) : QString());
+    if (!name)
+        return;
+    auto *node = new QTreeWidgetItem(QStringList{*name});
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    m_settingText = true;
+    w.tvSections->insertTopLevelItem(at, node);
+    m_settingText = false;
+    w.tvSections->setCurrentItem(node); // shows it, storing the category that was on show
+    if (w.CurrentNode() == node)
+        w.tvSections->editItem(node);
+}
+
+void clsEditModeView::DeleteCategory()
+{
+    QTreeWidgetItem *sel = w.tvSections->currentItem();
+    if (!On() || !sel)
+        return;
+    CommitPendingEdits();
+    // The words on show go in first, so an undo brings the category back as shown.
+    if (sel == w.CurrentNode() && !StoreShownCategory())
+        return;
+    if (!m_core->DeleteCategory(sel->text(0)))
+        return;
+    w.tvSections->setFocus();
+    if (sel == w.CurrentNode())
+        w.m_currentNode = nullptr;
+    delete sel; // the tree selects a neighbour, which is shown
+    if (w.tvSections->topLevelItemCount() == 0) {
+        // Rows of a category that is gone would take typing nowhere.
+        w.FillGrid(QString());
+        w.ssGrid->SetCaption(QString());
+    } else if (!w.CurrentNode()) {
+        w.ShowCategory(w.tvSections->currentItem());
+    }
+}
+
+// ---------------------------------------------------------------- list properties
+
+void clsEditModeView::EditFonts()
+{
+    if (!On())
+        return;
+    CommitPendingEdits();
+    frmEditFonts dlg(&w);
+    dlg.SetWordlistForm(&w);
+    dlg.exec();
+    if (dlg.Canceled())
+        return;
+    WordListFonts fonts;
+    for (int i = 0; i < kFontColumnCount; ++i) {
+        const QFont f = w.ssGrid->Model->StyleSetValue(QString::fromLatin1(kFontStyleSets[i])).font;
+        fonts[i] = {f.family(), f.pointSize() > 0 ? f.pointSize() : qRound(f.pointSizeF()), f.bold(), f.italic()};
+    }
+    m_core->StoreFonts(fonts);
+    w.AdjustRowHeight();
+}
+
+void clsEditModeView::EditTitle()
+{
+    if (!On())
+        return;
+    frmRenameWLTitle dlg(&w);
+    dlg.SetTitle(w.msTitle);
+    dlg.exec();
+    if (!dlg.Canceled())
+        m_core->StoreTitle(dlg.Title()); // caption and catalogue follow through TitleChanged
+}
+
+void clsEditModeView::EditSoundPath()
+{
+    if (!On())
+        return;
+    frmFilePath dlg(&w);
+    dlg.sDir = w.Document()->SoundPath();
+    dlg.BaseFolder = QFileInfo(w.msFilePath).absolutePath();
+    dlg.exec();
+    if (dlg.sDir.isEmpty())
+        return;
+    if (m_core->StoreSoundPath(dlg.sDir))
+        w.TakeSoundPath(); // the words' colours follow at once
+}
+
+// ---------------------------------------------------------------- words
+
+void clsEditModeView::SetRows(QVector<clsWordGridModel::GridRow> rows, int iCurrent)
+{
+    w.mbLoading = true;
+    w.ssGrid->Model->SetRows(std::move(rows));
+    w.mbLoading = false;
+    w.ssGrid->SetCurrentRow(iCurrent);
+}
+
+void clsEditModeView::AddWord()
+{
+    if (!On() || !w.CurrentNode())
+        return;
+    CommitPendingEdits();
+    const clsWordGridModel *m = w.ssGrid->Model;
+    QVector<clsWordGridModel::GridRow> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows.append(m->Row(r));
+    const int at = w.ssGrid->CurrentRow() < 0 ? rows.size() : w.ssGrid->CurrentRow() + 1;
+    rows.insert(at, clsWordGridModel::GridRow{});
+    SetRows(std::move(rows), at);
+    StoreAfterEdit();
+    const QModelIndex idx = w.ssGrid->Model->index(at, gcPhonetic);
+    w.ssGrid->View->setFocus();
+    w.ssGrid->View->setCurrentIndex(idx);
+    w.ssGrid->View->edit(idx);
+}
+
+void clsEditModeView::DeleteWord()
+{
+    const int row = w.ssGrid->CurrentRow();
+    if (!On() || !w.CurrentNode() || row < 0)
+        return;
+    CommitPendingEdits();
+    const clsWordGridModel *m = w.ssGrid->Model;
+    QVector<clsWordGridModel::GridRow> rows;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (r != row)
+            rows.append(m->Row(r));
+    SetRows(std::move(rows), std::min(row, int(rows.size()) - 1));
+    StoreAfterEdit();
+}
+
+void clsEditModeView::ChooseSoundFile(int iRow)
+{
+    if (!On() || iRow < 0 || iRow >= w.ssGrid->Model->rowCount())
+        return;
+    CommitPendingEdits();
+    clsWordGridModel *m = w.ssGrid->Model;
+    frmGetSoundFile dlg(&w);
+    const QString current = m->Cell(iRow, gcWavFile);
+    if (!current.isEmpty())
+        dlg.SetFileName(current);
+    dlg.SetFolder(w.msSoundPath);
+    dlg.SetWord(m->Cell(iRow, gcOrtho).isEmpty() ? m->Cell(iRow, gcGloss) : m->Cell(iRow, gcOrtho),
+                m->Cell(iRow, gcPhonetic));
+    QPointer<frmWordList> alive(&w);
+    dlg.exec();
+    if (!alive || dlg.Canceled() || !On())
+        return;
+    m->setData(m->index(iRow, gcWavFile), dlg.FileName()); // stored as any edit
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+bool clsEditModeView::HandleKey(QKeyEvent *e, bool bGrid)
+{
+    if (!On())
+        return false;
+    if (!bGrid)
+        return e->key() == Qt::Key_Escape; // Escape does nothing in edit mode
+    const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    const QModelIndex cur = w.ssGrid->View->currentIndex();
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (!cur.isValid() || cur.column() != gcPhonetic)
+            return true;
+        if (w.ssGrid->Model->Cell(cur.row(), gcPhonetic).contains(QStringLiteral("\r\n")))
+            return true;
+        w.AdjustRowHeight(true);
+        w.ssGrid->View->edit(cur);
+        if (auto *ed = qobject_cast<clsPhoneticEditor *>(w.ssGrid->View->indexWidget(cur)))
+            ed->StartSecondLine();
+        return true;
+    }
+    case Qt::Key_Insert:
+        AddWord();
+        return true;
+    case Qt::Key_Delete:
+        if (!ctrl)
+            return false;
+        DeleteWord();
+        return true;
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool clsEditModeView::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress || !On())
+        return false;
+    auto *k = static_cast<QKeyEvent *>(e);
+    auto *target = qobject_cast<QWidget *>(obj);
+    if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) || !k->modifiers().testFlag(Qt::ControlModifier) ||
+        !target || (target != &w && !w.isAncestorOf(target)))
+        return false;
+    // In the grid or its cell editor: two-line rows, nothing inserted. Elsewhere
+    // in the window it is simply used up: edit mode stays on this window.
+    if (target == w.ssGrid->View || w.ssGrid->isAncestorOf(target))
+        w.AdjustRowHeight(true);
+    return true;
+}
+
+bool clsEditModeView::Filter(QObject *obj, QEvent *e)
+{
+    if (!On() || obj != w.ssGrid->View->viewport())
+        return false;
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QModelIndex idx = w.ssGrid->View->indexAt(me->position().toPoint());
+        if (me->button() == Qt::LeftButton && idx.isValid() && idx.column() == gcEditWavButton) {
+            const int row = idx.row();
+            // Opened once the click is fully handled.
+            QMetaObject::invokeMethod(this, [this, row] { ChooseSoundFile(row); }, Qt::QueuedConnection);
+            return true;
+        }
+    } else if (e->type() == QEvent::ContextMenu) {
+        auto *ce = static_cast<QContextMenuEvent *>(e);
+        const QModelIndex idx = w.ssGrid->View->indexAt(ce->pos());
+        if (idx.isValid())
+            w.ssGrid->SetCurrentRow(idx.row());
+        QMenu menu(&w);
+        menu.addAction(QStringLiteral("&Add Word\tIns"), this, &clsEditModeView::AddWord)
+            ->setEnabled(w.CurrentNode() != nullptr);
+        menu.addAction(QStringLiteral("&Delete Word\tCtrl+Del"), this, &clsEditModeView::DeleteWord)
+            ->setEnabled(idx.isValid());
+        menu.addAction(QStringLiteral("Choose &Sound File..."), this, [this, idx] { ChooseSoundFile(idx.row()); })
+            ->setEnabled(idx.isValid());
+        menu.exec(ce->globalPos());
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- undo
+
+void clsEditModeView::Undo()
+{
+    if (!On())
+        return;
+    CommitPendingEdits(); // what was being typed is the last thing to undo
+    m_core->Undo();
+}
+
+void clsEditModeView::Redo()
+{
+    if (On())
+        m_core->Redo();
+}
+
+QString clsEditModeView::UndoText() const { return On() ? m_core->UndoStack().undoText() : QString(); }
+
+QString clsEditModeView::RedoText() const { return On() ? m_core->UndoStack().redoText() : QString(); }

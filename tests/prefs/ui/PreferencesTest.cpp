@@ -1,0 +1,448 @@
+// The preferences dialog on a started frame: what it shows from the settings
+// file, the word list rows (Browse's outcomes, Add, Remove, titles edited in
+// place), the number boxes and spinners, and what OK and Cancel write.
+#include "app/basIni.h"
+#include "app/ui/HyperLinkLabel.h"
+#include "app/ui/frmMenu.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "prefs/basWordListCatalogue.h"
+#include "prefs/clsWordListLocationsModel.h"
+#include "prefs/ui/clsUpDown.h"
+#include "prefs/ui/frmPreferences.h"
+#include "support/DiskFull.h"
+#include "support/ModalDriver.h"
+#include "support/TempProgramFolder.h"
+#include "wordlists/WordListFont.h"
+#include "wordlists/clsXMLWordList.h"
+#include "wordlists/ui/frmFilePath.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ListXml(const char *id)
+{
+    return QByteArray("<?xml version='1.0'?>\n<IPAWordListDef ID=\"") + id +
+           "\"><GeneralInfo><SoundPath/><GraphicPath/></GeneralInfo><Categories><Category>A</Category>"
+           "</Categories></IPAWordListDef>\n";
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void Start(const QByteArray &ini)
+    {
+        dir.write(QStringLiteral("Quillet.ini"), ini);
+        dir.write(QStringLiteral("lists/vowels.xml"), ListXml("Vowels"));
+        dir.write(QStringLiteral("lists/consonants.xml"), ListXml("Consonants"));
+        dir.write(QStringLiteral("lists/tones.xml"), ListXml("Tones"));
+        dir.write(QStringLiteral("lists/notalist.xml"), "<?xml version='1.0'?><Other/>");
+        frame = std::make_unique<mdiQuilletCharts>();
+        frame->TempFolderOverride = dir.path(QStringLiteral("tmp"));
+        ASSERT_TRUE(frame->Startup());
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        if (frame)
+            frame->close();
+        frame.reset();
+        gaWordLists.reset();
+    }
+    frmPreferences *Open()
+    {
+        dlg = std::make_unique<frmPreferences>(frame.get());
+        dlg->ChooseWordListFile = [this](const QString &folder, const QString &title) {
+            askedFolder = folder;
+            askedTitle = title;
+            return std::exchange(nextFile, QString());
+        };
+        dlg->show();
+        QCoreApplication::processEvents();
+        return dlg.get();
+    }
+    QStringList Titles() const
+    {
+        QStringList l;
+        for (const WordListEntry &e : dlg->Model->Rows())
+            l << e.title;
+        return l;
+    }
+    QStringList MenuLinks() const
+    {
+        QStringList l;
+        for (int i = 4; i <= 8; ++i)
+            if (frame->MainMenu()->lnkChart[i]->isVisibleTo(frame->MainMenu()))
+                l << frame->MainMenu()->lnkChart[i]->text();
+        return l;
+    }
+    QByteArray IniWithoutColumnWidths() const
+    {
+        QByteArray out;
+        for (const QByteArray &line : ReadAll(gsIniFile).split('\n'))
+            if (!line.startsWith("LVCol"))
+                out += line + '\n';
+        return out;
+    }
+
+    static QByteArray ThreeLists()
+    {
+        return "[Paths]\nOND=/opt/ondrel/ondrel\n[Settings]\nInitialPlaybackDelay=0.5\nRepeatCount=1\n"
+               "DelayBetweenRepeatedPlaybacks=1\nSlowedReplaySpeed=60\n[WordListPaths]\n"
+               "Vowels=lists/vowels.xml\nConsonants=lists/consonants.xml\nTones=lists/tones.xml\n";
+    }
+
+    TempProgramFolder dir;
+    std::unique_ptr<mdiQuilletCharts> frame;
+    std::unique_ptr<frmPreferences> dlg;
+    QString nextFile, askedFolder, askedTitle;
+    ModalDriver driver;
+};
+
+TEST_F(PreferencesTest, ShowsTheSettingsWithTheirDefaults)
+{
+    Start("[Settings]\nInitialPlaybackDelay=abc\nLVCol1=1500\n[WordListPaths]\nVowels=lists/vowels.xml\n"
+          "Nothing=none\nBlank= NONE \nTones=lists/tones.xml\n");
+    Open();
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Quillet Preferences"));
+    EXPECT_EQ(dlg->txtInitDelay->text(), QStringLiteral("0")) << "not a number";
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("0")) << "absent";
+    EXPECT_EQ(dlg->txtRptDelay->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->txtSRSpeed->text(), QStringLiteral("50"));
+    EXPECT_EQ(dlg->updnSRSpeed->Value(), 50);
+    EXPECT_EQ(Titles(), QStringList({"Vowels", "Tones"})) << "rows of none left out";
+    EXPECT_EQ(dlg->SelectedRow(), 0);
+    EXPECT_TRUE(dlg->cmdBrowseWL->isEnabled());
+    EXPECT_TRUE(dlg->cmdRemove->isEnabled());
+    EXPECT_EQ(dlg->lvWLLocations->columnWidth(0), TwipsToPixelsX(1500));
+    EXPECT_EQ(dlg->lvWLLocations->columnWidth(1), dlg->lvWLLocations->width() - TwipsToPixelsX(1500) - 6);
+    // No sound folder stored: the default in use, greyed, and an empty box.
+    EXPECT_EQ(dlg->txtSndsLoc->text(), QString());
+    EXPECT_EQ(dlg->txtSndsLoc->placeholderText(), gsSoundPath + QStringLiteral(" (default)"));
+}
+
+TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
+{
+    Start(ThreeLists());
+    Open();
+    using P = clsPreferences;
+    dlg->lvWLLocations->selectionModel()->clear();
+    EXPECT_EQ(dlg->BrowseWordListFile(), P::Nothing) << "no row selected";
+
+    struct Case {
+        const char *name;
+        QString chosen;
+        int code;
+        QString title, message;
+    };
+    const QString other = dir.path(QStringLiteral("lists/other.xml"));
+    dir.write(QStringLiteral("lists/other.xml"), ListXml("Other List"));
+    const Case cases[] = {
+        {"cancelled", QString(), P::Nothing, "Vowels", QString()},
+        {"not a word list", dir.path(QStringLiteral("lists/notalist.xml")), P::Invalid, "Vowels",
+         QStringLiteral("Invalid word list file: ") + dir.path(QStringLiteral("lists/notalist.xml"))},
+        {"another row's file, spelt another way", dir.path(QStringLiteral("lists/./tones.xml")), P::AlreadyChosen,
+         "Vowels", dir.path(QStringLiteral("lists/./tones.xml")) + QStringLiteral(" has already been chosen.")},
+        {"an existing list: its title comes along", other, P::Existing, "Other List", QString()},
+        {"a new file", dir.path(QStringLiteral("lists/Brand New.xml")), P::Created, "Other List", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg->lvWLLocations->setCurrentIndex(dlg->Model->index(0, 0));
+        const QString before = dlg->Model->Rows()[0].path;
+        const QString titleBefore = Titles()[0];
+        nextFile = c.chosen;
+        if (!c.message.isEmpty())
+            driver.Answer(QMessageBox::Ok);
+        const int code = dlg->BrowseWordListFile();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(askedTitle, QStringLiteral("Word List Location For ") + titleBefore);
+        EXPECT_EQ(Titles()[0], c.title);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(driver.texts.last(), c.message);
+        if (code == P::Existing || code == P::Created)
+            EXPECT_EQ(dlg->Model->Rows()[0].path, c.chosen) << "kept as chosen";
+        else
+            EXPECT_EQ(dlg->Model->Rows()[0].path, before);
+    }
+    EXPECT_EQ(askedFolder, dir.path(QStringLiteral("lists/")));
+    // The new list: one category, the title of the row, the program's phonetic font.
+    clsXMLWordList made;
+    ASSERT_TRUE(made.Load(dir.path(QStringLiteral("lists/Brand New.xml"))));
+    EXPECT_TRUE(made.IsFileValidWL());
+    EXPECT_EQ(made.CategoryNames(), QStringList{"New Category"});
+    EXPECT_EQ(made.ID(), QStringLiteral("Other List"));
+    EXPECT_EQ(made.PhoneticFontName(), ProgramPhoneticFontName());
+    EXPECT_EQ(made.PhoneticFontSize(), 12);
+    EXPECT_TRUE(driver.unexpected.isEmpty());
+}
+
+TEST_F(PreferencesTest, AddFindsAFreeTitleAndStartsEditingANewList)
+{
+    Start("[WordListPaths]\nNew Title=lists/vowels.xml\nnew title 1=lists/tones.xml\n");
+    Open();
+    // Refused files take the new row away again.
+    nextFile = dir.path(QStringLiteral("lists/vowels.xml"));
+    driver.Answer(QMessageBox::Ok);
+    dlg->cmdAdd->click();
+    EXPECT_EQ(Titles(), QStringList({"Vowels", "Tones"})) << "titles come from the files";
+
+    nextFile = dir.path(QStringLiteral("lists/fresh.xml"));
+    dlg->Model->MutableRows()[0].title = QStringLiteral("New Title");
+    dlg->Model->MutableRows()[1].title = QStringLiteral("new title 1");
+    dlg->cmdAdd->click();
+    ASSERT_EQ(Titles().size(), 3);
+    EXPECT_EQ(Titles()[2], QStringLiteral("New Title 2"));
+    EXPECT_TRUE(QFile::exists(dir.path(QStringLiteral("lists/fresh.xml"))));
+    QWidget *editor = dlg->lvWLLocations->indexWidget(dlg->Model->index(2, 0));
+    ASSERT_TRUE(editor) << "the new row's title is being edited";
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->selectedText(), QStringLiteral("New Title 2"));
+
+    // Typing names the list in its file at once.
+    line->setText(QStringLiteral("Fresh Words"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the view commits once the key is handled
+    EXPECT_EQ(Titles()[2], QStringLiteral("Fresh Words"));
+    clsXMLWordList d;
+    d.Load(dir.path(QStringLiteral("lists/fresh.xml")));
+    EXPECT_EQ(d.ID(), QStringLiteral("Fresh Words"));
+
+    dlg->lvWLLocations->setCurrentIndex(dlg->Model->index(1, 0));
+    dlg->cmdRemove->click();
+    EXPECT_EQ(Titles(), QStringList({"New Title", "Fresh Words"}));
+    EXPECT_EQ(dlg->SelectedRow(), 0);
+    EXPECT_TRUE(QFile::exists(dir.path(QStringLiteral("lists/tones.xml")))) << "files are not touched";
+}
+
+TEST_F(PreferencesTest, EscapeEndsATitleEditNotTheDialogAndABadFileRefusesTheTitle)
+{
+    Start(ThreeLists() + "Gone=lists/gone.xml\n");
+    Open();
+    dlg->lvWLLocations->setFocus();
+    dlg->lvWLLocations->setCurrentIndex(dlg->Model->index(0, 0));
+    QTest::keyClick(dlg->lvWLLocations, Qt::Key_F2);
+    auto *line = qobject_cast<QLineEdit *>(dlg->lvWLLocations->indexWidget(dlg->Model->index(0, 0)));
+    ASSERT_TRUE(line);
+    line->setText(QStringLiteral("Not this"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), 0);
+    EXPECT_EQ(Titles()[0], QStringLiteral("Vowels"));
+
+    // The row whose file is missing keeps its title.
+    driver.Answer(QMessageBox::Ok);
+    EXPECT_FALSE(dlg->Model->setData(dlg->Model->index(3, 0), QStringLiteral("Back")));
+    EXPECT_EQ(driver.texts.last(), QStringLiteral("Invalid word list file: ") + dir.path(QStringLiteral("lists/gone.xml")));
+    EXPECT_EQ(Titles()[3], QStringLiteral("Gone"));
+}
+
+TEST_F(PreferencesTest, NumberBoxesAndSpinners)
+{
+    Start(ThreeLists());
+    Open();
+    // Whole numbers only in the times box: a decimal is undone.
+    dlg->txtRptCount->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("1"));
+    dlg->txtRptCount->setText(QStringLiteral("x"));
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("1"));
+    dlg->txtRptCount->setText(QString());
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("0")) << "empty reads 0";
+    dlg->updnPlaybackTimes->Up->click();
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("1"));
+
+    // Delays take tenths, and their spinners follow.
+    dlg->txtInitDelay->setText(QStringLiteral("2.5"));
+    EXPECT_EQ(dlg->txtInitDelay->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(dlg->updnDelay[0]->Value(), 25);
+    dlg->txtRptDelay->setText(QStringLiteral("0.2"));
+    for (int i = 0; i < 5; ++i)
+        dlg->updnDelay[1]->Down->click();
+    EXPECT_EQ(dlg->txtRptDelay->text(), QStringLiteral("0"));
+    dlg->updnDelay[1]->Up->click();
+    EXPECT_EQ(dlg->txtRptDelay->text(), QStringLiteral("0.1"));
+    dlg->txtRptDelay->setText(QStringLiteral("99"));
+    EXPECT_EQ(dlg->updnDelay[1]->Value(), 300) << "the spinner stops at 30 seconds";
+
+    // The speed: steps of 5 within 10 to 333; outside it OK says so and stays.
+    dlg->updnSRSpeed->Up->click();
+    EXPECT_EQ(dlg->txtSRSpeed->text(), QStringLiteral("65"));
+    dlg->txtSRSpeed->setText(QStringLiteral("5"));
+    driver.Answer(QMessageBox::Ok);
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(driver.texts.last(), QStringLiteral("The minimum and maximum values\nfor this field are 10 and 333."));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed")), QStringLiteral("60"));
+    EXPECT_TRUE(driver.unexpected.isEmpty());
+}
+
+TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
+{
+    Start(ThreeLists());
+    EXPECT_EQ(MenuLinks(), QStringList({"Vowels", "Consonants", "Tones"}));
+    Open();
+    dlg->txtInitDelay->setText(QStringLiteral("2.5"));
+    dlg->txtSRSpeed->setText(QStringLiteral("62.5"));
+    dlg->lvWLLocations->setCurrentIndex(dlg->Model->index(1, 0));
+    dlg->cmdRemove->click();
+    const QByteArray before = ReadAll(gsIniFile);
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay")), QStringLiteral("2.5"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed")), QStringLiteral("62"));
+    EXPECT_EQ(giSlowedReplaySpeed, 62) << "halves to even";
+    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("OND")), QStringLiteral("/opt/ondrel/ondrel"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds")), QString()) << "the default stays unstored";
+    EXPECT_EQ(MenuLinks(), QStringList({"Vowels", "Tones"}));
+    ASSERT_TRUE(gaWordLists);
+    EXPECT_EQ(gaWordLists->size(), 2);
+    EXPECT_TRUE(before.contains("RepeatCount=1"));
+
+    // Nothing changed: nothing written but the column widths.
+    const QByteArray unchanged = IniWithoutColumnWidths();
+    Open();
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(IniWithoutColumnWidths(), unchanged);
+
+    // No lists: the section and the links go.
+    Open();
+    while (dlg->Model->rowCount() > 0)
+        dlg->cmdRemove->click();
+    EXPECT_FALSE(dlg->cmdRemove->isEnabled());
+    EXPECT_FALSE(dlg->cmdBrowseWL->isEnabled());
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_FALSE(ReadIniSection(gsIniFile, QStringLiteral("WordListPaths")).has_value());
+    EXPECT_FALSE(gaWordLists.has_value());
+    EXPECT_TRUE(MenuLinks().isEmpty());
+}
+
+TEST_F(PreferencesTest, CancelWritesNothingButTheColumnWidths)
+{
+    Start(ThreeLists());
+    Open();
+    const QByteArray before = IniWithoutColumnWidths();
+    dlg->txtInitDelay->setText(QStringLiteral("3"));
+    dlg->cmdRemove->click();
+    dlg->lvWLLocations->setColumnWidth(0, 123);
+    dlg->cmdOKCancel[1]->click();
+    EXPECT_EQ(IniWithoutColumnWidths(), before);
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("LVCol1")),
+              QString::number(qRound64(PixelsToTwipsX(123))));
+    EXPECT_FALSE(ReadIni(QStringLiteral("Settings"), QStringLiteral("LVCol2")).isEmpty());
+    EXPECT_EQ(gaWordLists->size(), 3);
+}
+
+TEST_F(PreferencesTest, AFailedWriteIsToldAndTheDialogKeepsTheValues)
+{
+    Start(ThreeLists());
+    Open();
+    dlg->txtInitDelay->setText(QStringLiteral("4"));
+    driver.Answer(QMessageBox::Ok);
+    {
+        DiskFull full;
+        dlg->cmdOKCancel[0]->click();
+    }
+    ASSERT_FALSE(driver.texts.isEmpty());
+    EXPECT_TRUE(driver.texts.last().startsWith(QStringLiteral("The preferences could not be saved:")));
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(dlg->txtInitDelay->text(), QStringLiteral("4"));
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay")), QStringLiteral("0.5"));
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay")), QStringLiteral("4"));
+}
+
+TEST_F(PreferencesTest, TheSoundFolderChosenIsInUseAtOnceAndStoredOnOK)
+{
+    Start(ThreeLists());
+    QDir().mkpath(dir.path(QStringLiteral("MySounds")));
+    Open();
+    driver.Then([&](QWidget *w) {
+        auto *f = qobject_cast<frmFilePath *>(w);
+        ASSERT_TRUE(f);
+        f->txtDir->setText(dir.path(QStringLiteral("MySounds")));
+        f->cmdOKCancel[0]->click();
+    });
+    dlg->cmdBrowse[0]->click();
+    EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("MySounds/")));
+    EXPECT_EQ(dlg->txtSndsLoc->text(), dir.path(QStringLiteral("MySounds/")));
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds")), dir.path(QStringLiteral("MySounds/")));
+}
+
+TEST_F(PreferencesTest, TheAnalysisProgramIsKeptAsChosen)
+{
+    Start(ThreeLists());
+    Open();
+    QString asked;
+    dlg->ChooseProgram = [&](const QString &, const QString &title) {
+        asked = title;
+        return QStringLiteral("/opt/Ondrel/Ondrel-Server");
+    };
+    dlg->cmdBrowse[1]->click();
+    EXPECT_EQ(asked, QStringLiteral("Ondrel Server Location (Current: /opt/ondrel/ondrel)"));
+    EXPECT_EQ(dlg->txtONDSLoc->text(), QStringLiteral("/opt/Ondrel/Ondrel-Server"));
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("OND")), QStringLiteral("/opt/Ondrel/Ondrel-Server"));
+    EXPECT_EQ(gsOndrelPath, QStringLiteral("/opt/Ondrel/Ondrel-Server"));
+}
+
+TEST_F(PreferencesTest, LeavingTheSpeedBoxChecksIt)
+{
+    Start(ThreeLists());
+    Open();
+    dlg->activateWindow();
+    QApplication::setActiveWindow(dlg.get());
+    dlg->txtSRSpeed->setFocus();
+    dlg->txtSRSpeed->setText(QStringLiteral("400"));
+    driver.Answer(QMessageBox::Ok);
+    dlg->txtRptCount->setFocus();
+    for (int i = 0; i < 50 && !driver.Idle(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(driver.texts.size(), 1);
+    EXPECT_EQ(driver.texts[0], QStringLiteral("The minimum and maximum values\nfor this field are 10 and 333."));
+    QTest::qWait(20);
+    EXPECT_EQ(dlg->focusWidget(), dlg->txtSRSpeed) << "back in the box";
+    EXPECT_EQ(dlg->txtSRSpeed->selectedText(), QStringLiteral("400"));
+}
+
+TEST_F(PreferencesTest, QuilletsOwnAnalysisProgramIsOfferedWhenNoneIsSet)
+{
+    Start("[Paths]\nOND=\n");
+    dir.write(QStringLiteral("quillet-analysis"), "#!/bin/sh\n");
+    QFile::setPermissions(dir.path(QStringLiteral("quillet-analysis")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Open();
+    EXPECT_EQ(dlg->txtONDSLoc->text(), dir.path(QStringLiteral("quillet-analysis")));
+}
+
+TEST_F(PreferencesTest, FileMenuOpensIt)
+{
+    Start(ThreeLists());
+    ASSERT_TRUE(frame->mnuPreferences->isEnabled());
+    driver.Then([](QWidget *w) {
+        auto *p = qobject_cast<frmPreferences *>(w);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Model->rowCount(), 3);
+        p->cmdOKCancel[1]->click();
+    });
+    frame->mnuPreferences->trigger();
+    EXPECT_TRUE(driver.Idle());
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// Answers the modal dialogs and message boxes a test opens: whenever events
+// run, a new modal widget goes to the next queued handler. Message boxes
+// nobody expected are written down and closed with their escape button.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+class ModalDriver {
+public:
+    using Handler = std::function<void(QWidget *)>;
+
+    ModalDriver()
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+
+    void Then(Handler h) { m_queue.push_back(std::move(h)); }
+    // A message box answered with this button (by its standard role or text).
+    void Answer(QMessageBox::StandardButton b)
+    {
+        Then([b](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                if (QAbstractButton *btn = box->button(b))
+                    btn->click();
+        });
+    }
+    void AnswerText(const QString &sButtonText)
+    {
+        Then([sButtonText](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                for (QAbstractButton *btn : box->buttons())
+                    if (btn->text() == sButtonText)
+                        btn->click();
+        });
+    }
+    bool Idle() const { return m_queue.empty(); }
+
+    QStringList texts;      // every message box's text, in order
+    QStringList unexpected; // message boxes no handler was queued for
+
+private:
+    // Each time a modal widget becomes the active one anew it takes the next
+    // handler, which runs once the poll has returned (it may open more modals).
+    void Poll()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_last.data())
+            return;
+        m_last = w;
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box)
+            texts << box->text();
+        Handler h;
+        if (!m_queue.empty()) {
+            h = std::move(m_queue.front());
+            m_queue.pop_front();
+        } else if (box) {
+            unexpected << box->text();
+            h = [](QWidget *m) {
+                auto *b = static_cast<QMessageBox *>(m);
+                if (QAbstractButton *esc = b->escapeButton())
+                    esc->click();
+                else
+                    b->reject();
+            };
+        } else {
+            return;
+        }
+        QPointer<QWidget> target(w);
+        QTimer::singleShot(0, [target, h] {
+            if (target)
+                h(target);
+        });
+    }
+
+    QTimer m_timer;
+    std::deque<Handler> m_queue;
+    QPointer<QWidget> m_last;
+};

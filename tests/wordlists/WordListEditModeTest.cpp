@@ -1,0 +1,554 @@
+// Edit mode of a word list: entering and leaving with the backup, each
+// operation as the file holds it afterwards, one backup per list, recovery of
+// a backup left by a killed program, undo and redo, and failed saves.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
+
+
+#include "app/basIni.h"
+#include "prefs/basWordListCatalogue.h"
+#include "support/DiskFull.h"
+#include "support/TempProgramFolder.h"
+#include "wordlists/clsWordListBackup.h"
+#include "wordlists/clsWordListEditMode.h"
+#include "wordlists/clsXMLWordList.h"
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray Word(const char *pitch, const char *phon, const char *sound)
+{
+    return QByteArray("<Word><Pitch>") + pitch + "</Pitch><Phonetic>" + phon +
+           "</Phonetic><Orthographic/><Gloss>g</Gloss><Dialect/><SoundFile>" + sound +
+           "</SoundFile><GraphicFile/></Word>";
+}
+
+// Consonants (one word), Vowels (two words, one sound name in capitals) and
+// Tones (a word with a pitch line).
+QByteArray SampleList(const char *id = "Sample")
+{
+    return QByteArray("<?xml version='1.0'?>\n<IPAWordListDef ID=\"") + id +
+           "\"><GeneralInfo>"
+           "<PhoneticFont><Name>Noto Serif</Name><Size>14</Size><Bold>False</Bold><Italic>False</Italic></PhoneticFont>"
+           "<OrthoFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></OrthoFont>"
+           "<GlossFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></GlossFont>"
+           "<DialectFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></DialectFont>"
+           "<SoundPath>Sounds</SoundPath><GraphicPath/></GeneralInfo><Categories>"
+           "<Category>Consonants" + Word("", "pa", "pa.wav") + "</Category>"
+           "<Category>Vowels" + Word("", "pɪt", "pit.wav") + Word("", "pɛt", "PET.WAV") + "</Category>"
+           "<Category>Tones" + Word("˥˩", "ma", "Ma4.WAV") + "</Category>"
+           "</Categories></IPAWordListDef>\n";
+}
+
+WordRecord Rec(const QString &phon, const QString &sound, const QString &gloss = QStringLiteral("g"))
+{
+    return {QString(), phon, QString(), gloss, QString(), sound, QString()};
+}
+
+// Answers the edit mode's questions from a queue and records every message.
+struct ScriptedUi {
+    QStringList questions, messages, warnings;
+    QList<bool> answers; // taken in order; Yes when empty
+    WordListEditUi Ui()
+    {
+        return {[this](const QString &q) {
+                    questions << q;
+                    return answers.isEmpty() ? true : answers.takeFirst();
+                },
+                [this](const QString &m) { messages << m; }, [this](const QString &w) { warnings << w; }};
+    }
+};
+
+class EditModeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir.write(QStringLiteral("Quillet.ini"), "[Settings]\n");
+        list = WriteList(QStringLiteral("lists/sample.xml"), SampleList());
+        original = ReadAll(list);
+        ASSERT_TRUE(doc.Load(list));
+        gaWordLists = WordListTable{{QStringLiteral("Sample"), list}};
+    }
+    void TearDown() override { gaWordLists.reset(); }
+
+    QString WriteList(const QString &rel, const QByteArray &bytes)
+    {
+        dir.write(rel, bytes);
+        return dir.path(rel);
+    }
+    std::unique_ptr<clsWordListEditMode> Make(clsXMLWordList &d, const QString &path, ScriptedUi &u)
+    {
+        return std::make_unique<clsWordListEditMode>(d, path, QStringLiteral("Sample"), u.Ui());
+    }
+    std::unique_ptr<clsXMLWordList> Reread() const
+    {
+        auto d = std::make_unique<clsXMLWordList>();
+        d->Load(list);
+        return d;
+    }
+    QStringList FileCategories() const
+    {
+        clsXMLWordList d;
+        d.Load(list);
+        return d.CategoryNames();
+    }
+
+    TempProgramFolder dir;
+    QString list;
+    QByteArray original;
+    clsXMLWordList doc;
+    ScriptedUi ui;
+};
+
+TEST_F(EditModeTest, EnteringAsksAndMakesTheBackupLeavingAsksAndRemovesIt)
+{
+    auto edit = Make(doc, list, ui);
+    const QString backup = clsWordListBackup(list).BackupFile();
+    EXPECT_TRUE(backup.startsWith(gsIniFile + QStringLiteral("~sample.xml-"))) << backup.toStdString();
+
+    ui.answers = {false};
+    EXPECT_FALSE(edit->Enter());
+    EXPECT_FALSE(edit->On());
+    EXPECT_FALSE(QFile::exists(backup));
+    ASSERT_EQ(ui.questions.size(), 1);
+    EXPECT_EQ(ui.questions[0], QStringLiteral("You are about to enter the edit mode in which you may\n"
+                                              "make changes to word lists. Are you sure want to proceed?"));
+
+    ui.answers = {true};
+    ASSERT_TRUE(edit->Enter());
+    EXPECT_TRUE(edit->On());
+    EXPECT_EQ(ReadAll(backup), original);
+
+    // Yes keeps the change and removes the backup.
+    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Renamed")));
+    ui.answers = {true};
+    EXPECT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(ui.questions.last(), QStringLiteral("Do you want to keep your changes?"));
+    EXPECT_FALSE(edit->On());
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_EQ(Reread()->ID(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(ui.warnings.isEmpty());
+}
+
+TEST_F(EditModeTest, LeavingWithNoReturnsTheFileToItsStateAtEntering)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    ASSERT_TRUE(edit->AddNewCategory());
+    ASSERT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), clsWordListEditMode::RenameResult::Renamed);
+    ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Vowels"), {Rec("pʊt", "put.wav")}));
+    ASSERT_NE(ReadAll(list), original);
+    ui.answers = {false};
+    EXPECT_EQ(edit->Leave(QStringLiteral("Vowels"), WordTable{Rec("pʊt", "put.wav"), Rec("x", "x.wav")}),
+              clsWordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(ReadAll(list), original);
+    EXPECT_EQ(doc.CategoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "the document is read again";
+    EXPECT_FALSE(QFile::exists(clsWordListBackup(list).BackupFile()));
+}
+
+TEST_F(EditModeTest, LeavingWithYesStoresTheShownCategoryFoldingPitchAndLowerCasingSoundNames)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    // The grid shows the Tones word as one two-line cell and the name lower-cased.
+    const auto shown = doc.WordsInCategory(QStringLiteral("Tones"));
+    ASSERT_TRUE(shown);
+    WordTable rows;
+    for (WordRecord w : *shown) {
+        w[wfPhonetic] = w[wfPitch].isEmpty() ? w[wfPhonetic] : w[wfPitch] + "\r\n" + w[wfPhonetic];
+        w[wfPitch].clear();
+        w[wfSoundFile] = w[wfSoundFile].toLower();
+        rows << w;
+    }
+    EXPECT_EQ(edit->Leave(QStringLiteral("Tones"), rows), clsWordListEditMode::LeaveResult::Kept);
+    const auto stored = Reread()->WordsInCategory(QStringLiteral("Tones"));
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ((*stored)[0][wfPitch], QString());
+    EXPECT_EQ((*stored)[0][wfPhonetic], QStringLiteral("˥˩\r\nma"));
+    EXPECT_EQ((*stored)[0][wfSoundFile], QStringLiteral("ma4.wav"));
+    EXPECT_TRUE(ReadAll(list).contains("<Pitch></Pitch>") || ReadAll(list).contains("<Pitch />") ||
+                ReadAll(list).contains("<Pitch/>"));
+}
+
+TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
+{
+    struct Case {
+        WordRecord in;
+        QString phonetic, sound;
+    };
+    const Case cases[] = {
+        {{"˥", "ma", "o", "g", "d", "Ma1.WAV", "pic.png"}, "˥\r\nma", "ma1.wav"},
+        {{"", "pat", "", "", "", "pat.wav", ""}, "pat", "pat.wav"},
+        {{"", "˩\r\nma", "", "", "", "MA3.wav", ""}, "˩\r\nma", "ma3.wav"},
+    };
+    for (const Case &c : cases) {
+        const WordRecord r = clsWordListEditMode::StoredWord(c.in);
+        EXPECT_EQ(r[wfPitch], QString());
+        EXPECT_EQ(r[wfPhonetic], c.phonetic);
+        EXPECT_EQ(r[wfSoundFile], c.sound);
+        EXPECT_EQ(r[wfOrthographic], c.in[wfOrthographic]);
+        EXPECT_EQ(r[wfGraphicFile], c.in[wfGraphicFile]);
+    }
+}
+
+TEST_F(EditModeTest, NewCategoryNamesAndPlaces)
+{
+    using E = clsWordListEditMode;
+    EXPECT_EQ(E::NewCategoryName({"Vowels"}), QStringLiteral("New Category"));
+    EXPECT_EQ(E::NewCategoryName({"Vowels", "new category"}), QStringLiteral("New Category 1"));
+    EXPECT_EQ(E::NewCategoryName({"New Category", "NEW CATEGORY 1", "New Category 3"}),
+              QStringLiteral("New Category 2"));
+
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    // Before Vowels, then (while the first keeps its name) at the end.
+    EXPECT_EQ(edit->AddNewCategory(QStringLiteral("Vowels")), QStringLiteral("New Category"));
+    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones"}));
+    EXPECT_EQ(edit->AddNewCategory(), QStringLiteral("New Category 1"));
+    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones", "New Category 1"}));
+    EXPECT_FALSE(Reread()->WordsInCategory(QStringLiteral("New Category")).has_value()) << "no words";
+}
+
+TEST_F(EditModeTest, RenameIsRefusedOnAnotherCategorysNameInAnyCase)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    using R = clsWordListEditMode::RenameResult;
+    struct Case {
+        int index;
+        const char *name;
+        R result;
+        const char *message; // empty: none
+    };
+    const Case cases[] = {
+        {0, "vowels", R::Refused, "'vowels' already exists."},
+        {2, "CONSONANTS", R::Refused, "'CONSONANTS' already exists."},
+        {0, "  ", R::Refused, "A category must have a name."},
+        {1, "Vowels", R::Unchanged, ""},
+        {1, "vowels", R::Renamed, ""}, // its own name in other letters
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const QByteArray before = ReadAll(list);
+        EXPECT_EQ(edit->RenameCategory(c.index, QString::fromUtf8(c.name)), c.result);
+        if (*c.message) {
+            EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(ui.messages.isEmpty());
+        }
+        if (c.result != R::Renamed)
+            EXPECT_EQ(ReadAll(list), before);
+    }
+    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "vowels", "Tones"}));
+}
+
+TEST_F(EditModeTest, RenameThenStoreWordsUnderTheNewName)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    ASSERT_EQ(edit->RenameCategory(1, QStringLiteral("Short Vowels")), clsWordListEditMode::RenameResult::Renamed);
+    ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Short Vowels"),
+                                         {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav"), Rec("pʊt", "Put.wav")}));
+    const auto words = Reread()->WordsInCategory(QStringLiteral("Short Vowels"));
+    ASSERT_TRUE(words);
+    ASSERT_EQ(words->size(), 3);
+    EXPECT_EQ((*words)[2][wfPhonetic], QStringLiteral("pʊt"));
+    EXPECT_EQ((*words)[2][wfSoundFile], QStringLiteral("put.wav"));
+    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "Short Vowels", "Tones"})) << "stays in its place";
+    // Storing under a name no longer there stores nothing.
+    const QByteArray before = ReadAll(list);
+    EXPECT_TRUE(edit->StoreCategoryWords(QStringLiteral("Vowels"), {Rec("x", "x.wav")}));
+    EXPECT_EQ(ReadAll(list), before);
+}
+
+TEST_F(EditModeTest, DeletingAsksAndDeletingTheLastLeavesAnEmptyCategoriesElement)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    ui.answers = {false};
+    EXPECT_FALSE(edit->DeleteCategory(QStringLiteral("Vowels")));
+    EXPECT_EQ(ui.questions.last(), QStringLiteral("Are you sure you want to delete Vowels?"));
+    EXPECT_EQ(FileCategories().size(), 3);
+    for (const char *name : {"Vowels", "Consonants", "Tones"})
+        EXPECT_TRUE(edit->DeleteCategory(QString::fromUtf8(name)));
+    EXPECT_TRUE(FileCategories().isEmpty());
+    const QByteArray bytes = ReadAll(list);
+    EXPECT_TRUE(bytes.contains("<Categories/>") || bytes.contains("<Categories />") ||
+                bytes.contains("<Categories></Categories>"))
+        << bytes.toStdString();
+    EXPECT_FALSE(edit->DeleteCategory(QStringLiteral("Tones"))) << "gone already";
+}
+
+TEST_F(EditModeTest, TitleChangedDuringEditModeStaysInTheCatalogueOnNo)
+{
+    int notified = 0;
+    auto edit = Make(doc, list, ui);
+    QObject::connect(edit.get(), &clsWordListEditMode::TitleChanged, [&](const QString &) { ++notified; });
+    ASSERT_TRUE(edit->Enter());
+    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Minimal Pairs")));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
+    ui.answers = {false};
+    ASSERT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(Reread()->ID(), QStringLiteral("Sample")) << "the file went back";
+    EXPECT_EQ(edit->Title(), QStringLiteral("Minimal Pairs"));
+    EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
+}
+
+TEST_F(EditModeTest, FontsTitleAndSoundFolderAreStored)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    WordListFonts fonts = ReadWordListFonts(doc);
+    fonts[int(FontColumn::Gloss)] = {QStringLiteral("DejaVu Sans"), 11, true, true};
+    ASSERT_TRUE(edit->StoreFonts(fonts));
+    ASSERT_TRUE(edit->StoreSoundPath(QStringLiteral("/srv/sounds/")));
+    const auto d = Reread();
+    EXPECT_EQ(ReadWordListFonts(*d), fonts);
+    EXPECT_EQ(d->SoundPath(), QStringLiteral("/srv/sounds/"));
+}
+
+// ---------------------------------------------------------------- one backup per list
+
+TEST_F(EditModeTest, EachListHasItsOwnBackupAndASecondEditModeOnOneListIsRefused)
+{
+    const QString other = WriteList(QStringLiteral("other/sample.xml"), SampleList("Other"));
+    const QByteArray otherOriginal = ReadAll(other);
+    clsXMLWordList otherDoc;
+    ASSERT_TRUE(otherDoc.Load(other));
+    auto a = Make(doc, list, ui);
+    auto b = Make(otherDoc, other, ui);
+    ASSERT_TRUE(a->Enter());
+    ASSERT_TRUE(b->Enter());
+    EXPECT_NE(clsWordListBackup(list).BackupFile(), clsWordListBackup(other).BackupFile())
+        << "same file name, other folder";
+    ASSERT_TRUE(a->StoreTitle(QStringLiteral("A")));
+    ASSERT_TRUE(b->StoreTitle(QStringLiteral("B")));
+
+    // A second window on the same file.
+    clsXMLWordList again;
+    again.Load(list);
+    ScriptedUi ui2;
+    auto c = Make(again, list, ui2);
+    EXPECT_FALSE(c->Enter());
+    EXPECT_TRUE(ui2.questions.isEmpty()) << "refused before asking";
+    ASSERT_EQ(ui2.messages.size(), 1);
+    EXPECT_TRUE(ui2.messages[0].contains(QStringLiteral("already being edited")));
+
+    // Leaving the first with No brings back its own list only.
+    ui.answers = {false};
+    ASSERT_EQ(a->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(ReadAll(list), original);
+    clsXMLWordList o;
+    o.Load(other);
+    EXPECT_EQ(o.ID(), QStringLiteral("B"));
+    ui.answers = {false};
+    ASSERT_EQ(b->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(ReadAll(other), otherOriginal);
+
+    // Free again once left.
+    ui2.answers = {true};
+    EXPECT_TRUE(c->Enter());
+}
+
+TEST_F(EditModeTest, ALiveEditModeIsNotOfferedForRecovery)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty());
+}
+
+// Run only as the child of the test below: enters edit mode on the list named
+// by the environment, changes it and is killed.
+TEST(EditModeKilled, DISABLED_ChildEntersEditModeAndIsKilled)
+{
+    const QString ini = qEnvironmentVariable("QUILLET_KILL_INI");
+    const QString list = qEnvironmentVariable("QUILLET_KILL_LIST");
+    ASSERT_FALSE(ini.isEmpty());
+    gsIniFile = ini;
+    clsXMLWordList d;
+    ASSERT_TRUE(d.Load(list));
+    ScriptedUi u;
+    clsWordListEditMode edit(d, list, QStringLiteral("Sample"), u.Ui());
+    ASSERT_TRUE(edit.Enter());
+    ASSERT_TRUE(edit.StoreTitle(QStringLiteral("Edited before the kill")));
+    std::raise(SIGKILL);
+}
+
+TEST_F(EditModeTest, ABackupLeftByAKilledProgramIsOfferedBack)
+{
+    for (const bool keepEdited : {false, true}) {
+        SCOPED_TRACE(keepEdited ? "keep the edited list" : "return to the copy");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUILLET_KILL_INI"), gsIniFile);
+        env.insert(QStringLiteral("QUILLET_KILL_LIST"), list);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_also_run_disabled_tests"),
+                     QStringLiteral("--gtest_filter=EditModeKilled.DISABLED_ChildEntersEditModeAndIsKilled")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+        ASSERT_EQ(Reread()->ID(), QStringLiteral("Edited before the kill"));
+
+        const auto left = clsWordListBackup::FindLeftBehind();
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(QFileInfo(left[0].listFile).canonicalFilePath(), QFileInfo(list).canonicalFilePath());
+        ASSERT_TRUE(clsWordListBackup::Recover(left[0], keepEdited));
+        EXPECT_EQ(Reread()->ID(), keepEdited ? QStringLiteral("Edited before the kill") : QStringLiteral("Sample"));
+        if (!keepEdited)
+            EXPECT_EQ(ReadAll(list), original);
+        EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "offered once";
+        // The list can be edited again.
+        auto edit = Make(doc, list, ui);
+        ASSERT_TRUE(edit->Enter());
+        ui.answers = {true};
+        edit->Leave();
+        dir.write(QStringLiteral("lists/sample.xml"), original);
+    }
+}
+
+// ---------------------------------------------------------------- undo and redo
+
+TEST_F(EditModeTest, EveryOperationUndoesAndRedoesWithTheFileSavedAtEachStep)
+{
+    struct Op {
+        const char *name;
+        std::function<bool(clsWordListEditMode &)> run;
+        std::function<bool(const clsXMLWordList &)> applied; // true when the file shows the change
+    };
+    const Op ops[] = {
+        {"store words", [](clsWordListEditMode &e) { return e.StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}); },
+         [](const clsXMLWordList &d) { return d.WordsInCategory("Vowels")->size() == 1; }},
+        {"rename", [](clsWordListEditMode &e) { return e.RenameCategory(2, "Pitch") == clsWordListEditMode::RenameResult::Renamed; },
+         [](const clsXMLWordList &d) { return d.CategoryNames().contains("Pitch"); }},
+        {"add", [](clsWordListEditMode &e) { return e.AddNewCategory("Vowels").has_value(); },
+         [](const clsXMLWordList &d) { return d.CategoryNames().value(1) == "New Category"; }},
+        {"delete", [](clsWordListEditMode &e) { return e.DeleteCategory("Consonants"); },
+         [](const clsXMLWordList &d) { return !d.CategoryNames().contains("Consonants"); }},
+        {"fonts",
+         [](clsWordListEditMode &e) {
+             WordListFonts f{};
+             f[0] = {"DejaVu Serif", 20, true, false};
+             return e.StoreFonts(f);
+         },
+         [](const clsXMLWordList &d) { return d.PhoneticFontSize() == 20 && d.PhoneticFontBold(); }},
+        {"title", [](clsWordListEditMode &e) { return e.StoreTitle("Retitled"); },
+         [](const clsXMLWordList &d) { return d.ID() == "Retitled"; }},
+        {"sound path", [](clsWordListEditMode &e) { return e.StoreSoundPath("Other Sounds"); },
+         [](const clsXMLWordList &d) { return d.SoundPath() == "Other Sounds"; }},
+    };
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    int replaced = 0;
+    QObject::connect(edit.get(), &clsWordListEditMode::DocumentReplaced, [&] { ++replaced; });
+    QByteArray before = ReadAll(list);
+    for (const Op &op : ops) {
+        SCOPED_TRACE(op.name);
+        ASSERT_TRUE(op.run(*edit));
+        const QByteArray after = ReadAll(list);
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(op.applied(*Reread()));
+        EXPECT_EQ(edit->UndoStack().undoText().isEmpty(), false);
+
+        edit->Undo();
+        EXPECT_EQ(ReadAll(list), before);
+        EXPECT_FALSE(op.applied(*Reread()));
+        EXPECT_FALSE(op.applied(doc)) << "the document follows the file";
+        if (QString::fromLatin1(op.name) == "title") {
+            EXPECT_EQ(edit->Title(), QStringLiteral("Sample"));
+            EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Sample"));
+        }
+        edit->Redo();
+        EXPECT_EQ(ReadAll(list), after);
+        EXPECT_TRUE(op.applied(doc));
+        before = after;
+    }
+    EXPECT_EQ(replaced, 2 * int(std::size(ops)));
+    // All the way back to the file as it was when editing began.
+    while (edit->UndoStack().canUndo())
+        edit->Undo();
+    EXPECT_EQ(ReadAll(list), original);
+    // Leaving clears the steps: a later edit mode starts afresh.
+    ui.answers = {true};
+    edit->Leave();
+    EXPECT_EQ(edit->UndoStack().count(), 0);
+}
+
+TEST_F(EditModeTest, AStoreThatChangesNothingIsNoUndoStep)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    ASSERT_TRUE(edit->StoreCategoryWords("Vowels", {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav")}));
+    const int steps = edit->UndoStack().count();
+    ASSERT_TRUE(edit->StoreCategoryWords("Vowels", {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav")}));
+    EXPECT_EQ(edit->UndoStack().count(), steps);
+}
+
+// ---------------------------------------------------------------- failed saves
+
+
+TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
+{
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    {
+        DiskFull full;
+        EXPECT_FALSE(edit->StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}));
+        EXPECT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), clsWordListEditMode::RenameResult::Failed);
+        EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
+    }
+    ASSERT_EQ(ui.warnings.size(), 1) << "told once";
+    EXPECT_TRUE(ui.warnings[0].contains(list)) << ui.warnings[0].toStdString();
+    EXPECT_EQ(ReadAll(list), original);
+    EXPECT_EQ(doc.CategoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "back to the file";
+    EXPECT_EQ(doc.ID(), QStringLiteral("Sample"));
+    EXPECT_EQ(edit->Title(), QStringLiteral("Sample"));
+    EXPECT_EQ(edit->UndoStack().count(), 0);
+
+    // Saving works again: a later failure is told again.
+    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Saved")));
+    {
+        DiskFull full;
+        EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
+        // Leaving stores the shown category first: failing, it stays in edit mode
+        // without asking about keeping changes.
+        const int questions = ui.questions.size();
+        EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Stayed);
+        EXPECT_EQ(ui.questions.size(), questions);
+    }
+    EXPECT_EQ(ui.warnings.size(), 3);
+    EXPECT_TRUE(ui.warnings.last().contains(QStringLiteral("stays in edit mode")));
+    EXPECT_TRUE(edit->On());
+    EXPECT_TRUE(QFile::exists(clsWordListBackup(list).BackupFile()));
+    ui.answers = {true};
+    EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(Reread()->WordsInCategory("Vowels")->size(), 1);
+}
+
+TEST_F(EditModeTest, NoBackupNoEditMode)
+{
+    // A list file that cannot be read cannot be copied.
+    QFile::remove(list);
+    auto edit = Make(doc, list, ui);
+    EXPECT_FALSE(edit->Enter());
+    EXPECT_FALSE(edit->On());
+    ASSERT_EQ(ui.warnings.size(), 1);
+    EXPECT_TRUE(ui.warnings[0].contains(QStringLiteral("no copy")));
+}
+
+} // namespace

@@ -1,0 +1,414 @@
+// The word list property dialogs on their own: the title, folder and sound
+// file dialogs' rules, and the font dialog on a word list window's grid.
+#include "WordListWindowFixture.h"
+
+#include "support/ModalDriver.h"
+#include "wordlists/clsWordSoundMaker.h"
+#include "wordlists/ui/frmEditFonts.h"
+#include "wordlists/ui/frmFilePath.h"
+#include "wordlists/ui/frmGetSoundFile.h"
+#include "wordlists/ui/frmRenameWLTitle.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+namespace {
+
+template <class Dialog>
+Dialog *As(QWidget *w)
+{
+    return qobject_cast<Dialog *>(w);
+}
+
+// ---------------------------------------------------------------- title
+
+TEST(RenameWLTitle, ShowsTheTrimmedTitleAndTellsCancelled)
+{
+    struct Case {
+        const char *name;
+        const char *typed; // null: left as given
+        bool ok;           // OK, else Cancel
+        bool canceled;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"unchanged and OK", nullptr, true, true, "Sample"},
+        {"new title and Cancel", "Other", false, true, "Other"},
+        {"new title with blanks and OK", "  Minimal Pairs  ", true, false, "Minimal Pairs"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmRenameWLTitle dlg;
+        dlg.SetTitle(QStringLiteral("  Sample "));
+        EXPECT_EQ(dlg.lblInfo->text(), QStringLiteral("Rename \"Sample\" to:"));
+        EXPECT_EQ(dlg.txtTitle->text(), QStringLiteral("Sample"));
+        EXPECT_EQ(dlg.txtTitle->selectedText(), QStringLiteral("Sample"));
+        ModalDriver driver;
+        driver.Then([&](QWidget *w) {
+            auto *d = As<frmRenameWLTitle>(w);
+            if (c.typed)
+                d->txtTitle->setText(QString::fromUtf8(c.typed));
+            (c.ok ? d->cmdOK : d->cmdCancel)->click();
+        });
+        dlg.exec();
+        EXPECT_EQ(dlg.Canceled(), c.canceled);
+        EXPECT_EQ(dlg.Title(), QString::fromUtf8(c.title));
+        EXPECT_TRUE(driver.unexpected.isEmpty());
+    }
+}
+
+TEST(RenameWLTitle, AnEmptyTitleIsRefused)
+{
+    frmRenameWLTitle dlg;
+    dlg.SetTitle(QStringLiteral("Sample"));
+    ModalDriver driver;
+    driver.Then([](QWidget *w) {
+        auto *d = As<frmRenameWLTitle>(w);
+        d->txtTitle->setText(QStringLiteral("   "));
+        d->cmdOK->click();
+    });
+    driver.Answer(QMessageBox::Ok);
+    driver.Then([](QWidget *w) { // still open: give it a title
+        auto *d = As<frmRenameWLTitle>(w);
+        d->txtTitle->setText(QStringLiteral("Given"));
+        d->cmdOK->click();
+    });
+    dlg.exec();
+    EXPECT_EQ(driver.texts, QStringList{QStringLiteral("You must specify a title.")});
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_EQ(dlg.Title(), QStringLiteral("Given"));
+}
+
+// ---------------------------------------------------------------- folder
+
+class FilePathTest : public ::testing::Test {
+protected:
+    // Types the text into the dialog and presses OK.
+    static ModalDriver::Handler TypeAndOK(const QString &text)
+    {
+        return [text](QWidget *w) {
+            auto *d = As<frmFilePath>(w);
+            d->txtDir->setText(text);
+            d->cmdOKCancel[0]->click();
+        };
+    }
+    static ModalDriver::Handler Cancel()
+    {
+        return [](QWidget *w) { As<frmFilePath>(w)->cmdOKCancel[1]->click(); };
+    }
+    TempProgramFolder dir;
+};
+
+TEST_F(FilePathTest, BadCharactersAreRefusedWithTheMessage)
+{
+    for (const char *typed : {"/tmp/so*unds", "/tmp/a:b", "/tmp/\"q\"", "/tmp/a|b", "/tmp/a?"}) {
+        SCOPED_TRACE(typed);
+        frmFilePath dlg;
+        ModalDriver driver;
+        driver.Then(TypeAndOK(QString::fromUtf8(typed)));
+        driver.Answer(QMessageBox::Ok);
+        driver.Then(Cancel());
+        EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+        EXPECT_EQ(driver.texts, QStringList{QStringLiteral("Invalid character in directory specification.")});
+        EXPECT_EQ(dlg.sDir, QString());
+    }
+}
+
+TEST_F(FilePathTest, AnExistingFolderComesBackWithATrailingSlash)
+{
+    QDir().mkpath(dir.path(QStringLiteral("lists/Sounds")));
+    struct Case {
+        const char *name;
+        QString typed, base, expected;
+    };
+    const Case cases[] = {
+        {"absolute", dir.path(QStringLiteral("lists/Sounds")), QString(), dir.path(QStringLiteral("lists/Sounds/"))},
+        {"already ending in /", dir.path(QStringLiteral("lists/Sounds/")), QString(),
+         dir.path(QStringLiteral("lists/Sounds/"))},
+        {"relative to the list", QStringLiteral("Sounds"), dir.path(QStringLiteral("lists")), QStringLiteral("Sounds/")},
+        {"other letter case", dir.path(QStringLiteral("LISTS/sounds")), QString(), dir.path(QStringLiteral("LISTS/sounds/"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmFilePath dlg;
+        dlg.BaseFolder = c.base;
+        ModalDriver driver;
+        driver.Then(TypeAndOK(QStringLiteral("  ") + c.typed));
+        ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+        EXPECT_EQ(dlg.sDir, c.expected);
+        EXPECT_TRUE(driver.texts.isEmpty());
+    }
+}
+
+TEST_F(FilePathTest, AMissingFolderIsCreatedOnYesAndAcceptedByTheNextOK)
+{
+    const QString missing = dir.path(QStringLiteral("New Sounds"));
+    frmFilePath dlg;
+    dlg.sDir = dir.path();
+    ModalDriver driver;
+    driver.Then(TypeAndOK(missing));
+    driver.Answer(QMessageBox::Yes);
+    driver.Then([&](QWidget *w) { // still open, the folder made
+        EXPECT_TRUE(QFileInfo(missing).isDir());
+        As<frmFilePath>(w)->cmdOKCancel[0]->click();
+    });
+    ASSERT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(driver.texts, QStringList{QStringLiteral("Directory does not exist. Would you like to create it?")});
+    EXPECT_EQ(dlg.sDir, missing + QLatin1Char('/'));
+}
+
+TEST_F(FilePathTest, NoKeepsTheDialogOpenAndAFailedCreateTellsWhy)
+{
+    const QString missing = dir.path(QStringLiteral("no/such/parent"));
+    frmFilePath dlg;
+    ModalDriver driver;
+    driver.Then(TypeAndOK(missing));
+    driver.Answer(QMessageBox::No);
+    driver.Then([&](QWidget *w) {
+        auto *d = As<frmFilePath>(w);
+        EXPECT_EQ(d->txtDir->selectedText(), missing) << "the text selected for retyping";
+        d->cmdOKCancel[0]->click();
+    });
+    driver.Answer(QMessageBox::Yes);
+    driver.Answer(QMessageBox::Ok);
+    driver.Then(Cancel());
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    ASSERT_EQ(driver.texts.size(), 3);
+    EXPECT_EQ(driver.texts[2], QStringLiteral("The folder \"%1\" could not be created: No such file or directory")
+                                   .arg(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(dlg.sDir, QString()) << "cancelled";
+}
+
+TEST_F(FilePathTest, OpensOnTheFolderGivenAndFollowsTheTree)
+{
+    QDir().mkpath(dir.path(QStringLiteral("a/b")));
+    frmFilePath dlg;
+    dlg.sDir = dir.path(QStringLiteral("a"));
+    dlg.show();
+    EXPECT_EQ(dlg.txtDir->text(), dir.path(QStringLiteral("a")));
+    EXPECT_EQ(dlg.dirSndDir->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
+              QFileInfo(dir.path(QStringLiteral("a"))).canonicalFilePath());
+    auto *fs = static_cast<QFileSystemModel *>(dlg.dirSndDir->model());
+    dlg.dirSndDir->setCurrentIndex(fs->index(dir.path(QStringLiteral("a/b"))));
+    EXPECT_EQ(dlg.txtDir->text(), fs->filePath(fs->index(dir.path(QStringLiteral("a/b")))));
+    dlg.reject();
+    EXPECT_EQ(dlg.sDir, QString());
+}
+
+// ---------------------------------------------------------------- sound file
+
+class GetSoundFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *f : {"pit.wav", "pet.wav", "PAT.WAV", "notes.txt"})
+            dir.write(QStringLiteral("snd/") + QString::fromLatin1(f), "RIFF");
+    }
+    QStringList Listed(const frmGetSoundFile &d) const
+    {
+        QStringList l;
+        for (int i = 0; i < d.File1->count(); ++i)
+            l << d.File1->item(i)->text();
+        return l;
+    }
+    TempProgramFolder dir;
+};
+
+TEST_F(GetSoundFileTest, ListsWaveFilesInAnyCaseAndPreselectsTheGivenName)
+{
+    frmGetSoundFile dlg;
+    dlg.SetFileName(QStringLiteral("PET.WAV"));
+    dlg.SetFolder(dir.path(QStringLiteral("snd")));
+    EXPECT_EQ(Listed(dlg), QStringList({"PAT.WAV", "pet.wav", "pit.wav"}));
+    EXPECT_EQ(dlg.cboFileTypes->currentText(), QStringLiteral("Wave Files (*.wav)"));
+    ModalDriver driver;
+    driver.Then([](QWidget *w) {
+        auto *d = As<frmGetSoundFile>(w);
+        EXPECT_EQ(d->FileName(), QStringLiteral("pet.wav"));
+        d->cboFileTypes->setCurrentIndex(1);
+        EXPECT_EQ(d->File1->count(), 4);
+        d->cboFileTypes->setCurrentIndex(0);
+        d->File1->setCurrentRow(2);
+        d->cmdOK->click();
+    });
+    dlg.exec();
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("pit.wav"));
+}
+
+TEST_F(GetSoundFileTest, CancelAndAnEmptyFolder)
+{
+    {
+        frmGetSoundFile dlg;
+        dlg.SetFolder(dir.path(QStringLiteral("snd")));
+        ModalDriver driver;
+        driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdCancel->click(); });
+        dlg.exec();
+        EXPECT_TRUE(dlg.Canceled());
+    }
+    {
+        QDir().mkpath(dir.path(QStringLiteral("empty")));
+        frmGetSoundFile dlg;
+        dlg.SetFileName(QStringLiteral("gone.wav"));
+        dlg.SetFolder(dir.path(QStringLiteral("empty")));
+        ModalDriver driver;
+        driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdOK->click(); });
+        dlg.exec();
+        EXPECT_FALSE(dlg.Canceled());
+        EXPECT_EQ(dlg.FileName(), QString()) << "nothing selected";
+    }
+}
+
+TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
+{
+    frmGetSoundFile dlg;
+    EXPECT_EQ(dlg.cmdSynthesise->isVisibleTo(&dlg), !clsWordSoundMaker::EspeakProgram().isEmpty());
+    if (clsWordSoundMaker::EspeakProgram().isEmpty())
+        GTEST_SKIP() << "espeak-ng is not installed";
+    // A template of its own kind: 16 kHz stereo 24-bit.
+    SF_INFO t{};
+    t.samplerate = 16000;
+    t.channels = 2;
+    t.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE *sf = sf_open(QFile::encodeName(dir.path(QStringLiteral("Sounds/template.wav"))).constData(), SFM_WRITE, &t);
+    ASSERT_TRUE(sf);
+    sf_close(sf);
+    gsTemplateWav = QStringLiteral("template.wav");
+
+    dlg.SetFolder(dir.path(QStringLiteral("snd")));
+    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
+    ModalDriver driver;
+    driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdSynthesise->click(); });
+    dlg.exec();
+    EXPECT_TRUE(driver.texts.isEmpty()) << driver.texts.join('\n').toStdString();
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_EQ(dlg.FileName(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
+    SF_INFO got{};
+    sf = sf_open(QFile::encodeName(dir.path(QStringLiteral("snd/pit-2.wav"))).constData(), SFM_READ, &got);
+    ASSERT_TRUE(sf);
+    sf_close(sf);
+    EXPECT_EQ(got.samplerate, 16000);
+    EXPECT_EQ(got.channels, 2);
+    EXPECT_EQ(got.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_GT(got.frames, 16000 / 10) << "a word, not silence";
+    EXPECT_EQ(QFile(dir.path(QStringLiteral("snd/pit.wav"))).size(), 4) << "nothing overwritten";
+}
+
+TEST_F(GetSoundFileTest, SynthesiseWithoutATranscriptionIsNotOffered)
+{
+    frmGetSoundFile dlg;
+    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("˥˩"));
+    EXPECT_FALSE(dlg.cmdSynthesise->isEnabled());
+    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
+    EXPECT_TRUE(dlg.cmdSynthesise->isEnabled());
+}
+
+// ---------------------------------------------------------------- fonts
+
+class EditFontsTest : public WordListWindowTest {
+protected:
+    QStringList Entries(const frmEditFonts &d) const
+    {
+        QStringList l;
+        for (int i = 0; i < d.lstCols->count(); ++i)
+            l << d.lstCols->item(i)->text();
+        return l;
+    }
+    QFont StyleFont(const char *set) const { return win->ssGrid->Model->StyleSetValue(QString::fromLatin1(set)).font; }
+};
+
+TEST_F(EditFontsTest, EntriesAreTheShownTextColumnsWithTheirFonts)
+{
+    ASSERT_TRUE(Open());
+    frmEditFonts dlg;
+    dlg.SetWordlistForm(win);
+    EXPECT_EQ(Entries(dlg), QStringList({"Phonetic", "Gloss", "Dialect"}));
+    ASSERT_EQ(dlg.maColFonts.size(), 3);
+    EXPECT_EQ(dlg.maColFonts[0].styleSet, dlg.FindStyleSet(QStringLiteral("IPA")));
+    EXPECT_EQ(dlg.maColFonts[0].size, 14) << "the list's phonetic font";
+    EXPECT_EQ(dlg.maColFonts[1].name, StyleFont("Gloss").family()) << "the list names no gloss font: the built-in one";
+    EXPECT_EQ(dlg.FindStyleSet(QStringLiteral("Nowhere")), -1);
+    EXPECT_EQ(dlg.lstCols->currentRow(), 0);
+    EXPECT_EQ(dlg.lblSample->font().pointSize(), 24);
+    EXPECT_EQ(dlg.lblFontSpec->text(), dlg.maColFonts[0].name + QStringLiteral(", 14 pt."));
+    EXPECT_EQ(frmEditFonts::Describe({0, QStringLiteral("DejaVu Sans"), 12, true, false}),
+              QStringLiteral("DejaVu Sans, 12 pt., bold"));
+    EXPECT_EQ(frmEditFonts::Describe({0, QStringLiteral("A"), 9, true, true}), QStringLiteral("A, 9 pt., bold, italic"));
+}
+
+TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
+{
+    ASSERT_TRUE(Open());
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSize(15);
+    chosen.setBold(true);
+    struct Case {
+        const char *name;
+        bool pick;  // OK in the font chooser
+        bool apply; // Apply before closing
+        bool ok;    // OK, else Cancel
+        bool gridChanged, canceled;
+    };
+    const Case cases[] = {
+        {"chooser cancelled", false, false, true, false, false},
+        {"changed, Cancel", true, false, false, false, true},
+        {"changed, Apply, Cancel", true, true, false, true, true},
+        {"changed, OK applies on the way", true, false, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        win->ssGrid->Model->StyleSet(QStringLiteral("Gloss")).font = QFont(QStringLiteral("Noto Sans"), 12);
+        frmEditFonts dlg;
+        QString askedTitle;
+        dlg.ChooseFont = [&](const QFont &, const QString &title) -> std::optional<QFont> {
+            askedTitle = title;
+            return c.pick ? std::optional<QFont>(chosen) : std::nullopt;
+        };
+        dlg.SetWordlistForm(win);
+        dlg.lstCols->setCurrentRow(1);
+        dlg.cmdChange_Click();
+        EXPECT_EQ(askedTitle, QStringLiteral("Set Gloss Font"));
+        EXPECT_EQ(dlg.cmdApply->isEnabled(), c.pick);
+        if (c.pick)
+            EXPECT_EQ(dlg.lblFontSpec->text(), QStringLiteral("DejaVu Sans, 15 pt., bold"));
+        if (c.apply) {
+            dlg.cmdApply->click();
+            EXPECT_FALSE(dlg.cmdApply->isEnabled());
+        }
+        (c.ok ? dlg.cmdOK : dlg.cmdCancel)->click();
+        EXPECT_EQ(dlg.Canceled(), c.canceled);
+        const QFont gloss = StyleFont("Gloss");
+        EXPECT_EQ(gloss.family() == QStringLiteral("DejaVu Sans") && gloss.pointSize() == 15 && gloss.bold(),
+                  c.gridChanged);
+    }
+}
+
+TEST_F(EditFontsTest, ClosingFromOutsideIsOKAndThePhoneticFontReachesPlayableWords)
+{
+    ASSERT_TRUE(Open());
+    frmEditFonts dlg;
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(18);
+    dlg.ChooseFont = [&](const QFont &, const QString &) { return std::optional<QFont>(chosen); };
+    dlg.SetWordlistForm(win);
+    dlg.show();
+    dlg.lstCols->setCurrentRow(0);
+    dlg.cmdChange_Click();
+    dlg.close();
+    EXPECT_FALSE(dlg.Canceled());
+    EXPECT_EQ(StyleFont("IPA").family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(StyleFont("IPAAudio").pointSize(), 18);
+}
+
+} // namespace
