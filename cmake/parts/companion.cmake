@@ -1,0 +1,51 @@
+# quillet-analysis: the analysis companion started by the hand-off, built into
+# the program folder beside quillet. Its widget-free logic (list file, pitch
+# tracking, time-stretching, alignment) is companion_core; its windows are
+# companion_ui. Neither is linked into quillet itself.
+pkg_check_modules(AUBIO REQUIRED IMPORTED_TARGET aubio)
+pkg_check_modules(RUBBERBAND REQUIRED IMPORTED_TARGET rubberband)
+
+set(companion_dir ${CMAKE_SOURCE_DIR}/src/analysis/companion)
+file(GLOB_RECURSE companion_all CONFIGURE_DEPENDS ${companion_dir}/*.cpp ${companion_dir}/*.h)
+set(companion_core_sources ${companion_all})
+list(FILTER companion_core_sources EXCLUDE REGEX "/ui/")
+set(companion_ui_sources ${companion_all})
+list(FILTER companion_ui_sources INCLUDE REGEX "/ui/")
+list(REMOVE_ITEM companion_ui_sources ${companion_dir}/ui/main.cpp)
+
+add_library(companion_core OBJECT ${companion_core_sources})
+target_link_libraries(companion_core PUBLIC quillet_core PkgConfig::AUBIO PkgConfig::RUBBERBAND)
+target_compile_options(companion_core PRIVATE -Wall -Wextra)
+
+add_library(companion_ui OBJECT ${companion_ui_sources})
+target_link_libraries(companion_ui PUBLIC companion_core Qt6::Widgets)
+target_compile_options(companion_ui PRIVATE -Wall -Wextra)
+
+add_executable(quillet-analysis ${companion_dir}/ui/main.cpp)
+target_link_libraries(quillet-analysis PRIVATE companion_ui companion_core quillet_core)
+set_target_properties(quillet-analysis PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLET_DIR})
+# Building quillet builds its companion too, so the shipped OND always resolves.
+add_dependencies(quillet quillet-analysis)
+
+# Tests and benchmarks that use the companion get its libraries; the targets
+# exist only once the top CMakeLists has made them.
+function(quillet_companion_links)
+  foreach(t tests_companion tests_companion_ui tests_screenshots_ui)
+    if(TARGET ${t})
+      target_link_libraries(${t} PRIVATE companion_core)
+      if(t MATCHES "_ui$")
+        target_link_libraries(${t} PRIVATE companion_ui)
+      endif()
+      add_dependencies(${t} quillet-analysis)
+    endif()
+  endforeach()
+  if(TARGET tests_wordlists_ui)
+    add_dependencies(tests_wordlists_ui quillet-analysis)
+  endif()
+  foreach(t bench_companion_accuracy bench_companion_speed)
+    if(TARGET ${t})
+      target_link_libraries(${t} PRIVATE companion_core)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL quillet_companion_links)
