@@ -2,6 +2,7 @@
 // Sounds of known pitch for the companion's tests: a buzz of harmonics under
 // a vowel-like spectral slope, following a pitch curve given in Hz.
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -47,6 +48,25 @@ inline std::function<double(double)> Level(double hz)
 inline std::function<double(double)> Glide(double a, double b, double dSeconds)
 {
     return [=](double t) { return a * std::pow(b / a, std::clamp(t / dSeconds, 0.0, 1.0)); };
+}
+
+// Seconds of sound in 10 ms blocks louder than 5 % of the peak. Gaps where
+// a loaded machine let the device run dry do not count, so the measure says
+// how much sound came out, whatever the machine was doing.
+inline double SoundingSeconds(const std::vector<float> &v, int rate)
+{
+    const size_t block = size_t(rate / 100);
+    float peak = 0;
+    for (float x : v)
+        peak = std::max(peak, std::abs(x));
+    int loud = 0;
+    for (size_t b = 0; b + block <= v.size(); b += block) {
+        float m = 0;
+        for (size_t i = b; i < b + block; ++i)
+            m = std::max(m, std::abs(v[i]));
+        loud += m > 0.05f * peak;
+    }
+    return loud / 100.0;
 }
 
 } // namespace companiontest

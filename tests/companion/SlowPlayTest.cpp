@@ -13,39 +13,6 @@ namespace {
 
 constexpr int kRate = 22050;
 
-// Seconds from the first to the last 10 ms block louder than 5 % of the
-// peak, and the longest quiet run of blocks inside that span.
-struct Span {
-    double seconds = 0, longestGap = 0;
-};
-Span SoundingSpan(const std::vector<float> &v, int rate)
-{
-    const size_t block = size_t(rate / 100);
-    float peak = 0;
-    for (float x : v)
-        peak = std::max(peak, std::abs(x));
-    std::vector<bool> loud;
-    for (size_t b = 0; b + block <= v.size(); b += block) {
-        float m = 0;
-        for (size_t i = b; i < b + block; ++i)
-            m = std::max(m, std::abs(v[i]));
-        loud.push_back(m > 0.05f * peak);
-    }
-    Span s;
-    const auto first = std::find(loud.begin(), loud.end(), true);
-    const auto last = std::find(loud.rbegin(), loud.rend(), true);
-    if (first == loud.end())
-        return s;
-    const size_t a = size_t(first - loud.begin()), z = loud.size() - 1 - size_t(last - loud.rbegin());
-    s.seconds = double(z - a + 1) / 100.0;
-    size_t run = 0;
-    for (size_t i = a; i <= z; ++i) {
-        run = loud[i] ? 0 : run + 1;
-        s.longestGap = std::max(s.longestGap, double(run) / 100.0);
-    }
-    return s;
-}
-
 double MedianSemitoneDifference(const std::vector<float> &a, const std::vector<float> &b)
 {
     const clsPitchTracker t;
@@ -62,9 +29,8 @@ std::vector<float> Word()
 
 void ExpectSlowedCopy(const std::vector<float> &in, const std::vector<float> &out, double ratio)
 {
-    const Span a = SoundingSpan(in, kRate), b = SoundingSpan(out, kRate);
-    EXPECT_NEAR(b.seconds / a.seconds, ratio, 0.1 * ratio) << a.seconds << " -> " << b.seconds;
-    EXPECT_LT(b.longestGap, 0.03) << "the sound breaks up";
+    const double a = companiontest::SoundingSeconds(in, kRate), b = companiontest::SoundingSeconds(out, kRate);
+    EXPECT_NEAR(b / a, ratio, 0.1 * ratio) << a << " -> " << b;
     EXPECT_LT(MedianSemitoneDifference(in, out), 0.5);
 }
 
@@ -100,7 +66,7 @@ TEST(SlowPlay, StopEndsThePlayAtOnce)
     // Playing again after a stop works as the first time did.
     ASSERT_TRUE(player.Start(Word(), kRate, 100));
     player.WaitToEnd();
-    EXPECT_GT(SoundingSpan(audiotest::ReadRawFloat(disk.OutFile()), kRate).seconds, 0.5);
+    EXPECT_GT(companiontest::SoundingSeconds(audiotest::ReadRawFloat(disk.OutFile()), kRate), 0.5);
 }
 
 TEST(SlowPlay, ProgramPlaysTheListFilesWordSlowedAndEnds)

@@ -38,22 +38,26 @@ std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<dou
     if (n == 0 || m == 0)
         return {};
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    // The band: a quarter of the longer side either way of the diagonal, and
-    // never so narrow that the ends cannot meet.
-    const double band = std::max(2.0, 0.25 * double(std::max(n, m)));
+    // The path stays near the straight stretch of one onto the other, and a
+    // step that holds one side still costs a little: left free, warping lines
+    // any rise up with any other rise, and the figure would say nothing about
+    // how far the voice rose.
+    const double band = std::max(2.0, 0.05 * double(std::max(n, m)));
+    constexpr double kHoldCost = 0.25; // semitones
     std::vector<double> cost(n * m, kInf);
     auto at = [&](size_t i, size_t j) -> double & { return cost[i * m + j]; };
     for (size_t i = 0; i < n; ++i) {
         const double diag = n > 1 ? double(i) * double(m - 1) / double(n - 1) : 0.0;
         for (size_t j = 0; j < m; ++j) {
-            if (std::abs(double(j) - diag) > band)
+            // One side of a single frame matches the whole other side.
+            if (n > 1 && m > 1 && std::abs(double(j) - diag) > band)
                 continue;
             const double d = std::abs(a[i] - b[j]);
             double best = (i == 0 && j == 0) ? 0.0 : kInf;
             if (i > 0)
-                best = std::min(best, at(i - 1, j));
+                best = std::min(best, at(i - 1, j) + kHoldCost);
             if (j > 0)
-                best = std::min(best, at(i, j - 1));
+                best = std::min(best, at(i, j - 1) + kHoldCost);
             if (i > 0 && j > 0)
                 best = std::min(best, at(i - 1, j - 1));
             at(i, j) = best + d;
@@ -69,9 +73,9 @@ std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<dou
             break;
         double best = kInf;
         size_t bi = i, bj = j;
-        auto consider = [&](size_t ci, size_t cj) {
-            if (at(ci, cj) < best) {
-                best = at(ci, cj);
+        auto consider = [&](size_t ci, size_t cj, double step = 0.0) {
+            if (at(ci, cj) + step < best) {
+                best = at(ci, cj) + step;
                 bi = ci;
                 bj = cj;
             }
@@ -79,9 +83,14 @@ std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<dou
         if (i > 0 && j > 0)
             consider(i - 1, j - 1);
         if (i > 0)
-            consider(i - 1, j);
+            consider(i - 1, j, kHoldCost);
         if (j > 0)
-            consider(i, j - 1);
+            consider(i, j - 1, kHoldCost);
+        if (bi == i && bj == j) { // cannot happen inside the band; never loop
+            i = i > 0 ? i - 1 : i;
+            j = j > 0 ? j - 1 : j;
+            continue;
+        }
         i = bi;
         j = bj;
     }

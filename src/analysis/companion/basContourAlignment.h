@@ -23,7 +23,8 @@ void VoicedPart(const clsPitchContour &c, double dReferenceHz, std::vector<doubl
 
 // For each element of a, the mean of the elements of b matched to it by
 // dynamic time warping (absolute difference, steps of one frame on either
-// side or both, the path kept within a band around the diagonal).
+// side or both, the path kept within a twentieth of the length of the straight
+// stretch, holding one side still costing a little).
 std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<double> &b);
 
 ContourAlignment AlignContours(const clsPitchContour &model, const clsPitchContour &learner);

@@ -35,6 +35,7 @@ void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz)
     // Moving a frame by an octave costs as much as a jump of this many
     // semitones, so a lone frame moves but a steady stretch stays.
     constexpr double kOctaveCost = 6.0;
+    constexpr double kOutOfRangeCost = 48.0;
     constexpr std::array<double, 3> kFactor = {1.0, 0.5, 2.0};
     constexpr double kInf = std::numeric_limits<double>::infinity();
     for (const auto &[b, e] : VoicedRuns(c)) {
@@ -44,9 +45,11 @@ void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz)
         for (size_t i = 0; i < n; ++i) {
             for (int k = 0; k < 3; ++k) {
                 const double f = c.hz[b + i] * kFactor[size_t(k)];
-                const bool allowed = k == 0 || (f >= dFloorHz && f <= dCeilingHz);
+                const bool inRange = f >= dFloorHz && f <= dCeilingHz;
                 st[i][size_t(k)] = St(f);
-                const double own = allowed ? (k == 0 ? 0.0 : kOctaveCost) : kInf;
+                // The estimate itself may lie out of range (a doubled high
+                // voice): then halving it is by far the cheaper reading.
+                const double own = k == 0 ? (inRange ? 0.0 : kOutOfRangeCost) : (inRange ? kOctaveCost : kInf);
                 if (i == 0) {
                     cost[i][size_t(k)] = own;
                     continue;

@@ -70,40 +70,69 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     // YIN needs two periods of the lowest pitch in its window.
     const int win = NextPow2(int(std::ceil(2.0 * rate / s.floorHz)));
     const int hop = std::max(1, int(std::lround(s.stepSeconds * rate)));
-    // aubio slides its window along by one hop per call; after call j the
-    // window ends at sample (j+1)*hop, so its centre lies half a window earlier.
+    // aubio slides its window along by one hop per call: after call j the
+    // window ends at sample (j+1)*hop. YIN compares the window's first half
+    // with itself one period on, so its estimate belongs to the middle of the
+    // first half and a period: earlier than the window's middle, by up to
+    // 10 ms. Each estimate gets that time, and the contour is then sampled
+    // on an even grid from them.
     aubio_pitch_t *yin = new_aubio_pitch("yinfast", uint_t(win), uint_t(hop), uint_t(std::lround(rate)));
     aubio_pitch_set_unit(yin, "Hz");
     aubio_pitch_set_silence(yin, -200.0f); // loudness is judged below, against the loudest frame
     fvec_t *in = new_fvec(uint_t(hop));
     fvec_t *out = new_fvec(1);
-    std::vector<double> energy;
-    std::vector<float> window(size_t(win), 0.0f); // our own copy, for the frame's loudness
-    const long total = long(x.size()) + win / 2;
-    for (long j = 0; (j + 1) * hop <= total + hop - 1; ++j) {
+    std::vector<double> rawTime, rawHz, rawConf;
+    const long n = long(x.size());
+    for (long j = 0; (j + 1) * hop - win < n; ++j) {
         for (int k = 0; k < hop; ++k) {
             const long at = j * hop + k;
-            in->data[k] = at < long(x.size()) ? x[size_t(at)] : 0.0f;
+            in->data[k] = at < n ? x[size_t(at)] : 0.0f;
         }
-        std::rotate(window.begin(), window.begin() + hop, window.end());
-        std::copy(in->data, in->data + hop, window.end() - hop);
-        const double centre = (double((j + 1) * hop) - win / 2.0) / rate;
         aubio_pitch_do(yin, in, out);
-        if (centre < 0)
-            continue;
-        if (centre * rate > double(x.size()))
-            break;
-        double e = 0;
-        for (float v : window)
-            e += double(v) * v;
-        energy.push_back(e / win);
-        c.times.push_back(centre);
-        c.hz.push_back(out->data[0] > 0 ? out->data[0] : 0.0);
-        c.confidence.push_back(e > 0 ? aubio_pitch_get_confidence(yin) : 0.0);
+        const double f = out->data[0] > 0 ? out->data[0] : 0.0;
+        const double period = f > 0 ? rate / f : win / 4.0;
+        rawTime.push_back((double((j + 1) * hop - win) + (win / 2.0 + period) / 2.0) / rate);
+        rawHz.push_back(f);
+        rawConf.push_back(aubio_pitch_get_confidence(yin));
     }
     del_fvec(out);
     del_fvec(in);
     del_aubio_pitch(yin);
+
+    // The even grid: a frame every hop from the start to the end.
+    const long frames = n / hop + 1;
+    std::vector<double> energy(static_cast<size_t>(frames), 0.0);
+    c.times.resize(size_t(frames));
+    c.hz.assign(size_t(frames), 0.0);
+    c.confidence.assign(size_t(frames), 0.0);
+    size_t j = 0;
+    for (long k = 0; k < frames; ++k) {
+        const double t = double(k * hop) / rate;
+        c.times[size_t(k)] = t;
+        // Loudness over half a window around the frame.
+        double e = 0;
+        for (long i = k * hop - win / 4; i < k * hop + win / 4; ++i)
+            if (i >= 0 && i < n)
+                e += double(x[size_t(i)]) * x[size_t(i)];
+        energy[size_t(k)] = e / (win / 2);
+        while (j + 1 < rawTime.size() && rawTime[j + 1] <= t)
+            ++j;
+        if (rawTime.empty() || e <= 0)
+            continue;
+        const size_t a = j, b = std::min(j + 1, rawTime.size() - 1);
+        // Between two estimates an octave apart (one of them wrong) the
+        // nearer one is taken, never a value half-way.
+        const bool close = rawHz[a] > 0 && rawHz[b] > 0 && std::abs(std::log2(rawHz[a] / rawHz[b])) < 1.0 / 6;
+        if (close && b != a && t >= rawTime[a]) {
+            const double w = std::clamp((t - rawTime[a]) / (rawTime[b] - rawTime[a]), 0.0, 1.0);
+            c.hz[size_t(k)] = std::exp((1 - w) * std::log(rawHz[a]) + w * std::log(rawHz[b]));
+            c.confidence[size_t(k)] = std::min(rawConf[a], rawConf[b]);
+        } else {
+            const size_t near = std::abs(rawTime[a] - t) <= std::abs(rawTime[b] - t) ? a : b;
+            c.hz[size_t(k)] = rawHz[near];
+            c.confidence[size_t(k)] = rawConf[near];
+        }
+    }
     if (c.Size() == 0)
         return c;
 

@@ -80,9 +80,12 @@ void clsStretchPlayer::Produce(double dSpeedPercent)
 {
     const bool unchanged = std::abs(dSpeedPercent - 100.0) < 1e-6;
     bool started = false;
+    // The device starts once a little sound is waiting, so a busy machine
+    // does not make the first moments stutter; a few milliseconds of work.
+    const Uint32 cushion = Uint32(m_rate / 20) * sizeof(float);
     auto queue = [&](const float *p, size_t n) {
         SDL_QueueAudio(m_device, p, Uint32(n * sizeof(float)));
-        if (!started) {
+        if (!started && SDL_GetQueuedAudioSize(m_device) >= cushion) {
             SDL_PauseAudioDevice(m_device, 0);
             started = true;
         }

@@ -1,8 +1,10 @@
 #pragma once
 // The pitch window: waveform and pitch contour of every file of the list,
 // a legend naming each file's word, a switch between semitones and Hz, a
-// slider for the speed of replay, and a click on a contour or waveform to
-// hear that file at that speed.
+// slider for the speed of replay, a click on a contour or waveform to hear
+// that file at that speed, and Record: the learner's attempt drawn over the
+// chosen word with a figure of how close it came.
+#include "analysis/companion/clsLearnerRecorder.h"
 #include "analysis/companion/clsPitchPlotModel.h"
 #include "analysis/companion/clsStretchPlayer.h"
 
@@ -28,6 +30,11 @@ public:
     bool IsPlaying();
     int SelectedTrack() const;
     double Speed() const;
+    // Records the learner and draws the attempt over the selected word.
+    bool StartRecording();
+    bool IsRecording() const { return m_recorder.IsRecording(); }
+    // Compares a recording with the selected word as if just recorded.
+    void ShowLearner(const clsSoundData &recording);
 
     PitchPlotCanvas *picPlot = nullptr;
     QCheckBox *chkHz = nullptr;
@@ -35,15 +42,21 @@ public:
     QLabel *lblSpeed = nullptr;
     QComboBox *cboWord = nullptr;
     QPushButton *cmdPlay = nullptr;
+    QPushButton *cmdRecord = nullptr;
+    QLabel *lblCloseness = nullptr;
     QLabel *lblStatus = nullptr;
 
 signals:
     void PlayStarted(int iTrack, double dSpeedPercent);
+    void RecordingDone();
 
 private:
     void UpdateSpeedLabel();
+    void PollRecording();
 
     clsPitchPlotModel m_model;
     clsStretchPlayer m_player;
+    clsLearnerRecorder m_recorder;
     QTimer *m_playWatch = nullptr;
+    QTimer *m_recordWatch = nullptr;
 };

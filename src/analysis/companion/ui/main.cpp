@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -58,6 +59,16 @@ public:
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
+        // QUILLET_ANALYSIS_SNAPSHOT=<file.png>: save a picture of the window
+        // and end, for documentation and for checking a hand-off end to end.
+        const QString snapshot = qEnvironmentVariable("QUILLET_ANALYSIS_SNAPSHOT");
+        if (!snapshot.isEmpty())
+            QTimer::singleShot(300, m_window, [w = m_window, snapshot] {
+                const bool saved = w->grab().save(snapshot);
+                if (!saved)
+                    Complain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
     }
 
 private:
