@@ -1,6 +1,13 @@
 #include "analysis/companion/basCompanionCommands.h"
 
 #include <algorithm>
+#include <cstdio>
+
+void CompanionComplain(const QString &sText)
+{
+    std::fprintf(stderr, "quillet-analysis: %s\n", sText.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 
 double PlaySpeedPercent(const AnalysisCommand &play, bool *pbValid)
 {

@@ -28,6 +28,9 @@ struct CompanionOutcome {
 CompanionOutcome RunAnalysisCommands(const clsAnalysisList &list, CompanionActions &actions,
                                      const std::function<void(const QString &)> &sComplain);
 
+// One line on standard error: "quillet-analysis: " and the text.
+void CompanionComplain(const QString &sText);
+
 // The speed of Play(speed,...): a percentage kept within 10..400; 100 when
 // the argument is missing or not a number.
 double PlaySpeedPercent(const AnalysisCommand &play, bool *pbValid = nullptr);

@@ -97,6 +97,9 @@ TEST_F(PitchPlotWindowTest, ClickOnAContourPlaysThatFileAtTheSlidersSpeed)
     EXPECT_EQ(started.size(), 0);
 
     // The slider's speed applies to the next play, and letting go of it plays.
+    // Only that play is measured: the clicks' sound is let finish and cleared.
+    ASSERT_TRUE(audiotest::WaitUntil([&] { return !w.IsPlaying(); }));
+    QFile::resize(disk.OutFile(), 0);
     w.sldSpeed->setValue(50);
     EXPECT_EQ(w.lblSpeed->text(), QStringLiteral("50 %"));
     emit w.sldSpeed->sliderReleased();
