@@ -9,6 +9,8 @@ class clsPlayingActions : public CompanionActions {
 public:
     bool PlayFile(const QString &sFile, double dSpeedPercent, QString *psError) override;
     void DisplayPitchPlot(const QStringList &, const std::optional<QRect> &) override {}
+    // Gets the sound system going while the list and the file are read.
+    void Prepare() { m_player.Prepare(); }
 
 private:
     clsStretchPlayer m_player;

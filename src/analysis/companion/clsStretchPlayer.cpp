@@ -7,8 +7,16 @@
 
 clsStretchPlayer::clsStretchPlayer() = default;
 
+void clsStretchPlayer::Prepare()
+{
+    if (!m_sdlInit && !m_preparing.joinable())
+        m_preparing = std::thread([this] { m_sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+}
+
 clsStretchPlayer::~clsStretchPlayer()
 {
+    if (m_preparing.joinable())
+        m_preparing.join();
     Stop();
     CloseDevice();
     if (m_sdlInit)
@@ -40,6 +48,8 @@ void clsStretchPlayer::Stop()
 bool clsStretchPlayer::Start(const std::vector<float> &samples, int iRate, double dSpeedPercent, QString *psError)
 {
     Stop();
+    if (m_preparing.joinable())
+        m_preparing.join();
     if (!m_sdlInit) {
         m_sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_sdlInit) {

@@ -15,6 +15,9 @@ public:
     clsStretchPlayer(const clsStretchPlayer &) = delete;
     clsStretchPlayer &operator=(const clsStretchPlayer &) = delete;
 
+    // Starts the sound system on a thread of its own, so that it is ready by
+    // the time the first sound is (Start waits for it).
+    void Prepare();
     // Stops whatever plays and starts this sound (copied) at dSpeedPercent of
     // normal speed. False, with the reason in *psError, when no output device
     // could be opened.
@@ -36,6 +39,7 @@ private:
     int m_bufferFrames = 0;
     bool m_sdlInit = false;
     std::thread m_worker;
+    std::thread m_preparing;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_produced{false};
     bool m_active = false;

@@ -79,7 +79,9 @@ int main(int argc, char **argv)
         return run(&argc, argv, &list);
     }
 
+    // The sound system starts while the sound file is read.
+    clsPlayingActions actions;
+    actions.Prepare();
     QCoreApplication app(argc, argv);
-    clsPlayingActions actions; // a list with a pitch plot went to the window module
     return RunAnalysisCommands(list, actions, CompanionComplain).exitCode;
 }
