@@ -3,6 +3,7 @@
 #include "app/basGlobals.h"
 #include "app/basIni.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,22 +80,25 @@ bool ClaimFirstPitchPlot(const QString &sIniFile)
     return true;
 }
 
+QString ResolveOndrelProgram(const QString &sProgram)
+{
+    const QString name = sProgram.trimmed();
+    if (name.isEmpty())
+        return QString();
+    // A bare name is a program on the search path, never one in whatever
+    // folder we happen to run in.
+    if (!name.contains(QLatin1Char('/')))
+        return QStandardPaths::findExecutable(name);
+    // A relative path is taken from the program folder, as the shipped
+    // settings name the companion that sits beside the program.
+    const QString path = QDir::isRelativePath(name) ? QDir::cleanPath(ProgramFolder() + name) : name;
+    const QString resolved = ResolvePathCase(path);
+    return QFileInfo::exists(resolved) ? resolved : QString();
+}
+
 OndrelStart StartOndrel(const QString &sProgram, const QString &sListFile, QString *psError)
 {
-    QString program;
-    if (!sProgram.trimmed().isEmpty()) {
-        if (sProgram.contains(QLatin1Char('/'))) {
-            const QString resolved = ResolvePathCase(sProgram);
-            if (QFileInfo::exists(resolved))
-                program = resolved;
-        } else {
-            // A bare name: the current folder first, then the search path.
-            if (QFileInfo(sProgram).isFile())
-                program = QFileInfo(sProgram).absoluteFilePath();
-            else
-                program = QStandardPaths::findExecutable(sProgram);
-        }
-    }
+    const QString program = ResolveOndrelProgram(sProgram);
     if (program.isEmpty())
         return OndrelStart::NotFound;
 

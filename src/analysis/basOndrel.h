@@ -31,6 +31,11 @@ void WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, co
 // has been handed off before.
 bool ClaimFirstPitchPlot(const QString &sIniFile);
 
+// The program [Paths] OND names: a bare name from the search path, a
+// relative path from the program folder, letter case looked up as for any
+// file. Empty when there is no such file.
+QString ResolveOndrelProgram(const QString &sProgram);
+
 enum class OndrelStart { Started, NotFound, Failed };
 
 // Starts sProgram with the arguments "-l" and sListFile as a detached process,

@@ -6,7 +6,10 @@
 #include "support/TempProgramFolder.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -199,4 +202,40 @@ TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
     EXPECT_FALSE(RunOndrelHandOff(false, ui));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(starts, 2);
+}
+
+TEST(OndrelLaunch, WhereTheProgramIsLookedFor)
+{
+    TempProgramFolder tmp;
+    const QString out = tmp.path(QStringLiteral("args.txt"));
+    const QString beside = WriteStandIn(tmp, QStringLiteral("quillet-analysis"), out);
+    const QString nested = WriteStandIn(tmp, QStringLiteral("Tools/Ondrel"), out);
+    // Another folder to run in, holding a program of the bare name.
+    QTemporaryDir elsewhere;
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    QFile decoy(elsewhere.path() + QStringLiteral("/decoy-ondrel"));
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.write("#!/bin/sh\n");
+    decoy.close();
+    decoy.setPermissions(decoy.permissions() | QFile::ExeOwner);
+    struct Case {
+        QString ond, expected;
+    } cases[] = {
+        {QStringLiteral("./quillet-analysis"), beside},
+        {QStringLiteral("tools/ondrel"), nested}, // letter case looked up as for any file
+        {QStringLiteral("../") + QDir(tmp.path()).dirName() + QStringLiteral("/quillet-analysis"), beside},
+        {beside, beside},
+        {QStringLiteral("sh"), QStandardPaths::findExecutable(QStringLiteral("sh"))},
+        // A bare name is never taken from the current folder.
+        {QStringLiteral("decoy-ondrel"), QString()},
+        {QStringLiteral("./decoy-ondrel"), QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ResolveOndrelProgram(c.ond), c.expected) << c.ond.toStdString();
+    QDir::setCurrent(saved);
+
+    // The shipped settings name the companion relative to the program folder.
+    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("OND"), QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini")),
+              QStringLiteral("./quillet-analysis"));
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Pitch of speech: aubio's YIN (computed through the FFT) frame by frame on
+// a copy brought down to about 11 kHz, then the voicing decision and the
+// clean-up of basPitchPostProcess.
+#include "analysis/companion/clsPitchContour.h"
+
+#include <vector>
+
+struct PitchSettings {
+    double floorHz = 75.0;
+    double ceilingHz = 500.0;
+    double stepSeconds = 0.01;
+    // A frame is voiced when YIN's periodicity reaches this...
+    double minConfidence = 0.75;
+    // ...and it is no more than this far below the loudest frame.
+    double silenceDb = 40.0;
+    bool postProcess = true;
+};
+
+class clsPitchTracker {
+public:
+    explicit clsPitchTracker(PitchSettings settings = {}) : m_settings(settings) {}
+    clsPitchContour Track(const std::vector<float> &samples, int iRate) const;
+    const PitchSettings &Settings() const { return m_settings; }
+
+private:
+    PitchSettings m_settings;
+};
+
+// Low-pass filters and keeps every iFactor-th sample (iFactor 1: a copy).
+std::vector<float> Decimate(const std::vector<float> &samples, int iFactor);

@@ -1,0 +1,17 @@
+#pragma once
+// The companion's actions with real sound: Play loads the file and plays it
+// to its end before the next command runs. Showing the pitch plot is left
+// to the window module, which derives from this.
+#include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/clsStretchPlayer.h"
+
+class clsPlayingActions : public CompanionActions {
+public:
+    bool PlayFile(const QString &sFile, double dSpeedPercent, QString *psError) override;
+    void DisplayPitchPlot(const QStringList &, const std::optional<QRect> &) override {}
+    // Gets the sound system going while the list and the file are read.
+    void Prepare() { m_player.Prepare(); }
+
+private:
+    clsStretchPlayer m_player;
+};

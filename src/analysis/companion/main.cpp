@@ -1,0 +1,87 @@
+// quillet-analysis -l <list file>: slowed replay and pitch graphs for the
+// files a list file names, as the word list window hands them off.
+//
+// Slowed replay must be heard at once, so this program links no window
+// system: the pitch window and message boxes live in the module
+// quillet-analysis-window beside it, loaded only when they are needed.
+#include "analysis/companion/CompanionModule.h"
+#include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/clsAnalysisList.h"
+#include "analysis/companion/clsPlayingActions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+bool CanShowWindows()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QFunctionPointer WindowModule(const char *sSymbol, QString *psError)
+{
+    static QLibrary module(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                           QStringLiteral("/quillet-analysis-window"));
+    if (!module.isLoaded() && !module.load()) {
+        *psError = module.errorString();
+        return nullptr;
+    }
+    return module.resolve(sSymbol);
+}
+
+// A message nobody sees on the console (the hand-off starts us detached)
+// also goes into a box when there is a screen to show it on.
+int Fail(int &argc, char **argv, const QString &sMessage)
+{
+    CompanionComplain(sMessage);
+    if (CanShowWindows() && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+        QString err;
+        if (auto show = reinterpret_cast<CompanionMessageFn>(WindowModule(kCompanionMessageSymbol, &err)))
+            show(&argc, argv, sMessage.toUtf8().constData());
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString listFile;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a = argv[i];
+        if (a == "-l" && i + 1 < argc)
+            listFile = QString::fromLocal8Bit(argv[++i]);
+        else if (a.startsWith("-l") && a.size() > 2)
+            listFile = QString::fromLocal8Bit(a.mid(2));
+    }
+    if (listFile.isEmpty())
+        return Fail(argc, argv, QStringLiteral("Usage: quillet-analysis -l <list file>"));
+
+    clsAnalysisList list;
+    QString error;
+    if (!list.Load(listFile, &error))
+        return Fail(argc, argv, error);
+    for (const QString &w : list.Warnings())
+        CompanionComplain(w);
+
+    bool wantsWindow = false;
+    for (const AnalysisCommand &c : list.Commands())
+        wantsWindow = wantsWindow || c.Is("DisplayPlot");
+    if (wantsWindow) {
+        if (!CanShowWindows())
+            return Fail(argc, argv, QStringLiteral("There is no display to show the pitch plot on."));
+        auto run = reinterpret_cast<CompanionWindowFn>(WindowModule(kCompanionWindowSymbol, &error));
+        if (!run)
+            return Fail(argc, argv, QStringLiteral("Cannot load the pitch window: %1").arg(error));
+        return run(&argc, argv, &list);
+    }
+
+    // The sound system starts while the sound file is read.
+    clsPlayingActions actions;
+    actions.Prepare();
+    QCoreApplication app(argc, argv);
+    return RunAnalysisCommands(list, actions, CompanionComplain).exitCode;
+}

@@ -1,0 +1,56 @@
+// The window half of quillet-analysis, built as the module
+// quillet-analysis-window: the pitch window and message boxes, loaded by
+// the program only when a list asks for a window.
+#include "analysis/companion/CompanionModule.h"
+#include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/clsPlayingActions.h"
+#include "analysis/companion/ui/frmPitchPlot.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+class WindowActions : public clsPlayingActions {
+public:
+    void DisplayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
+    {
+        auto *w = new frmPitchPlot(files);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        if (placement)
+            w->setGeometry(*placement);
+        w->show();
+        w->raise();
+        w->activateWindow();
+        // QUILLET_ANALYSIS_SNAPSHOT=<file.png>: save a picture of the window
+        // and end, for documentation and for checking a hand-off end to end.
+        const QString snapshot = qEnvironmentVariable("QUILLET_ANALYSIS_SNAPSHOT");
+        if (!snapshot.isEmpty())
+            QTimer::singleShot(300, w, [w, snapshot] {
+                const bool saved = w->grab().save(snapshot);
+                if (!saved)
+                    CompanionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT int QuilletAnalysisRunWindow(int *argc, char **argv, const clsAnalysisList *list)
+{
+    QApplication app(*argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillet analysis"));
+    WindowActions actions;
+    const CompanionOutcome out = RunAnalysisCommands(*list, actions, CompanionComplain);
+    if (out.windowShown)
+        return QApplication::exec();
+    return out.exitCode;
+}
+
+extern "C" Q_DECL_EXPORT void QuilletAnalysisShowMessage(int *argc, char **argv, const char *sMessage)
+{
+    QApplication app(*argc, argv);
+    QMessageBox::information(nullptr, QStringLiteral("Quillet analysis"), QString::fromUtf8(sMessage));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The pitch window: waveform and pitch contour of every file of the list,
+// a legend naming each file's word, a switch between semitones and Hz, a
+// slider for the speed of replay, a click on a contour or waveform to hear
+// that file at that speed, and Record: the learner's attempt drawn over the
+// chosen word with a figure of how close it came.
+#include "analysis/companion/clsLearnerRecorder.h"
+#include "analysis/companion/clsPitchPlotModel.h"
+#include "analysis/companion/clsStretchPlayer.h"
+
+#include <QWidget>
+
+class PitchPlotCanvas;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+class frmPitchPlot : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmPitchPlot(const QStringList &files, QWidget *parent = nullptr);
+    ~frmPitchPlot() override;
+
+    const clsPitchPlotModel &Model() const { return m_model; }
+    // Plays file iTrack at the slider's speed; false when it cannot be played.
+    bool PlayTrack(int iTrack);
+    bool IsPlaying();
+    int SelectedTrack() const;
+    double Speed() const;
+    // Records the learner and draws the attempt over the selected word.
+    bool StartRecording();
+    bool IsRecording() const { return m_recorder.IsRecording(); }
+    // Compares a recording with the selected word as if just recorded.
+    void ShowLearner(const clsSoundData &recording);
+
+    PitchPlotCanvas *picPlot = nullptr;
+    QCheckBox *chkHz = nullptr;
+    QSlider *sldSpeed = nullptr;
+    QLabel *lblSpeed = nullptr;
+    QComboBox *cboWord = nullptr;
+    QPushButton *cmdPlay = nullptr;
+    QPushButton *cmdRecord = nullptr;
+    QLabel *lblCloseness = nullptr;
+    QLabel *lblStatus = nullptr;
+
+signals:
+    void PlayStarted(int iTrack, double dSpeedPercent);
+    void RecordingDone();
+
+private:
+    void UpdateSpeedLabel();
+    void PollRecording();
+
+    clsPitchPlotModel m_model;
+    clsStretchPlayer m_player;
+    clsLearnerRecorder m_recorder;
+    QTimer *m_playWatch = nullptr;
+    QTimer *m_recordWatch = nullptr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+// Sounds of known pitch for the companion's tests: a buzz of harmonics under
+// a vowel-like spectral slope, following a pitch curve given in Hz.
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace companiontest {
+
+// iRate samples per second; f0(t) in Hz; silence of dPadSeconds either side.
+inline std::vector<float> Vowel(double dSeconds, int iRate, const std::function<double(double)> &f0,
+                                double dPadSeconds = 0.1, float fAmplitude = 0.4f)
+{
+    const size_t pad = size_t(dPadSeconds * iRate), n = size_t(dSeconds * iRate);
+    std::vector<float> v(pad + n + pad, 0.0f);
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = double(i) / iRate;
+        const double f = f0(t);
+        phase += 2 * M_PI * f / iRate;
+        double s = 0;
+        for (int k = 1; k * f < iRate / 2.0 && k <= 30; ++k) {
+            // A bump near 700 Hz and a fall above it, roughly an open vowel.
+            const double hz = k * f;
+            const double gain = 1.0 / (1.0 + std::pow((hz - 700.0) / 400.0, 2)) + 0.15 / k;
+            s += gain * std::sin(k * phase);
+        }
+        // Short fades so the edges do not click.
+        const double edge = std::min({1.0, t / 0.02, (dSeconds - t) / 0.02});
+        v[pad + i] = float(s * edge);
+    }
+    float peak = 1e-9f;
+    for (float x : v)
+        peak = std::max(peak, std::abs(x));
+    for (float &x : v)
+        x *= fAmplitude / peak;
+    return v;
+}
+
+inline std::function<double(double)> Level(double hz)
+{
+    return [hz](double) { return hz; };
+}
+
+// Straight line in semitones from a to b over dSeconds.
+inline std::function<double(double)> Glide(double a, double b, double dSeconds)
+{
+    return [=](double t) { return a * std::pow(b / a, std::clamp(t / dSeconds, 0.0, 1.0)); };
+}
+
+// Seconds of sound in 10 ms blocks louder than 5 % of the peak. Gaps where
+// a loaded machine let the device run dry do not count, so the measure says
+// how much sound came out, whatever the machine was doing.
+inline double SoundingSeconds(const std::vector<float> &v, int rate)
+{
+    const size_t block = size_t(rate / 100);
+    float peak = 0;
+    for (float x : v)
+        peak = std::max(peak, std::abs(x));
+    int loud = 0;
+    for (size_t b = 0; b + block <= v.size(); b += block) {
+        float m = 0;
+        for (size_t i = b; i < b + block; ++i)
+            m = std::max(m, std::abs(v[i]));
+        loud += m > 0.05f * peak;
+    }
+    return loud / 100.0;
+}
+
+} // namespace companiontest

@@ -1,0 +1,105 @@
+// From the word list window to the analysis companion, started as a real
+// process through the shipped setting OND=./quillet-analysis: F5 plays the
+// current word slowed through SDL's disk driver, Pitch shows the selected
+// words' contours (the companion saves a picture of its window and ends).
+#include "WordListWindowFixture.h"
+#include "audio/AudioTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A vowel-like buzz at f0 Hz for dSeconds, 22050 Hz mono.
+std::vector<float> Buzz(double f0, double dSeconds)
+{
+    std::vector<float> v(size_t(dSeconds * 22050));
+    for (size_t i = 0; i < v.size(); ++i) {
+        double s = 0;
+        for (int k = 1; k <= 12; ++k)
+            s += std::sin(2 * M_PI * f0 * k * double(i) / 22050) / k;
+        v[i] = float(0.25 * s * std::min(1.0, std::min(i, v.size() - i) / 400.0));
+    }
+    return v;
+}
+
+// Waits, in real time (the companion is another process), until the file
+// has stopped growing for a while and is not empty.
+QByteArray SettledFile(const QString &path, int msQuiet = 400)
+{
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    qint64 size = -1;
+    while (total.elapsed() < 20000) {
+        const qint64 now = QFileInfo(path).size();
+        if (now != size) {
+            size = now;
+            quiet.restart();
+        } else if (size > 0 && quiet.elapsed() > msQuiet) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+        QThread::msleep(20);
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+class WordListCompanionTest : public WordListWindowTest {
+protected:
+    void SetUp() override
+    {
+        WordListWindowTest::SetUp();
+        // The program folder as shipped: the companion beside the program,
+        // named relative to it.
+        QFile::link(QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis"), dir.path("quillet-analysis"));
+        WriteIni("Paths", "OND", "./quillet-analysis");
+        const std::pair<const char *, double> words[] = {{"pit.wav", 110}, {"Pet.Wav", 150}, {"putt.wav", 200}};
+        for (const auto &[name, f0] : words)
+            audiotest::WriteWave(dir.path(QStringLiteral("lists/Sounds/") + name), 22050, 1,
+                                 SF_FORMAT_WAV | SF_FORMAT_PCM_16, Buzz(f0, 0.5));
+    }
+    audiotest::DiskAudio disk; // the companion inherits the environment
+};
+
+TEST_F(WordListCompanionTest, F5PlaysTheCurrentWordSlowed)
+{
+    ASSERT_TRUE(Open());
+    ClickCell(1);
+    frame->mnuPlayback[1]->trigger();
+    const QByteArray out = SettledFile(disk.OutFile());
+    // 0.5 s at the shipped 50 %: about a second of sound.
+    int loud = 0;
+    for (qsizetype i = 0; i + 4 <= out.size(); i += 4) {
+        float v;
+        memcpy(&v, out.constData() + i, 4);
+        loud += std::abs(v) > 0.02f;
+    }
+    EXPECT_NEAR(loud / 22050.0, 1.0, 0.2) << out.size();
+}
+
+TEST_F(WordListCompanionTest, PitchShowsTheSelectedWords)
+{
+    const QString picture = dir.path("pitch.png");
+    disk.env.Set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
+    ASSERT_TRUE(Open());
+    ClickCell(0);
+    for (int r : {0, 1, 3})
+        win->ssGrid->SelectRow(r);
+    frame->ToolbarClick(QStringLiteral("Pitch"));
+    ASSERT_FALSE(SettledFile(picture).isEmpty()) << "the companion showed no window";
+    const QImage img(picture);
+    // The three words' contours in the first three track colours.
+    for (const QColor c : {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 158, 115)}) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == c;
+        EXPECT_GT(n, 100) << c.name().toStdString();
+    }
+}
