@@ -121,7 +121,12 @@ int ChartModel::CellAt(const QPointF &twips) const
 
 ChartItem *ChartModel::Item(const QString &sFamily, int iIndex)
 {
-    return const_cast<ChartItem *>(std::as_const(*this).Item(sFamily, iIndex));
+    const ChartItem *found = std::as_const(*this).Item(sFamily, iIndex);
+    if (!found)
+        return nullptr;
+    // Through the non-const index, so the items are copied before they are
+    // written to: the description they came from is shared.
+    return &m_items[found - m_items.constData()];
 }
 
 const ChartItem *ChartModel::Item(const QString &sFamily, int iIndex) const

@@ -232,3 +232,29 @@ TEST(ChartModel, ChangesAreAnnounced)
     EXPECT_EQ(smile->Container, QStringLiteral("Frame2"));
     EXPECT_EQ(model.ItemRectTwips(*smile), model.CellRectTwips(83));
 }
+
+TEST(ChartModel, ChangesStayInTheirModel)
+{
+    // Windows of a chart share one description read once per run: what one
+    // window changes must reach neither the description nor the others.
+    const ChartDescription desc = Consonants();
+    const QString smile = QStringLiteral("lblSmile");
+    const struct {
+        const char *what;
+        std::function<void(ChartModel &)> change;
+    } changes[] = {
+        {"an item", [&](ChartModel &m) { m.Item(smile)->Visible = true; }},
+        {"a family", [&](ChartModel &m) { m.Family(smile).front()->Visible = true; }},
+        {"a cell", [](ChartModel &m) { m.Cell(5).ColourState = SymbolLabel::Colours::Selected; }},
+        {"the cells", [](ChartModel &m) { m.Cells()[5].ColourState = SymbolLabel::Colours::Selected; }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        ChartModel changed(desc);
+        c.change(changed);
+        const ChartModel fresh(desc);
+        ASSERT_TRUE(fresh.Item(smile));
+        EXPECT_FALSE(fresh.Item(smile)->Visible);
+        EXPECT_EQ(fresh.Cell(5).ColourState, SymbolLabel::Colours::Normal);
+    }
+}
