@@ -30,3 +30,8 @@ extern bool gbTestItemCorrect;
 // Records an answer in this run's row for the item asked and, when a clicked
 // cell is given, for the item it was confused with. A wrong mark stays.
 void RecordTestAnswer(int iResult, std::optional<int> iIndex = std::nullopt);
+
+// Closes the books of a chart test run: this run's wrong marks become 2 and
+// gbTestAllCorrect says whether every item now holds a 1. Items that cannot
+// be asked (no sample) are left out of the count when playable is given.
+void TallyTestResults(const QVector<bool> &playable = {});
