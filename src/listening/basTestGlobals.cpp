@@ -13,6 +13,7 @@ std::array<QVector<int8_t>, 2> gaTestResults;
 int16_t giTestItem = 0;
 bool gbTestItemPending = false;
 bool gbTestItemCorrect = false;
+int16_t giWordTestCategoryMode = 0;
 
 void RecordTestAnswer(int iResult, std::optional<int> iIndex)
 {

@@ -26,6 +26,7 @@ extern std::array<QVector<int8_t>, 2> gaTestResults;
 extern int16_t giTestItem; // the item asked: a chart cell, or a grid row in a word list test
 extern bool gbTestItemPending;
 extern bool gbTestItemCorrect;
+extern int16_t giWordTestCategoryMode; // word list tests: 0 the user picks categories, 1 random
 
 // Records an answer in this run's row for the item asked and, when a clicked
 // cell is given, for the item it was confused with. A wrong mark stays.
