@@ -185,7 +185,7 @@ void UpdateChartAfterTest(ChartModel &chart, const QString &sChart)
     for (const char *mark : {"lblSmile", "lblFrown"})
         if (ChartItem *m = chart.Item(QString::fromLatin1(mark)))
             m->Visible = false;
-    chart.SetCellColours(giTestItem, SymbolLabel::Colours::Normal);
+    // The test run takes its reveal back itself; cell 0 ends selected.
     chart.SetCellColours(0, SymbolLabel::Colours::Selected);
 
     const bool brief = giTestLayout == 1;

@@ -53,9 +53,9 @@ void TestRun::Stop()
     gbTestMode = false;
     if (ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr) {
         HideMarks(chart);
-        if (gbTestItemPending && giTestItem >= 0 && giTestItem < chart->CellCount())
-            chart->SetCellColours(giTestItem, SymbolLabel::Colours::Normal);
+        Unreveal(chart);
     }
+    m_revealed = {};
     gbTestItemPending = false;
     SetTestTimer();
 }
@@ -89,6 +89,18 @@ void TestRun::HideMarks(ChartModel *chart)
     chart->NotifyChanged();
 }
 
+void TestRun::Unreveal(ChartModel *chart)
+{
+    const int i = m_revealed.cell;
+    if (i < 0 || i >= chart->CellCount())
+        return;
+    SymbolLabel &cell = chart->Cell(i);
+    cell.BackColor = m_revealed.back;
+    cell.ForeColor = m_revealed.fore;
+    chart->SetCellColours(i, SymbolLabel::Colours(m_revealed.state));
+    m_revealed = {};
+}
+
 void TestRun::Tick()
 {
     if (!gbTestMode || !m_timer)
@@ -100,12 +112,13 @@ void TestRun::Tick()
     const bool onChart = chart && giTestItem >= 0 && giTestItem < chart->CellCount();
     if (chart)
         HideMarks(chart);
-    if (gbTestItemPending && onChart)
-        chart->SetCellColours(giTestItem, SymbolLabel::Colours::Normal);
+    if (chart)
+        Unreveal(chart);
 
     if (m_timer->interval() == kAnswerMs && missed) {
         if (onChart) {
             SymbolLabel &cell = chart->Cell(giTestItem);
+            m_revealed = {giTestItem, int(cell.ColourState), cell.BackColor, cell.ForeColor};
             const ChartItem *smile = chart->Item(QStringLiteral("lblSmile"));
             cell.BackColor = smile ? smile->BackColor : QColor(0xC0, 0xFF, 0xFF);
             cell.ForeColor = QGuiApplication::palette().color(QPalette::ButtonText);

@@ -2,6 +2,7 @@
 // The chart test cycle on the frame's test timer: play a random item, give
 // five seconds for the answer, reveal the right cell when none came, pause
 // two seconds, go on until stopped. Runs on the program's one clock.
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
@@ -48,6 +49,16 @@ signals:
 private:
     void Tick();
     void HideMarks(ChartModel *chart);
+    void Unreveal(ChartModel *chart);
+
+    // The revealed cell's own colours, put back when the reveal ends (some
+    // cells have a shaded background of their own).
+    struct Revealed {
+        int cell = -1;
+        int state = 0;
+        QColor back;
+        QColor fore;
+    } m_revealed;
 
     QPointer<ClockTimer> m_timer;
     Hooks m_hooks;

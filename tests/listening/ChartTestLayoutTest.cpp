@@ -164,7 +164,6 @@ TEST(ChartTestLayout, AfterTheTestEverythingIsBackExactly)
         UpdateChartForTest(chart, sChart);
         chart.ShowMarkOver(QStringLiteral("lblFrown"), gaTestItems[0]);
         giTestItem = gaTestItems[0];
-        chart.SetCellColours(giTestItem, SymbolLabel::Colours::Custom);
         UpdateChartAfterTest(chart, sChart);
         for (int i = 0; i < chart.CellCount(); ++i) {
             const SymbolLabel &now = chart.Cell(i);

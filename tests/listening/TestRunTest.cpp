@@ -207,6 +207,32 @@ TEST_F(TestRunTest, ItemsWithoutSoundAreNeverDrawn)
     EXPECT_EQ(plays.filter(QStringLiteral("Con-07A.wav")).isEmpty(), false) << "Con-07A.wav names cell 7";
 }
 
+TEST_F(TestRunTest, AShadedCellGetsItsOwnColoursBackAfterTheReveal)
+{
+    run.Stop();
+    gsTestGroup = QStringLiteral("NonPulCon");
+    gaTestItems = gcolTestGroups.value(gsTestGroup);
+    const int p68 = Position(68);
+    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 1), QVector<int8_t>(gaTestItems.size(), 1)};
+    gaTestResults[0][p68] = gaTestResults[1][p68] = 2;
+    const QColor shade = chart.Cell(68).BackColor;
+    ASSERT_EQ(Colours(68), SymbolLabel::Colours::Custom);
+    for (bool stopWhileRevealed : {false, true}) {
+        run.Start();
+        clock.Advance(10000);
+        ASSERT_EQ(giTestItem, 68);
+        ASSERT_EQ(run.CurrentState(), State::Revealed);
+        EXPECT_NE(chart.Cell(68).BackColor, shade);
+        if (stopWhileRevealed)
+            run.Stop();
+        else
+            clock.Advance(2000);
+        EXPECT_EQ(Colours(68), SymbolLabel::Colours::Custom) << stopWhileRevealed;
+        EXPECT_EQ(chart.Cell(68).BackColor, shade) << stopWhileRevealed;
+        run.Stop();
+    }
+}
+
 TEST(TestRunSample, Names)
 {
     EXPECT_EQ(TestRun::SampleName(QStringLiteral("PlosCon"), 7), QStringLiteral("Con-07A.wav"));
