@@ -74,7 +74,9 @@ void BriefConsonants(ChartModel &chart)
     const int height = chart.DesignHeight();
     int pulmonicTop = 0;
     if (gsTestGroup == QLatin1String("AllCon")) {
-        pulmonicTop = Half(height - frame1->Height - Rows(counts[0]) * kRowStep);
+        // Centred in the room above the frames; six rows centred on the
+        // window less a frame's height would run into them.
+        pulmonicTop = Half(frame1->Top - Rows(counts[0]) * kRowStep);
     } else if (gsTestGroup == QLatin1String("NonPulCon")) {
         frame2->Visible = false;
         frame1->Top = Half(frame1->Top);

@@ -68,7 +68,8 @@ TEST(ChartTestLayout, BriefConsonantGroupsFollowTheDesignArithmetic)
     } cases[] = {
         {"PlosCon", {{"", R((W - 10 * 315) / 2.0), R((H - Rows(13) * 425) / 2.0)}}, false, false},
         {"AllCon",
-         {{"", R((W - 10 * 315) / 2.0), R((H - FH - Rows(58) * 425) / 2.0)},
+         // Centred above the frames (top 3060), where the cells do not run into them.
+         {{"", R((W - 10 * 315) / 2.0), R((3060 - Rows(58) * 425) / 2.0)},
           {"Frame1", R((F1W - 10 * 315) / 2.0), R((FH - Rows(13) * 425) / 2.0)},
           {"Frame2", R((F2W - 10 * 315) / 2.0), R((FH - Rows(12) * 425) / 2.0)}},
          true, true},

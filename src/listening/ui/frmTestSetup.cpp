@@ -48,7 +48,7 @@ void frmTestSetup::Build()
 {
     setWindowTitle(QStringLiteral("Test Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixelsX(5355) - TwipsToPixelsX(120), TwipsToPixelsY(4455) - TwipsToPixelsY(420));
+    setFixedSize(TwipsToPixelsX(5355), TwipsToPixelsY(4455));
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setGeometry(Twips(105, 105, 5145, 3810));
@@ -100,10 +100,10 @@ void frmTestSetup::Build()
         connect(Option5[i], &QRadioButton::clicked, this, [i] { giWordTestCategoryMode = int16_t(i); });
 
     cmdStart = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart->setGeometry(Twips(2910 - 60, 4005 - 390, 1125, 345));
+    cmdStart->setGeometry(Twips(2910, 4005, 1125, 345));
     cmdStart->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(Twips(4125 - 60, 4005 - 390, 1125, 345));
+    cmdCancel->setGeometry(Twips(4125, 4005, 1125, 345));
     setTabOrder(cmdStart, cmdCancel);
     connect(cmdStart, &QPushButton::clicked, this, &frmTestSetup::cmdStart_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
