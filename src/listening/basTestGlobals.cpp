@@ -13,6 +13,7 @@ std::array<QVector<int8_t>, 2> gaTestResults;
 int16_t giTestItem = 0;
 bool gbTestItemPending = false;
 bool gbTestItemCorrect = false;
+int16_t giWordTestCategoryMode = 0;
 
 void RecordTestAnswer(int iResult, std::optional<int> iIndex)
 {
@@ -25,4 +26,21 @@ void RecordTestAnswer(int iResult, std::optional<int> iIndex)
     }
     if (iResult == 1)
         gbTestItemCorrect = true;
+}
+
+void TallyTestResults(const QVector<bool> &playable)
+{
+    QVector<int8_t> &run = gaTestResults[0];
+    int right = 0;
+    int counted = 0;
+    for (qsizetype p = 0; p < run.size(); ++p) {
+        if (run[p] == 0)
+            run[p] = 2;
+        if (p < playable.size() && !playable[p])
+            continue;
+        ++counted;
+        if (run[p] == 1)
+            ++right;
+    }
+    gbTestAllCorrect = right == counted;
 }

@@ -26,7 +26,13 @@ extern std::array<QVector<int8_t>, 2> gaTestResults;
 extern int16_t giTestItem; // the item asked: a chart cell, or a grid row in a word list test
 extern bool gbTestItemPending;
 extern bool gbTestItemCorrect;
+extern int16_t giWordTestCategoryMode; // word list tests: 0 the user picks categories, 1 random
 
 // Records an answer in this run's row for the item asked and, when a clicked
 // cell is given, for the item it was confused with. A wrong mark stays.
 void RecordTestAnswer(int iResult, std::optional<int> iIndex = std::nullopt);
+
+// Closes the books of a chart test run: this run's wrong marks become 2 and
+// gbTestAllCorrect says whether every item now holds a 1. Items that cannot
+// be asked (no sample) are left out of the count when playable is given.
+void TallyTestResults(const QVector<bool> &playable = {});

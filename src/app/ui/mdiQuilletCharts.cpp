@@ -14,6 +14,8 @@
 #include "audio/Recording.h"
 #include "audio/WaveDevice.h"
 #include "charts/basSymbols.h"
+#include "listening/basTestGroups.h"
+#include "listening/ui/TestControl.h"
 #include "prefs/basWordListCatalogue.h"
 #include "prefs/clsCatalogueNotifier.h"
 #include "prefs/ui/frmPreferences.h"
@@ -128,6 +130,7 @@ mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
     Timer1->setInterval(100);
     connect(Timer1, &ClockTimer::timeout, this, &mdiQuilletCharts::Timer1_Timer);
     Timer2 = new ClockTimer(this);
+    InstallTests();
 
     mciIPA = new WaveDevice(this);
     gWaveDevice = mciIPA;
@@ -562,6 +565,27 @@ void mdiQuilletCharts::ConnectChild(QuilletChild *child)
     connect(sig, &QuilletChildSignals::StopTestRequested, this, &mdiQuilletCharts::mnuTestStop_Click);
 }
 
+void mdiQuilletCharts::InstallTests()
+{
+    TestControl::Frame f;
+    f.Window = this;
+    f.Timer2 = Timer2;
+    f.StartFlag = &bStartTest;
+    f.ActiveChild = [this] { return ActiveChild(); };
+    f.Find = [this](const QString &sName, const QString &sTag) { return FindChild(sName, sTag); };
+    f.OpenChart = [this](const QString &sName) { return OpenChildWindow(sName); };
+    f.OpenWordList = [this](int i) { return OpenWordListWindow(i); };
+    f.BringForward = [this](QuilletChild *c) { BringForward(c); };
+    f.Close = [this](QuilletChild *c) { CloseChild(c); };
+    f.SetTestButtonDown = [this](bool bDown) { SetButtonDown(QStringLiteral("Test"), bDown); };
+    f.ApplyState = [this] { ApplyChildState(); };
+    m_tests = new TestControl(std::move(f), this);
+    OnTestSetup = [this] { m_tests->Setup(); };
+    OnStartTest = [this] { m_tests->StartTest(); };
+    OnStopTest = [this] { m_tests->StopTest(); };
+    OnInitTestGroups = [] { InitTestGroups(); };
+}
+
 void mdiQuilletCharts::ApplyChildState()
 {
     QuilletChild *c = ActiveChild();
@@ -576,8 +600,13 @@ void mdiQuilletCharts::ApplyChildState()
     } else {
         ShowTBarButtons(shown);
         const QString recording = m_recording->ButtonSet();
-        EnableTBarButtons(recording.isEmpty() ? c->TBarEnabledButtons() : recording);
+        if (gbTestMode)
+            EnableTBarButtons(QStringLiteral("Test;"));
+        else
+            EnableTBarButtons(recording.isEmpty() ? c->TBarEnabledButtons() : recording);
     }
+    if (gbTestMode)
+        SetButtonDown(QStringLiteral("Test"), true);
     ApplyMenus(c);
     // The main menu and the word lists decide the Test menu by their sound;
     // the charts leave it as it is (and a recording leaves the buttons alone).
@@ -612,10 +641,14 @@ void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
     // The learner's playback locks File, Test, Window and Help; edit mode
     // locks File, Test and Window.
     const bool playing = m_recording->LocksMenus();
-    mnuFileAction->setEnabled(!playing && !editMode);
-    mnuTestAction->setEnabled(!playing && !editMode && !menus.testFlag(QuilletChild::Menu::NoTest));
-    mnuWindowAction->setEnabled(!playing && !editMode);
+    mnuFileAction->setEnabled(!playing && !editMode && !gbTestMode);
+    mnuTestAction->setEnabled(gbTestMode
+                              || (!playing && !editMode && !menus.testFlag(QuilletChild::Menu::NoTest)));
+    mnuWindowAction->setEnabled(!playing && !editMode && !gbTestMode);
     mnuHelpAction->setEnabled(!playing);
+    // A running test offers only its Stop.
+    mnuTestSetup->setEnabled(!gbTestMode);
+    mnuTestStopAction->setEnabled(gbTestMode);
 }
 
 QuilletChild *mdiQuilletCharts::FindChild(const QString &sName, const QString &sTag) const
@@ -894,6 +927,7 @@ void mdiQuilletCharts::UpdateTestAvailability()
     // The learner's playback and word list edit mode keep the Test menu shut.
     if (m_recording->LocksMenus() || (c && c->EditModeOn()))
         enabled = false;
+    enabled = enabled || gbTestMode; // Stop stays in reach
     mnuTestAction->setEnabled(enabled);
     Button(QStringLiteral("Test"))->setEnabled(enabled);
 }

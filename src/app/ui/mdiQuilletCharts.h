@@ -22,6 +22,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TestControl;
 class Recording;
 class WaveDevice;
 class frmMenu;
@@ -138,6 +139,7 @@ public:
     std::function<void()> OnStartTest;
     std::function<void()> OnStopTest;
     std::function<void()> OnInitTestGroups;
+    TestControl *Tests() const { return m_tests; }
 
     // Where the start-up takes the temporary folder from (tests); null = system.
     QString TempFolderOverride;
@@ -152,6 +154,7 @@ protected:
 
 private:
     void ConnectChild(QuilletChild *child);
+    void InstallTests(); // the listening tests' handlers
     void ApplyMenus(QuilletChild *c);
     void BuildToolbar();
     void BuildMenus();
@@ -176,6 +179,7 @@ private:
     bool m_closing = false;
     bool m_iconsLoaded = false;
     std::unique_ptr<Recording> m_recording;
+    TestControl *m_tests = nullptr;
 };
 
 // The program-wide module procedures of the frame.

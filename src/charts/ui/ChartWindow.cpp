@@ -4,6 +4,7 @@
 #include "app/basIni.h"
 #include "audio/WaveDevice.h"
 #include "charts/basSymbols.h"
+#include "listening/ChartTestLayout.h"
 #include "listening/basTestGlobals.h"
 
 #include <QHash>
@@ -203,6 +204,8 @@ void ChartWindow::CheckInContextButton()
 
 void ChartWindow::TestAnswer(int iIndex)
 {
+    if (!gbTestItemPending)
+        return; // nothing has been played yet: there is nothing to answer
     ChartItem *smile = m_canvas->Item(QStringLiteral("lblSmile"));
     ChartItem *frown = m_canvas->Item(QStringLiteral("lblFrown"));
     const int item = giTestItem;
@@ -219,6 +222,25 @@ void ChartWindow::TestAnswer(int iIndex)
         m_canvas->ShowMarkOver(QStringLiteral("lblFrown"), iIndex);
         RecordTestAnswer(0, iIndex);
     }
+}
+
+void ChartWindow::UpdateFormForTest()
+{
+    if (!m_setup.TestBoard)
+        return;
+    m_canvas->SetCellColours(m_iCurrIndex, SymbolLabel::Colours::Normal);
+    UpdateChartForTest(m_canvas->Model(), m_setup.WavNamePart1);
+    m_canvas->update();
+}
+
+void ChartWindow::UpdateFormAfterTest()
+{
+    if (!m_setup.TestBoard)
+        return;
+    UpdateChartAfterTest(m_canvas->Model(), m_setup.WavNamePart1);
+    m_iCurrIndex = 0;
+    m_canvas->update();
+    emit Signals()->StateChanged();
 }
 
 void ChartWindow::MouseOverCell(int iIndex)

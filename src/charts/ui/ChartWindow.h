@@ -69,6 +69,8 @@ public:
     bool MenusAfterActivation() const override { return m_setup.MenusLastOnActivate; }
     void Activate() override;
     void Deactivate() override;
+    void UpdateFormForTest() override;
+    void UpdateFormAfterTest() override;
 
     ChartCanvas *Canvas() const { return m_canvas; }
     int LastButton() const { return m_iLastButton; }

@@ -353,6 +353,13 @@ TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
     EXPECT_FALSE(smile->Visible);
     EXPECT_FALSE(frown->Visible);
 
+    // Before the first item has played a click is not an answer.
+    gbTestItemPending = false;
+    Click(w, 61);
+    EXPECT_FALSE(frown->Visible);
+    EXPECT_EQ(gaTestResults[0], QVector<int8_t>(3, 2));
+    gbTestItemPending = true;
+
     // A wrong answer: the frown over the clicked cell, in its frame; no selection colours.
     Click(w, 61);
     EXPECT_TRUE(frown->Visible);
@@ -387,6 +394,7 @@ TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
     Key(w, Qt::Key_Escape);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(IsOpen(QStringLiteral("frmDispCon")));
+    gbTestItemPending = false;
 }
 
 TEST_F(ChartWindowFixture, ClosingAChartWhileItPlaysIsSafe)

@@ -1,0 +1,66 @@
+#pragma once
+// The chart test cycle on the frame's test timer: play a random item, give
+// five seconds for the answer, reveal the right cell when none came, pause
+// two seconds, go on until stopped. Runs on the program's one clock.
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+class ChartModel;
+class ClockTimer;
+
+class TestRun : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kAnswerMs = 5000;
+    static constexpr int kPauseMs = 2000;
+
+    enum class State { Idle, Waiting, Answering, Correct, Revealed };
+
+    struct Hooks {
+        // The test window's chart: marks and the reveal follow it, whichever
+        // window is active. Null when it is gone.
+        std::function<ChartModel *()> TestChart;
+        std::function<void(const QString &)> Play;          // a sample file name
+        std::function<bool(const QString &)> SampleExists;  // by sample file name
+    };
+
+    TestRun(ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
+
+    // Starts the cycle over gaTestItems: the first item plays five seconds on.
+    void Start();
+    // Tallies the run and stops the timer; nothing when no test runs.
+    void Stop();
+    // The timer for the current state: 5000 ms while a test runs, else stopped.
+    void SetTestTimer();
+    State CurrentState() const;
+
+    // The sample played for a cell of a group's chart ("Con-07A.wav").
+    static QString SampleName(const QString &sGroup, int iCell);
+    // Per position of items: whether its sample exists.
+    static QVector<bool> Playable(const QString &sGroup, const QVector<int16_t> &items,
+                                  const std::function<bool(const QString &)> &exists);
+
+signals:
+    void ItemPlayed(int iCell);
+
+private:
+    void Tick();
+    void HideMarks(ChartModel *chart);
+    void Unreveal(ChartModel *chart);
+
+    // The revealed cell's own colours, put back when the reveal ends (some
+    // cells have a shaded background of their own).
+    struct Revealed {
+        int cell = -1;
+        int state = 0;
+        QColor back;
+        QColor fore;
+    } m_revealed;
+
+    QPointer<ClockTimer> m_timer;
+    Hooks m_hooks;
+    QVector<bool> m_playable;
+};

@@ -1,0 +1,25 @@
+#include "listening/WordListIsTestable.h"
+
+#include "app/basGlobals.h"
+#include "wordlists/clsXMLWordList.h"
+
+bool WordListIsTestable(const QString &sPath)
+{
+    clsXMLWordList list;
+    if (!list.Load(sPath))
+        return false;
+    const QString folder = list.SoundPath();
+    int found = 0;
+    for (const QString &category : list.CategoryNames()) {
+        const std::optional<WordTable> words = list.WordsInCategory(category);
+        if (!words)
+            continue;
+        for (const WordRecord &word : *words) {
+            if (word[wfSoundFile].isEmpty())
+                continue;
+            if (FileExists(JoinPath(folder, word[wfSoundFile])) && ++found == 3)
+                return true;
+        }
+    }
+    return false;
+}

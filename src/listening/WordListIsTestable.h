@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// Whether a word list file can be tested: at least three of its words have
+// their sound file in the list's sound folder.
+bool WordListIsTestable(const QString &sPath);

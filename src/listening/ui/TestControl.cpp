@@ -1,0 +1,114 @@
+#include "listening/ui/TestControl.h"
+
+#include <QApplication>
+
+#include "app/QuilletChild.h"
+#include "app/basGlobals.h"
+#include "audio/WaveDevice.h"
+#include "charts/ui/ChartWindow.h"
+#include "listening/TestRun.h"
+#include "listening/basTestGlobals.h"
+#include "listening/ui/frmTestSetup.h"
+#include "wordlists/basPause.h"
+
+std::function<void(const QString &)> TestControl::PlayHook;
+
+TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_frame(std::move(frame))
+{
+    TestRun::Hooks hooks;
+    hooks.TestChart = [this]() -> ChartModel * {
+        if (gsTestForm == QLatin1String("frmWordList"))
+            return nullptr;
+        auto *chart = dynamic_cast<ChartWindow *>(TestWindow());
+        return chart ? &chart->Canvas()->Model() : nullptr;
+    };
+    hooks.Play = [](const QString &file) {
+        if (PlayHook)
+            PlayHook(file);
+        else
+            PlayWaveFile(file);
+    };
+    hooks.SampleExists = [](const QString &file) { return FileExists(gsSoundPath + file); };
+    m_run = new TestRun(m_frame.Timer2, std::move(hooks), this);
+}
+
+TestControl::~TestControl() = default;
+
+void TestControl::Setup()
+{
+    frmTestSetup dlg(m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr, m_frame.Window);
+    const bool start = dlg.exec() == QDialog::Accepted;
+    if (!start)
+        StopTest(); // Cancel, or closed by its window frame
+    if (m_frame.StartFlag)
+        *m_frame.StartFlag = start;
+    QApplication::processEvents();
+}
+
+QuilletChild *TestControl::TestWindow() const
+{
+    QuilletChild *active = m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr;
+    if (active && active->Name() == gsTestForm && active->FormTag() == gsTestWordList)
+        return active;
+    return m_frame.Find ? m_frame.Find(gsTestForm, gsTestWordList) : nullptr;
+}
+
+void TestControl::StartTest()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gbTestMode = true;
+    if (m_frame.SetTestButtonDown)
+        m_frame.SetTestButtonDown(true);
+    m_testFormExisted = false;
+    QuilletChild *w = m_frame.Find ? m_frame.Find(gsTestForm, gsTestWordList) : nullptr;
+    if (w) {
+        m_testFormExisted = true;
+        if (m_frame.BringForward)
+            m_frame.BringForward(w);
+    } else if (gsTestForm == QLatin1String("frmWordList")) {
+        bool ok = false;
+        const int index = gsTestWordList.toInt(&ok);
+        w = ok && m_frame.OpenWordList ? m_frame.OpenWordList(index) : nullptr;
+    } else if (m_frame.OpenChart) {
+        w = m_frame.OpenChart(gsTestForm);
+    }
+    QApplication::processEvents();
+    if (w)
+        w->UpdateFormForTest();
+    QApplication::restoreOverrideCursor();
+    if (m_frame.ApplyState)
+        m_frame.ApplyState();
+
+    if (gsTestForm == QLatin1String("frmWordList")) {
+        Pause(1.0);
+        if (QuilletChild *t = TestWindow(); t && gbTestMode)
+            t->TestPlay();
+    } else {
+        m_run->Start();
+    }
+}
+
+void TestControl::StopTest()
+{
+    QuilletChild *w = TestWindow();
+    if (gbTestMode) {
+        const bool chart = gsTestForm != QLatin1String("frmWordList");
+        if (chart) {
+            m_run->Stop();
+        } else {
+            gbTestMode = false;
+            if (gbTestItemPending && m_frame.Timer2)
+                m_run->SetTestTimer();
+        }
+        if (w) {
+            if (m_testFormExisted)
+                w->UpdateFormAfterTest();
+            else if (m_frame.Close)
+                m_frame.Close(w);
+        }
+    }
+    if (m_frame.SetTestButtonDown)
+        m_frame.SetTestButtonDown(false);
+    if (m_frame.ApplyState)
+        m_frame.ApplyState();
+}

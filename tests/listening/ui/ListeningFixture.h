@@ -1,0 +1,48 @@
+#pragma once
+// The chart window fixture with the test groups built and a sound folder
+// holding the test samples of the consonant and vowel charts (all but a few).
+#include "charts/ui/ChartWindowFixture.h"
+
+#include "app/basGlobals.h"
+#include "listening/TestRun.h"
+#include "listening/basTestGlobals.h"
+#include "listening/basTestGroups.h"
+#include "listening/ui/TestControl.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+class ListeningFixture : public ChartWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ChartWindowFixture::SetUp();
+        InitTestGroups();
+        gaTestResults = {};
+        savedSoundPath = gsSoundPath;
+        gsSoundPath = sounds.path() + QLatin1Char('/');
+        for (int i = 0; i < 84; ++i)
+            if (i != 71 && !missing.contains(i))
+                Touch(TestRun::SampleName(QStringLiteral("AllCon"), i));
+        for (int i = 0; i < 28; ++i)
+            Touch(TestRun::SampleName(QStringLiteral("AllVow"), i));
+        TestControl::PlayHook = [this](const QString &f) { tested << f; };
+    }
+    void TearDown() override
+    {
+        TestControl::PlayHook = nullptr;
+        gsSoundPath = savedSoundPath;
+        gbTestItemPending = false;
+        ChartWindowFixture::TearDown();
+    }
+    void Touch(const QString &name)
+    {
+        QFile f(sounds.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    QTemporaryDir sounds;
+    QString savedSoundPath;
+    QSet<int> missing{60, 61, 62, 63, 64};
+    QStringList tested;
+};

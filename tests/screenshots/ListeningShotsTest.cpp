@@ -1,0 +1,82 @@
+// Pictures of a chart listening test: the consonant chart as answer board in
+// both layouts (a smile, then a reveal), and the setup dialog.
+#include "app/ManualClock.h"
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "charts/ui/ChartWindow.h"
+#include "listening/TestRun.h"
+#include "listening/basTestGlobals.h"
+#include "listening/basTestGroups.h"
+#include "listening/ui/TestControl.h"
+#include "listening/ui/frmTestSetup.h"
+#include "support/Screenshot.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Screenshots, ChartListeningTest)
+{
+    TempProgramFolder dir;
+    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    ManualClock clock;
+    ScopedClock scoped(&clock);
+    InitTestGroups();
+    TestControl::PlayHook = [](const QString &) {};
+    const QString savedSounds = gsSoundPath;
+    // Silent stand-ins for the samples: the groups are offered by them.
+    QTemporaryDir sounds;
+    gsSoundPath = sounds.path() + QLatin1Char('/');
+    for (int i = 0; i < 84; ++i)
+        if (i < 58 || i > 64)
+            QFile(gsSoundPath + TestRun::SampleName(QStringLiteral("AllCon"), i)).open(QIODevice::WriteOnly);
+
+    mdiQuilletCharts frame;
+    frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    {
+        frmTestSetup dlg(nullptr, &frame);
+        dlg.show();
+        QTest::qWait(100);
+        EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
+    }
+    const struct {
+        const char *file;
+        const char *group;
+        int layout;
+        bool answer;
+    } shots[] = {{"test-consonants-ipa-smile", "FricCon", 0, true},
+                 {"test-consonants-brief-reveal", "PlosCon", 1, false},
+                 {"test-consonants-brief-allcon", "AllCon", 1, true}};
+    for (const auto &s : shots) {
+        SCOPED_TRACE(s.file);
+        gsTestGroup = QString::fromLatin1(s.group);
+        gaTestItems = gcolTestGroups.value(gsTestGroup);
+        gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
+        giTestLayout = int16_t(s.layout);
+        gsTestForm = QStringLiteral("frmDispCon");
+        gsTestWordList.clear();
+        frame.StartTest();
+        auto *w = dynamic_cast<ChartWindow *>(frame.FindChild(gsTestForm));
+        ASSERT_TRUE(w);
+        clock.Advance(TestRun::kAnswerMs); // the first item plays
+        if (s.answer)
+            QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, w->Canvas()->CellRect(giTestItem).center());
+        else
+            clock.Advance(TestRun::kAnswerMs);
+        QTest::qWait(100);
+        EXPECT_FALSE(QImage(SaveScreenshot(w, QString::fromLatin1(s.file))).isNull());
+        frame.mnuTestStopAction->trigger();
+    }
+    TestControl::PlayHook = nullptr;
+    gsSoundPath = savedSounds;
+}
