@@ -1,4 +1,4 @@
-// Pictures of the Americanist reference charts in the frame and of a
+// Pictures of the Americanist reference charts and the two drawings in the frame and of a
 // printed chart page (the PDF rendered with pdftoppm), for a person to look
 // at.
 #include "app/basGlobals.h"
@@ -37,12 +37,14 @@ TEST(Screenshots, AmericanistCharts)
                   {"frmDispAmerVow", "americanist-vowels", -1},
                   {"frmDispAmerVow2", "americanist-ipa-vowels", -1},
                   {"frmDispAmerDia2", "americanist-ipa-diacritics", -1},
-                  {"frmDispAmerOther2", "americanist-ipa-other", -1}};
+                  {"frmDispAmerOther2", "americanist-ipa-other", -1},
+                  {"frmDiagArtrs", "diagram-articulators", -1},
+                  {"frmDiagPtArtn", "diagram-places-of-articulation", -1}};
     for (const auto &c : charts) {
         SCOPED_TRACE(c.file);
-        auto *w = dynamic_cast<StaticChartWindow *>(frame.OpenChildWindow(QString::fromLatin1(c.name)));
-        ASSERT_TRUE(w);
-        if (c.tab >= 0)
+        QuilletChild *child = frame.OpenChildWindow(QString::fromLatin1(c.name));
+        ASSERT_TRUE(child);
+        if (auto *w = dynamic_cast<StaticChartWindow *>(child); w && c.tab >= 0)
             w->Tabs()->setCurrentIndex(c.tab);
         QTest::qWait(100);
         const QImage img(SaveScreenshot(&frame, QString::fromLatin1(c.file)));

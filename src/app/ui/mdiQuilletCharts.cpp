@@ -575,6 +575,8 @@ void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
     const bool print = menus.testFlag(QuilletChild::Menu::PrintAndExport);
     for (QAction *a : {mnuExportBitmap, mnuExportChart, mnuPrint[0], mnuPrint[1]})
         a->setVisible(print);
+    // A drawing has no background colour to keep.
+    mnuBkgrdColor[1]->setEnabled(!(c && c->WindowKind() == QuilletChild::Kind::Diagram));
     for (QAction *a : mnuPlayback)
         a->setVisible(menus.testFlag(QuilletChild::Menu::Playback));
     mnuEditAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));
