@@ -60,7 +60,7 @@ public:
     virtual bool ShowsStatusBar() const { return true; }
     // Shown after the program's title in the frame's caption while this
     // child is active ("Quillet - [text]"); empty keeps the plain title.
-    virtual QString FrameCaption() const { return QString(); }
+    virtual QString CaptionInFrame() const { return QString(); }
     virtual Menus FrameMenus() const { return Menu::None; }
     bool Printable() const { return FrameMenus().testFlag(Menu::PrintAndExport); }
     // Menus are put up after Activate() rather than before it.

@@ -544,7 +544,7 @@ void mdiQuilletCharts::ConnectChild(QuilletChild *child)
 void mdiQuilletCharts::ApplyChildState()
 {
     QuilletChild *c = ActiveChild();
-    const QString caption = c ? c->FrameCaption() : QString();
+    const QString caption = c ? c->CaptionInFrame() : QString();
     const QString title = QStringLiteral("Quillet");
     setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - [") + caption + QLatin1Char(']'));
     if (!c) {

@@ -88,9 +88,9 @@ void StaticChartWindow::ShowPage(int iTab)
     m_canvas->Model().NotifyChanged();
 }
 
-QString StaticChartWindow::FrameCaption() const
+QString StaticChartWindow::CaptionInFrame() const
 {
-    return m_setup.CaptionInFrame ? m_setup.Caption : QString();
+    return m_setup.NamedInFrame ? m_setup.Caption : QString();
 }
 
 void StaticChartWindow::Activate()

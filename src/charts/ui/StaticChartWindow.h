@@ -18,7 +18,7 @@ public:
         QString Caption;     // "Americanist Vowels"
         QString Description; // chart description resource
         bool SnapSize = true;        // restored, kept within 7830 x 4020 twips
-        bool CaptionInFrame = false; // the frame's caption names the chart
+        bool NamedInFrame = false; // the frame's caption names the chart
     };
 
     explicit StaticChartWindow(Setup setup, QWidget *parent = nullptr);
@@ -32,7 +32,7 @@ public:
     Kind WindowKind() const override { return Kind::StaticChart; }
     QString TBarButtons() const override { return QStringLiteral("Exit;"); }
     Menus FrameMenus() const override { return Menu::NoTest; }
-    QString FrameCaption() const override;
+    QString CaptionInFrame() const override;
     void Activate() override;
     void Deactivate() override;
 
