@@ -58,6 +58,9 @@ public:
     // The buttons enabled among those shown; by default all of them.
     virtual QString TBarEnabledButtons() const { return TBarButtons(); }
     virtual bool ShowsStatusBar() const { return true; }
+    // Shown after the program's title in the frame's caption while this
+    // child is active ("Quillet - [text]"); empty keeps the plain title.
+    virtual QString CaptionInFrame() const { return QString(); }
     virtual Menus FrameMenus() const { return Menu::None; }
     bool Printable() const { return FrameMenus().testFlag(Menu::PrintAndExport); }
     // Menus are put up after Activate() rather than before it.
@@ -73,6 +76,8 @@ public:
     // this window's buttons again.
     virtual void UpdateAfterRecordAndPlayback() { emit Signals()->StateChanged(); }
     virtual void QuilletPrint(bool /*bToPrinter*/, bool /*bColorBackground*/) {}
+    // File > Export Chart...: saves the chart as PDF, SVG or PNG.
+    virtual void ExportChart() {}
     virtual void EditMode() {}
     virtual void EditFonts() {}
     virtual void EditTitle() {}

@@ -150,6 +150,8 @@ bool ParseCommon(LineParser &p, ChartItem &item)
         item.Bold = true;
     item.Centered = p.Flag("center") || p.Value("align") == QLatin1String("center");
     item.WordWrap = p.Flag("wrap");
+    item.ChartFace = p.Flag("symbol");
+    item.Tip = p.Value("tip");
     return true;
 }
 
@@ -207,7 +209,8 @@ bool ParseLine(const QStringList &tokens, ChartDescription &d, QMap<int, SymbolL
         } else if (kind == QLatin1String("frame")) {
             item.ItemKind = ChartItem::Kind::Frame;
             ok = p.Text(1, item.Family) && p.Int(2, item.Left) && p.Int(3, item.Top) && p.Int(4, item.Width)
-                && p.Int(5, item.Height) && p.Text(6, item.Text);
+                && p.Int(5, item.Height) && p.Text(6, item.Text) && p.Options(7);
+            item.TabPage = p.Flag("tab");
         } else if (kind == QLatin1String("mark")) {
             item.ItemKind = ChartItem::Kind::Mark;
             QString face;

@@ -9,11 +9,14 @@
 //   symbol <family> <index> <left> <top> sym="ʼ" [options]
 //   line <family> <index> <x1> <y1> <x2> <y2> [width=<px>] [in=<frame>]
 //   box | dot <family> <index> <left> <top> <width> <height> [in=<frame>]
-//   frame <family> <left> <top> <width> <height> "caption"
+//   frame <family> <left> <top> <width> <height> "caption" [tab]
 //   mark <family> <left> <top> <width> <height> smile|frown [in=<frame>]
 //
 // Options: in=<frame> size=<pt> width=<tw> height=<tw> align=left|center
-// auto disabled plain bold wrap back=#rrggbb. "#" starts a comment line.
+// auto disabled plain bold wrap back=#rrggbb; on labels also symbol (the
+// text in the chart's symbol face) and tip="what it is" (the status text).
+// A frame marked tab is a page of a tab control: the window shows one page
+// at a time and draws the tabs itself. "#" starts a comment line.
 #include <QString>
 #include <QVector>
 #include <optional>

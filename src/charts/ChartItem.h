@@ -32,4 +32,7 @@ public:
     bool Centered = false;
     bool WordWrap = false;
     QColor BackColor;  // marks only
+    bool ChartFace = false; // a label written in the chart's symbol face
+    bool TabPage = false;   // a frame that is one page of a tab control
+    QString Tip;            // what the label stands for, for the status bar
 };

@@ -54,6 +54,8 @@ ChartText::Style ChartModel::ItemStyle(const ChartItem &item)
 {
     if (item.ItemKind == ChartItem::Kind::Symbol)
         return {ChartText::Face::Chart, item.FontSize > 0 ? item.FontSize : ChartText::kChartPoints, false};
+    if (item.ChartFace)
+        return {ChartText::Face::Chart, item.FontSize > 0 ? item.FontSize : ChartText::kChartPoints, false};
     return {ChartText::Face::Text, item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints, item.Bold};
 }
 

@@ -172,6 +172,8 @@ void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
         p.setRenderHint(QPainter::Antialiasing, false);
         break;
     case ChartItem::Kind::Frame: {
+        if (item.TabPage)
+            break; // the window's tab bar stands for it
         const ChartText::Font &f = Font(ChartText::Face::Text, ChartText::kTextPoints, true);
         const QSize text = ChartText::Size(item.Text, f).toSize();
         // A sunken border from the middle of the caption down, the caption on the background.

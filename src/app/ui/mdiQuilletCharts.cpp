@@ -265,6 +265,13 @@ void mdiQuilletCharts::BuildMenus()
         });
     mnuExportBitmap = mnuFile->addMenu(mnuExportBitmapMenu);
     mnuExportBitmap->setVisible(false);
+    mnuExportChart = mnuFile->addAction(QStringLiteral("Export &Chart..."));
+    mnuExportChart->setObjectName(QStringLiteral("mnuExportChart"));
+    connect(mnuExportChart, &QAction::triggered, this, [this] {
+        if (QuilletChild *c = ActiveChild())
+            c->ExportChart();
+    });
+    mnuExportChart->setVisible(false);
     mnuPrint[0] = mnuFile->addAction(QStringLiteral("&Print"));
     connect(mnuPrint[0], &QAction::triggered, this, [this] {
         if (QuilletChild *c = ActiveChild())
@@ -589,6 +596,9 @@ void mdiQuilletCharts::InstallTests()
 void mdiQuilletCharts::ApplyChildState()
 {
     QuilletChild *c = ActiveChild();
+    const QString caption = c ? c->CaptionInFrame() : QString();
+    const QString title = QStringLiteral("Quillet");
+    setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - [") + caption + QLatin1Char(']'));
     if (!c) {
         ApplyMenus(nullptr);
         return;
@@ -620,8 +630,10 @@ void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
 {
     const QuilletChild::Menus menus = c ? c->FrameMenus() : QuilletChild::Menus();
     const bool print = menus.testFlag(QuilletChild::Menu::PrintAndExport);
-    for (QAction *a : {mnuExportBitmap, mnuPrint[0], mnuPrint[1]})
+    for (QAction *a : {mnuExportBitmap, mnuExportChart, mnuPrint[0], mnuPrint[1]})
         a->setVisible(print);
+    // A drawing has no background colour to keep.
+    mnuBkgrdColor[1]->setEnabled(!(c && c->WindowKind() == QuilletChild::Kind::Diagram));
     for (QAction *a : mnuPlayback)
         a->setVisible(menus.testFlag(QuilletChild::Menu::Playback));
     mnuEditAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));

@@ -113,6 +113,7 @@ public:
     QAction *mnuExportBitmap = nullptr;
     QAction *mnuBkgrdColor[2] = {};
     QAction *mnuPrint[2] = {};
+    QAction *mnuExportChart = nullptr; // File > Export Chart... (PDF, SVG, PNG)
     QAction *mnuPreferences = nullptr;
     QAction *mnuExitSeparator = nullptr;
     QAction *mnuExit = nullptr;

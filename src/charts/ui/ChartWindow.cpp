@@ -4,6 +4,7 @@
 #include "app/basIni.h"
 #include "audio/WaveDevice.h"
 #include "charts/basSymbols.h"
+#include "charts/ui/ChartOutput.h"
 #include "listening/ChartTestLayout.h"
 #include "listening/basTestGlobals.h"
 
@@ -315,4 +316,27 @@ void ChartWindow::CloseWindow()
         emit Signals()->CloseRequested();
     else
         close();
+}
+
+QImage ChartWindow::ExportImage(bool bColorBackground, double factor) const
+{
+    return ChartExport::Image(ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), !bColorBackground),
+                              m_setup.ExportArea, factor);
+}
+
+void ChartWindow::QuilletPrint(bool bToPrinter, bool bColorBackground)
+{
+    // The copy drawn leaves the selection out; the window keeps it.
+    if (bToPrinter) {
+        ChartOutput::Print(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true), m_setup.PrintArea,
+                           m_setup.PrintTitle);
+    } else {
+        ChartOutput::ToClipboard(ExportImage(bColorBackground));
+    }
+}
+
+void ChartWindow::ExportChart()
+{
+    ChartOutput::ExportToFile(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true),
+                              m_setup.ExportArea, m_setup.PrintTitle);
 }

@@ -3,7 +3,9 @@
 // activation with the toolbar set and menu entries, the new-user advice,
 // selection, mouse and keyboard handling, playing the selected cell's
 // sample, and the test marks of the consonant and vowel charts.
+#include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -34,6 +36,11 @@ public:
         bool ModifiersIgnoreKeys = false; // any modifier: the key does nothing
         bool ModifiersStopAfterEnter = false; // modifiers keep Enter but stop the arrows
         bool ShiftEnterInContext = false;
+        // Printing and export: the title and the areas of the chart, in
+        // design pixels from its top-left corner.
+        QString PrintTitle;
+        QRect PrintArea;
+        QRect ExportArea;
     };
 
     ~ChartWindow() override;
@@ -71,6 +78,10 @@ public:
     void Deactivate() override;
     void UpdateFormForTest() override;
     void UpdateFormAfterTest() override;
+    void QuilletPrint(bool bToPrinter, bool bColorBackground) override;
+    void ExportChart() override;
+    // The export area as the clipboard gets it, at factor times the design size.
+    QImage ExportImage(bool bColorBackground, double factor = 1.0) const;
 
     ChartCanvas *Canvas() const { return m_canvas; }
     int LastButton() const { return m_iLastButton; }

@@ -23,6 +23,9 @@ ChartWindow::Setup DiacriticSetup()
     s.InContextCheck = true;
     s.ModifiersStopAfterEnter = true;
     s.ShiftEnterInContext = true;
+    s.PrintTitle = QStringLiteral("IPA Diacritics");
+    s.PrintArea = QRect(34, 17, 529, 301);
+    s.ExportArea = QRect(34, 17, 529, 301);
     return s;
 }
 

@@ -18,6 +18,9 @@ ChartWindow::Setup VowelSetup()
     s.TestBoard = true;
     s.ClickPlaysAtOnce = true;
     s.ModifiersIgnoreKeys = true;
+    s.PrintTitle = QStringLiteral("IPA Vowels");
+    s.PrintArea = QRect(50, 40, 430, 230);
+    s.ExportArea = QRect(50, 40, 430, 230);
     return s;
 }
 

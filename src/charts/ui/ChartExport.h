@@ -1,0 +1,49 @@
+#pragma once
+// A chart as a picture: the bitmap copied to the clipboard, the printed
+// page and the exported PDF, SVG or PNG. Everything is drawn by the chart
+// painter at the target's own resolution, so print and PDF keep vector text
+// and lines. An area is given in design pixels of the chart (15 twips each)
+// from the chart's top-left corner.
+#include <QDateTime>
+#include <QImage>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+#include "charts/ChartPainter.h"
+
+class QPrinter;
+
+// What is drawn: a chart model or a drawing, at a mapping onto a painter.
+using ModelPicture = std::function<void(QPainter &, const ChartMapping &)>;
+
+class ChartExport {
+public:
+    // The model as it is printed or exported, drawn by the chart painter: a
+    // copy without the selection (a copy never shows it) and, for "White
+    // Background", with everything in the button-face colour made white.
+    static ModelPicture OfModel(const ChartModel &model, const QPalette &palette, bool bWhiteBackground);
+
+    enum class Format { Pdf, Svg, Png };
+
+    // The area at factor times the design size.
+    static QImage Image(const ModelPicture &picture, const QRect &area, double factor);
+
+    // One page: an empty line, the description, the date line, then the
+    // picture at its own size under them; landscape when the picture is
+    // wider than the portrait page's printable width. False when the
+    // printer cannot start.
+    static bool Print(QPrinter &printer, const ModelPicture &picture, const QRect &area,
+                      const QString &sDescription, const QDateTime &when);
+    static QString DateLine(const QDateTime &when);
+
+    // The format a file name asks for (by its extension), Png by default.
+    static Format FormatOf(const QString &sPath);
+    // Saves the area to a file; a PNG at the given factor. Writes a temporary
+    // file and renames it, so a failure leaves no half-written file. On
+    // failure returns false and sets sError.
+    static bool Save(const QString &sPath, Format format, const ModelPicture &picture, const QRect &area,
+                     const QString &sTitle, double pngFactor, QString *sError = nullptr);
+};

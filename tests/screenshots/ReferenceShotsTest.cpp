@@ -1,0 +1,87 @@
+// Pictures of the Americanist reference charts and the two drawings in the frame and of a
+// printed chart page (the PDF rendered with pdftoppm), for a person to look
+// at.
+#include "app/basGlobals.h"
+#include "app/basIni.h"
+#include "app/ui/mdiQuilletCharts.h"
+#include "charts/ui/ChartOutput.h"
+#include "charts/ui/ChartWindow.h"
+#include "charts/ui/StaticChartWindow.h"
+#include "support/Screenshot.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Screenshots, AmericanistCharts)
+{
+    TempProgramFolder dir;
+    mdiQuilletCharts frame;
+    frame.resize(TwipsToPixelsX(12000), TwipsToPixelsY(12000));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const struct {
+        const char *name;
+        const char *file;
+        int tab;
+    } charts[] = {{"frmDispAmerCon", "americanist-consonants-stops", 0},
+                  {"frmDispAmerCon", "americanist-consonants-fricatives", 4},
+                  {"frmDispAmerCon2", "americanist-ipa-consonants", -1},
+                  {"frmDispAmerVow", "americanist-vowels", -1},
+                  {"frmDispAmerVow2", "americanist-ipa-vowels", -1},
+                  {"frmDispAmerDia2", "americanist-ipa-diacritics", -1},
+                  {"frmDispAmerOther2", "americanist-ipa-other", -1},
+                  {"frmDiagArtrs", "diagram-articulators", -1},
+                  {"frmDiagPtArtn", "diagram-places-of-articulation", -1}};
+    for (const auto &c : charts) {
+        SCOPED_TRACE(c.file);
+        QuilletChild *child = frame.OpenChildWindow(QString::fromLatin1(c.name));
+        ASSERT_TRUE(child);
+        if (auto *w = dynamic_cast<StaticChartWindow *>(child); w && c.tab >= 0)
+            w->Tabs()->setCurrentIndex(c.tab);
+        QTest::qWait(100);
+        const QImage img(SaveScreenshot(&frame, QString::fromLatin1(c.file)));
+        ASSERT_FALSE(img.isNull());
+    }
+}
+
+TEST(Screenshots, PrintedConsonantChart)
+{
+    TempProgramFolder dir;
+    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    mdiQuilletCharts frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispCon")));
+    ASSERT_TRUE(w);
+    const QString pdf = dir.path(QStringLiteral("page.pdf"));
+    ChartOutput::ChoosePrinter = [pdf](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    w->QuilletPrint(true, false);
+    ChartOutput::ChoosePrinter = nullptr;
+    QString shots = qEnvironmentVariable("QUILLET_SHOT_DIR");
+    if (shots.isEmpty())
+        shots = QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(shots);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                         QStringLiteral("-singlefile"), pdf, shots + QStringLiteral("/printed-consonants")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QImage page(shots + QStringLiteral("/printed-consonants.png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(page.width(), page.height());
+}
