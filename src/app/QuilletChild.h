@@ -6,6 +6,7 @@
 // never touches the frame; when its state changes it emits a signal of its
 // Signals() object and the frame reads the queries again.
 #include <QFlags>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 
@@ -14,6 +15,17 @@ class QWidget;
 // What a child asks of the frame.
 class QuilletChildSignals : public QObject {
     Q_OBJECT
+public:
+    // Asks the frame to close the window; false when no frame listens (a
+    // window on its own), which then closes itself.
+    bool RequestClose()
+    {
+        if (!isSignalConnected(QMetaMethod::fromSignal(&QuilletChildSignals::CloseRequested)))
+            return false;
+        emit CloseRequested();
+        return true;
+    }
+
 signals:
     // The answers of the queries below changed: the frame reads them again.
     void StateChanged();

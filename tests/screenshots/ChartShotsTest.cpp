@@ -7,6 +7,7 @@
 #include "charts/ChartPainter.h"
 #include "charts/ui/ChartWindow.h"
 #include "support/Screenshot.h"
+#include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -15,19 +16,6 @@
 #include <QMdiArea>
 #include <QTest>
 #include <gtest/gtest.h>
-
-namespace {
-
-// The shipped settings, without the advice box a first-time user gets.
-void UseShippedSettings(const TempProgramFolder &dir)
-{
-    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
-}
-
-} // namespace
 
 TEST(Screenshots, IpaCharts)
 {

@@ -11,6 +11,7 @@
 #include "listening/ui/TestControl.h"
 #include "listening/ui/frmTestSetup.h"
 #include "support/Screenshot.h"
+#include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -23,10 +24,7 @@
 TEST(Screenshots, ChartListeningTest)
 {
     TempProgramFolder dir;
-    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     ManualClock clock;
     ScopedClock scoped(&clock);
     InitTestGroups();

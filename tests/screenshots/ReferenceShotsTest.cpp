@@ -8,6 +8,7 @@
 #include "charts/ui/ChartWindow.h"
 #include "charts/ui/StaticChartWindow.h"
 #include "support/Screenshot.h"
+#include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -55,10 +56,7 @@ TEST(Screenshots, AmericanistCharts)
 TEST(Screenshots, PrintedConsonantChart)
 {
     TempProgramFolder dir;
-    QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-    dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     mdiQuilletCharts frame;
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

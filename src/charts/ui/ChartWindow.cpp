@@ -312,9 +312,7 @@ void ChartWindow::keyPressEvent(QKeyEvent *e)
 
 void ChartWindow::CloseWindow()
 {
-    if (parentWidget())
-        emit Signals()->CloseRequested();
-    else
+    if (!Signals()->RequestClose())
         close();
 }
 

@@ -113,9 +113,7 @@ void DiagramWindow::mouseMoveEvent(QMouseEvent *e)
 void DiagramWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (parentWidget())
-            emit Signals()->CloseRequested();
-        else
+        if (!Signals()->RequestClose())
             close();
         e->accept();
         return;

@@ -139,9 +139,7 @@ void StaticChartWindow::keyPressEvent(QKeyEvent *e)
 {
     // Escape closes, as on the other charts.
     if (e->key() == Qt::Key_Escape) {
-        if (parentWidget())
-            emit Signals()->CloseRequested();
-        else
+        if (!Signals()->RequestClose())
             close();
         e->accept();
         return;

@@ -631,9 +631,7 @@ void frmWordList::UpdateAfterLeavingEditMode()
 
 void frmWordList::CloseWindow()
 {
-    if (qobject_cast<QMdiSubWindow *>(parentWidget()))
-        emit Signals()->CloseRequested();
-    else
+    if (!Signals()->RequestClose())
         close();
 }
 

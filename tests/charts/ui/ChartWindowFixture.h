@@ -7,6 +7,7 @@
 #include "app/ui/mdiQuilletCharts.h"
 #include "audio/WaveDevice.h"
 #include "charts/ui/ChartWindow.h"
+#include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -22,10 +23,7 @@ class ChartWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+        ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
         frame = std::make_unique<mdiQuilletCharts>();
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
