@@ -9,7 +9,10 @@
 
 struct WordListEntry {
     QString title;
-    QString path; // full path in memory
+    // The path exactly as the settings file holds it (written back unchanged);
+    // FullPath() is where the file is.
+    QString path;
+    QString FullPath() const;
 };
 using WordListTable = QVector<WordListEntry>;
 
@@ -19,15 +22,15 @@ extern std::optional<WordListTable> gaWordLists;
 int16_t WordListCount(); // highest row number, -1 when absent
 void LoadWordListCatalogue();
 bool SyncWordListCatalogue(); // false when the converter could not be started
-void SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
+// Writes [WordListPaths] (only when its text changes). False when the
+// settings file could not be written; the status bar then says why.
+bool SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
 
 // Paths in [WordListPaths] that are not absolute are relative to the program
 // folder, so lists shipped or kept inside it work wherever the folder is.
-// The catalogue holds full paths; it writes a path inside the program folder
-// back relative to it.
+// They are resolved only for use; the settings file keeps its own text.
 QString WordListFullPath(const QString &sStoredPath);
-QString WordListStoredPath(const QString &sFullPath);
 
 // The outside converter for old-format lists and its argument list.
 QString ConverterProgram();

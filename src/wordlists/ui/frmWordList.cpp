@@ -14,6 +14,7 @@
 #include "wordlists/clsXMLWordList.h"
 
 #include <QAction>
+#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -45,6 +46,20 @@ namespace {
 
 const int kSplitterWidth = 8;   // pixels
 const int kDefaultSplitter = 200; // pixels, when no position is saved
+const int kMinGridWidth = 60;     // pixels of grid the splitter always leaves
+
+// The splitter's left edge can go no further right than this.
+int MaxSplitterLeft(int iWindowWidth) { return std::max(iWindowWidth - kSplitterWidth - kMinGridWidth, 0); }
+
+// The saved position (twips) in pixels, kept inside the window; absent, 0,
+// negative or not a number gives the design position. A huge value must not
+// overflow on its way to pixels.
+int SplitterFromSetting(const QString &sValue, int iMaxLeft)
+{
+    const double twips = LeadingNumber(sValue);
+    const double px = std::isfinite(twips) && twips > 0 ? twips / giTwipsPerPixelX : double(kDefaultSplitter);
+    return int(std::lround(std::clamp(px, 0.0, double(iMaxLeft))));
+}
 const int kSelectorWidthPx = 13;
 
 QString CurrentBusyTag() { return gWaveDevice ? gWaveDevice->Tag : QString(); }
@@ -140,6 +155,7 @@ frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
         m->StyleSet(QString::fromLatin1(s)) = {sans, pal.color(QPalette::Text), pal.color(QPalette::Base)};
 
     ssGrid->BeforeSelChange = [this] { return SelectionAllowed(); };
+    ssGrid->RowSelectable = [this](int iRow) { return mbEditMode || ssGrid->Model->RowPlayable(iRow); };
     connect(ssGrid, &clsWordGrid::ColumnResized, this, [this](int col) { AutoSizeColumns(col); });
     connect(ssGrid->View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {
@@ -171,7 +187,7 @@ void frmWordList::Initialize(const QString &sFormTag)
     msFilePath.clear();
     if (gaWordLists && i >= 0 && i < gaWordLists->size()) {
         msTitle = (*gaWordLists)[i].title;
-        msFilePath = (*gaWordLists)[i].path;
+        msFilePath = (*gaWordLists)[i].FullPath();
     }
     Form_Load();
 }
@@ -187,9 +203,6 @@ void frmWordList::Form_Load()
     emit Signals()->StatusTextChanged(QString());
     // 4
     setWindowTitle(msTitle + QStringLiteral(" Word List"));
-    // 7 (first: the grid's place depends on the splitter)
-    const double saved = LeadingNumber(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")));
-    const int left = saved > 0 ? TwipsToPixelsX(saved) : kDefaultSplitter;
     // 5
     ssGrid->SetRedraw(false);
     ssGrid->Model->Clear();
@@ -199,6 +212,9 @@ void frmWordList::Form_Load()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
         inner = sub->mdiArea()->viewport()->size();
     resize(inner);
+    // 7 (first: the grid's place depends on the splitter)
+    const int left = SplitterFromSetting(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")),
+                                         MaxSplitterLeft(inner.width()));
     const int gridLeft = left + kSplitterWidth + 1;
     const int gridWidth = std::max(inner.width() - gridLeft, 0);
     const double avail = PixelsToTwipsX(gridWidth - 40);
@@ -221,9 +237,11 @@ void frmWordList::Form_Load()
 
 void frmWordList::LoadWordList()
 {
-    // 1: a file that fails to load shows an empty tree and grid.
+    // 1: a file that fails to load shows an empty tree and grid; one that is
+    // refused (it would change on a save) says why.
     m_doc = std::make_unique<clsXMLWordList>();
-    m_doc->Load(msFilePath);
+    if (!m_doc->Load(msFilePath) && m_doc->LoadRefused())
+        clsXMLWordList::ShowWarning(m_doc->LastError());
     // 2: the document resolves a relative sound folder against the list file's
     // folder; an empty one stays the bare separator.
     msSoundPath = m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
@@ -337,18 +355,27 @@ void frmWordList::AdjustRowHeight(std::optional<bool> bTwoLines)
     ssGrid->SetRowHeight(lines * tallest + 3);
 }
 
-void frmWordList::PersistColumnWidths(bool bSave)
+QVector<IniEntry> frmWordList::ColumnWidthEntries() const
 {
     const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
+    QVector<IniEntry> entries;
+    for (int c = 0; c < kWordGridColumnCount; ++c)
+        entries.append({QStringLiteral("Settings"), prefix + QString::number(c),
+                        QString::number(qRound64(ssGrid->ColumnWidth(c)))});
+    return entries;
+}
+
+void frmWordList::PersistColumnWidths(bool bSave)
+{
+    if (bSave) {
+        WriteSettings(ColumnWidthEntries());
+        return;
+    }
+    const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
     for (int c = 0; c < kWordGridColumnCount; ++c) {
-        const QString key = prefix + QString::number(c);
-        if (bSave) {
-            WriteIni(QStringLiteral("Settings"), key, QString::number(qRound64(ssGrid->ColumnWidth(c))));
-        } else {
-            const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), key));
-            if (w > 0)
-                ssGrid->SetColumnWidth(c, w);
-        }
+        const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), prefix + QString::number(c)));
+        if (w > 0)
+            ssGrid->SetColumnWidth(c, w);
     }
 }
 
@@ -422,8 +449,10 @@ void frmWordList::ArrangeControls()
 {
     const int h = height(), w = width();
     if (!m_dragging) {
-        picSplitter->setGeometry(picSplitter->x(), 0, kSplitterWidth, h);
-        picDragBar->setGeometry(picDragBar->x(), 0, kSplitterWidth, h);
+        // A narrower window pulls the splitter in, so the grid never vanishes.
+        const int left = std::min(picSplitter->x(), MaxSplitterLeft(w));
+        picSplitter->setGeometry(left, 0, kSplitterWidth, h);
+        picDragBar->setGeometry(left, 0, kSplitterWidth, h);
     }
     const int barLeft = picDragBar->x();
     tvSections->setGeometry(-2, -2, barLeft + 4, h + 4);
@@ -457,7 +486,7 @@ void frmWordList::SplitterMouse(QMouseEvent *e)
     case QEvent::MouseMove:
         if (m_dragging) {
             // Kept inside the window.
-            const int left = std::clamp(x - m_dragOffset, 0, std::max(width() - kSplitterWidth, 0));
+            const int left = std::clamp(x - m_dragOffset, 0, MaxSplitterLeft(width()));
             picDragBar->move(left, 0);
         }
         break;
@@ -614,11 +643,13 @@ void frmWordList::Closing()
     ++m_sequence;
     if (m_player)
         m_player->SetCancel(true);
-    WriteIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
-             QString::number(qRound64(PixelsToTwipsX(picSplitter->x()))));
     Deactivate();
     // Edit mode is left here once it exists (it asks about keeping changes).
-    PersistColumnWidths(true);
+    // The splitter and the widths go in one write: a failure is said once.
+    QVector<IniEntry> entries{{QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
+                               QString::number(qRound64(PixelsToTwipsX(picSplitter->x())))}};
+    entries += ColumnWidthEntries();
+    WriteSettings(entries);
     m_doc.reset();
 }
 
@@ -722,6 +753,14 @@ namespace {
 // The application title. The frame's own caption gains " - [child]" while a
 // child window is maximised, which is not what Ondrel is told.
 QString FrameCaption() { return QStringLiteral("Quillet"); }
+
+// A line break would let the name add lines of its own to the list file.
+bool FitsOnOneLine(const QString &sPath)
+{
+    return !sPath.contains(QLatin1Char('\n')) && !sPath.contains(QLatin1Char('\r'));
+}
+
+QString ListNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(gsOndrelListFile); }
 } // namespace
 
 void frmWordList::PlaySlow()
@@ -732,11 +771,13 @@ void frmWordList::PlaySlow()
         return;
     ssGrid->ClearSelection();
     const QString path = JoinPath(msSoundPath, cell);
-    if (!SoundFileExists(path))
+    if (!SoundFileExists(path) || !FitsOnOneLine(path))
         return;
     QWidget *focus = focusWidget();
-    WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed);
-    emit Signals()->OndrelRequested();
+    if (WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed))
+        emit Signals()->OndrelRequested();
+    else
+        emit Signals()->StatusTextChanged(ListNotWritten());
     if (focus)
         focus->setFocus();
 }
@@ -747,6 +788,17 @@ void frmWordList::ShowPitchPlot()
     QString path = NextSelectedSoundFile(true, false);
     if (path.isEmpty())
         return;
+    QStringList files;
+    while (!path.isEmpty()) {
+        // A name with a line break is left out with its row.
+        if (FitsOnOneLine(path))
+            files << ResolvePathCase(path);
+        if (ssGrid->SelectedRows().isEmpty())
+            break;
+        path = NextSelectedSoundFile(false, false);
+    }
+    if (files.isEmpty())
+        return;
     QWidget *top = window(); // the frame, whose outer rectangle places the graph
     const QRect g = top->frameGeometry();
     QString showWindow;
@@ -754,13 +806,8 @@ void frmWordList::ShowPitchPlot()
         showWindow = PitchPlotShowWindow(PitchPlotPlacement(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()),
                                                             PixelsToTwipsX(g.width()), PixelsToTwipsY(g.height()),
                                                             giTwipsPerPixelX, giTwipsPerPixelY));
-    QStringList files;
-    while (!path.isEmpty()) {
-        files << ResolvePathCase(path);
-        if (ssGrid->SelectedRows().isEmpty())
-            break;
-        path = NextSelectedSoundFile(false, false);
-    }
-    WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files);
-    emit Signals()->OndrelRequested();
+    if (WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files))
+        emit Signals()->OndrelRequested();
+    else
+        emit Signals()->StatusTextChanged(ListNotWritten());
 }

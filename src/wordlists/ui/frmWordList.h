@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/QuilletChild.h"
+#include "app/basIni.h"
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,7 @@ public:
     void AdjustRowHeight(std::optional<bool> bTwoLines = std::nullopt);
     void AutoSizeColumns(std::optional<int> iColumn = std::nullopt);
     void PersistColumnWidths(bool bSave);
+    QVector<IniEntry> ColumnWidthEntries() const; // the widths to save, in the current mode's keys
     void ArrangeControls();
     // Returns true when the key was used up.
     bool HandleKey(QKeyEvent *e);
