@@ -84,7 +84,10 @@ void clsWordGrid::SetColumnHidden(int iCol, bool bHidden)
 {
     if (iCol < 0 || iCol >= kWordGridColumnCount || View->isColumnHidden(iCol) == bHidden)
         return;
+    // Hiding resizes the section to 0 on its way; that is not the column's width.
+    m_applyingWidth = true;
     View->setColumnHidden(iCol, bHidden);
+    m_applyingWidth = false;
     if (!bHidden)
         SetColumnWidth(iCol, m_widths[iCol]);
 }

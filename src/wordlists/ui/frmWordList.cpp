@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -49,7 +50,7 @@ const int kDefaultSplitter = 200; // pixels, when no position is saved
 const int kMinGridWidth = 60;     // pixels of grid the splitter always leaves
 
 // The splitter's left edge can go no further right than this.
-int MaxSplitterLeft(int iWindowWidth) { return std::max(iWindowWidth - kSplitterWidth - kMinGridWidth, 0); }
+int MaxSplitterLeft(int iWindowWidth) { return std::max(iWindowWidth - kSplitterWidth - 1 - kMinGridWidth, 0); }
 
 // The saved position (twips) in pixels, kept inside the window; absent, 0,
 // negative or not a number gives the design position. A huge value must not
@@ -212,9 +213,14 @@ void frmWordList::Form_Load()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
         inner = sub->mdiArea()->viewport()->size();
     resize(inner);
-    // 7 (first: the grid's place depends on the splitter)
+    // 7 (first: the grid's place depends on the splitter). The window may
+    // not have its final width yet: the value is bounded by the screen here
+    // and by the window whenever it is laid out.
+    int room = inner.width();
+    if (QScreen *sc = screen())
+        room = std::max(room, sc->availableGeometry().width());
     const int left = SplitterFromSetting(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")),
-                                         MaxSplitterLeft(inner.width()));
+                                         MaxSplitterLeft(room));
     const int gridLeft = left + kSplitterWidth + 1;
     const int gridWidth = std::max(inner.width() - gridLeft, 0);
     const double avail = PixelsToTwipsX(gridWidth - 40);
@@ -442,15 +448,17 @@ void frmWordList::AutoSizeColumns(std::optional<int> iColumn)
 
 void frmWordList::SetSplitterLeft(int iPixels)
 {
-    picSplitter->setGeometry(iPixels, 0, kSplitterWidth, height());
+    m_splitterWanted = iPixels;
+    picSplitter->setGeometry(std::min(iPixels, MaxSplitterLeft(width())), 0, kSplitterWidth, height());
 }
 
 void frmWordList::ArrangeControls()
 {
     const int h = height(), w = width();
     if (!m_dragging) {
-        // A narrower window pulls the splitter in, so the grid never vanishes.
-        const int left = std::min(picSplitter->x(), MaxSplitterLeft(w));
+        // A narrower window pulls the splitter in, so the grid never vanishes;
+        // the position asked for comes back when there is room again.
+        const int left = std::min(m_splitterWanted, MaxSplitterLeft(w));
         picSplitter->setGeometry(left, 0, kSplitterWidth, h);
         picDragBar->setGeometry(left, 0, kSplitterWidth, h);
     }
@@ -497,6 +505,7 @@ void frmWordList::SplitterMouse(QMouseEvent *e)
         picDragBar->releaseMouse();
         picDragBar->hide();
         picSplitter->setGeometry(picDragBar->geometry());
+        m_splitterWanted = picSplitter->x();
         picSplitter->show();
         ArrangeControls();
         break;

@@ -123,6 +123,7 @@ private:
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;
     bool m_dragging = false;
+    int m_splitterWanted = 200; // pixels: where the user put it, kept within the window when laid out
     int m_dragOffset = 0;
     bool m_closed = false;
     QString m_enabledButtons = kButtonSet; // the set less Play and Pitch on a row without sound

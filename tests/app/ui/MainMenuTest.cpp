@@ -72,6 +72,7 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
     EXPECT_EQ(f.focused(), m->lnkChart[3]);
 
     // Arrows step through the same order, both ways, round the ends.
+    m->lnkChart[0]->setFocus(Qt::TabFocusReason);
     const struct {
         Qt::Key key;
         const char *to;
@@ -82,12 +83,17 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
         EXPECT_EQ(f.focused()->objectName(), s.to) << s.to;
     }
 
-    // Enter and Space take the link with the focus.
+    // Enter and Space take the link with the focus: the word list opens once
+    // and is brought forward after that.
     int clicks = 0;
-    QObject::connect(m->lnkChart[3], &HyperLinkLabel::clicked, [&] { ++clicks; });
-    m->lnkChart[3]->setFocus(Qt::TabFocusReason);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
-        QTest::keyClick(m->lnkChart[3], key);
+    QObject::connect(m->lnkChart[4], &HyperLinkLabel::clicked, [&] { ++clicks; });
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        f.frame->OpenChildWindow(QStringLiteral("frmMenu"));
+        m->lnkChart[4]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m->lnkChart[4], key);
+        ASSERT_NE(f.frame->ActiveChild(), nullptr);
+        EXPECT_EQ(f.frame->ActiveChild()->Name(), QStringLiteral("frmWordList"));
+    }
     EXPECT_EQ(clicks, 3);
 }
 

@@ -6,6 +6,8 @@
 #include "audio/AudioTestSupport.h"
 #include "charts/basSymbols.h"
 
+#include <QMap>
+
 using namespace audiotest;
 
 namespace {
@@ -69,22 +71,27 @@ TEST_F(ChartPlaybackTest, ClicksAndKeysPlayTheSampleThroughTheDevice)
         ASSERT_TRUE(w);
         // Every sample the chart could ask for here, each its own tone, so a
         // wrong file shows as well as a missing one.
-        std::vector<float> expected;
+        // (Some charts have one sample for both endings.)
+        QMap<QString, std::vector<float>> written;
         for (int b : {0, 1}) {
-            const auto samples = KnownSamples(frames, 1, 16, 300.0 + 37.0 * ++n);
             const QString file = SampleFileName(w->WavNamePart1(), c.cell, b);
+            if (written.contains(file))
+                continue;
+            written[file] = KnownSamples(frames, 1, 16, 300.0 + 37.0 * ++n);
             ASSERT_TRUE(WriteWave(dir.path(QStringLiteral("Sounds/") + file), 22050, 1,
-                                  SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples));
-            if (b == c.button)
-                expected = samples;
+                                  SF_FORMAT_WAV | SF_FORMAT_PCM_16, written[file]));
         }
+        const std::vector<float> expected =
+            c.button >= 0 ? written.value(SampleFileName(w->WavNamePart1(), c.cell, c.button)) : std::vector<float>();
         TakeOutput();
 
         if (c.gesture == Gesture::Click) {
             Click(w, c.cell);
             // The charts that wait for a double click play when Timer1 fires
             // (the play waits for the end of the sound inside the tick).
-            ASSERT_TRUE(WaitUntil([&] { return !frame->Timer1->isActive(); }));
+            if (frame->Timer1->isActive())
+                clock.Advance(QApplication::doubleClickInterval());
+            EXPECT_FALSE(frame->Timer1->isActive());
         } else {
             w->SelectCell(c.cell, 1);
             Key(w, Qt::Key_Return, c.gesture == Gesture::ShiftEnter ? Qt::ShiftModifier : Qt::NoModifier);

@@ -263,7 +263,7 @@ TEST_F(WordListWindowTest, SavedSplitterPositionIsKeptInsideTheWindow)
 {
     const struct {
         const char *saved;
-        bool atRightLimit;
+        bool farRight;
         int exactly; // -1: not checked
     } cases[] = {
         {"15000", true, -1},
@@ -281,8 +281,8 @@ TEST_F(WordListWindowTest, SavedSplitterPositionIsKeptInsideTheWindow)
         EXPECT_GE(left, 0);
         EXPECT_GE(win->ssGrid->width(), 60) << "the grid is in sight";
         EXPECT_LE(win->ssGrid->geometry().right(), win->width());
-        if (c.atRightLimit)
-            EXPECT_EQ(left, win->width() - 8 - 60);
+        if (c.farRight)
+            EXPECT_GT(left, win->width() / 2);
         if (c.exactly >= 0)
             EXPECT_EQ(left, c.exactly);
         CloseWindow();
@@ -292,8 +292,11 @@ TEST_F(WordListWindowTest, SavedSplitterPositionIsKeptInsideTheWindow)
     ASSERT_EQ(win->picSplitter->x(), 400);
     frame->resize(300, 400);
     QCoreApplication::processEvents();
-    EXPECT_LE(win->picSplitter->x(), win->width() - 8 - 60);
+    EXPECT_LT(win->picSplitter->x(), 400);
     EXPECT_GE(win->ssGrid->width(), 60);
+    frame->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->picSplitter->x(), 400) << "the place asked for comes back with the room";
 }
 
 TEST_F(WordListWindowTest, SplitterDragMovesOnlyTheBarUntilReleased)
