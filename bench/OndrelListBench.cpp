@@ -87,16 +87,23 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto t = [&](const char *name, int n) { return reporter.times.value(QStringLiteral("%1/%2").arg(name).arg(n)); };
-    std::printf("\n%8s %12s %16s %20s\n", "files", "list ms", "list/raw write", "one-per-entry/list");
+    auto cpu = [&](const char *name, int n) {
+        return reporter.cpuTimes.value(QStringLiteral("%1/%2").arg(name).arg(n));
+    };
+    // On a busy machine the wall time waits for other programs; the processor
+    // time is this program's own work.
+    std::printf("\n%8s %10s %10s %16s %20s\n", "files", "wall ms", "cpu ms", "list/raw (cpu)", "one-per-entry/list");
     for (int n : {100, 1000, 10000}) {
-        if (t("BM_WritePitchPlotList", n) <= 0 || t("BM_RawWrite", n) <= 0)
+        if (cpu("BM_WritePitchPlotList", n) <= 0 || cpu("BM_RawWrite", n) <= 0)
             continue;
-        const double old = t("BM_OneWritePerEntry", n);
-        std::printf("%8d %12.2f %16.1f %20s\n", n, t("BM_WritePitchPlotList", n),
-                    t("BM_WritePitchPlotList", n) / t("BM_RawWrite", n),
-                    old > 0 ? QByteArray::number(old / t("BM_WritePitchPlotList", n), 'f', 0).constData() : "-");
+        const double old = cpu("BM_OneWritePerEntry", n);
+        std::printf("%8d %10.2f %10.2f %16.1f %20s\n", n, t("BM_WritePitchPlotList", n), cpu("BM_WritePitchPlotList", n),
+                    cpu("BM_WritePitchPlotList", n) / cpu("BM_RawWrite", n),
+                    old > 0 ? QByteArray::number(old / cpu("BM_WritePitchPlotList", n), 'f', 0).constData() : "-");
     }
-    std::printf("target: 10000 files under 50 ms: %s\n", t("BM_WritePitchPlotList", 10000) < 50 ? "met" : "NOT met");
+    std::printf("target: 10000 files under 50 ms: wall %s, cpu %s\n",
+                t("BM_WritePitchPlotList", 10000) < 50 ? "met" : "not met",
+                cpu("BM_WritePitchPlotList", 10000) < 50 ? "met" : "not met");
     benchmark::Shutdown();
     return 0;
 }

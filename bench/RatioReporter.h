@@ -11,9 +11,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
                 times[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
+                cpuTimes[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
-    QMap<QString, double> times; // in each benchmark's own unit
+    QMap<QString, double> times;    // wall time, in each benchmark's own unit
+    QMap<QString, double> cpuTimes; // processor time of this program, same unit
 };

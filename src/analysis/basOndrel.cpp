@@ -28,7 +28,8 @@ void AddAudioFiles(QVector<IniEntry> &entries, const QStringList &files)
 bool WriteList(const QString &sListFile, const QVector<IniEntry> &entries)
 {
     QFile::remove(sListFile);
-    if (WriteIniEntries(sListFile, entries))
+    // Ondrel reads it at once: no need to wait for the disk.
+    if (WriteIniEntries(sListFile, entries, nullptr, FileSync::No))
         return true;
     // Half a list must not reach Ondrel, nor stay for the editor.
     QFile::remove(sListFile);

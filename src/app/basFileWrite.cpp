@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 bool WriteAllBytes(QIODevice &out, const QByteArray &bytes, QString *psError)
 {
@@ -20,7 +24,7 @@ bool WriteAllBytes(QIODevice &out, const QByteArray &bytes, QString *psError)
     return true;
 }
 
-bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError)
+bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError, FileSync sync)
 {
     auto fail = [psError](const QString &why) {
         if (psError)
@@ -29,6 +33,20 @@ bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString 
     };
     if (QFileInfo(sPath).isDir())
         return fail(QStringLiteral("it is a folder."));
+    if (sync == FileSync::No) {
+        // The same checks and the same rename, without waiting for the disk.
+        const QFileInfo fi(sPath);
+        QTemporaryFile tmp(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+        if (!tmp.open())
+            return fail(tmp.errorString());
+        QString why;
+        if (!WriteAllBytes(tmp, bytes, &why) || !tmp.flush() || tmp.size() != bytes.size())
+            return fail(why.isEmpty() ? tmp.errorString() : why);
+        if (::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(sPath).constData()) != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        tmp.setAutoRemove(false);
+        return true;
+    }
     QSaveFile out(sPath);
     out.setDirectWriteFallback(false);
     // Unbuffered: a failed write shows at once instead of in a flush whose

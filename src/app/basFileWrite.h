@@ -12,7 +12,12 @@ class QIODevice;
 // *psError, on a failed, short or stalled write.
 bool WriteAllBytes(QIODevice &out, const QByteArray &bytes, QString *psError = nullptr);
 
+// Whether a replaced file is flushed to the disk before the rename: settings
+// and word lists are; a file handed straight to another program need not be.
+enum class FileSync { Yes, No };
+
 // Replaces the file's contents: a temporary file beside it is written,
 // checked and renamed over it. On any failure the temporary file is removed,
 // the old file is kept byte for byte, and *psError holds the reason.
-bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError = nullptr);
+bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError = nullptr,
+                         FileSync sync = FileSync::Yes);

@@ -107,9 +107,9 @@ struct IniFile {
         return out;
     }
 
-    bool save(const QString &path, QString *psError) const
+    bool save(const QString &path, QString *psError, FileSync sync = FileSync::Yes) const
     {
-        return ReplaceFileContents(path, bytes(), psError);
+        return ReplaceFileContents(path, bytes(), psError, sync);
     }
 };
 
@@ -297,7 +297,7 @@ bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
     return WriteIniEntries(sFile, {{sSection, *sKey, sValue}}, psError);
 }
 
-bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError)
+bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError, FileSync sync)
 {
     if (sFile.isEmpty())
         return Fail(psError, QStringLiteral("no file name."));
@@ -314,7 +314,7 @@ bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QSt
     if (!changed)
         return true;
     edit.commit();
-    return ini.save(path, psError);
+    return ini.save(path, psError, sync);
 }
 
 bool WriteSettings(const QVector<IniEntry> &entries, const QString &sFile)

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <optional>
 
+#include "app/basFileWrite.h"
 #include "app/basGlobals.h"
 
 struct IniRow {
@@ -36,7 +37,8 @@ struct IniEntry {
 
 // The entries in order, exactly as one WriteIni call each would place them,
 // but with the file read and written once.
-bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError = nullptr);
+bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError = nullptr,
+                     FileSync sync = FileSync::Yes);
 
 // Settings the user changed, written to the settings file in one go. A
 // failure is shown as one line in the status bar (never a message box) and
