@@ -54,9 +54,14 @@ qsizetype DoctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
 QString EntityRefusal(QByteArrayView text)
 {
     qsizetype i = 0;
+    // The next '&' and '<' at or after i, found again only once passed, so a
+    // large list is read once, not once per tag.
+    qsizetype amp = -2, lt = -2;
     while (i < text.size()) {
-        const qsizetype amp = text.indexOf('&', i);
-        const qsizetype lt = text.indexOf('<', i);
+        if (amp != -1 && amp < i)
+            amp = text.indexOf('&', i);
+        if (lt != -1 && lt < i)
+            lt = text.indexOf('<', i);
         if (amp < 0 && lt < 0)
             break;
         if (lt >= 0 && (amp < 0 || lt < amp)) {
