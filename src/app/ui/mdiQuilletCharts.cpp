@@ -78,11 +78,6 @@ QIcon ButtonIcon(const QString &key)
     return icon;
 }
 
-QuilletChild *ChildOf(QMdiSubWindow *w)
-{
-    return w ? dynamic_cast<QuilletChild *>(w->widget()) : nullptr;
-}
-
 } // namespace
 
 mdiQuilletCharts *mdiQuilletCharts::Instance() { return g_frame; }
@@ -157,8 +152,13 @@ mdiQuilletCharts::~mdiQuilletCharts()
     disconnect(m_mdi, nullptr, this, nullptr);
     Timer1->stop();
     Timer2->stop();
-    for (QMdiSubWindow *sub : m_mdi->subWindowList())
-        delete sub;
+    // Closed ones still waiting for their deferred deletion too.
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow *sub : m_mdi->findChildren<QMdiSubWindow *>())
+        subs << sub;
+    for (const QPointer<QMdiSubWindow> &sub : subs)
+        delete sub.data();
+    m_childOf.clear();
     delete m_help;
     m_mdi->viewport()->removeEventFilter(this);
     SetStatusSink({});
@@ -549,12 +549,23 @@ QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->setSystemMenu(nullptr);
+    m_childOf.insert(sub, child);
+    // The child's widget goes first; its entry goes with it.
+    connect(w, &QObject::destroyed, this, [this, sub] { m_childOf.remove(sub); });
     ConnectChild(child);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
     OnSubWindowActivated(sub);
     return sub;
+}
+
+QuilletChild *mdiQuilletCharts::ChildOf(QMdiSubWindow *w) const
+{
+    // Looked up by the sub-window's address alone: a sub-window being
+    // destroyed (its child may still signal from its destructor) must not be
+    // asked anything.
+    return w ? m_childOf.value(w, nullptr) : nullptr;
 }
 
 void mdiQuilletCharts::ConnectChild(QuilletChild *child)

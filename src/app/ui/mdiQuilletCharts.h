@@ -156,6 +156,7 @@ protected:
 
 private:
     void ConnectChild(QuilletChild *child);
+    QuilletChild *ChildOf(QMdiSubWindow *w) const;
     void ApplyMenus(QuilletChild *c);
     void BuildToolbar();
     void BuildMenus();
@@ -182,6 +183,7 @@ private:
     QSize m_outerSize;               // pixels, decorations included
     bool m_outerSizePending = false; // until the decorations are known
     std::unique_ptr<Recording> m_recording;
+    QHash<const QMdiSubWindow *, QuilletChild *> m_childOf; // every child added, by its sub-window
 };
 
 // The program-wide module procedures of the frame.
