@@ -3,6 +3,8 @@
 // the same file in the same run. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
@@ -111,19 +113,6 @@ BENCHMARK(BM_QDomDocument)->SIZES;
 BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_LoadAndReadAll)->SIZES;
 BENCHMARK(BM_Save)->SIZES;
-
-// Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    QMap<QString, double> times;
-};
 
 } // namespace
 

@@ -16,11 +16,12 @@ list(REMOVE_ITEM companion_ui_sources ${companion_dir}/ui/CompanionWindowModule.
 # sound, stretching and playing. The program links only this (with the
 # settings-file reader and path helpers compiled in), so it starts fast. A
 # static library: where the whole core is linked too, its copies of those
-# two files are simply not pulled in.
+# files are simply not pulled in.
 set(companion_play_sources
   ${companion_dir}/clsAnalysisList.cpp ${companion_dir}/basCompanionCommands.cpp ${companion_dir}/clsPlayingActions.cpp
   ${companion_dir}/clsSoundData.cpp ${companion_dir}/clsTimeStretcher.cpp ${companion_dir}/clsStretchPlayer.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/basIni.cpp ${CMAKE_SOURCE_DIR}/src/app/basGlobals.cpp)
+  ${CMAKE_SOURCE_DIR}/src/app/basIni.cpp ${CMAKE_SOURCE_DIR}/src/app/basFileWrite.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/basStatus.cpp ${CMAKE_SOURCE_DIR}/src/app/basGlobals.cpp)
 add_library(companion_play STATIC ${companion_play_sources})
 target_include_directories(companion_play PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(companion_play PUBLIC Qt6::Core PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::RUBBERBAND)

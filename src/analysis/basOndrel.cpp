@@ -17,10 +17,24 @@ const QString kCommands = QStringLiteral("Commands");
 
 int WholeTwips(double d) { return static_cast<int>(RoundHalfEven(d)); }
 
-void WriteAudioFiles(const QString &sListFile, const QStringList &files)
+void AddAudioFiles(QVector<IniEntry> &entries, const QStringList &files)
 {
     for (int k = 0; k < files.size(); ++k)
-        WriteIni(kAudioFiles, QStringLiteral("File%1").arg(k), files[k], sListFile);
+        entries.append({kAudioFiles, QStringLiteral("File%1").arg(k), files[k]});
+}
+
+// The entries in the order the list is specified entry by entry, built in
+// memory and written once: the same bytes as one WriteIni each, without
+// reading and replacing the file per entry (thousands of files for a graph).
+bool WriteList(const QString &sListFile, const QVector<IniEntry> &entries)
+{
+    QFile::remove(sListFile);
+    // Ondrel reads it at once: no need to wait for the disk.
+    if (WriteIniEntries(sListFile, entries, nullptr, FileSync::No))
+        return true;
+    // Half a list must not reach Ondrel, nor stay for the editor.
+    QFile::remove(sListFile);
+    return false;
 }
 
 } // namespace
@@ -47,36 +61,39 @@ QString PitchPlotShowWindow(const OndrelPlacement &p)
     return QStringLiteral("Size(%1,%2,%3,%4)").arg(p.x).arg(p.y).arg(p.width).arg(p.height);
 }
 
-void WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
+bool WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
                            int iSpeed)
 {
-    QFile::remove(sListFile);
-    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
-    WriteIni(kSettings, QStringLiteral("ShowWindow"), QStringLiteral("Hide"), sListFile);
-    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
-    WriteAudioFiles(sListFile, {sWavFile});
-    WriteIni(kCommands, QStringLiteral("command0"), QStringLiteral("SelectFile(0)"), sListFile);
-    WriteIni(kCommands, QStringLiteral("command1"), QStringLiteral("Play(%1,50,,)").arg(iSpeed), sListFile);
-    WriteIni(kCommands, QStringLiteral("command2"), QStringLiteral("Return(2)"), sListFile);
+    QVector<IniEntry> entries{{kSettings, QStringLiteral("CallingApp"), sCallingApp},
+                              {kSettings, QStringLiteral("ShowWindow"), QStringLiteral("Hide")},
+                              {kSettings, QStringLiteral("CallingApp"), sCallingApp}};
+    AddAudioFiles(entries, {sWavFile});
+    entries += {{kCommands, QStringLiteral("command0"), QStringLiteral("SelectFile(0)")},
+                {kCommands, QStringLiteral("command1"), QStringLiteral("Play(%1,50,,)").arg(iSpeed)},
+                {kCommands, QStringLiteral("command2"), QStringLiteral("Return(2)")}};
+    return WriteList(sListFile, entries);
 }
 
-void WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
+bool WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
                         const QStringList &audioFiles)
 {
-    QFile::remove(sListFile);
+    QVector<IniEntry> entries;
+    entries.reserve(audioFiles.size() + 4);
     if (!sShowWindow.isEmpty())
-        WriteIni(kSettings, QStringLiteral("ShowWindow"), sShowWindow, sListFile);
-    WriteIni(kSettings, QStringLiteral("CallingApp"), sCallingApp, sListFile);
-    WriteIni(kCommands, QStringLiteral("Command0"), QStringLiteral("DisplayPlot(Pitch)"), sListFile);
-    WriteIni(kCommands, QStringLiteral("Command1"), QStringLiteral("Return(2)"), sListFile);
-    WriteAudioFiles(sListFile, audioFiles);
+        entries.append({kSettings, QStringLiteral("ShowWindow"), sShowWindow});
+    entries += {{kSettings, QStringLiteral("CallingApp"), sCallingApp},
+                {kCommands, QStringLiteral("Command0"), QStringLiteral("DisplayPlot(Pitch)")},
+                {kCommands, QStringLiteral("Command1"), QStringLiteral("Return(2)")}};
+    AddAudioFiles(entries, audioFiles);
+    return WriteList(sListFile, entries);
 }
 
 bool ClaimFirstPitchPlot(const QString &sIniFile)
 {
     if (!ReadIni(kSettings, QStringLiteral("PitchPlotHasBeenShown"), sIniFile).isEmpty())
         return false;
-    WriteIni(kSettings, QStringLiteral("PitchPlotHasBeenShown"), QStringLiteral("1"), sIniFile);
+    // Not saved, the next graph is placed again: said in the status bar, no more.
+    WriteSettings({{kSettings, QStringLiteral("PitchPlotHasBeenShown"), QStringLiteral("1")}}, sIniFile);
     return true;
 }
 

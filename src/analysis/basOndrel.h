@@ -20,11 +20,13 @@ OndrelPlacement PitchPlotPlacement(double dLeft, double dTop, double dWidth, dou
 QString PitchPlotShowWindow(const OndrelPlacement &p);
 
 // Writes the slowed-replay list file anew (an existing file is removed first).
-void WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
+// False, and no list file left, when it could not be written completely.
+bool WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
                            int iSpeed);
 
 // Writes the pitch-graph list file anew. sShowWindow empty: no placement entry.
-void WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
+// False, and no list file left, when it could not be written completely.
+bool WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
                         const QStringList &audioFiles);
 
 // True, and [Settings] PitchPlotHasBeenShown set to "1", when no pitch graph
@@ -39,7 +41,8 @@ QString ResolveOndrelProgram(const QString &sProgram);
 enum class OndrelStart { Started, NotFound, Failed };
 
 // Starts sProgram with the arguments "-l" and sListFile as a detached process,
-// never through a shell. On failure *psError holds the system's description.
+// never through a shell. A name with a "/" is a path; a bare name is looked up
+// on the search path only. On failure *psError holds the system's description.
 OndrelStart StartOndrel(const QString &sProgram, const QString &sListFile, QString *psError = nullptr);
 
 // What CallOND needs from the desktop; tests put their own in.

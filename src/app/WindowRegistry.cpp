@@ -23,3 +23,7 @@ QuilletChild *WindowRegistry::Create(const QString &sName)
 }
 
 bool WindowRegistry::Has(const QString &sName) { return table().contains(sName); }
+
+WindowRegistry::Factory WindowRegistry::Find(const QString &sName) { return table().value(sName); }
+
+void WindowRegistry::Unregister(const QString &sName) { table().remove(sName); }

@@ -11,6 +11,8 @@ using Factory = std::function<QuilletChild *()>;
 bool Register(const QString &sName, Factory factory);
 QuilletChild *Create(const QString &sName); // nullptr when none is registered
 bool Has(const QString &sName);
+Factory Find(const QString &sName); // empty when none is registered
+void Unregister(const QString &sName);
 } // namespace WindowRegistry
 
 // Put in a window's .cpp: REGISTER_CHILD_WINDOW(frmDispCon)

@@ -1,8 +1,12 @@
 #include "app/basIni.h"
 
+#include "app/basFileWrite.h"
+#include "app/basStatus.h"
+
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
 #include <QStringDecoder>
+#include <vector>
 
 namespace {
 
@@ -92,7 +96,7 @@ struct IniFile {
         return -1;
     }
 
-    bool save(const QString &path) const
+    QByteArray bytes() const
     {
         QByteArray out;
         for (int i = 0; i < lines.size(); ++i) {
@@ -100,14 +104,115 @@ struct IniFile {
             if (i + 1 < lines.size() || endsWithEol)
                 out += eol;
         }
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        // The last flush is checked here: commit alone keeps a short file when the disk fills.
-        if (f.write(out) != out.size() || !f.flush())
-            return false;
-        return f.commit();
+        return out;
     }
+
+    bool save(const QString &path, QString *psError, FileSync sync = FileSync::Yes) const
+    {
+        return ReplaceFileContents(path, bytes(), psError, sync);
+    }
+};
+
+// Many key=value writes applied in memory exactly as one WriteIni each would
+// place them (the first section and key of a name, new keys after a
+// section's last non-blank line, new sections at the end), with the sections
+// and their keys indexed so thousands of writes stay cheap.
+class IniEdit {
+public:
+    explicit IniEdit(IniFile &ini) : m_ini(ini)
+    {
+        Block *cur = &m_preamble;
+        for (const QByteArray &l : ini.lines) {
+            if (IniFile::isSection(l)) {
+                m_blocks.push_back({l, {}, {}, false});
+                cur = &m_blocks.back();
+                const QString name = Fold(IniFile::sectionName(l));
+                if (!m_index.contains(name))
+                    m_index.insert(name, int(m_blocks.size()) - 1);
+            } else {
+                cur->body.append(l);
+            }
+        }
+    }
+
+    // Returns whether the text changed.
+    bool set(const QString &section, const QString &key, const std::optional<QString> &value)
+    {
+        const QByteArray line = key.toUtf8() + '=' + (value ? value->toUtf8() : QByteArray());
+        const auto it = m_index.constFind(Fold(section));
+        if (it == m_index.constEnd()) {
+            if (!value)
+                return false;
+            m_blocks.push_back({'[' + section.toUtf8() + ']', {line}, {}, false});
+            m_index.insert(Fold(section), int(m_blocks.size()) - 1);
+            m_ini.endsWithEol = true;
+            return true;
+        }
+        Block &blk = m_blocks[*it];
+        const QString k = Fold(key.trimmed());
+        const int i = blk.keyIndex().value(k, -1);
+        if (i >= 0) {
+            if (!value) {
+                blk.body.removeAt(i);
+                blk.indexed = false;
+                return true;
+            }
+            // Keep the key as spelled in the file; an unchanged line keeps its bytes.
+            const QByteArray raw = blk.body[i];
+            QString oldKey, oldValue;
+            IniFile::splitKey(raw, &oldKey, &oldValue);
+            if (oldValue.trimmed() == *value)
+                return false;
+            blk.body[i] = raw.left(raw.indexOf('=')) + '=' + value->toUtf8();
+            return true;
+        }
+        if (!value)
+            return false;
+        int at = int(blk.body.size());
+        while (at > 0 && blk.body[at - 1].trimmed().isEmpty())
+            --at;
+        blk.body.insert(at, line);
+        // Only blank lines lay after the new one: no key moved.
+        blk.keys.insert(k, at);
+        return true;
+    }
+
+    void commit()
+    {
+        QList<QByteArray> lines = m_preamble.body;
+        for (const Block &b : m_blocks) {
+            lines.append(b.header);
+            lines.append(b.body);
+        }
+        m_ini.lines = lines;
+    }
+
+private:
+    struct Block {
+        QByteArray header;
+        QList<QByteArray> body;
+        QHash<QString, int> keys; // folded key -> its first line in body
+        bool indexed = false;
+        const QHash<QString, int> &keyIndex()
+        {
+            if (!indexed) {
+                keys.clear();
+                for (int i = int(body.size()) - 1; i >= 0; --i) {
+                    QString key, value;
+                    if (IniFile::splitKey(body[i], &key, &value))
+                        keys.insert(Fold(key.trimmed()), i);
+                }
+                indexed = true;
+            }
+            return keys;
+        }
+    };
+    static QString Fold(const QString &s) { return s.toCaseFolded(); }
+
+    IniFile &m_ini;
+    Block m_preamble;
+    std::vector<Block> m_blocks;
+    QHash<QString, int> m_index; // folded section name -> its first block
 };
 
 } // namespace
@@ -145,54 +250,85 @@ QString ReadIni(const QString &sSection, const QString &sKey, const QString &sFi
     return v.trimmed();
 }
 
+namespace {
+
+bool Fail(QString *psError, const QString &sWhy)
+{
+    if (psError)
+        *psError = sWhy;
+    return false;
+}
+
+// A line break in a name or value would start a line of its own: a section
+// or a key nobody wrote.
+bool HoldsLineBreak(const QString &sText)
+{
+    return sText.contains(QLatin1Char('\n')) || sText.contains(QLatin1Char('\r'));
+}
+
+bool CheckEntry(const IniEntry &e, QString *psError)
+{
+    if (HoldsLineBreak(e.section) || HoldsLineBreak(e.key) || (e.value && HoldsLineBreak(*e.value)))
+        return Fail(psError, QStringLiteral("the value of %1 holds a line break.").arg(e.key));
+    if (e.key.contains(QLatin1Char('=')))
+        return Fail(psError, QStringLiteral("the key %1 holds \"=\".").arg(e.key));
+    return true;
+}
+
+} // namespace
+
 bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
-              const std::optional<QString> &sValue, const QString &sFile)
+              const std::optional<QString> &sValue, const QString &sFile, QString *psError)
 {
     if (sFile.isEmpty())
-        return false;
+        return Fail(psError, QStringLiteral("no file name."));
+    if (!sKey) {
+        if (HoldsLineBreak(sSection))
+            return Fail(psError, QStringLiteral("the section name holds a line break."));
+        const QString path = ResolvePathCase(sFile);
+        IniFile ini;
+        ini.load(path);
+        int hdr, b, e;
+        if (!ini.findSection(sSection, &hdr, &b, &e))
+            return true;
+        ini.lines.erase(ini.lines.begin() + hdr, ini.lines.begin() + e);
+        return ini.save(path, psError);
+    }
+    return WriteIniEntries(sFile, {{sSection, *sKey, sValue}}, psError);
+}
+
+bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError, FileSync sync)
+{
+    if (sFile.isEmpty())
+        return Fail(psError, QStringLiteral("no file name."));
+    for (const IniEntry &e : entries)
+        if (!CheckEntry(e, psError))
+            return false;
     const QString path = ResolvePathCase(sFile);
     IniFile ini;
     ini.load(path); // a missing file starts empty
-    int hdr, b, e;
-    const bool have = ini.findSection(sSection, &hdr, &b, &e);
-    if (!sKey) {
-        if (!have)
-            return true;
-        ini.lines.erase(ini.lines.begin() + hdr, ini.lines.begin() + e);
-        return ini.save(path);
-    }
-    const QByteArray line = sKey->toUtf8() + '=' + (sValue ? sValue->toUtf8() : QByteArray());
-    if (!have) {
-        if (!sValue)
-            return true;
-        ini.lines.append('[' + sSection.toUtf8() + ']');
-        ini.lines.append(line);
-        ini.endsWithEol = true;
-        return ini.save(path);
-    }
-    const int i = ini.findKey(b, e, *sKey);
-    if (i >= 0) {
-        if (!sValue) {
-            ini.lines.removeAt(i);
-        } else {
-            // Keep the key as spelled in the file; an unchanged line keeps its bytes.
-            const QByteArray raw = ini.lines[i];
-            QString oldValue, oldKey;
-            IniFile::splitKey(raw, &oldKey, &oldValue);
-            if (oldValue.trimmed() == *sValue)
-                return true;
-            ini.lines[i] = raw.left(raw.indexOf('=')) + '=' + sValue->toUtf8();
-        }
-        return ini.save(path);
-    }
-    if (!sValue)
+    IniEdit edit(ini);
+    bool changed = false;
+    for (const IniEntry &e : entries)
+        changed = edit.set(e.section, e.key, e.value) || changed;
+    if (!changed)
         return true;
-    // New key after the section's last non-blank line.
-    int at = e;
-    while (at > b && ini.lines[at - 1].trimmed().isEmpty())
-        --at;
-    ini.lines.insert(at, line);
-    return ini.save(path);
+    edit.commit();
+    return ini.save(path, psError, sync);
+}
+
+bool WriteSettings(const QVector<IniEntry> &entries, const QString &sFile)
+{
+    QString why;
+    if (WriteIniEntries(sFile, entries, &why))
+        return true;
+    ReportSettingsWriteFailure(sFile, why);
+    return false;
+}
+
+void ReportSettingsWriteFailure(const QString &sFile, const QString &sWhy)
+{
+    ShowStatusText(QStringLiteral("The settings could not be saved to %1: %2").arg(sFile, sWhy));
 }
 
 std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSection)
@@ -225,22 +361,29 @@ std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSec
     return table;
 }
 
-bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows)
+bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows, QString *psError)
 {
     if (sFile.isEmpty())
-        return false;
+        return Fail(psError, QStringLiteral("no file name."));
+    QList<QByteArray> body;
+    for (const IniRow &r : rows) {
+        if (!CheckEntry({sSection, r.key, r.value}, psError))
+            return false;
+        body.append(r.key.toUtf8() + '=' + r.value.toUtf8());
+    }
     const QString path = ResolvePathCase(sFile);
     IniFile ini;
     ini.load(path);
-    QList<QByteArray> body;
-    for (const IniRow &r : rows)
-        body.append(r.key.toUtf8() + '=' + r.value.toUtf8());
     int hdr, b, e;
     if (ini.findSection(sSection, &hdr, &b, &e)) {
         // Keep blank lines that separate this section from the next one.
         int last = e;
         while (last > b && ini.lines[last - 1].trimmed().isEmpty())
             --last;
+        // The same text is not written again: a start-up that changes nothing
+        // must not touch the file (a full disk would lose it).
+        if (ini.lines.mid(b, last - b) == body)
+            return true;
         ini.lines.erase(ini.lines.begin() + b, ini.lines.begin() + last);
         for (int i = 0; i < body.size(); ++i)
             ini.lines.insert(b + i, body[i]);
@@ -249,5 +392,5 @@ bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTab
         ini.lines.append(body);
         ini.endsWithEol = true;
     }
-    return ini.save(path);
+    return ini.save(path, psError);
 }

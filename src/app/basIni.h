@@ -1,11 +1,13 @@
 #pragma once
 // The settings-file procedures: INI files with sections, key=value lines,
 // names matched without regard to case, lines kept in file order. Writes go
-// to a temporary file beside the target that is renamed over it.
+// to a temporary file beside the target that is renamed over it only when
+// every byte was written.
 #include <QString>
 #include <QVector>
 #include <optional>
 
+#include "app/basFileWrite.h"
 #include "app/basGlobals.h"
 
 struct IniRow {
@@ -18,10 +20,32 @@ using IniTable = QVector<IniRow>;
 QString ReadIni(const QString &sSection, const QString &sKey, const QString &sFile = gsIniFile);
 
 // Writes key=value, creating file, section or key as needed. No key removes
-// the whole section; a key with no value removes that key. Returns whether
-// the file was written (callers are free to ignore it).
+// the whole section; a key with no value removes that key. A file whose text
+// would not change is not written. Returns whether the file holds the change;
+// on failure the file is left as it was and *psError holds the reason. A name
+// or value with a line break is refused, so a value never adds a line.
 bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
-              const std::optional<QString> &sValue, const QString &sFile = gsIniFile);
+              const std::optional<QString> &sValue, const QString &sFile = gsIniFile,
+              QString *psError = nullptr);
+
+// One key=value of WriteIni (no value removes the key).
+struct IniEntry {
+    QString section;
+    QString key;
+    std::optional<QString> value;
+};
+
+// The entries in order, exactly as one WriteIni call each would place them,
+// but with the file read and written once.
+bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError = nullptr,
+                     FileSync sync = FileSync::Yes);
+
+// Settings the user changed, written to the settings file in one go. A
+// failure is shown as one line in the status bar (never a message box) and
+// the caller goes on.
+bool WriteSettings(const QVector<IniEntry> &entries, const QString &sFile = gsIniFile);
+// That status-bar line, for writers of their own.
+void ReportSettingsWriteFailure(const QString &sFile, const QString &sWhy);
 
 // Every non-comment, non-blank line of the section in file order, split at
 // the first "=" (a line without "=" keeps its row with empty key and value).
@@ -30,8 +54,10 @@ std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSec
 
 // Replaces the whole section with the rows given, one key=value line per row,
 // in order; duplicate keys stay separate lines. The section moves to the end
-// of the file when it did not exist. Returns whether the file was written.
-bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows);
+// of the file when it did not exist. An unchanged section is not written.
+// Returns whether the file holds the rows.
+bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows,
+                     QString *psError = nullptr);
 
 // Decodes one line of 8-bit text: UTF-8 when valid, otherwise Windows-1252.
 QString DecodeIniLine(const QByteArray &line);

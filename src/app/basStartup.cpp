@@ -1,14 +1,17 @@
 #include "app/basStartup.h"
 
 #include "app/basGlobals.h"
+#include "app/basFileWrite.h"
 #include "app/basIni.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef QUILLET_DATA_FROM_BIN
 #define QUILLET_DATA_FROM_BIN "../share/quillet"
@@ -48,8 +51,7 @@ QString UserSettingsFile(const QString &sFolder, const QString &sDefault)
     if (!source.open(QIODevice::ReadOnly))
         return file; // no default shipped: the file appears with the first setting written
     const QByteArray bytes = source.readAll();
-    QSaveFile copy(file);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
+    if (!ReplaceFileContents(file, bytes))
         return sDefault;
     return file;
 }
@@ -97,7 +99,9 @@ bool InitApplicationState(const QString &sTempFolder, QString *psError)
     if (!speed.isEmpty())
         giSlowedReplaySpeed = LeadingInt16(speed).value_or(50);
 
-    QString temp = sTempFolder.isNull() ? QDir::tempPath() : sTempFolder;
+    // The system's temporary folder is shared by every local user: the
+    // recording and the list file live in a folder of this user's alone.
+    QString temp = sTempFolder.isNull() ? PrivateTempFolder(QDir::tempPath()) : sTempFolder;
     if (temp.isEmpty())
         temp = UserDataFolder();
     temp = temp.trimmed();
@@ -124,6 +128,40 @@ bool InitApplicationState(const QString &sTempFolder, QString *psError)
     gsTempPath = WithTrailingSlash(temp);
     gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
     return true;
+}
+
+namespace {
+
+// A folder that only this user can enter: a real folder (no link), owned by
+// us, mode 0700.
+bool IsPrivateFolder(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+QString PrivateTempFolder(const QString &sBase)
+{
+    if (sBase.trimmed().isEmpty())
+        return QString();
+    const QString base = sBase.trimmed();
+    const QByteArray own = QFile::encodeName(JoinPath(base, QStringLiteral("quillet-%1").arg(::geteuid())));
+    if (::mkdir(own.constData(), 0700) != 0 && errno == EEXIST) {
+        // Ours from an earlier run: made private again if its mode was widened.
+        struct stat st {};
+        if (::lstat(own.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+            ::chmod(own.constData(), 0700);
+    }
+    if (IsPrivateFolder(own))
+        return QFile::decodeName(own);
+    // Somebody else holds that name: a fresh folder of our own for this run.
+    QByteArray templ = QFile::encodeName(JoinPath(base, QStringLiteral("quillet-%1-XXXXXX").arg(::geteuid())));
+    if (::mkdtemp(templ.data()) && IsPrivateFolder(templ))
+        return QFile::decodeName(templ);
+    return QString();
 }
 
 void DeleteRecordingFile()

@@ -1,7 +1,6 @@
 #pragma once
-// Writing a file whole or not at all: a temporary file beside the target,
-// every byte flushed and checked, then renamed over the target. QSaveFile
-// alone commits a short file when the disk fills during its final flush.
+// Writing a file whole or not at all (see ReplaceFileContents), with the
+// path named in the reason.
 #include <QByteArray>
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "app/QuilletChild.h"
 #include "app/basGlobals.h"
+#include "app/basStatus.h"
 #include "audio/RecordingUi.h"
 #include "audio/WaveDevice.h"
 
@@ -58,16 +59,34 @@ void Recording::RecordSound(bool bStart)
     dev->FileName = rec;
     dev->Command(QStringLiteral("Open"));
     m_learnerRecording = dev->Command(QStringLiteral("Record"));
+    if (m_learnerRecording)
+        return;
+    // No recording is under way: the buttons come back, the template's copy
+    // goes (it must not pass for the learner's sound), and the reason shows.
+    const QString why = dev->RecordError();
+    dev->Command(QStringLiteral("Close"));
+    dev->Tag.clear();
+    QFile::remove(rec);
+    m_ui.SetButtonDown(kRecord, false);
+    SetButtons(QString(), m_locksMenus);
+    UpdateActiveChild();
+    ShowStatusText(QStringLiteral("Recording could not start: %1").arg(why));
 }
 
 void Recording::StopRecording()
 {
     m_learnerRecording = false;
     if (WaveDevice *dev = m_device) {
+        const bool recording = dev->Mode() == WaveDevice::Recording;
         dev->Command(QStringLiteral("Stop"));
-        dev->Command(QStringLiteral("Save"));
+        const bool saved = dev->Command(QStringLiteral("Save"));
         dev->Command(QStringLiteral("Close"));
         dev->Tag.clear();
+        // Without a saved recording there is nothing to play back.
+        if (recording && !saved) {
+            QFile::remove(RecordingPath());
+            ShowStatusText(QStringLiteral("The recording could not be saved to %1.").arg(RecordingPath()));
+        }
     }
     m_ui.SetButtonDown(kRecord, false);
     SetButtons(QString(), m_locksMenus);
@@ -103,6 +122,9 @@ void Recording::PlayRecording(bool bStart, bool bCompare)
     dev->Tag.Set();
     bComparing = true;
     const quint64 run = ++m_playbackRun;
+    // The sample comes from the window the comparison was started in.
+    QuilletChild *starter = m_ui.ActiveChild();
+    const QPointer<QuilletChildSignals> starterAlive(starter ? starter->Signals() : nullptr);
 
     QPointer<Recording> self(this);
     PlayWaveFile(RecordingPath());
@@ -122,8 +144,16 @@ void Recording::PlayRecording(bool bStart, bool bCompare)
         if (dev && run == m_playbackRun) {
             dev->Command(QStringLiteral("Close"));
             bComparing = false;
-            if (QuilletChild *c = m_ui.ActiveChild())
+            QuilletChild *c = m_ui.ActiveChild();
+            if (c && starterAlive && c->Signals() == starterAlive)
                 c->Play(0);
+            if (!self)
+                return;
+            // Nothing was opened (the window went, another one is active, or
+            // it had nothing to play): no done notification will come to end
+            // the comparison, so it ends here.
+            if (run == m_playbackRun && (!dev || dev->Mode() == WaveDevice::NotOpen))
+                PlayRecording(false, false);
             if (!self)
                 return;
         }

@@ -127,6 +127,7 @@ struct WaveDevice::Impl {
     WaveDevice *q = nullptr;
 
     int mode = NotOpen;
+    QString recordError; // why the last Record did not start
     quint64 openGen = 0; // changes at every Open and Close
     QString openPath;
     SNDFILE *file = nullptr; // the open file, when it can be played
@@ -491,6 +492,7 @@ bool WaveDevice::Record()
     Wait.Take(); // a recording has no end of its own to wait for
     const bool notify = Notify.Take();
     bool ok = false;
+    d->recordError = QStringLiteral("the device is not open.");
     if (d->mode == Stopped || d->mode == Playing) {
         AbortPlay();
         d->recordIssued = true;
@@ -525,8 +527,14 @@ bool WaveDevice::Record()
                 d->mode = Recording;
                 d->recStartMs = Now();
                 SDL_PauseAudioDevice(d->cap, 0);
+                d->recordError.clear();
                 ok = true;
+            } else {
+                const QString why = QString::fromUtf8(SDL_GetError()).trimmed();
+                d->recordError = why.isEmpty() ? QStringLiteral("no capture device.") : why;
             }
+        } else {
+            d->recordError = QStringLiteral("no sound system: %1").arg(QString::fromUtf8(SDL_GetError()));
         }
     }
     if (notify)
@@ -598,6 +606,7 @@ bool WaveDevice::Close()
 }
 
 int WaveDevice::Mode() const { return d->mode; }
+QString WaveDevice::RecordError() const { return d->recordError; }
 
 qint64 WaveDevice::Position() const
 {
@@ -749,6 +758,9 @@ bool WaveDevice::EnsureAudio()
 {
     if (!d->sdlInit) {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillet");
+        // SDL would otherwise turn SIGTERM and SIGINT into its own quit event,
+        // which nobody reads: the program would ignore them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         d->sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return d->sdlInit;

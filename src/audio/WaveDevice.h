@@ -72,6 +72,8 @@ public:
     bool Close();
 
     int Mode() const;
+    // Why the last Record did not start (no capture device, ...); empty after one that did.
+    QString RecordError() const;
     qint64 Position() const; // milliseconds
 
     // Opens the output device at this rate and channel count whatever the

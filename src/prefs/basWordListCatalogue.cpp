@@ -32,6 +32,15 @@ QString SafeIniKey(QString sTitle)
     return sTitle;
 }
 
+// A path with a line break cannot be a line of the settings file; such a
+// path never came from it, and the row would otherwise stop the whole save.
+QString SafeIniValue(QString sPath)
+{
+    sPath.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    sPath.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return sPath;
+}
+
 } // namespace
 
 QString WordListFullPath(const QString &sStoredPath)
@@ -41,16 +50,7 @@ QString WordListFullPath(const QString &sStoredPath)
     return QDir::cleanPath(QDir(DataFolder()).absoluteFilePath(sStoredPath));
 }
 
-QString WordListStoredPath(const QString &sFullPath)
-{
-    const QString folder = QDir::cleanPath(DataFolder());
-    if (sFullPath.isEmpty() || folder.isEmpty() || !QDir::isAbsolutePath(sFullPath))
-        return sFullPath;
-    const QString clean = QDir::cleanPath(sFullPath);
-    if (clean.startsWith(folder + QLatin1Char('/')))
-        return clean.mid(folder.size() + 1);
-    return sFullPath;
-}
+QString WordListEntry::FullPath() const { return WordListFullPath(path); }
 
 int16_t WordListCount()
 {
@@ -67,12 +67,12 @@ void LoadWordListCatalogue()
     WordListTable rows;
     rows.reserve(section->size());
     for (const IniRow &r : *section)
-        rows.append({r.key, WordListFullPath(r.value)});
+        rows.append({r.key, r.value});
     gaWordLists = rows;
     if (!SyncWordListCatalogue())
         return; // the converter could not start: leave the settings file alone
-    SaveWordListCatalogue();
-    ShowStatusText(QString());
+    if (SaveWordListCatalogue())
+        ShowStatusText(QString());
 }
 
 QString ConverterProgram()
@@ -98,16 +98,20 @@ bool SyncWordListCatalogue()
 {
     for (int i = 0; gaWordLists && i <= WordListCount(); ++i) {
         const WordListEntry row = (*gaWordLists)[i];
-        if (!FileExists(row.path))
+        const QString full = row.FullPath();
+        if (!FileExists(full))
             continue;
         {
             clsXMLWordList doc;
-            if (doc.Load(row.path)) {
+            if (doc.Load(full)) {
                 const QString id = doc.ID();
                 if (!id.isEmpty())
                     (*gaWordLists)[i].title = id;
                 continue;
             }
+            // XML that is refused stays as it is: the converter would replace it.
+            if (doc.LoadRefused())
+                continue;
         }
         // Not XML: an older-format list for the outside converter.
         ShowStatusText(QStringLiteral("Converting word lists to XML format."));
@@ -119,7 +123,7 @@ bool SyncWordListCatalogue()
                 loop.quit();
         });
         proc.setProcessChannelMode(QProcess::ForwardedChannels);
-        proc.start(ConverterProgram(), ConverterArguments(row.title, row.path));
+        proc.start(ConverterProgram(), ConverterArguments(row.title, full));
         if (!proc.waitForStarted(-1))
             return false;
         // Events keep running while the converter works.
@@ -142,12 +146,15 @@ bool SaveWordListCatalogue(const std::optional<WordListTable> &rows)
     if (gaWordLists) {
         lines.reserve(gaWordLists->size());
         for (const WordListEntry &e : *gaWordLists)
-            lines.append({SafeIniKey(e.title), WordListStoredPath(e.path)});
+            lines.append({SafeIniKey(e.title), SafeIniValue(e.path)});
     }
     // Every row is its own line, so equal titles never hide a list.
-    if (lines.isEmpty())
-        return WriteIni(kSection, std::nullopt, std::nullopt);
-    return WriteIniSection(gsIniFile, kSection, lines);
+    QString why;
+    const bool ok = lines.isEmpty() ? WriteIni(kSection, std::nullopt, std::nullopt, gsIniFile, &why)
+                                    : WriteIniSection(gsIniFile, kSection, lines, &why);
+    if (!ok)
+        ReportSettingsWriteFailure(gsIniFile, why);
+    return ok;
 }
 
 QString ChangeExtensionToXml(const QString &sPath)
@@ -165,7 +172,7 @@ bool SameWordListFile(const QString &sPathA, const QString &sPathB)
     if (sPathA.isEmpty() || sPathB.isEmpty())
         return false;
     auto canonical = [](const QString &p) {
-        const QFileInfo fi(ResolvePathCase(p));
+        const QFileInfo fi(ResolvePathCase(WordListFullPath(p)));
         const QString c = fi.canonicalFilePath();
         return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
     };

@@ -9,7 +9,10 @@
 
 struct WordListEntry {
     QString title;
-    QString path; // full path in memory
+    // The path exactly as the settings file holds it (written back unchanged);
+    // FullPath() is where the file is.
+    QString path;
+    QString FullPath() const;
 };
 using WordListTable = QVector<WordListEntry>;
 
@@ -19,11 +22,13 @@ extern std::optional<WordListTable> gaWordLists;
 int16_t WordListCount(); // highest row number, -1 when absent
 void LoadWordListCatalogue();
 bool SyncWordListCatalogue(); // false when the converter could not be started
-// False when the settings file could not be written.
+// Writes [WordListPaths] (only when its text changes). False when the
+// settings file could not be written; the status bar then says why.
 bool SaveWordListCatalogue(const std::optional<WordListTable> &rows = std::nullopt);
 QString ChangeExtensionToXml(const QString &sPath);
 
-// Whether two paths name the same file (by canonical path when it exists).
+// Whether two paths (stored or full) name the same file (by canonical path
+// when it exists).
 bool SameWordListFile(const QString &sPathA, const QString &sPathB);
 // Gives the catalogue rows of this list file the new title (in memory, as
 // the next start-up takes the title from the file anyway) and tells the
@@ -31,11 +36,9 @@ bool SameWordListFile(const QString &sPathA, const QString &sPathB);
 void RetitleWordList(const QString &sPath, const QString &sTitle);
 
 // Paths in [WordListPaths] that are not absolute are relative to the data
-// folder (the program folder of a portable program), so shipped lists work
-// wherever the program is. The catalogue holds full paths; it writes a path
-// inside the data folder back relative to it.
+// folder (the program folder of a portable program), so lists shipped or kept inside it work wherever the folder is.
+// They are resolved only for use; the settings file keeps its own text.
 QString WordListFullPath(const QString &sStoredPath);
-QString WordListStoredPath(const QString &sFullPath);
 
 // The outside converter for old-format lists (in the program folder; an
 // installed program also looks in the user's data folder) and its arguments.

@@ -65,7 +65,7 @@ PreferenceSettings clsPreferences::Load()
             if (path.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
                 path.clear();
             if (!path.isEmpty())
-                s.lists.append({r.key, WordListFullPath(path)});
+                s.lists.append({r.key, path}); // as stored; resolved only for use
         }
     }
     for (auto [key, width] : {std::pair{"LVCol1", &s.listColumn1}, std::pair{"LVCol2", &s.listColumn2}}) {

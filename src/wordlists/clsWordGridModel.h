@@ -25,6 +25,9 @@ enum WordGridColumn : int {
     gcEditWavButton = 6,
 };
 constexpr int kWordGridColumnCount = 7;
+// The columns' design widths in twips: a column never sized otherwise (a
+// hidden one above all) has these, and they are what is saved for it.
+constexpr double kWordGridDesignWidths[kWordGridColumnCount] = {3200, 3200, 3200, 3201, 3201, 3200, 609};
 
 struct GridStyleSet {
     QFont font;

@@ -5,14 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <pugixml.hpp>
 
+#include "app/basFileWrite.h"
 #include "app/basGlobals.h"
+#include "wordlists/basXMLEntities.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ const char *const kWordFieldNames[kWordFieldCount] = {"Pitch",     "Phonetic",  
 // Anything larger is not a word list; refusing it keeps memory bounded.
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
-// No entity of a DOCTYPE is ever expanded (pugixml has no such feature) and
-// nothing external is fetched. Line ends are kept as stored, so a CR LF
+// No entity of a DOCTYPE is ever expanded (pugixml has no such feature), so a
+// list that declares or uses one is refused; nothing external is fetched. Line ends are kept as stored, so a CR LF
 // inside a transcription survives a round trip.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                                    pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi |
@@ -288,6 +290,7 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     if (m_initFailure)
         return false;
     m_lastError.clear();
+    m_refused = false;
     auto fail = [&](const QString &why) {
         m_lastError = QStringLiteral("Could not read the word list \"%1\": %2").arg(sFileSpec, why);
         return false;
@@ -360,6 +363,11 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
             pugi::get_memory_deallocation_function()(buf);
             return fail(QStringLiteral("the file is not valid UTF-8 text."));
         }
+        if (const QString why = EntityRefusal(view); !why.isEmpty()) {
+            pugi::get_memory_deallocation_function()(buf);
+            m_refused = true;
+            return fail(why);
+        }
         declText = DeclarationText(bytes, got);
         res = doc->load_buffer_inplace_own(buf, size_t(got), kParseOptions, pugi::encoding_utf8);
     } else {
@@ -373,6 +381,10 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
         if (dec.hasError())
             return fail(QStringLiteral("the file is not valid %1 text.").arg(encoding));
         const QByteArray u = text.toUtf8();
+        if (const QString why = EntityRefusal(u); !why.isEmpty()) {
+            m_refused = true;
+            return fail(why);
+        }
         declText = DeclarationText(u.constData(), u.size());
         res = doc->load_buffer(u.constData(), size_t(u.size()), kParseOptions, pugi::encoding_utf8);
     }
@@ -488,18 +500,9 @@ bool clsXMLWordList::Save(const std::optional<QString> &vFileSpec)
     }
     if (QFileInfo(target).isDir())
         return fail(QStringLiteral("it is a folder."));
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    // The last flush is checked here: commit alone keeps a short file when the disk fills.
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
+    QString why;
+    if (!ReplaceFileContents(target, bytes, &why))
         return fail(why);
-    }
-    if (!out.commit())
-        return fail(out.errorString());
     return true;
 }
 
@@ -678,7 +681,8 @@ int16_t clsXMLWordList::FontSize(const char *sFont) const
 {
     bool ok = false;
     const double d = FontText(sFont, "Size").trimmed().toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as numbers, but no size can come of them.
+    if (!ok || !std::isfinite(d))
         return 10;
     const double r = RoundHalfEven(d);
     if (r < -32768.0 || r > 32767.0)

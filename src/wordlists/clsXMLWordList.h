@@ -58,6 +58,10 @@ public:
 
     // The failure text of the last Load or Save, empty after a success.
     QString LastError() const { return m_lastError; }
+    // The last Load found XML that it will not read because entities of the
+    // file's own would be lost (LastError says which): the list must be
+    // neither opened for change nor handed to the converter.
+    bool LoadRefused() const { return m_refused; }
 
     bool IsFileValidWL() const; // root's local name is exactly "IPAWordListDef"
     bool InitFailure() const { return m_initFailure; }
@@ -159,5 +163,6 @@ private:
     bool m_writeBom = false;
     QByteArray m_declText; // the loaded file's declaration as spelled
     bool m_initFailure = false;
+    bool m_refused = false;
     mutable std::unique_ptr<CategoryIndex> m_index;
 };

@@ -3,10 +3,12 @@
 #include "analysis/basOndrel.h"
 #include "app/basGlobals.h"
 #include "app/basIni.h"
+#include "support/FullDisk.h"
 #include "support/TempProgramFolder.h"
 
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -238,4 +240,66 @@ TEST(OndrelLaunch, WhereTheProgramIsLookedFor)
     // The shipped settings name the companion relative to the program folder.
     EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("OND"), QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini")),
               QStringLiteral("./quillet-analysis"));
+}
+
+// A bare name is a program on the search path, never one that happens to
+// lie in the current folder; a name with "/" is a path.
+TEST(OndrelLaunch, BareNameIsLookedUpOnTheSearchPathOnly)
+{
+    TempProgramFolder tmp;
+    const QString out = tmp.path(QStringLiteral("args.txt"));
+    WriteStandIn(tmp, QStringLiteral("cwd/ondrel-standin"), tmp.path(QStringLiteral("planted.txt")));
+    WriteStandIn(tmp, QStringLiteral("bin/ondrel-standin"), out);
+    const QString savedCwd = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QDir::setCurrent(tmp.path(QStringLiteral("cwd")));
+
+    qputenv("PATH", "/nonexistent");
+    QString error;
+    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), OndrelStart::NotFound)
+        << "the copy in the current folder is not taken";
+
+    qputenv("PATH", QFile::encodeName(tmp.path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
+    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), OndrelStart::Started);
+    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+
+    EXPECT_EQ(StartOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), OndrelStart::Started)
+        << "a relative path is a path from the program folder";
+    EXPECT_EQ(WaitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+
+    qputenv("PATH", savedPath);
+    QDir::setCurrent(savedCwd);
+}
+
+// A list that cannot be written whole is not left for Ondrel or the editor,
+// and a file name can never add a line to it.
+TEST(OndrelListFile, AListNotWrittenCompletelyIsNotLeft)
+{
+    TempProgramFolder tmp;
+    const QString injected = QStringLiteral("/s/x.wav\n[Commands]\ncommand9=Delete(*)");
+    const struct {
+        const char *name;
+        std::function<bool()> write;
+    } cases[] = {
+        {"slowed replay, name with a line break",
+         [&] { return WriteSlowedReplayList(gsOndrelListFile, "Quillet", injected, 50); }},
+        {"pitch graph, name with a line break",
+         [&] { return WritePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", injected}); }},
+        {"slowed replay, disk full",
+         [&] {
+             FileSizeLimit limit(20);
+             return WriteSlowedReplayList(gsOndrelListFile, "Quillet", "/s/a.wav", 50);
+         }},
+        {"pitch graph, disk full",
+         [&] {
+             FileSizeLimit limit(20);
+             return WritePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", "/s/b.wav"});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(QStringLiteral("tmp/quillet.lst"), "[Old]\nx=1\n");
+        EXPECT_FALSE(c.write());
+        EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+    }
 }

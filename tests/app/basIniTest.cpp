@@ -3,7 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray ReadAll(const QString &path)
@@ -122,4 +125,59 @@ TEST(WriteIniSection, DuplicateKeysStaySeparateLines)
     ASSERT_TRUE(t.has_value());
     ASSERT_EQ(t->size(), 2);
     EXPECT_EQ((*t)[1].value, QStringLiteral("/b.xml"));
+}
+
+TEST(WriteIniSection, UnchangedSectionLeavesTheFileUntouched)
+{
+    TempProgramFolder dir;
+    const QString ini = dir.path(QStringLiteral("t.ini"));
+    dir.write(QStringLiteral("t.ini"), "[WordListPaths]\nA=/a.xml\nB=rel/b.xml\n\n[Settings]\nk=v\n");
+    const auto mtime = QFileInfo(ini).fileTime(QFileDevice::FileModificationTime);
+    struct stat st0 {};
+    ::stat(QFile::encodeName(ini).constData(), &st0);
+    EXPECT_TRUE(WriteIniSection(ini, QStringLiteral("WordListPaths"),
+                                {{QStringLiteral("A"), QStringLiteral("/a.xml")}, {QStringLiteral("B"), QStringLiteral("rel/b.xml")}}));
+    EXPECT_TRUE(WriteIni(QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v"), ini));
+    EXPECT_TRUE(WriteIniEntries(ini, {{QStringLiteral("Settings"), QStringLiteral("k"), QStringLiteral("v")}}));
+    EXPECT_TRUE(WriteIni(QStringLiteral("Absent"), std::nullopt, std::nullopt, ini));
+    struct stat st1 {};
+    ::stat(QFile::encodeName(ini).constData(), &st1);
+    EXPECT_EQ(st0.st_ino, st1.st_ino) << "the same text is not written again";
+    EXPECT_EQ(QFileInfo(ini).fileTime(QFileDevice::FileModificationTime), mtime);
+
+    EXPECT_TRUE(WriteIniSection(ini, QStringLiteral("WordListPaths"), {{QStringLiteral("A"), QStringLiteral("/c.xml")}}));
+    struct stat st2 {};
+    ::stat(QFile::encodeName(ini).constData(), &st2);
+    EXPECT_NE(st0.st_ino, st2.st_ino) << "a changed section is written";
+}
+
+// A value can never add a line of its own, whichever way it is written.
+TEST(WriteIni, LineBreaksInNamesAndValuesAreRefused)
+{
+    TempProgramFolder dir;
+    const QString ini = dir.path(QStringLiteral("t.lst"));
+    const QByteArray text = "[AudioFiles]\nFile0=/a.wav\n[Commands]\ncommand0=SelectFile(0)\n";
+    const QString injected = QStringLiteral("/x.wav\n[Commands]\ncommand9=Delete(*)");
+    const struct {
+        const char *name;
+        std::function<bool(QString *)> write;
+    } cases[] = {
+        {"value LF", [&](QString *w) { return WriteIni("AudioFiles", "File1", injected, ini, w); }},
+        {"value CR", [&](QString *w) { return WriteIni("AudioFiles", "File1", "/x.wav\r[Commands]", ini, w); }},
+        {"key", [&](QString *w) { return WriteIni("AudioFiles", "File1\ncommand9", "v", ini, w); }},
+        {"section", [&](QString *w) { return WriteIni("AudioFiles]\n[Commands", "k", "v", ini, w); }},
+        {"key with =", [&](QString *w) { return WriteIni("AudioFiles", "a=b", "v", ini, w); }},
+        {"entries", [&](QString *w) {
+             return WriteIniEntries(ini, {{"AudioFiles", "File1", "/ok.wav"}, {"AudioFiles", "File2", injected}}, w);
+         }},
+        {"section rows", [&](QString *w) { return WriteIniSection(ini, "AudioFiles", {{"File0", injected}}, w); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("t.lst"), text);
+        QString why;
+        EXPECT_FALSE(c.write(&why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(ReadAll(ini), text) << "nothing of a refused batch is written";
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <sys/stat.h>
 
 #include <memory>
@@ -256,7 +257,7 @@ TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
             EXPECT_EQ(t.dev->FramesHanded(), 2205);
         }
         t.dev->Close();
-        t.dev->FramesHanded(); // nothing left playing
+        EXPECT_EQ(t.dev->Mode(), WaveDevice::NotOpen) << "nothing left playing";
     }
 }
 
@@ -462,4 +463,28 @@ TEST(WaveDeviceLifetime, DestroyedDuringAWaitingPlay)
     raw->Wait = true;
     raw->Play(); // returns once the device is gone
     EXPECT_EQ(t.dev, nullptr);
+}
+
+// SDL would install its own SIGTERM and SIGINT handlers when the device first
+// starts it, and the program would then ignore both.
+TEST(WaveDevicePlayback, LeavesTheQuitSignalsAlone)
+{
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    struct sigaction oldTerm {}, oldInt {};
+    ::sigaction(SIGTERM, &dfl, &oldTerm);
+    ::sigaction(SIGINT, &dfl, &oldInt);
+    {
+        DeviceOnDisk t;
+        ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/x.wav")), 2205));
+        PlayWaveFile(QStringLiteral("x.wav"));
+        ASSERT_TRUE(t.dev->OutputDeviceOpen()) << "SDL audio runs";
+        struct sigaction now {};
+        ::sigaction(SIGTERM, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        ::sigaction(SIGINT, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+    }
+    ::sigaction(SIGTERM, &oldTerm, nullptr);
+    ::sigaction(SIGINT, &oldInt, nullptr);
 }

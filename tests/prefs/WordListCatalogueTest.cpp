@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "app/basIni.h"
 #include "app/basStatus.h"
 #include "prefs/basWordListCatalogue.h"
 #include "app/basStartup.h"
+#include "support/FullDisk.h"
 #include "support/InstalledTree.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/clsXMLWordList.h"
@@ -110,12 +112,13 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
     EXPECT_EQ((*gaWordLists)[2].title, "Same") << "a file without identifier keeps the title";
     EXPECT_EQ((*gaWordLists)[3].title, "Same");
     EXPECT_EQ((*gaWordLists)[4].title, "Shipped One") << "relative paths are found in the program folder";
-    EXPECT_EQ((*gaWordLists)[4].path, tmp.path("wordlists/shipped.xml")) << "the catalogue holds full paths";
+    EXPECT_EQ((*gaWordLists)[4].path, "wordlists/shipped.xml") << "the catalogue keeps the text it read";
+    EXPECT_EQ((*gaWordLists)[4].FullPath(), tmp.path("wordlists/shipped.xml")) << "and resolves it for use";
 
     EXPECT_EQ(SectionLines(), Lines({"Greek Vowels=" + lists + "greek.xml", "Gone=" + lists + "missing.xml",
                                            "Same=" + lists + "untitled.xml", "Same=" + lists + "empty-id.xml",
                                            "Shipped One=wordlists/shipped.xml"}))
-        << "equal titles stay two lines; paths inside the program folder stay relative";
+        << "equal titles stay two lines; every path is written as it was read";
     EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "1") << "other sections are untouched";
 
     // A second start-up changes nothing more.
@@ -142,7 +145,8 @@ TEST_F(CatalogueTest, OldFormatListGoesToTheConverter)
     ASSERT_EQ(WordListCount(), 1);
     EXPECT_EQ((*gaWordLists)[0].path, tmp.path("lists/old list.xml"));
     EXPECT_EQ((*gaWordLists)[1].title, "New");
-    EXPECT_EQ(SectionLines(), Lines({"My \"Old\" List=lists/old list.xml", "New=lists/new.xml"}));
+    EXPECT_EQ(SectionLines(), Lines({"My \"Old\" List=" + tmp.path("lists/old list.xml"), "New=" + tmp.path("lists/new.xml")}))
+        << "only the converted path changes, and only its extension";
 }
 
 TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
@@ -179,7 +183,7 @@ TEST_F(CatalogueTest, StatusTextDuringStartup)
     status = "before";
     LoadWordListCatalogue();
     EXPECT_EQ(status, "");
-    EXPECT_EQ(SectionLines(), "Old=lists/old.xml");
+    EXPECT_EQ(SectionLines(), ("Old=" + tmp.path("lists/old.xml")).toStdString());
     SetStatusSink({});
 }
 
@@ -194,7 +198,7 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
     ASSERT_TRUE(gaWordLists);
     EXPECT_EQ(gaWordLists->size(), 4);
     EXPECT_EQ((*gaWordLists)[1].title, rows[1].title) << "memory keeps the title as given";
-    EXPECT_EQ(SectionLines(), Lines({"One=/x/one.xml", "Two - 2 lines=WordLists/two.xml", "-;odd=/x/odd.xml",
+    EXPECT_EQ(SectionLines(), Lines({"One=/x/one.xml", "Two - 2 lines=" + tmp.path("WordLists/two.xml"), "-;odd=/x/odd.xml",
                                            "=/x/untitled.xml"}))
         << "every row stays one readable line";
     EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
@@ -221,9 +225,9 @@ TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
 
     LoadWordListCatalogue();
     ASSERT_EQ(WordListCount(), 1);
-    EXPECT_EQ((*gaWordLists)[0].path, t.share("WordLists/a.xml"));
+    EXPECT_EQ((*gaWordLists)[0].FullPath(), t.share("WordLists/a.xml"));
     EXPECT_EQ((*gaWordLists)[0].title, "Shipped list");
-    EXPECT_EQ((*gaWordLists)[1].path, own);
+    EXPECT_EQ((*gaWordLists)[1].FullPath(), own);
     const auto rows = ReadIniSection(gsIniFile, "WordListPaths");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2);
@@ -243,6 +247,81 @@ TEST(InstalledCatalogue, ConverterBesideTheProgramOrInTheUsersDataFolder)
     EXPECT_EQ(ConverterProgram(), own);
     InstalledTree::Write(t.bin("QuilletWLtoXML"), "#!/bin/sh\n");
     EXPECT_EQ(ConverterProgram(), t.bin("QuilletWLtoXML"));
+}
+
+// The catalogue's contract with the user's file: a path's text is
+// never rewritten, so a missing list's line reads exactly as before.
+TEST_F(CatalogueTest, PathsAreWrittenBackAsTheyWereRead)
+{
+    tmp.write("WordLists/here.xml", ListFile("Here"));
+    const QByteArray ini = ("[WordListPaths]\nGone=" + tmp.path("WordLists/gone.xml") + "\nHere=" +
+                            tmp.path("WordLists/../WordLists/here.xml") + "\nRel=./WordLists/here.xml\n\n[Settings]\nk=v\n")
+                               .toUtf8();
+    tmp.write("Quillet.ini", ini);
+    LoadWordListCatalogue();
+    ASSERT_EQ(WordListCount(), 2);
+    EXPECT_EQ((*gaWordLists)[1].title, "Here");
+    EXPECT_EQ((*gaWordLists)[2].FullPath(), tmp.path("WordLists/here.xml"));
+    QByteArray expected = ini;
+    expected.replace("\nRel=", "\nHere="); // the title alone follows the file
+    EXPECT_EQ(ReadAll(gsIniFile), expected);
+}
+
+TEST_F(CatalogueTest, AnUnchangedCatalogueIsNotWrittenAtStartup)
+{
+    tmp.write("WordLists/a.xml", ListFile("A"));
+    tmp.write("Quillet.ini", "[WordListPaths]\nA=WordLists/a.xml\nMissing=/nowhere/m.xml\n");
+    struct stat before {};
+    ::stat(QFile::encodeName(gsIniFile).constData(), &before);
+    LoadWordListCatalogue();
+    struct stat after {};
+    ::stat(QFile::encodeName(gsIniFile).constData(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the file was replaced although nothing changed";
+}
+
+// Starting with a full disk: nothing to change costs nothing, and a change
+// that cannot be written leaves the file whole and says so.
+TEST_F(CatalogueTest, StartupOnAFullDiskKeepsTheSettings)
+{
+    SmallFileSystem fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    SetProgramFolder(fs.path());
+    gsIniFile = fs.path("Quillet.ini");
+    QByteArray settings = "[Settings]\nRepeatCount=1\n" + QByteArray(3000, ';') + "\n[WordListPaths]\n";
+    PutFile(fs.path("a.xml"), ListFile("Title A"));
+    QString status;
+    SetStatusSink([&](const QString &s) { status = s; });
+    for (const char *title : {"Title A", "Old title"}) {
+        SCOPED_TRACE(title);
+        gaWordLists.reset();
+        QFile::remove(fs.path(".filler"));
+        const QByteArray text = settings + title + "=a.xml\n";
+        PutFile(gsIniFile, text);
+        ASSERT_TRUE(fs.LeaveFree(0));
+        status = "before";
+        LoadWordListCatalogue();
+        EXPECT_EQ(FileBytes(gsIniFile), text);
+        EXPECT_EQ(fs.Names(), QStringList({"Quillet.ini", "a.xml"}));
+        if (QByteArray(title) == "Title A")
+            EXPECT_EQ(status, "");
+        else
+            EXPECT_TRUE(status.contains(gsIniFile)) << status.toStdString();
+    }
+    SetStatusSink({});
+}
+
+TEST_F(CatalogueTest, AListWithEntitiesIsNeitherConvertedNorRetitled)
+{
+    InstallConverter("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+    tmp.write("lists/ent.xml", "<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
+                               "<IPAWordListDef ID=\"&x;\"><GeneralInfo/><Categories/></IPAWordListDef>\n");
+    tmp.write("Quillet.ini", "[WordListPaths]\nMine=lists/ent.xml\n");
+    LoadWordListCatalogue();
+    EXPECT_FALSE(QFile::exists(tmp.path("ran"))) << "the converter would replace the list";
+    ASSERT_EQ(WordListCount(), 0);
+    EXPECT_EQ((*gaWordLists)[0].title, "Mine");
+    EXPECT_EQ(SectionLines(), "Mine=lists/ent.xml");
 }
 
 TEST(ShippedWordLists, AreRegisteredValidAndHaveTheirSounds)

@@ -28,10 +28,15 @@ TEST(Screenshots, FrameWithMainMenu)
     mdiQuilletCharts frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
-    gaWordLists = WordListTable{{QStringLiteral("English Vowel Contrasts"), dir.path(QStringLiteral("a.xml"))},
+    gaWordLists = WordListTable{{QStringLiteral("English Consonant Contrasts"), dir.path(QStringLiteral("a.xml"))},
                                 {QStringLiteral("Mandarin Tones"), dir.path(QStringLiteral("missing.xml"))}};
     frame.MainMenu()->SetupWordListOptions();
+    // The keyboard's place shows on the first link.
+    QApplication::setActiveWindow(&frame);
+    frame.MainMenu()->lnkChart[0]->setFocus(Qt::TabFocusReason);
     QTest::qWait(200);
+    const QRect title = frame.MainMenu()->lnkChart[4]->geometry();
+    EXPECT_LE(title.right(), frame.MainMenu()->width()) << "the long title stays on the page";
     const QString file = SaveScreenshot(&frame, QStringLiteral("frame-main-menu"));
     EXPECT_GT(DistinctColours(file), 20);
     gaWordLists.reset();
@@ -58,6 +63,16 @@ TEST(Screenshots, HelpOpensAtContents)
     EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("Contents")));
     SaveScreenshot(&help, QStringLiteral("help-contents"));
     SetProgramFolder(QString());
+}
+
+TEST(Screenshots, HelpWithoutItsBook)
+{
+    TempProgramFolder dir;
+    frmHelpViewer help(nullptr);
+    help.ShowContents();
+    QTest::qWait(100);
+    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("not found")));
+    SaveScreenshot(&help, QStringLiteral("help-missing-book"));
 }
 
 namespace {

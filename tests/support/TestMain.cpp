@@ -10,6 +10,13 @@ using TestApplication = QGuiApplication;
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// Qt, fontconfig and the sound libraries keep caches for the whole run: leaks
+// at exit are not ours to chase. Stack traces for whatever else is found.
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1"; }
+#endif
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

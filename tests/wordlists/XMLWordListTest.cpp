@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QDir>
 
+#include "support/FullDisk.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/clsXMLWordList.h"
 
@@ -157,6 +158,9 @@ TEST_F(XMLWordListTest, FontValuesFollowTheReadingRules)
         {" 9 ", 9, "1", true},         {"abc", 10, "-1", true},      {"", 10, "0", false},
         {"99999", 10, "yes", false},   {"11.49", 11, "False", false}, {"1e1", 10, "", false},
         {"-0.5", 0, "2.5", true},
+        // Not finite: no size, whatever the reader makes of the text.
+        {"nan", 10, "True", true},     {"NaN", 10, "True", true},    {"inf", 10, "True", true},
+        {"-inf", 10, "True", true},    {"1e400", 10, "True", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.size) + " / " + c.flag);
@@ -326,20 +330,57 @@ TEST_F(XMLWordListTest, FiftyMegabyteListLoads)
     EXPECT_EQ((*last)[perCategory - 1][wfPhonetic], QString::fromUtf8("ʃɪp"));
 }
 
-TEST_F(XMLWordListTest, NoEntityIsExpandedAndNothingIsFetched)
+// Entities the reader would keep as literal text (and a save would then write
+// escaped, changing the list for good) make the list refused, with the file
+// named; nothing external is fetched.
+TEST_F(XMLWordListTest, ListsWithEntitiesOfTheirOwnAreRefused)
 {
     const QString secret = Write("secret.txt", "SECRET");
-    const QByteArray xml = "<?xml version='1.0'?>\n<!DOCTYPE IPAWordListDef [\n"
-                           "<!ENTITY xxe SYSTEM \"file://" + secret.toUtf8() + "\">\n"
-                           "<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;\">]>\n"
-                           "<IPAWordListDef ID=\"&lol2;\"><GeneralInfo><SoundPath>&xxe;</SoundPath></GeneralInfo>"
-                           "<Categories/></IPAWordListDef>";
-    clsXMLWordList doc;
-    ASSERT_TRUE(doc.Load(Write("dtd.xml", xml)));
-    EXPECT_FALSE(doc.SoundPath().contains("SECRET"));
-    EXPECT_FALSE(doc.ID().contains("lollol"));
-    ASSERT_TRUE(doc.Save());
-    EXPECT_TRUE(ReadAll(tmp.path("dtd.xml")).contains("<!DOCTYPE IPAWordListDef")) << "the DOCTYPE is kept";
+    const struct {
+        const char *name;
+        QByteArray doctype, id, body;
+        bool refused;
+    } cases[] = {
+        {"internal entity", "<!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>", "&x;", "", true},
+        {"declared but unused", "<!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>", "T", "", true},
+        {"external entity", "<!DOCTYPE IPAWordListDef [<!ENTITY xxe SYSTEM \"file://" + secret.toUtf8() + "\">]>", "T",
+         "<Category>&xxe;</Category>", true},
+        {"nested entities", "<!DOCTYPE IPAWordListDef [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;\">]>", "&lol2;",
+         "", true},
+        {"undeclared reference", "", "T", "<Category>A &nbsp; B</Category>", true},
+        {"reference under an outside DTD", "<!DOCTYPE IPAWordListDef SYSTEM \"wl.dtd\">", "&ver;", "", true},
+        {"predefined and character references", "", "a &amp; b &lt;&gt;&quot;&apos; &#x259;&#601;",
+         "<Category>x &amp;y;</Category>", false},
+        {"ampersands where they are literal", "<!DOCTYPE IPAWordListDef [<!-- &c; -->]>", "T",
+         "<Category>A<![CDATA[&x;]]><!-- &y; --><?pi &z;?> salt & pepper &x </Category>", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml = "<?xml version='1.0'?>\n" + c.doctype + "\n<IPAWordListDef ID=\"" + c.id +
+                               "\"><GeneralInfo><SoundPath/></GeneralInfo><Categories>" + c.body +
+                               "</Categories></IPAWordListDef>\n";
+        const QString path = Write("ent.xml", xml);
+        clsXMLWordList doc;
+        EXPECT_EQ(doc.Load(path), !c.refused);
+        EXPECT_EQ(doc.LoadRefused(), c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(doc.LastError().contains(path)) << doc.LastError().toStdString();
+            EXPECT_TRUE(doc.LastError().contains("entit")) << doc.LastError().toStdString();
+            EXPECT_FALSE(doc.ID().contains("XX"));
+        } else {
+            // What is read is what a save writes back: the text does not change.
+            const QString id = doc.ID();
+            const QStringList cats = doc.CategoryNames();
+            ASSERT_TRUE(doc.Save());
+            clsXMLWordList back;
+            ASSERT_TRUE(back.Load(path));
+            EXPECT_EQ(back.ID(), id);
+            EXPECT_EQ(back.CategoryNames(), cats);
+        }
+    }
+    clsXMLWordList ok;
+    EXPECT_TRUE(ok.Load(Write("plain.xml", ListWith("<Category>A</Category>"))));
+    EXPECT_FALSE(ok.LoadRefused()) << "a later good load clears the refusal";
 }
 
 TEST_F(XMLWordListTest, IdentifierIsTheRootsFirstAttribute)
@@ -593,6 +634,53 @@ TEST_F(XMLWordListTest, FailedSaveLeavesTheFileAndSaysWhy)
     EXPECT_EQ(doc.LastError(), "");
     const QStringList left = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList({"blocker", "keep.xml"})) << "no temporary file is left behind";
+}
+
+// A save that runs out of room (a nearly full disk, a size limit) fails with
+// a reason and leaves the old list whole, with no temporary file.
+TEST_F(XMLWordListTest, SaveOnAFullDiskKeepsTheOldList)
+{
+    QByteArray words;
+    for (int i = 0; i < 60; ++i)
+        words += "<Word><Pitch/><Phonetic>w" + QByteArray::number(i) + "</Phonetic><Orthographic/><Gloss>gloss " +
+                 QByteArray::number(i) + "</Gloss><Dialect/><SoundFile>w.wav</SoundFile><GraphicFile/></Word>";
+    const QByteArray original = ListWith("<Category>A" + words + "</Category>");
+    ASSERT_GT(original.size(), 7000);
+    auto changeAndSave = [&](const QString &path, bool *saved) {
+        clsXMLWordList doc;
+        ASSERT_TRUE(doc.Load(path));
+        doc.AddCategory("B");
+        *saved = doc.Save();
+        EXPECT_FALSE(*saved);
+        EXPECT_TRUE(doc.LastError().contains(path)) << doc.LastError().toStdString();
+        EXPECT_GT(doc.LastError().size(), path.size() + 40) << "a reason is given";
+    };
+    {
+        SCOPED_TRACE("file size limit");
+        const QString path = Write("list.xml", original);
+        bool saved = true;
+        {
+            FileSizeLimit limit(4096);
+            ASSERT_TRUE(limit.Active());
+            changeAndSave(path, &saved);
+        }
+        EXPECT_EQ(ReadAll(path), original);
+    }
+    SmallFileSystem fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    for (const qint64 room : {qint64(4096), qint64(0)}) {
+        SCOPED_TRACE(room);
+        QFile::remove(fs.path(".filler"));
+        PutFile(fs.path("list.xml"), original);
+        ASSERT_TRUE(fs.LeaveFree(room));
+        bool saved = true;
+        changeAndSave(fs.path("list.xml"), &saved);
+        EXPECT_EQ(ReadAll(fs.path("list.xml")), original);
+        EXPECT_EQ(fs.Names(), QStringList{"list.xml"});
+        clsXMLWordList back;
+        EXPECT_TRUE(back.Load(fs.path("list.xml"))) << "the list still loads";
+    }
 }
 
 TEST_F(XMLWordListTest, FilesAreFoundWithoutRegardToCase)

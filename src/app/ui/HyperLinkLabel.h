@@ -1,6 +1,7 @@
 #pragma once
-// A text link: underlined and blue while the pointer is over it, greyed and
-// inert when disabled.
+// A text link: underlined and blue while the pointer is over it or it has
+// the keyboard focus (with a dotted frame then), greyed and inert when
+// disabled. Enter and Space take it; the arrow keys ask for the next link.
 #include <QLabel>
 
 class HyperLinkLabel : public QLabel {
@@ -11,12 +12,17 @@ public:
 
 signals:
     void clicked();
+    void arrowPressed(int iStep); // +1: down or right, -1: up or left
 
 protected:
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void Restyle();

@@ -1,9 +1,11 @@
 #include "app/ui/frmHelpViewer.h"
 
 #include "app/basGlobals.h"
+#include "app/ui/mdiQuilletCharts.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -33,6 +35,11 @@ frmHelpViewer::frmHelpViewer(QWidget *owner) : QWidget(owner, Qt::Window)
     layout->addWidget(bar);
     layout->addWidget(m_browser);
     resize(760, 600);
+    // Closed from the keyboard like any document window.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *close = new QShortcut(key, this);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 QString frmHelpViewer::ContentsFile()
@@ -42,11 +49,20 @@ QString frmHelpViewer::ContentsFile()
 
 void frmHelpViewer::ShowContents()
 {
-    // A missing help book shows an empty window, nothing else.
     const QString file = ContentsFile();
-    if (QFileInfo::exists(file))
+    if (QFileInfo::exists(file)) {
         m_browser->setSource(QUrl::fromLocalFile(file));
+    } else {
+        // Better a page that says so than a blank window.
+        m_browser->setHtml(QStringLiteral("<h2>Help for Quillet</h2><p>The help book was not found. It belongs "
+                                          "in the folder <b>%1</b> beside the program, starting at "
+                                          "<b>index.html</b>.</p>")
+                               .arg(QFileInfo(file).absolutePath().toHtmlEscaped()));
+    }
+    const bool first = !isVisible();
     show();
+    if (first)
+        CenterForm(this); // over the frame, not in a corner of the screen
     raise();
     activateWindow();
 }

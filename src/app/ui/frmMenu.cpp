@@ -1,6 +1,7 @@
 #include "app/ui/frmMenu.h"
 
 #include "app/ui/HyperLinkLabel.h"
+#include "app/WindowRegistry.h"
 #include "app/basGlobals.h"
 #include "app/ui/mdiQuilletCharts.h"
 #include "prefs/basWordListCatalogue.h"
@@ -40,6 +41,9 @@ const LinkDef kLinks[15] = {
     {"Diacritics", 5625, 4050, "frmDispAmerDia2"},
     {"Other Symbols", 5625, 4410, "frmDispAmerOther2"},
 };
+
+// The windows of the two Americanist popups (links 11 and 12).
+const char *const kPopupWindows[2][2] = {{"frmDispAmerCon2", "frmDispAmerCon"}, {"frmDispAmerVow2", "frmDispAmerVow"}};
 
 struct Pos {
     int x, y;
@@ -124,9 +128,74 @@ frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
         lnkUpDown[i] = l;
     }
 
+    // Windows not built yet are shown greyed rather than as dead links.
+    for (int i : {9, 10, 13, 14})
+        lnkChart[i]->setEnabled(WindowRegistry::Has(QString::fromLatin1(kLinks[i].window)));
+    for (int i : {11, 12}) {
+        const bool any = WindowRegistry::Has(QString::fromLatin1(kPopupWindows[i - 11][0])) ||
+                         WindowRegistry::Has(QString::fromLatin1(kPopupWindows[i - 11][1]));
+        lnkChart[i]->setEnabled(any);
+    }
+
+    // The keyboard goes through the links group by group, as the page reads.
+    for (HyperLinkLabel *l : ReadingOrder())
+        connect(l, &HyperLinkLabel::arrowPressed, this, [this, l](int iStep) { StepFocus(l, iStep); });
+    const QList<HyperLinkLabel *> order = ReadingOrder();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
     SeedRandom();
     SetupWordListOptions();
     iFirstWordList = 0;
+}
+
+QList<HyperLinkLabel *> frmMenu::ReadingOrder() const
+{
+    QList<HyperLinkLabel *> order;
+    for (int i = 0; i < 4; ++i)
+        order << lnkChart[i];
+    order << lnkUpDown[0];
+    for (int i = 4; i <= 8; ++i)
+        order << lnkChart[i];
+    order << lnkUpDown[1];
+    for (int i = 9; i <= 14; ++i)
+        order << lnkChart[i];
+    return order;
+}
+
+void frmMenu::StepFocus(HyperLinkLabel *from, int iStep)
+{
+    const QList<HyperLinkLabel *> order = ReadingOrder();
+    const int n = int(order.size());
+    const int at = int(order.indexOf(from));
+    for (int k = 1; k < n; ++k) {
+        HyperLinkLabel *l = order[((at + iStep * k) % n + n) % n];
+        if (l->isVisible() && l->isEnabled()) {
+            l->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void frmMenu::FitWordListLink(HyperLinkLabel *link, const QString &sTitle)
+{
+    // A long title is cut with an ellipsis to fit the page; the tooltip holds it whole.
+    const int room = std::max(width() - link->x() - TwipsToPixelsX(120), link->fontMetrics().averageCharWidth() * 4);
+    link->setText(link->fontMetrics().elidedText(sTitle, Qt::ElideRight, room));
+    link->adjustSize();
+}
+
+void frmMenu::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (!lnkChart[4])
+        return; // still being built
+    const int last = WordListCount();
+    for (int k = 0; k < 5; ++k) {
+        const int i = iFirstWordList + k;
+        if (i <= last && !(*gaWordLists)[i].title.isEmpty())
+            FitWordListLink(lnkChart[4 + k], (*gaWordLists)[i].title);
+    }
 }
 
 void frmMenu::PlaceAt(QWidget *w, int leftTwips, int topTwips)
@@ -146,10 +215,9 @@ void frmMenu::SetupWordListOptions()
         }
         const WordListEntry &e = (*gaWordLists)[i];
         if (!e.title.isEmpty()) {
-            link->setText(e.title);
+            FitWordListLink(link, e.title);
             link->setToolTip(QStringLiteral("Display ") + e.title + QStringLiteral(" Word List"));
-            link->setEnabled(FileExists(e.path));
-            link->adjustSize();
+            link->setEnabled(FileExists(e.FullPath()));
             link->show();
         } else {
             link->hide();

@@ -30,10 +30,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     void PlaceAt(QWidget *w, int leftTwips, int topTwips);
+    QList<HyperLinkLabel *> ReadingOrder() const;
+    void StepFocus(HyperLinkLabel *from, int iStep);
+    void FitWordListLink(HyperLinkLabel *link, const QString &sTitle);
     QPixmap m_imgBkg;
     QPixmap m_icons[4];
 };

@@ -6,6 +6,7 @@
 #include "app/WindowRegistry.h"
 #include "app/basGlobals.h"
 #include "app/basIni.h"
+#include "app/basQuitSignals.h"
 #include "app/basStartup.h"
 #include "app/basStatus.h"
 #include "app/ui/frmHelpAbout.h"
@@ -35,6 +36,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -79,11 +81,6 @@ QIcon ButtonIcon(const QString &key)
     icon.addFile(QStringLiteral(":/icons/%1.svg").arg(key), QSize(), QIcon::Normal);
     icon.addFile(QStringLiteral(":/icons/%1-disabled.svg").arg(key), QSize(), QIcon::Disabled);
     return icon;
-}
-
-QuilletChild *ChildOf(QMdiSubWindow *w)
-{
-    return w ? dynamic_cast<QuilletChild *>(w->widget()) : nullptr;
 }
 
 } // namespace
@@ -138,6 +135,13 @@ mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
     connect(mciIPA, &WaveDevice::Done, this, &mdiQuilletCharts::mciIPA_Done);
     connect(mciIPA, &WaveDevice::StatusUpdate, this, &mdiQuilletCharts::mciIPA_StatusUpdate);
 
+    // A quit signal closes the frame as File > Exit does.
+    QPointer<mdiQuilletCharts> self(this);
+    OnQuitSignal([self] {
+        if (self)
+            self->close();
+    });
+
     OnPreferences = [this] {
         frmPreferences dlg(this);
         dlg.exec();
@@ -163,6 +167,21 @@ mdiQuilletCharts::mdiQuilletCharts(QWidget *parent) : QMainWindow(parent)
 
 mdiQuilletCharts::~mdiQuilletCharts()
 {
+    // The children go while the frame is whole: their closing may still call
+    // it, and nothing may reach a slot of a half-destroyed frame afterwards.
+    m_closing = true;
+    disconnect(m_mdi, nullptr, this, nullptr);
+    Timer1->stop();
+    Timer2->stop();
+    // Closed ones still waiting for their deferred deletion too.
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow *sub : m_mdi->findChildren<QMdiSubWindow *>())
+        subs << sub;
+    for (const QPointer<QMdiSubWindow> &sub : subs)
+        delete sub.data();
+    m_childOf.clear();
+    delete m_help;
+    m_mdi->viewport()->removeEventFilter(this);
     SetStatusSink({});
     clsXMLWordList::ShowWarning = [](const QString &sText) {
         qWarning("%s: %s", qPrintable(clsXMLWordList::WarningTitle()), qPrintable(sText));
@@ -381,6 +400,8 @@ void mdiQuilletCharts::BuildMenus()
         QAction *a = it.menu->addAction(QString::fromLatin1(it.caption));
         const QString window = QString::fromLatin1(it.window);
         a->setObjectName(window);
+        // Greyed until the chart exists, rather than live and doing nothing.
+        a->setEnabled(WindowRegistry::Has(window));
         connect(a, &QAction::triggered, this, [this, window] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             OpenChildWindow(window);
@@ -411,13 +432,15 @@ bool mdiQuilletCharts::Startup()
     DeleteRecordingFile();
     if (QScreen *s = screen())
         SetTwipsPerPixel(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
-    resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
-    if (QScreen *s = screen()) {
-        const QRect avail = s->availableGeometry();
-        move(avail.center() - rect().center());
-    }
+    // 9105 x 6645 twips is the outer size, title bar and borders included;
+    // those are known once the window manager has framed the window.
+    m_outerSize = QSize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    ApplyOuterSize(QMargins());
     TBar->hide();
     show();
+    m_outerSizePending = true;
+    if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
+        ApplyOuterSize(w->frameMargins());
     // Lists left in edit mode by a crash first: their titles come from their files.
     OfferLeftEditBackups(this);
     LoadWordListCatalogue();
@@ -441,6 +464,32 @@ void mdiQuilletCharts::closeEvent(QCloseEvent *e)
     if (m_help)
         m_help->close();
     e->accept();
+}
+
+void mdiQuilletCharts::ApplyOuterSize(const QMargins &decorations)
+{
+    if (m_outerSize.isEmpty())
+        return;
+    const QSize inner(m_outerSize.width() - decorations.left() - decorations.right(),
+                      m_outerSize.height() - decorations.top() - decorations.bottom());
+    resize(inner.expandedTo(QSize(1, 1)));
+    // Centred as a whole: move() places the outer rectangle.
+    if (QScreen *s = screen())
+        move(s->availableGeometry().center() - QPoint(m_outerSize.width() / 2, m_outerSize.height() / 2));
+    if (!decorations.isNull())
+        m_outerSizePending = false;
+}
+
+bool mdiQuilletCharts::event(QEvent *e)
+{
+    // The first time the window manager's frame is known, the outer size is
+    // made right; later the user's own sizing stands.
+    if (m_outerSizePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
+                               e->type() == QEvent::WindowActivate || e->type() == QEvent::Expose)) {
+        if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
+            ApplyOuterSize(w->frameMargins());
+    }
+    return QMainWindow::event(e);
 }
 
 bool mdiQuilletCharts::InSet(const QString &sKeys, const QString &sKey)
@@ -538,12 +587,23 @@ QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->setSystemMenu(nullptr);
+    m_childOf.insert(sub, child);
+    // The child's widget goes first; its entry goes with it.
+    connect(w, &QObject::destroyed, this, [this, sub] { m_childOf.remove(sub); });
     ConnectChild(child);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
     OnSubWindowActivated(sub);
     return sub;
+}
+
+QuilletChild *mdiQuilletCharts::ChildOf(QMdiSubWindow *w) const
+{
+    // Looked up by the sub-window's address alone: a sub-window being
+    // destroyed (its child may still signal from its destructor) must not be
+    // asked anything.
+    return w ? m_childOf.value(w, nullptr) : nullptr;
 }
 
 void mdiQuilletCharts::ConnectChild(QuilletChild *child)

@@ -3,6 +3,7 @@
 // one wave device. It pulls what it shows from the active child window's
 // queries and answers the child's requests; children never reach in here.
 #include <QMainWindow>
+#include <QMargins>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
@@ -145,7 +146,12 @@ public:
     // Where the start-up takes the temporary folder from (tests); null = system.
     QString TempFolderOverride;
 
+    // Sizes the frame so that its outer size, with the window manager's
+    // decorations, is the design size, and centres it on the screen.
+    void ApplyOuterSize(const QMargins &decorations);
+
 protected:
+    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
@@ -156,6 +162,7 @@ protected:
 private:
     void ConnectChild(QuilletChild *child);
     void InstallTests(); // the listening tests' handlers
+    QuilletChild *ChildOf(QMdiSubWindow *w) const;
     void ApplyMenus(QuilletChild *c);
     void BuildToolbar();
     void BuildMenus();
@@ -179,8 +186,11 @@ private:
     bool m_syncingIndicator = false;
     bool m_closing = false;
     bool m_iconsLoaded = false;
+    QSize m_outerSize;               // pixels, decorations included
+    bool m_outerSizePending = false; // until the decorations are known
     std::unique_ptr<Recording> m_recording;
     TestControl *m_tests = nullptr;
+    QHash<const QMdiSubWindow *, QuilletChild *> m_childOf; // every child added, by its sub-window
 };
 
 // The program-wide module procedures of the frame.

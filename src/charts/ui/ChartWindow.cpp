@@ -118,7 +118,7 @@ void ChartWindow::NewUserAdvice()
         QMessageBox::information(window(), QStringLiteral("Quillet"),
                                  QStringLiteral("Quillet can play audio samples for the IPA symbols.\n"
                                                 "Use the mouse pointer to select and payback an audio sample."));
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+        WriteSettings({{QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0")}});
     } else if (advice == QLatin1String("2")) {
         emit Signals()->PlayTimerRequested(kNewUserTimerMs);
     }

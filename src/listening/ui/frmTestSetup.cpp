@@ -173,7 +173,7 @@ void frmTestSetup::LoadWordLists(QuilletChild *active)
             continue;
         }
         b->setText(b->text() + QLatin1Char(' ') + e.title);
-        b->setEnabled(!e.path.isEmpty() && FileExists(e.path) && WordListIsTestable(e.path));
+        b->setEnabled(!e.path.isEmpty() && FileExists(e.FullPath()) && WordListIsTestable(e.FullPath()));
         if (b->isEnabled()) {
             anyEnabled = true;
             if (activeCaption == e.title + QStringLiteral(" Word List")) {

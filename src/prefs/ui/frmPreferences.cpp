@@ -285,7 +285,7 @@ int frmPreferences::BrowseWordListFile()
     if (row < 0)
         return clsPreferences::Nothing;
     const WordListEntry entry = Model->Rows()[row];
-    const QString chosen = ChooseWordListFile ? ChooseWordListFile(clsPreferences::FolderOfPath(entry.path),
+    const QString chosen = ChooseWordListFile ? ChooseWordListFile(clsPreferences::FolderOfPath(entry.FullPath()),
                                                                    QStringLiteral("Word List Location For ") + entry.title)
                                               : QString();
     if (chosen.isEmpty())
@@ -332,7 +332,7 @@ void frmPreferences::cmdRemove_Click()
 bool frmPreferences::Retitle(int iRow, const QString &sTitle)
 {
     QString message;
-    if (clsPreferences::RetitleListFile(Model->Rows()[iRow].path, sTitle, &message))
+    if (clsPreferences::RetitleListFile(Model->Rows()[iRow].FullPath(), sTitle, &message))
         return true;
     QMessageBox::information(this, QStringLiteral("Quillet"), message);
     return false;

@@ -52,7 +52,7 @@ clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
 
     Model->SetGridFont(View->font());
     for (int i = 0; i < kWordGridColumnCount; ++i)
-        m_widths[i] = PixelsToTwipsX(h->sectionSize(i));
+        SetColumnWidth(i, kWordGridDesignWidths[i]);
 
     connect(v, &QHeaderView::sectionPressed, this, &clsWordGrid::SelectorPressed);
     connect(v, &QHeaderView::sectionEntered, this, &clsWordGrid::SelectorEntered);
@@ -84,7 +84,10 @@ void clsWordGrid::SetColumnHidden(int iCol, bool bHidden)
 {
     if (iCol < 0 || iCol >= kWordGridColumnCount || View->isColumnHidden(iCol) == bHidden)
         return;
+    // Hiding resizes the section to 0 on its way; that is not the column's width.
+    m_applyingWidth = true;
     View->setColumnHidden(iCol, bHidden);
+    m_applyingWidth = false;
     if (!bHidden)
         SetColumnWidth(iCol, m_widths[iCol]);
 }
@@ -160,9 +163,7 @@ void clsWordGrid::SelectorPressed(int iRow)
     const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
     QItemSelectionModel *sm = View->selectionModel();
     if (m_multi && mods.testFlag(Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < Model->rowCount()) {
-        const int a = std::min(m_anchor, iRow), b = std::max(m_anchor, iRow);
-        sm->select(QItemSelection(Model->index(a, 0), Model->index(b, kWordGridColumnCount - 1)),
-                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sm->select(RangeSelection(m_anchor, iRow), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
     m_anchor = iRow;
@@ -180,9 +181,19 @@ void clsWordGrid::SelectorEntered(int iRow)
     SetCurrentRow(iRow);
     if (!MaySelect())
         return;
-    const int a = std::min(m_anchor, iRow), b = std::max(m_anchor, iRow);
-    View->selectionModel()->select(QItemSelection(Model->index(a, 0), Model->index(b, kWordGridColumnCount - 1)),
+    View->selectionModel()->select(RangeSelection(m_anchor, iRow),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QItemSelection clsWordGrid::RangeSelection(int iFrom, int iTo) const
+{
+    // A range takes in only the rows that may be selected, whatever the gesture.
+    QItemSelection sel;
+    const int a = std::min(iFrom, iTo), b = std::max(iFrom, iTo);
+    for (int r = a; r <= b; ++r)
+        if (!RowSelectable || RowSelectable(r))
+            sel.select(Model->index(r, 0), Model->index(r, kWordGridColumnCount - 1));
+    return sel;
 }
 
 void clsWordGrid::SetRedraw(bool bOn) { View->setUpdatesEnabled(bOn); }

@@ -2,6 +2,7 @@
 // The word grid: a caption bar above a table view of the word rows, with row
 // selectors at its left edge for picking several rows, per-column widths kept
 // in twips (hidden columns keep theirs) and one height for every row.
+#include <QItemSelection>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -43,6 +44,8 @@ public:
 
     // Asked before a row-selector click changes the selection; false refuses it.
     std::function<bool()> BeforeSelChange;
+    // Whether a row may be part of a selection; a range leaves out the others.
+    std::function<bool(int iRow)> RowSelectable;
     // Multi-row selection (view mode) or at most one row (edit mode).
     void SetMultiSelect(bool bMulti) { m_multi = bMulti; }
 
@@ -55,6 +58,7 @@ private:
     void SelectorPressed(int iRow);
     void SelectorEntered(int iRow);
     bool MaySelect();
+    QItemSelection RangeSelection(int iFrom, int iTo) const;
 
     std::array<double, kWordGridColumnCount> m_widths{};
     int m_anchor = -1;

@@ -16,6 +16,7 @@
 #include "wordlists/clsXMLWordList.h"
 
 #include <QAction>
+#include <cmath>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -47,6 +49,20 @@ namespace {
 
 const int kSplitterWidth = 8;   // pixels
 const int kDefaultSplitter = 200; // pixels, when no position is saved
+const int kMinGridWidth = 60;     // pixels of grid the splitter always leaves
+
+// The splitter's left edge can go no further right than this.
+int MaxSplitterLeft(int iWindowWidth) { return std::max(iWindowWidth - kSplitterWidth - 1 - kMinGridWidth, 0); }
+
+// The saved position (twips) in pixels, kept inside the window; absent, 0,
+// negative or not a number gives the design position. A huge value must not
+// overflow on its way to pixels.
+int SplitterFromSetting(const QString &sValue, int iMaxLeft)
+{
+    const double twips = LeadingNumber(sValue);
+    const double px = std::isfinite(twips) && twips > 0 ? twips / giTwipsPerPixelX : double(kDefaultSplitter);
+    return int(std::lround(std::clamp(px, 0.0, double(iMaxLeft))));
+}
 const int kSelectorWidthPx = 13;
 
 QString CurrentBusyTag() { return gWaveDevice ? gWaveDevice->Tag : QString(); }
@@ -144,6 +160,7 @@ frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
     m_edit = new clsEditModeView(*this); // after the style sets: it keeps them as built-in fonts
 
     ssGrid->BeforeSelChange = [this] { return SelectionAllowed(); };
+    ssGrid->RowSelectable = [this](int iRow) { return mbEditMode || ssGrid->Model->RowPlayable(iRow); };
     connect(ssGrid, &clsWordGrid::ColumnResized, this, [this](int col) { AutoSizeColumns(col); });
     connect(ssGrid->View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {
@@ -175,7 +192,7 @@ void frmWordList::Initialize(const QString &sFormTag)
     msFilePath.clear();
     if (gaWordLists && i >= 0 && i < gaWordLists->size()) {
         msTitle = (*gaWordLists)[i].title;
-        msFilePath = (*gaWordLists)[i].path;
+        msFilePath = (*gaWordLists)[i].FullPath();
     }
     Form_Load();
 }
@@ -191,9 +208,6 @@ void frmWordList::Form_Load()
     emit Signals()->StatusTextChanged(QString());
     // 4
     setWindowTitle(msTitle + QStringLiteral(" Word List"));
-    // 7 (first: the grid's place depends on the splitter)
-    const double saved = LeadingNumber(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")));
-    const int left = saved > 0 ? TwipsToPixelsX(saved) : kDefaultSplitter;
     // 5
     ssGrid->SetRedraw(false);
     ssGrid->Model->Clear();
@@ -203,6 +217,14 @@ void frmWordList::Form_Load()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
         inner = sub->mdiArea()->viewport()->size();
     resize(inner);
+    // 7 (first: the grid's place depends on the splitter). The window may
+    // not have its final width yet: the value is bounded by the screen here
+    // and by the window whenever it is laid out.
+    int room = inner.width();
+    if (QScreen *sc = screen())
+        room = std::max(room, sc->availableGeometry().width());
+    const int left = SplitterFromSetting(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")),
+                                         MaxSplitterLeft(room));
     const int gridLeft = left + kSplitterWidth + 1;
     const int gridWidth = std::max(inner.width() - gridLeft, 0);
     const double avail = PixelsToTwipsX(gridWidth - 40);
@@ -225,9 +247,11 @@ void frmWordList::Form_Load()
 
 void frmWordList::LoadWordList()
 {
-    // 1: a file that fails to load shows an empty tree and grid.
+    // 1: a file that fails to load shows an empty tree and grid; one that is
+    // refused (it would change on a save) says why.
     m_doc = std::make_unique<clsXMLWordList>();
-    m_doc->Load(msFilePath);
+    if (!m_doc->Load(msFilePath) && m_doc->LoadRefused())
+        clsXMLWordList::ShowWarning(m_doc->LastError());
     // 2
     TakeSoundPath();
     // 3
@@ -350,18 +374,27 @@ void frmWordList::AdjustRowHeight(std::optional<bool> bTwoLines)
     ssGrid->SetRowHeight(lines * tallest + 3);
 }
 
-void frmWordList::PersistColumnWidths(bool bSave)
+QVector<IniEntry> frmWordList::ColumnWidthEntries() const
 {
     const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
+    QVector<IniEntry> entries;
+    for (int c = 0; c < kWordGridColumnCount; ++c)
+        entries.append({QStringLiteral("Settings"), prefix + QString::number(c),
+                        QString::number(qRound64(ssGrid->ColumnWidth(c)))});
+    return entries;
+}
+
+void frmWordList::PersistColumnWidths(bool bSave)
+{
+    if (bSave) {
+        WriteSettings(ColumnWidthEntries());
+        return;
+    }
+    const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
     for (int c = 0; c < kWordGridColumnCount; ++c) {
-        const QString key = prefix + QString::number(c);
-        if (bSave) {
-            WriteIni(QStringLiteral("Settings"), key, QString::number(qRound64(ssGrid->ColumnWidth(c))));
-        } else {
-            const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), key));
-            if (w > 0)
-                ssGrid->SetColumnWidth(c, w);
-        }
+        const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), prefix + QString::number(c)));
+        if (w > 0)
+            ssGrid->SetColumnWidth(c, w);
     }
 }
 
@@ -428,15 +461,19 @@ void frmWordList::AutoSizeColumns(std::optional<int> iColumn)
 
 void frmWordList::SetSplitterLeft(int iPixels)
 {
-    picSplitter->setGeometry(iPixels, 0, kSplitterWidth, height());
+    m_splitterWanted = iPixels;
+    picSplitter->setGeometry(std::min(iPixels, MaxSplitterLeft(width())), 0, kSplitterWidth, height());
 }
 
 void frmWordList::ArrangeControls()
 {
     const int h = height(), w = width();
     if (!m_dragging) {
-        picSplitter->setGeometry(picSplitter->x(), 0, kSplitterWidth, h);
-        picDragBar->setGeometry(picDragBar->x(), 0, kSplitterWidth, h);
+        // A narrower window pulls the splitter in, so the grid never vanishes;
+        // the position asked for comes back when there is room again.
+        const int left = std::min(m_splitterWanted, MaxSplitterLeft(w));
+        picSplitter->setGeometry(left, 0, kSplitterWidth, h);
+        picDragBar->setGeometry(left, 0, kSplitterWidth, h);
     }
     const int barLeft = picDragBar->x();
     tvSections->setGeometry(-2, -2, barLeft + 4, h + 4);
@@ -470,7 +507,7 @@ void frmWordList::SplitterMouse(QMouseEvent *e)
     case QEvent::MouseMove:
         if (m_dragging) {
             // Kept inside the window.
-            const int left = std::clamp(x - m_dragOffset, 0, std::max(width() - kSplitterWidth, 0));
+            const int left = std::clamp(x - m_dragOffset, 0, MaxSplitterLeft(width()));
             picDragBar->move(left, 0);
         }
         break;
@@ -481,6 +518,7 @@ void frmWordList::SplitterMouse(QMouseEvent *e)
         picDragBar->releaseMouse();
         picDragBar->hide();
         picSplitter->setGeometry(picDragBar->geometry());
+        m_splitterWanted = picSplitter->x();
         picSplitter->show();
         ArrangeControls();
         break;
@@ -649,14 +687,16 @@ void frmWordList::Closing()
     ++m_sequence;
     if (m_player)
         m_player->SetCancel(true);
-    WriteIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
-             QString::number(qRound64(PixelsToTwipsX(picSplitter->x()))));
     Deactivate();
     // Leaving asks about keeping the changes. Should it fail to save, the
     // backup stays and is offered back at the next start.
     if (mbEditMode && !m_edit->Leave())
         mbEditMode = false;
-    PersistColumnWidths(true);
+    // The splitter and the widths go in one write: a failure is said once.
+    QVector<IniEntry> entries{{QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
+                               QString::number(qRound64(PixelsToTwipsX(picSplitter->x())))}};
+    entries += ColumnWidthEntries();
+    WriteSettings(entries);
     m_doc.reset();
 }
 
@@ -760,6 +800,14 @@ namespace {
 // The application title. The frame's own caption gains " - [child]" while a
 // child window is maximised, which is not what Ondrel is told.
 QString FrameCaption() { return QStringLiteral("Quillet"); }
+
+// A line break would let the name add lines of its own to the list file.
+bool FitsOnOneLine(const QString &sPath)
+{
+    return !sPath.contains(QLatin1Char('\n')) && !sPath.contains(QLatin1Char('\r'));
+}
+
+QString ListNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(gsOndrelListFile); }
 } // namespace
 
 void frmWordList::PlaySlow()
@@ -770,11 +818,13 @@ void frmWordList::PlaySlow()
         return;
     ssGrid->ClearSelection();
     const QString path = JoinPath(msSoundPath, cell);
-    if (!SoundFileExists(path))
+    if (!SoundFileExists(path) || !FitsOnOneLine(path))
         return;
     QWidget *focus = focusWidget();
-    WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed);
-    emit Signals()->OndrelRequested();
+    if (WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed))
+        emit Signals()->OndrelRequested();
+    else
+        emit Signals()->StatusTextChanged(ListNotWritten());
     if (focus)
         focus->setFocus();
 }
@@ -785,6 +835,17 @@ void frmWordList::ShowPitchPlot()
     QString path = NextSelectedSoundFile(true, false);
     if (path.isEmpty())
         return;
+    QStringList files;
+    while (!path.isEmpty()) {
+        // A name with a line break is left out with its row.
+        if (FitsOnOneLine(path))
+            files << ResolvePathCase(path);
+        if (ssGrid->SelectedRows().isEmpty())
+            break;
+        path = NextSelectedSoundFile(false, false);
+    }
+    if (files.isEmpty())
+        return;
     QWidget *top = window(); // the frame, whose outer rectangle places the graph
     const QRect g = top->frameGeometry();
     QString showWindow;
@@ -792,13 +853,8 @@ void frmWordList::ShowPitchPlot()
         showWindow = PitchPlotShowWindow(PitchPlotPlacement(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()),
                                                             PixelsToTwipsX(g.width()), PixelsToTwipsY(g.height()),
                                                             giTwipsPerPixelX, giTwipsPerPixelY));
-    QStringList files;
-    while (!path.isEmpty()) {
-        files << ResolvePathCase(path);
-        if (ssGrid->SelectedRows().isEmpty())
-            break;
-        path = NextSelectedSoundFile(false, false);
-    }
-    WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files);
-    emit Signals()->OndrelRequested();
+    if (WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files))
+        emit Signals()->OndrelRequested();
+    else
+        emit Signals()->StatusTextChanged(ListNotWritten());
 }

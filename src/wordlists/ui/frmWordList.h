@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/QuilletChild.h"
+#include "app/basIni.h"
 
 class QLabel;
 class QLineEdit;
@@ -76,6 +77,7 @@ public:
     void AdjustRowHeight(std::optional<bool> bTwoLines = std::nullopt);
     void AutoSizeColumns(std::optional<int> iColumn = std::nullopt);
     void PersistColumnWidths(bool bSave);
+    QVector<IniEntry> ColumnWidthEntries() const; // the widths to save, in the current mode's keys
     void ArrangeControls();
     // Returns true when the key was used up.
     bool HandleKey(QKeyEvent *e);
@@ -140,6 +142,7 @@ private:
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;
     bool m_dragging = false;
+    int m_splitterWanted = 200; // pixels: where the user put it, kept within the window when laid out
     int m_dragOffset = 0;
     bool m_closed = false;
     QString m_enabledButtons = kButtonSet; // the set less Play and Pitch on a row without sound

@@ -1,4 +1,7 @@
 #include "FakeChild.h"
+#include "audio/AudioTestSupport.h"
+#include "audio/WaveDevice.h"
+#include "support/FullDisk.h"
 #include "app/ui/HyperLinkLabel.h"
 #include "app/ManualClock.h"
 #include "app/WindowRegistry.h"
@@ -16,12 +19,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -262,14 +267,8 @@ TEST(MainMenu, WordListLinksScrollAndOpenOnce)
 {
     // Seven registered lists, the third with an empty title, the last missing.
     StartedFrame f("", [](TempProgramFolder &d) {
-        QByteArray ini = "[WordListPaths]\n";
-        for (int i = 0; i < 7; ++i) {
-            const QString file = d.path(QStringLiteral("l%1.xml").arg(i));
-            if (i != 6)
-                d.write(QStringLiteral("l%1.xml").arg(i), "<x/>");
-            ini += (i == 2 ? QByteArray() : "List " + QByteArray::number(i)) + "=" + file.toUtf8() + "\n";
-        }
-        d.write(QStringLiteral("Quillet.ini"), ini);
+        for (int i = 0; i < 6; ++i)
+            d.write(QStringLiteral("l%1.xml").arg(i), "<x/>");
     });
     gaWordLists = WordListTable();
     for (int i = 0; i < 7; ++i)
@@ -296,12 +295,23 @@ TEST(MainMenu, WordListLinksScrollAndOpenOnce)
     EXPECT_EQ(shown(), QStringLiteral("List 1,-,List 3,List 4,List 5"));
 
     // The first link now opens catalogue entry 1; a second click brings it forward.
-    static int created = 0;
-    WindowRegistry::Register(QStringLiteral("frmWordList"), [] {
+    // A stand-in word list window for this test only.
+    int created = 0;
+    const WindowRegistry::Factory real = WindowRegistry::Find(QStringLiteral("frmWordList"));
+    struct Restore {
+        WindowRegistry::Factory factory;
+        ~Restore()
+        {
+            if (factory)
+                WindowRegistry::Register(QStringLiteral("frmWordList"), factory);
+            else
+                WindowRegistry::Unregister(QStringLiteral("frmWordList"));
+        }
+    } restore{real};
+    WindowRegistry::Register(QStringLiteral("frmWordList"), [&created] {
         ++created;
         return static_cast<QuilletChild *>(new FakeChild(QStringLiteral("frmWordList")));
     });
-    created = 0;
     menu->lnkChart_Click(4);
     ASSERT_NE(f.frame->ActiveChild(), nullptr);
     EXPECT_EQ(f.frame->ActiveChild()->FormTag(), QStringLiteral("1"));
@@ -487,5 +497,67 @@ TEST(Frame, EveryChildIsBorderlessWithoutSystemButtons)
         }
         // The child fills the workspace.
         EXPECT_EQ(sub->geometry(), frame->Workspace()->viewport()->rect());
+    }
+}
+
+// SIGTERM and SIGINT close the frame as File > Exit does, also once SDL has
+// started for a sound: the recording goes, the settings stay.
+TEST(QuitSignals, CloseTheFrameOnceASoundHasPlayed)
+{
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        StartedFrame f("[Settings]\nSlowedReplaySpeed=50\nRepeatCount=3\n");
+        ASSERT_TRUE(f.started);
+        ASSERT_TRUE(audiotest::WriteSample(f.dir.path(QStringLiteral("Sounds/Con-00a.wav")), 2205));
+        PlayWaveFile(QStringLiteral("Con-00a.wav"));
+        f.frame->mciIPA->Close();
+        f.dir.write(QStringLiteral("tmp/~ipa-wav.tmp"), "recording");
+        const QByteArray settings = FileBytes(gsIniFile);
+        ASSERT_TRUE(f.frame->isVisible());
+        ::raise(sig);
+        EXPECT_TRUE(audiotest::WaitUntil([&] { return !f.frame->isVisible(); }, 5000));
+        EXPECT_FALSE(QFile::exists(f.dir.path(QStringLiteral("tmp/~ipa-wav.tmp"))));
+        EXPECT_EQ(FileBytes(gsIniFile), settings);
+    }
+}
+
+// A frame destroyed with children still open lets them go while it is whole,
+// so nothing they send on their way out reaches a half-destroyed frame.
+TEST(Frame, ChildrenGoBeforeTheFrameDoes)
+{
+    struct Parting : FakeChild {
+        Parting(const QString &n, bool &b) : FakeChild(n), frameThere(b) {}
+        ~Parting() override
+        {
+            frameThere = mdiQuilletCharts::Instance() != nullptr;
+            emit Signals()->StatusTextChanged(QStringLiteral("bye"));
+            emit Signals()->StateChanged();
+        }
+        bool &frameThere;
+    };
+    bool firstThere = false, secondThere = false;
+    auto frame = std::make_unique<mdiQuilletCharts>();
+    frame->AddChild(new Parting(QStringLiteral("frmDispCon"), firstThere));
+    frame->AddChild(new Parting(QStringLiteral("frmDispVow"), secondThere));
+    frame.reset();
+    EXPECT_TRUE(firstThere);
+    EXPECT_TRUE(secondThere);
+    EXPECT_EQ(mdiQuilletCharts::Instance(), nullptr);
+}
+
+// 9105 x 6645 twips is the frame's outer size: the window manager's title
+// bar and borders come off the inside, and the whole is centred.
+TEST(Startup, FrameOuterSizeIncludesTheDecorations)
+{
+    StartedFrame f;
+    ASSERT_TRUE(f.started);
+    const QSize outer(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    EXPECT_EQ(f.frame->frameGeometry().size(), outer) << "no decorations here: inner = outer";
+    const QMargins decorations(4, 26, 4, 4);
+    f.frame->ApplyOuterSize(decorations);
+    EXPECT_EQ(f.frame->size(), QSize(outer.width() - 8, outer.height() - 30));
+    if (QScreen *s = f.frame->screen()) {
+        const QPoint centre = f.frame->pos() + QPoint(outer.width() / 2, outer.height() / 2);
+        EXPECT_LE((centre - s->availableGeometry().center()).manhattanLength(), 2);
     }
 }

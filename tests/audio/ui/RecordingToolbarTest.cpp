@@ -370,3 +370,72 @@ TEST(RecordingStates, FrameGoesAwayDuringTheComparison)
     EXPECT_EQ(h.frame, nullptr);
     EXPECT_EQ(gWaveDevice, nullptr);
 }
+
+// However the chart that started a comparison goes away while the learner's
+// recording plays, the comparison ends: buttons up, menus back, no sample
+// played by some other window.
+TEST(RecordingStates, ComparisonEndsWhenItsChartGoesOrIsLeft)
+{
+    struct Idle : public QWidget, public QuilletChild { // like the main menu: plays nothing
+        QString Name() const override { return QStringLiteral("frmMenu"); }
+        QWidget *Widget() override { return this; }
+        void Play(int) override { ++plays; }
+        int plays = 0;
+    };
+    const struct {
+        const char *name;
+        std::function<void(Harness &, Idle *&)> duringRecording;
+    } cases[] = {
+        {"chart closed", [](Harness &h, Idle *&) { h.frame->CloseChild(h.chart); }},
+        {"another window activated",
+         [](Harness &h, Idle *&other) {
+             other = new Idle();
+             h.frame->AddChild(other);
+         }},
+        {"chart has nothing to play", [](Harness &h, Idle *&) { QFile::remove(h.folder.path("Sounds/") + kSample); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.RecordTwoSeconds();
+        QPointer<FakeChart> chart(h.chart);
+        Idle *other = nullptr;
+        VirtualTime vt(h.clock);
+        h.dev->Wait = true;
+        QTimer::singleShot(0, [&] { c.duringRecording(h, other); });
+        h.Click(QStringLiteral("PlayRecSpeaker"));
+        ASSERT_TRUE(WaitUntil([&] { return !h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker")); }))
+            << "the comparison never ends";
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker")));
+        EXPECT_TRUE(h.frame->mnuFileAction->isEnabled());
+        EXPECT_TRUE(h.frame->mnuWindowAction->isEnabled());
+        EXPECT_TRUE(h.frame->mnuHelpAction->isEnabled());
+        EXPECT_TRUE(h.dev->Tag.isEmpty());
+        EXPECT_FALSE(h.frame->Comparing());
+        if (other)
+            EXPECT_EQ(other->plays, 0) << "the sample belongs to the chart that was left";
+        EXPECT_FALSE(h.played.contains(kSample));
+    }
+}
+
+// Without a capture device nothing is recorded: the buttons come back, the
+// reason shows, and no recording (least of all the template) is offered.
+TEST(RecordingStates, NoCaptureDeviceReleasesTheButtonsAndOffersNoRecording)
+{
+    Harness h;
+    QFile::remove(h.disk.InFile()); // the disk driver's capture cannot open
+    WriteWave(h.folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+              std::vector<float>(22050, 0.5f)); // a template that holds sound
+    h.Click(QStringLiteral("Record"));
+    EXPECT_EQ(h.Now(), kIdleBeforeRecording);
+    EXPECT_NE(h.dev->Mode(), WaveDevice::Recording);
+    EXPECT_FALSE(QFile::exists(h.RecordingFile()));
+    EXPECT_TRUE(h.frame->StatusText().startsWith(QStringLiteral("Recording could not start"))) << h.frame->StatusText().toStdString();
+    for (const char *key : {"PlayRec", "PlayRecSpeaker"})
+        EXPECT_FALSE(h.frame->Button(QString::fromLatin1(key))->isEnabled()) << key;
+    // A plain toolbar click cannot play the template either.
+    h.frame->ToolbarClick(QStringLiteral("PlayRec"));
+    EXPECT_TRUE(h.played.isEmpty());
+}

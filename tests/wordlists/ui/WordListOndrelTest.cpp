@@ -3,6 +3,7 @@
 #include "WordListWindowFixture.h"
 
 #include "analysis/basOndrel.h"
+#include "support/FullDisk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,4 +105,50 @@ TEST_F(WordListOndrelTest, PitchGraphOfThreeSelectedRows)
     win->ShowPitchPlot();
     EXPECT_EQ(ReadAll(gsOndrelListFile), "[Settings]\nCallingApp=Quillet\n" + commands + "[AudioFiles]\nFile0=" +
                                              dir.path("lists/Sounds/putt.wav").toUtf8() + "\n");
+}
+
+// A sound file whose name holds a line break is left out with its row; a
+// list that cannot be written whole never reaches Ondrel.
+TEST_F(WordListOndrelTest, NamesWithLineBreaksAndUnwritableListsNeverReachOndrel)
+{
+    const QString evil = QStringLiteral("evil\n[commands]\ncommand9=x.wav");
+    auto cats = StandardCategories();
+    cats[0].words.append({"", "ɪvəl", "evil", evil});
+    WriteList(MakeWordList(QStringLiteral("Sounds"), cats));
+    dir.write(QStringLiteral("lists/Sounds/") + evil, "RIFF");
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(win->ssGrid->Model->rowCount(), 5);
+    int requests = 0;
+    QObject::connect(win->Signals(), &QuilletChildSignals::OndrelRequested, win, [&] { ++requests; });
+    auto listText = [&] { return QString::fromUtf8(ReadAll(gsOndrelListFile)); };
+
+    for (int r : {0, 4})
+        win->ssGrid->SelectRow(r);
+    win->ShowPitchPlot();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(listText().contains("File0=" + dir.path("lists/Sounds/pit.wav")));
+    EXPECT_FALSE(listText().contains("File1")) << "the row with the line break is left out";
+    EXPECT_FALSE(listText().contains("command9"));
+
+    win->ssGrid->ClearSelection();
+    win->ssGrid->SetCurrentRow(4);
+    win->PlaySlow();
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+
+    win->ssGrid->SelectRow(4);
+    win->ShowPitchPlot();
+    EXPECT_EQ(requests, 1) << "nothing left to graph";
+
+    // A full disk: no list, no Ondrel, and the status bar says why.
+    win->ssGrid->ClearSelection();
+    win->ssGrid->SetCurrentRow(1);
+    {
+        FileSizeLimit limit(20);
+        win->PlaySlow();
+        win->ShowPitchPlot();
+    }
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+    EXPECT_TRUE(frame->StatusText().contains(gsOndrelListFile)) << frame->StatusText().toStdString();
 }

@@ -1,10 +1,13 @@
 // The word list window: opening, categories, rows, styles, selection,
 // widths, the splitter and the toolbar sets.
 #include "WordListWindowFixture.h"
+#include "support/FullDisk.h"
+#include "wordlists/clsXMLWordList.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -142,13 +145,34 @@ TEST_F(WordListWindowTest, RowSelectorsSelectOnlyWordsWithSound)
     EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
     ClickSelector(2);
     EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
-    // Shift extends from the anchor.
+    // Shift extends from the anchor, leaving out pat, which has no sound.
     ClickSelector(1);
     ClickSelector(3, Qt::ShiftModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 3}));
+    ClickSelector(3);
+    ClickSelector(0, Qt::ShiftModifier);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
+    // Shift onto pat itself changes nothing.
+    ClickSelector(2, Qt::ShiftModifier);
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
+    // Dragging over the selectors leaves it out too.
+    ClickSelector(0);
+    QHeaderView *v = g->View->verticalHeader();
+    const auto y = [&](int row) { return v->sectionViewportPosition(row) + v->sectionSize(row) / 2; };
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, QPoint(v->width() / 2, y(0)));
+    for (int row = 1; row <= 3; ++row) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(v->width() / 2, y(row)), v->viewport()->mapToGlobal(QPointF(v->width() / 2, y(row))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(v->viewport(), &move);
+    }
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, QPoint(v->width() / 2, y(3)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
     // A plain press on a cell clears it; Ctrl keeps it.
+    ClickSelector(1);
+    ClickSelector(3, Qt::ShiftModifier);
     ClickCell(1, Qt::ControlModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 2, 3}));
+    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 3}));
     ClickCell(1);
     EXPECT_TRUE(g->SelectedRows().isEmpty());
 }
@@ -212,6 +236,69 @@ TEST_F(WordListWindowTest, ColumnWidthsAndSplitterAreSavedAndRestored)
     EXPECT_EQ(win->ssGrid->ColumnWidth(gcPhonetic), 2400);
 }
 
+// Columns never sized by the user or the automatic sizing (the hidden ones
+// above all) keep their design widths and are saved with them, never as 0.
+TEST_F(WordListWindowTest, HiddenColumnsKeepTheirDesignWidths)
+{
+    ASSERT_TRUE(Open());
+    const double design[kWordGridColumnCount] = {0, 3200, 0, 0, 3201, 3200, 609};
+    for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
+        EXPECT_EQ(win->ssGrid->ColumnWidth(c), design[c]) << c;
+    CloseWindow();
+    for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
+        EXPECT_EQ(ReadIni("Settings", QStringLiteral("ColWidths%1").arg(c)), QString::number(design[c])) << c;
+    // A settings file from before, with 0 saved: the design widths stand.
+    for (int c : {gcWavFile, gcEditWavButton})
+        WriteIni("Settings", QStringLiteral("ColWidths%1").arg(c), "0");
+    ASSERT_TRUE(Open());
+    win->ssGrid->SetColumnHidden(gcWavFile, false);
+    win->ssGrid->SetColumnHidden(gcEditWavButton, false);
+    EXPECT_EQ(win->ssGrid->View->columnWidth(gcWavFile), qRound(3201.0 / giTwipsPerPixelX));
+    EXPECT_EQ(win->ssGrid->View->columnWidth(gcEditWavButton), qRound(609.0 / giTwipsPerPixelX));
+}
+
+// Whatever position the settings file holds, the splitter opens inside the
+// window with some grid beside it, and a narrower window pulls it in.
+TEST_F(WordListWindowTest, SavedSplitterPositionIsKeptInsideTheWindow)
+{
+    const struct {
+        const char *saved;
+        bool farRight;
+        int exactly; // -1: not checked
+    } cases[] = {
+        {"15000", true, -1},
+        {"32212254600", true, -1}, // beyond int once in pixels
+        {"1e999", false, 0},
+        {"-300", false, 200},
+        {"abc", false, 200},
+        {"1500", false, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        WriteIni("WordList", "SplitterLeft", c.saved);
+        ASSERT_TRUE(Open());
+        const int left = win->picSplitter->x();
+        EXPECT_GE(left, 0);
+        EXPECT_GE(win->ssGrid->width(), 60) << "the grid is in sight";
+        EXPECT_LE(win->ssGrid->geometry().right(), win->width());
+        if (c.farRight)
+            EXPECT_GT(left, win->width() / 2);
+        if (c.exactly >= 0)
+            EXPECT_EQ(left, c.exactly);
+        CloseWindow();
+    }
+    WriteIni("WordList", "SplitterLeft", "6000"); // 400 pixels
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(win->picSplitter->x(), 400);
+    frame->resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(win->picSplitter->x(), 400);
+    EXPECT_GE(win->ssGrid->width(), 60);
+    frame->resize(900, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(win->picSplitter->x(), 400) << "the place asked for comes back with the room";
+}
+
 TEST_F(WordListWindowTest, SplitterDragMovesOnlyTheBarUntilReleased)
 {
     ASSERT_TRUE(Open());
@@ -254,4 +341,42 @@ TEST_F(WordListWindowTest, EscapeClosesAndActivationShowsMenus)
     QCoreApplication::processEvents();
     EXPECT_FALSE(win);
     EXPECT_FALSE(frame->mnuPlayback[1]->isVisible());
+}
+
+// Closing when the settings cannot be written: one status line, the old
+// settings kept, the window closed all the same.
+TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
+{
+    ASSERT_TRUE(Open());
+    const QByteArray before = FileBytes(gsIniFile);
+    QStringList shown;
+    QObject::connect(frame->panStatus, &QStatusBar::messageChanged, frame.get(), [&](const QString &s) {
+        if (!s.isEmpty())
+            shown << s;
+    });
+    {
+        FileSizeLimit limit(0);
+        ASSERT_TRUE(limit.Active());
+        CloseWindow();
+    }
+    EXPECT_FALSE(win);
+    EXPECT_EQ(FileBytes(gsIniFile), before);
+    ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[0].contains(gsIniFile));
+    EXPECT_EQ(frame->StatusText(), shown[0]);
+}
+
+TEST_F(WordListWindowTest, AListWithEntitiesSaysWhyAndShowsNothing)
+{
+    QStringList warnings;
+    const auto saved = clsXMLWordList::ShowWarning;
+    clsXMLWordList::ShowWarning = [&](const QString &s) { warnings << s; };
+    WriteList("<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
+              "<IPAWordListDef ID=\"&x;\"><GeneralInfo/><Categories><Category>&x;</Category></Categories>"
+              "</IPAWordListDef>");
+    ASSERT_TRUE(Open());
+    clsXMLWordList::ShowWarning = saved;
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(dir.path("lists/sample.xml"))) << warnings[0].toStdString();
+    EXPECT_EQ(win->tvSections->topLevelItemCount(), 0);
 }

@@ -1,0 +1,23 @@
+#pragma once
+// Whole-file writes that either land completely or leave the old file as it
+// was. Qt 6.4's QSaveFile::commit() reports success when flushing its write
+// buffer fails (a full disk under about 16 KB), so every byte is written
+// unbuffered and checked before the rename.
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// Writes all of the bytes to the open device. False, with the reason in
+// *psError, on a failed, short or stalled write.
+bool WriteAllBytes(QIODevice &out, const QByteArray &bytes, QString *psError = nullptr);
+
+// Whether a replaced file is flushed to the disk before the rename: settings
+// and word lists are; a file handed straight to another program need not be.
+enum class FileSync { Yes, No };
+
+// Replaces the file's contents: a temporary file beside it is written,
+// checked and renamed over it. On any failure the temporary file is removed,
+// the old file is kept byte for byte, and *psError holds the reason.
+bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError = nullptr,
+                         FileSync sync = FileSync::Yes);

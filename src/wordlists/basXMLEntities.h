@@ -1,0 +1,13 @@
+#pragma once
+// Entities that a word list may not use. The XML reader expands only the five
+// predefined ones (&amp; &lt; &gt; &quot; &apos;) and character references;
+// any other reference would be read as literal text and a later save would
+// write it back escaped, changing the list for good. Such lists are refused.
+#include <QByteArrayView>
+#include <QString>
+
+// What the UTF-8 text does that cannot be read faithfully: an entity
+// declaration in its document type declaration, or a reference to an entity
+// other than the predefined ones outside comments, CDATA sections and
+// processing instructions. Empty when there is nothing of the kind.
+QString EntityRefusal(QByteArrayView utf8);
