@@ -81,9 +81,10 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
                                            QStringLiteral("Wrong"), QStringLiteral("Median time")});
     grdSymbols->verticalHeader()->hide();
     grdSymbols->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grdSymbols->horizontalHeader()->setStretchLastSection(true);
 
     lstConfusions = new QListWidget(this);
-    lstConfusions->setFont(SymbolFont());
+    lstConfusions->setFont(ChartText::FontFor(ChartText::Face::Chart, ChartText::kChartPoints).font);
     lstConfusions->setWordWrap(true);
 
     grdConfusion = Table(this);
@@ -176,11 +177,13 @@ void TestResultsWindow::Refresh()
                                                : QStringLiteral("No answers for this test yet."));
     } else {
         const QLocale l;
-        lblSummary->setText(QStringLiteral("%1 answers %2, from %3 to %4.")
+        const QString from = l.toString(answers.first().Time.toLocalTime(), QLocale::ShortFormat);
+        const QString to = l.toString(answers.last().Time.toLocalTime(), QLocale::ShortFormat);
+        lblSummary->setText(QStringLiteral("%1 %2 %3, %4.")
                                 .arg(answers.size())
+                                .arg(answers.size() == 1 ? QStringLiteral("answer") : QStringLiteral("answers"))
                                 .arg(lastRun ? QStringLiteral("in the last test") : QStringLiteral("in all"))
-                                .arg(l.toString(answers.first().Time.toLocalTime(), QLocale::ShortFormat),
-                                     l.toString(answers.last().Time.toLocalTime(), QLocale::ShortFormat)));
+                                .arg(from == to ? QStringLiteral("on ") + from : QStringLiteral("from %1 to %2").arg(from, to)));
     }
     if (!m_history.LastError().isEmpty())
         lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + m_history.LastError());
