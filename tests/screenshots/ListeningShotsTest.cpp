@@ -11,13 +11,17 @@
 #include "listening/ui/TestControl.h"
 #include "listening/ui/TestResultsWindow.h"
 #include "listening/ui/frmTestSetup.h"
+#include "listening/TestWordList.h"
+#include "prefs/basWordListCatalogue.h"
 #include "support/Screenshot.h"
 #include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QImage>
+#include <QTabWidget>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +54,23 @@ TEST(Screenshots, ChartListeningTest)
         dlg.show();
         QTest::qWait(100);
         EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
+    }
+    {
+        // The word list tab with one list to test and one with too few sounds.
+        const std::optional<WordListTable> saved = gaWordLists;
+        QTemporaryDir lists;
+        QDir(lists.path()).mkpath(QStringLiteral("a"));
+        QDir(lists.path()).mkpath(QStringLiteral("b"));
+        gaWordLists = WordListTable{
+            {QStringLiteral("Minimal Pairs"), WriteTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
+            {QStringLiteral("Tones"), WriteTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
+        frmTestSetup dlg(nullptr, &frame);
+        ASSERT_TRUE(dlg.WordListTabShown());
+        dlg.SSTab1->setCurrentIndex(1);
+        dlg.show();
+        QTest::qWait(100);
+        EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup-wordlist"))).isNull());
+        gaWordLists = saved;
     }
     const struct {
         const char *file;
