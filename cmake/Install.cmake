@@ -106,8 +106,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLET_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The phonetic glyphs come from Noto; libraries are found from the binaries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core")
+# The phonetic glyphs come from Noto; libraries are found from the binaries,
+# but not the SQLite plugin Qt loads for the test history.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 

@@ -19,7 +19,7 @@ dpkg-deb --field "$deb" Package Version Architecture Maintainer Section Depends
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || fail "version is not $version"
 [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "no maintainer"
 depends=$(dpkg-deb --field "$deb" Depends)
-for dep in libsdl2 libsndfile1 libqt6widgets6 libqt6svg6 libpugixml fonts-noto-core; do
+for dep in libsdl2 libsndfile1 libqt6widgets6 libqt6svg6 libpugixml fonts-noto-core libqt6sql6-sqlite; do
     grep -q "\b$dep" <<<"$depends" || fail "Depends lacks $dep: $depends"
 done
 description=$(dpkg-deb --field "$deb" Description)  # no pipe into grep -q: its early exit would fail the pipe

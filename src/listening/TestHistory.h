@@ -1,0 +1,86 @@
+#pragma once
+// TestHistory: every answer of every listening test, kept per user so the
+// learner can see what they confuse over time.
+//
+//   File: TestHistory.sqlite in UserDataFolder() (beside Quillet.ini when
+//   portable), an SQLite database through Qt SQL, one row per answer in the
+//   table "answers". Each Append is its own committed transaction (WAL
+//   journal), so answers already given survive a crash or kill mid-test.
+//   A file that is not a readable history is renamed to
+//   "<name>.bad-<yyyyMMdd-HHmmss>" and a new one is started; the message
+//   goes to the sink given (ShowStatusText by default).
+//
+//   TestHistory history;                        // TestHistory::DefaultFile()
+//   history.Append(TestAnswerRecord{...});      // false (and a message) on failure
+//   history.Read(kind, source);                 // oldest first; "" = any
+//   history.Sources(kind);                      // the groups/lists answered
+//
+// A record says which kind of test it came from ("chart": Source is the
+// group key, Item and Answer are symbols; "wordlist": Source is the list's
+// title, Item the word played, Answer the typed transcription).
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+struct TestAnswerRecord {
+    static inline const QString kChart = QStringLiteral("chart");
+    static inline const QString kWordList = QStringLiteral("wordlist");
+
+    QDateTime Time;       // when the answer was given
+    QDateTime RunStarted; // when its test started: one run's answers share it
+    QString Kind;         // kChart or kWordList
+    QString Source;       // group key ("PlosCon") or word list title
+    QString Item;         // what was played: a symbol, a word
+    QString Answer;       // what was chosen or typed; "" when no answer came in time
+    bool Correct = false;
+    int ResponseMs = 0;   // from the start of the play to the answer
+    // What plays them again: a name under the sound folder or a full path.
+    QString ItemSound;
+    QString AnswerSound;
+    // 1 for the first answer to a play, 2 and on for later tries at it.
+    int Attempt = 1;
+};
+
+class TestHistory {
+public:
+    using MessageSink = std::function<void(const QString &)>;
+
+    // Opens (creating it when missing) the history file; a malformed one is
+    // set aside first. Without a sink messages go to ShowStatusText.
+    explicit TestHistory(const QString &sFile = DefaultFile(), MessageSink sink = {});
+    ~TestHistory();
+    TestHistory(const TestHistory &) = delete;
+    TestHistory &operator=(const TestHistory &) = delete;
+
+    static QString DefaultFile();
+
+    QString File() const { return m_file; }
+    bool IsOpen() const;
+    // Where a malformed file was put aside by this object, "" when none was.
+    QString SetAsideFile() const { return m_setAside; }
+    QString LastError() const { return m_error; }
+
+    // Stores one answer for good before returning.
+    bool Append(const TestAnswerRecord &record);
+    // The answers of a kind and source ("" for any), oldest first.
+    QVector<TestAnswerRecord> Read(const QString &sKind = QString(), const QString &sSource = QString()) const;
+    // The sources answered in a kind, most recent first.
+    QStringList Sources(const QString &sKind) const;
+
+private:
+    bool Open();
+    bool CheckSchema(QString *psWhy);
+    void Close();
+    bool SetAside(const QString &sWhy);
+    void Fail(const QString &sText);
+
+    QString m_file;
+    QString m_connection;
+    QString m_setAside;
+    QString m_error;
+    MessageSink m_sink;
+    bool m_open = false;
+    bool m_reported = false; // one message per failure streak, not one per answer
+};
