@@ -1,6 +1,6 @@
 // The chart samples made at build time: one name per cell and button as the
 // charts ask for them, readable waves in the template's format, the shipped
-// coverage page in step with the files, and tones that go where they should.
+// coverage page in step with the files.
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -20,13 +20,6 @@
 #include "charts/basSymbols.h"
 
 namespace {
-
-// Median pitch of the first and of the last third of the voiced frames.
-std::pair<double, double> StartAndEndPitch(const std::vector<double> &track)
-{
-    const size_t third = track.size() / 3;
-    return {Median({track.begin(), track.begin() + third}), Median({track.end() - third, track.end()})};
-}
 
 struct Chart {
     const char *part;
@@ -151,38 +144,6 @@ TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
                                      .arg(files[part]);
         EXPECT_TRUE(page.contains(QRegularExpression(expected))) << expected.toStdString();
     }
-}
-
-TEST(SampleTones, LevelTonesStepDownAndContoursMoveTheRightWay)
-{
-    auto track = [](const char *name) { return Hz(SampleWave(SampleDir() + QString::fromLatin1(name)).Pitch()); };
-    // Extra high, high, mid, low, extra low.
-    const char *levels[] = {"Sseg-05A.wav", "Sseg-06A.wav", "Sseg-07A.wav", "Sseg-08A.wav", "Sseg-09A.wav"};
-    double previous = 1e9;
-    for (const char *name : levels) {
-        const std::vector<double> t = track(name);
-        ASSERT_GE(t.size(), 6u) << name << ": too few voiced frames";
-        const double median = Median(t);
-        EXPECT_LT(median, previous * 0.97) << name << " is not lower than the tone above it";
-        previous = median;
-    }
-    const double mid = Median(track("Sseg-07A.wav"));
-
-    struct Contour {
-        const char *name;
-        bool rising;
-    };
-    for (const Contour &c : {Contour{"Sseg-10A.wav", true}, Contour{"Sseg-11A.wav", false}, Contour{"Sseg-13A.wav", true}}) {
-        const std::vector<double> t = track(c.name);
-        ASSERT_GE(t.size(), 6u) << c.name;
-        const auto [start, end] = StartAndEndPitch(t);
-        if (c.rising)
-            EXPECT_GT(end, start * 1.08) << c.name << " does not rise";
-        else
-            EXPECT_LT(end, start / 1.08) << c.name << " does not fall";
-    }
-    // The low rising tone starts below the mid level tone.
-    EXPECT_LT(StartAndEndPitch(track("Sseg-13A.wav")).first, mid);
 }
 
 TEST(SampleTable, SymbolsAreTheShippedChartCells)

@@ -4,10 +4,12 @@
 #
 # phones$: tokens "name:ms" naming rows of the phone table; "/name:ms" glides
 #   into the phone (its targets are reached at its end, not its start);
-#   "<ms" and ">ms" fade the sound in at the start and out at the end.
+#   "<ms" fades the sound in from where it stands, ">ms" fades it out up to
+#   where it stands.
 # pitch$: "A-B" falls or rises linearly from A to B Hz over the sound;
 #   "chao:DIGITS" follows Chao tone letters (1 lowest, 5 highest) evenly
-#   over the sound, moving in semitones.
+#   over the sound, moving in semitones. Fades at the very start and end are
+#   left out: the contour is whole where the sound is heard in full.
 # The phone table must have been read into the Table object "phoneTable".
 
 # Chao levels: 1 is 88 Hz, each step 3.25 semitones up (13 semitones in all).
@@ -19,16 +21,16 @@ procedure synth: .out$, .phones$, .pitch$
 	# The same recipe gives the same noise, whatever was made before it.
 	random_initializeWithSeedUnsafelyButPredictably (1)
 	.tokens$# = splitByWhitespace$# (.phones$)
-	.fadeIn = 0
-	.fadeOut = 0
+	.fades = 0
 	.n = 0
 	.total = 0
 	for .k to size (.tokens$#)
 		.tok$ = .tokens$# [.k]
-		if left$ (.tok$, 1) = "<"
-			.fadeIn = number (mid$ (.tok$, 2, 10)) / 1000
-		elsif left$ (.tok$, 1) = ">"
-			.fadeOut = number (mid$ (.tok$, 2, 10)) / 1000
+		if left$ (.tok$, 1) = "<" or left$ (.tok$, 1) = ">"
+			.fades += 1
+			.fadeIn [.fades] = left$ (.tok$, 1) = "<"
+			.fadeAt [.fades] = .total
+			.fadeLength [.fades] = number (mid$ (.tok$, 2, 10)) / 1000
 		else
 			.n += 1
 			.glide [.n] = left$ (.tok$, 1) = "/"
@@ -136,10 +138,21 @@ procedure synth: .out$, .phones$, .pitch$
 	Add nasal antiformant bandwidth point: 1, 0, 100
 	Add frication formant amplitude point: 2, 0, 0
 
-	# The pitch contour, sampled every 5 ms, times the phones' pitch factors.
+	# The pitch contour runs between the fades at the edges, so its ends are
+	# heard at full strength; it is sampled every 5 ms and multiplied by the
+	# phones' pitch factors.
+	.pitchFrom = 0
+	.pitchTo = .total
+	for .i to .fades
+		if .fadeIn [.i] and .fadeAt [.i] = 0
+			.pitchFrom = .fadeLength [.i]
+		elsif not .fadeIn [.i] and .fadeAt [.i] = .total
+			.pitchTo = .total - .fadeLength [.i]
+		endif
+	endfor
 	for .i from 0 to ceiling (.total / 0.005)
 		.t = min (.i * 0.005, .total)
-		@synth_pitchAt: .pitch$, .t / .total
+		@synth_pitchAt: .pitch$, max (0, min (1, (.t - .pitchFrom) / (.pitchTo - .pitchFrom)))
 		selectObject: .pf
 		.factor = Get value at time: .t
 		selectObject: .kg
@@ -149,12 +162,16 @@ procedure synth: .out$, .phones$, .pitch$
 	selectObject: .kg
 	.raw = To Sound
 	.snd = Resample: synth.rate, 50
-	if .fadeIn > 0
-		Formula: "if x < .fadeIn then self * (0.5 - 0.5 * cos (pi * x / .fadeIn)) else self fi"
-	endif
-	if .fadeOut > 0
-		Formula: "if x > .total - .fadeOut then self * (0.5 - 0.5 * cos (pi * (.total - x) / .fadeOut)) else self fi"
-	endif
+	# Raised-cosine fades; a fade-in starts from silence, a fade-out ends in it.
+	for .i to .fades
+		.a = .fadeAt [.i]
+		.len = .fadeLength [.i]
+		if .fadeIn [.i]
+			Formula: "if x >= .a and x < .a + .len then self * (0.5 - 0.5 * cos (pi * (x - .a) / .len)) else self fi"
+		else
+			Formula: "if x > .a - .len and x <= .a then self * (0.5 - 0.5 * cos (pi * (.a - x) / .len)) else self fi"
+		endif
+	endfor
 	@synth_save: .snd, .out$
 	removeObject: .kg, .pf, .raw, .snd
 endproc
