@@ -27,9 +27,9 @@ void ReadTable(const QString &name, int fields, QList<SampleRecipe> &out)
             continue;
         }
         if (praat)
-            out.append({v[0], v[1], QStringLiteral("Praat"), v[3]});
+            out.append({v[0], v[1], QStringLiteral("Praat"), v[2], v[3]});
         else
-            out.append({v[0], v[1], v[3].isEmpty() ? QString() : QStringLiteral("espeak-ng"), QString()});
+            out.append({v[0], v[1], v[3].isEmpty() ? QString() : QStringLiteral("espeak-ng"), v[2], QString()});
     }
 }
 

@@ -8,6 +8,7 @@ struct SampleRecipe {
     QString file;    // "Con-07a", without ".wav"
     QString symbol;  // what the chart cell shows
     QString maker;   // "espeak-ng", "Praat" or empty
+    QString sound;   // what the cell stands for
     QString phones;  // the Praat recipe's phones
 };
 

@@ -65,7 +65,8 @@ generate_one() {
     fi
     # No dither: the padding and the template stay true silence.
     # shellcheck disable=SC2086
-    if ! espeak-ng -v "$voice" $opts -s "$SPEED" -w "$WORK/raw.wav" "$input" ||
+    # A recipe's own options come last, so its "-s" (slower) wins.
+    if ! espeak-ng -v "$voice" -s "$SPEED" $opts -w "$WORK/raw.wav" "$input" ||
        ! sox -D "$WORK/raw.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$WORK/out.wav" \
              silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
              norm -3 pad 0.05 0.15 ||

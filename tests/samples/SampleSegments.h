@@ -1,0 +1,28 @@
+#pragma once
+// Stretches of a sample the consonant and diacritic tests look at, found by
+// level alone: the vowels around a consonant, the gap between them, a burst.
+#include <QString>
+
+#include "SampleWave.h"
+
+// The first and the last loud stretch of at least 0.12 s (the vowels of
+// "a C a"), and the stretch between them; empty spans when there are not two.
+struct VowelFrame {
+    Span before, gap, after;
+    bool ok = false;
+};
+VowelFrame FindVowelFrame(const SampleWave &w);
+
+// Loudest 5 ms level (dB) between lo and hi Hz within the span.
+double BandPeak(const SampleWave &w, Span span, double lo, double hi);
+
+// Share of the 10 ms frames of the span that are voiced.
+double VoicedShare(const SampleWave &w, Span span);
+
+// F0 (Hz) and H1-H2 (dB) over 60 ms around t.
+struct Harmonics {
+    double f0 = 0, h1h2 = 0;
+};
+Harmonics HarmonicsAt(const SampleWave &w, double t);
+
+QString CellFile(const char *part, int cell, char ending);
