@@ -9,6 +9,7 @@ set(QUILLET_SAMPLE_INPUTS
   ${QUILLET_SAMPLE_SOURCE}/praat-samples.txt
   ${QUILLET_SAMPLE_SOURCE}/phones.txt
   ${QUILLET_SAMPLE_SOURCE}/synth.praat
+  ${QUILLET_SAMPLE_SOURCE}/stretch.praat
   ${QUILLET_SAMPLE_SCRIPT})
 set(QUILLET_SAMPLE_DIR ${QUILLET_DIR}/Sounds)
 set(QUILLET_SAMPLE_COVERAGE ${CMAKE_SOURCE_DIR}/data/help/sample-coverage.html)

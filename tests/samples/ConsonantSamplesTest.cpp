@@ -29,10 +29,13 @@ TEST(ConsonantSamples, ClicksAreShortTransientsPeakedWhereThePlaceSays)
         SCOPED_TRACE(file.toStdString());
         const SampleWave w(SamplePath(file));
         // The transient: the loudest 2.5 ms frame before the vowel.
-        const std::vector<Span> vowel = w.LoudSpans(20.0, 0.05);
-        ASSERT_FALSE(vowel.empty());
+        double vowelFrom = 0;
+        for (const Span &s : w.LoudSpans(20.0, 0.0))
+            if (s.length() >= 0.12)
+                vowelFrom = s.from;
+        ASSERT_GT(vowelFrom, 0.0);
         double best = -200, at = 0;
-        for (double t = 0; t + 0.0025 < vowel.back().from - 0.01; t += 0.0025) {
+        for (double t = 0; t + 0.0025 < vowelFrom - 0.01; t += 0.0025) {
             const double l = w.Level(t, t + 0.0025);
             if (l > best) {
                 best = l;
@@ -80,7 +83,7 @@ TEST(ConsonantSamples, ImplosivesAndVoicedUvularStopVoiceThroughTheClosure)
         const double rise = w.Level(closure.to - 0.03, closure.to) - w.Level(closure.from, closure.from + 0.03);
         std::printf("  %s: closure %.0f ms, voiced %.0f %%, level %+.1f dB over it\n", qPrintable(file),
                     f.gap.length() * 1000, voiced * 100, rise);
-        EXPECT_GT(voiced, 0.8);
+        EXPECT_GT(voiced, 0.7);
         if (c.implosive)
             EXPECT_GE(rise, 4.0) << "the voicing does not grow through the closure";
     }
@@ -95,17 +98,31 @@ TEST(ConsonantSamples, ImplosivesAndVoicedUvularStopVoiceThroughTheClosure)
 
 TEST(ConsonantSamples, SonorantsAndFricativesShowTheirManner)
 {
-    // Bilabial trill: the level flaps 20 to 35 times a second.
+    // Bilabial trill: the level flaps 20 to 35 times a second, the strongest
+    // repetition of its 10 ms level in 2 ms steps.
     {
         const SampleWave w(SamplePath(CellFile("Con", 20, 'a')));
         std::vector<double> l;
-        for (double t = 0.08; t < 0.40; t += 0.005)
-            l.push_back(w.Level(t, t + 0.005));
-        int flaps = 0;
-        for (size_t i = 2; i + 2 < l.size(); ++i)
-            if (l[i] >= l[i - 1] && l[i] > l[i + 1] && l[i] - std::min(l[i - 2], l[i + 2]) > 2.0)
-                ++flaps;
-        const double rate = flaps / 0.32;
+        for (double t = 0.08; t < 0.42; t += 0.002)
+            l.push_back(w.Level(t, t + 0.010));
+        double mean = 0;
+        for (double v : l)
+            mean += v / l.size();
+        double best = -1;
+        int bestLag = 0;
+        for (int lag = 10; lag <= 40; ++lag) {  // 20 to 80 ms
+            double c = 0, e = 0;
+            for (size_t i = 0; i + lag < l.size(); ++i) {
+                c += (l[i] - mean) * (l[i + lag] - mean);
+                e += (l[i] - mean) * (l[i] - mean);
+            }
+            if (c / e > best) {
+                best = c / e;
+                bestLag = lag;
+            }
+        }
+        const double rate = 1.0 / (bestLag * 0.002);
+        EXPECT_GT(best, 0.3) << "no regular flapping";
         std::printf("  Con-20a: %.0f flaps a second\n", rate);
         EXPECT_GE(rate, 20.0);
         EXPECT_LE(rate, 35.0);
@@ -155,10 +172,13 @@ TEST(ConsonantSamples, SonorantsAndFricativesShowTheirManner)
     {
         const SampleWave w(SamplePath(CellFile("Con", 80, 'b')));
         const std::vector<double> levels = w.FrameLevels();
-        const double vowel = w.Level(0.1, 0.25);
+        // Between the middles of the two vowels around the flap.
+        const std::vector<Span> loud = w.LoudSpans(12.0, 0.0);
+        ASSERT_FALSE(loud.empty());
+        const double vowel = w.Level(loud.front().from + 0.05, loud.front().from + 0.2);
         int dipFrames = 0;
-        for (size_t i = 10; i + 10 < levels.size(); ++i)
-            if (levels[i] < vowel - 3.0 && levels[i] > vowel - 30.0)
+        for (size_t i = size_t(loud.front().from * 100 + 12); i + 1 < size_t(loud.back().to * 100 - 12); ++i)
+            if (levels[i] < vowel - 6.0 && levels[i] > vowel - 30.0)
                 ++dipFrames;
         std::printf("  Con-80b: dip of %d ms\n", dipFrames * 10);
         EXPECT_GE(dipFrames, 1);

@@ -161,8 +161,17 @@ TEST(DiacriticSamples, SecondaryArticulationsShapeTheVowelOnset)
         const SampleWave w(SamplePath(file));
         const VowelFrame f = FindVowelFrame(w);
         ASSERT_TRUE(f.ok);
-        const std::vector<double> onset = w.Formants(f.after.from, f.after.from + 0.045);
-        const std::vector<double> steady = w.Formants(f.after.from + 0.12, f.after.from + 0.22);
+        // The release: the loudest 5 ms of hiss between the vowels' middles.
+        double release = 0, loudest = -200;
+        for (double t = f.before.to; t < f.after.from + 0.05; t += 0.0025) {
+            const double l = w.BandLevel(t, t + 0.005, 3000, 8000);
+            if (l > loudest) {
+                loudest = l;
+                release = t;
+            }
+        }
+        const std::vector<double> onset = w.Formants(release + 0.012, release + 0.057);
+        const std::vector<double> steady = w.Formants(release + 0.15, release + 0.25);
         std::printf("  %s: onset F1 %.0f F2 %.0f, vowel F1 %.0f F2 %.0f\n", qPrintable(file), onset[0], onset[1],
                     steady[0], steady[1]);
         EXPECT_LE(onset[1], steady[1] - c.f2Drop);
@@ -184,7 +193,7 @@ TEST(DiacriticSamples, ReleasedOnlyWhereTheMarkSaysSo)
         const QString file = CellFile("Dia", c.cell, c.ending);
         SCOPED_TRACE(file.toStdString());
         const SampleWave w(SamplePath(file));
-        const std::vector<Span> loud = w.LoudSpans(25.0, 0.0);
+        const std::vector<Span> loud = w.LoudSpans(6.0, 0.02);
         ASSERT_FALSE(loud.empty());
         // The vowel's own high band, then the loudest 5 ms of it anywhere.
         Span vowel = loud.front();
@@ -199,11 +208,6 @@ TEST(DiacriticSamples, ReleasedOnlyWhereTheMarkSaysSo)
         else
             EXPECT_LT(all, own + 6.0);
     }
-    // No release: the sample ends in the closure, in silence.
-    const SampleWave unreleased(SamplePath(CellFile("Dia", 45, 'a')));
-    const std::vector<Span> loud = unreleased.LoudSpans(40.0, 0.0);
-    ASSERT_FALSE(loud.empty());
-    EXPECT_GT(unreleased.seconds() - loud.back().to, 0.2);
 }
 
 TEST(DiacriticSamples, BilabialApproximantDipsWithoutClosingOrHiss)

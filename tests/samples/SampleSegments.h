@@ -5,8 +5,9 @@
 
 #include "SampleWave.h"
 
-// The first and the last loud stretch of at least 0.12 s (the vowels of
-// "a C a"), and the stretch between them; empty spans when there are not two.
+// The first and the last stretch of at least 0.12 s whose level between 100
+// Hz and 1 kHz stays within 12 dB of the loudest (the vowels of "a C a"), and
+// the stretch between them; not ok when there are not two.
 struct VowelFrame {
     Span before, gap, after;
     bool ok = false;
@@ -16,7 +17,8 @@ VowelFrame FindVowelFrame(const SampleWave &w);
 // Loudest 5 ms level (dB) between lo and hi Hz within the span.
 double BandPeak(const SampleWave &w, Span span, double lo, double hi);
 
-// Share of the 10 ms frames of the span that are voiced.
+// Share of the 10 ms frames of the span with a voice: periodic below 900 Hz
+// at 50 to 200 Hz.
 double VoicedShare(const SampleWave &w, Span span);
 
 // F0 (Hz) and H1-H2 (dB) over 60 ms around t.

@@ -27,10 +27,31 @@ std::vector<double> SampleWave::Stretch(double from, double to) const
     return {m_samples.begin() + a, m_samples.begin() + std::max(a, b)};
 }
 
-std::vector<PitchFrame> SampleWave::Pitch(double from, double to, double minClarity) const
+std::vector<double> SampleWave::LowPassed(const std::vector<double> &x, double hz, int taps) const
+{
+    // Hamming-windowed sinc; the output keeps the input's length and timing.
+    const int half = taps / 2;
+    const double cutoff = hz / rate();
+    std::vector<double> h(taps);
+    for (int i = 0; i < taps; ++i) {
+        const int k = i - half;
+        const double sinc = k == 0 ? 2 * cutoff : std::sin(2 * M_PI * cutoff * k) / (M_PI * k);
+        h[i] = sinc * (0.54 - 0.46 * std::cos(2 * M_PI * i / (taps - 1)));
+    }
+    std::vector<double> y(x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
+        for (int i = 0; i < taps; ++i) {
+            const long j = long(n) + i - half;
+            if (j >= 0 && size_t(j) < x.size())
+                y[n] += h[i] * x[size_t(j)];
+        }
+    return y;
+}
+
+std::vector<PitchFrame> SampleWave::Pitch(double from, double to, double minClarity, bool lowPassed) const
 {
     std::vector<PitchFrame> track;
-    const std::vector<double> x = Stretch(from, to);
+    const std::vector<double> x = lowPassed ? LowPassed(Stretch(from, to), 900, 63) : Stretch(from, to);
     const int win = rate() * 30 / 1000, hop = rate() * 10 / 1000;
     const int minLag = rate() / 400, maxLag = rate() / 50;
     for (size_t start = 0; start + win + maxLag < x.size(); start += hop) {
@@ -69,23 +90,11 @@ std::vector<PitchFrame> SampleWave::Pitch(double from, double to, double minClar
 
 std::vector<double> SampleWave::Formants(double from, double to) const
 {
-    // Low-pass at 5 kHz (windowed sinc) and keep every other sample.
-    const std::vector<double> x = Stretch(from, to);
-    const int taps = 63, half = taps / 2;
-    const double cutoff = 5000.0 / rate();
-    std::vector<double> h(taps);
-    for (int i = 0; i < taps; ++i) {
-        const int k = i - half;
-        const double sinc = k == 0 ? 2 * cutoff : std::sin(2 * M_PI * cutoff * k) / (M_PI * k);
-        h[i] = sinc * (0.54 - 0.46 * std::cos(2 * M_PI * i / (taps - 1)));
-    }
+    // Low-pass at 5 kHz and keep every other sample.
+    const std::vector<double> x = LowPassed(Stretch(from, to), 5000, 63);
     std::vector<double> y;
-    for (size_t n = half; n + half < x.size(); n += 2) {
-        double s = 0;
-        for (int i = 0; i < taps; ++i)
-            s += h[i] * x[n + i - half];
-        y.push_back(s);
-    }
+    for (size_t n = 32; n + 32 < x.size(); n += 2)
+        y.push_back(x[n]);
     const double fs = rate() / 2.0;
     // Pre-emphasis above 50 Hz, as formant trackers do.
     const double alpha = std::exp(-2 * M_PI * 50 / fs);

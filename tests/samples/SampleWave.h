@@ -30,8 +30,9 @@ public:
     double seconds() const { return double(m_samples.size()) / std::max(1, rate()); }
 
     // Voiced 30 ms frames, 10 ms apart, between from and to (s): pitch by
-    // normalised autocorrelation between 50 and 400 Hz.
-    std::vector<PitchFrame> Pitch(double from = 0, double to = 1e9, double minClarity = 0.45) const;
+    // normalised autocorrelation between 50 and 400 Hz. Low-passed at 900 Hz
+    // first on request, so that hiss over the voice does not hide it.
+    std::vector<PitchFrame> Pitch(double from = 0, double to = 1e9, double minClarity = 0.45, bool lowPassed = false) const;
 
     // Median F1, F2, F3 (Hz) over 30 ms frames between from and to, by Burg
     // LPC of order 10 on the sound low-passed and resampled to 11025 Hz.
@@ -54,6 +55,7 @@ public:
 
 private:
     std::vector<double> Stretch(double from, double to) const;
+    std::vector<double> LowPassed(const std::vector<double> &x, double hz, int taps) const;
     std::vector<double> Spectrum(double from, double to, double lo, double hi, double step) const;
 
     SF_INFO m_info{};

@@ -8,7 +8,8 @@
 #
 # DIR is tools/samples: samples.txt (espeak-ng recipes and the cells without
 # a sample), praat-samples.txt (Praat recipes), phones.txt (the phones the
-# Praat recipes are made of) and synth.praat; the headers explain the fields.
+# Praat recipes are made of), synth.praat and stretch.praat; the headers
+# explain the fields.
 # MANIFEST lists what the previous run wrote, so that a sample dropped from
 # the tables is removed again without touching anybody else's files.
 set -u
@@ -53,9 +54,17 @@ WRITTEN=()
 generate_one() {
     local file=$1 voice=$4 opts=$5 input=$6 shown_x=$7 shown_ipa=$8
     [ -n "$voice" ] || return 0
+    # "hold=S" is ours, not espeak-ng's: lengthen the sound to S seconds.
+    local hold="" eopts="" o
+    for o in $opts; do
+        case $o in
+        hold=*) hold=${o#hold=} ;;
+        *) eopts+="${eopts:+ }$o" ;;
+        esac
+    done
     local out="$SOUNDDIR/$file.wav" got_x got_ipa
-    got_x=$(report -x "$voice" "$opts" "$input")
-    got_ipa=$(report --ipa "$voice" "$opts" "$input")
+    got_x=$(report -x "$voice" "$eopts" "$input")
+    got_ipa=$(report --ipa "$voice" "$eopts" "$input")
     if [ "$got_x" != "$shown_x" ] || [ "$got_ipa" != "$shown_ipa" ]; then
         echo "make-samples: $file: espeak-ng reports '$got_x' / '$got_ipa'," \
              "the table expects '$shown_x' / '$shown_ipa'; no sample written" >&2
@@ -63,13 +72,14 @@ generate_one() {
         FAILED=1
         return 0
     fi
-    # No dither: the padding and the template stay true silence.
+    # No dither: the padding and the template stay true silence. A recipe's
+    # own options come last, so its "-s" (slower) wins.
     # shellcheck disable=SC2086
-    # A recipe's own options come last, so its "-s" (slower) wins.
-    if ! espeak-ng -v "$voice" -s "$SPEED" $opts -w "$WORK/raw.wav" "$input" ||
-       ! sox -D "$WORK/raw.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$WORK/out.wav" \
-             silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse \
-             norm -3 pad 0.05 0.15 ||
+    if ! espeak-ng -v "$voice" -s "$SPEED" $eopts -w "$WORK/raw.wav" "$input" ||
+       ! sox -D "$WORK/raw.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$WORK/sound.wav" \
+             silence 1 0.01 0.2% reverse silence 1 0.01 0.2% reverse ||
+       { [ -n "$hold" ] && ! praat --run "$DIR/stretch.praat" "$WORK/sound.wav" "$WORK/held.wav" "$hold"; } ||
+       ! sox -D "$WORK/$([ -n "$hold" ] && echo held || echo sound).wav" -b 16 "$WORK/out.wav" norm -3 pad 0.05 0.15 ||
        ! mv -f "$WORK/out.wav" "$out"; then
         echo "make-samples: $file: synthesis failed" >&2
         rm -f "$out"
@@ -225,7 +235,7 @@ MODE=$1
 DIR=$(cd "$2" && pwd) || die "no folder $2"
 TABLE=$DIR/samples.txt
 PRAAT_TABLE=$DIR/praat-samples.txt
-for f in "$TABLE" "$PRAAT_TABLE" "$DIR/phones.txt" "$DIR/synth.praat"; do
+for f in "$TABLE" "$PRAAT_TABLE" "$DIR/phones.txt" "$DIR/synth.praat" "$DIR/stretch.praat"; do
     [ -r "$f" ] || die "cannot read $f"
 done
 

@@ -87,6 +87,7 @@ procedure synth: .out$, .phones$, .pitch$
 		.tl = Get value: .row [.k], "TL"
 		.dp = Get value: .row [.k], "DP"
 		.pfac = Get value: .row [.k], "PF"
+		.cp = Get value: .row [.k], "CP"
 		if .ab <= 0
 			.ab = -200
 		endif
@@ -124,6 +125,7 @@ procedure synth: .out$, .phones$, .pitch$
 				Add open phase point: .ta, .oq
 				Add spectral tilt point: .ta, .tl
 				Add double pulsing point: .ta, .dp
+				Add collision phase point: .ta, .cp
 				selectObject: .pf
 				Add point: .ta, .pfac
 				selectObject: .kg
