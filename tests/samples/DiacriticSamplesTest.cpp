@@ -230,3 +230,30 @@ TEST(DiacriticSamples, BilabialApproximantDipsWithoutClosingOrHiss)
     EXPECT_GT(VoicedShare(w, {dipAt - 0.02, dipAt + 0.02}), 0.9);
     EXPECT_LT(BandPeak(w, {dipAt - 0.03, dipAt + 0.03}, 3000, 8000), BandPeak(w, {loud.front().from + 0.05, loud.front().from + 0.2}, 3000, 8000) + 3.0);
 }
+
+TEST(DiacriticSamples, NonSyllabicVowelAndFrictionOfRaisedR)
+{
+    // ae̯: one syllable, no dip between a and e, F2 rising to e's.
+    for (char ending : {'a', 'b'}) {
+        const QString file = CellFile("Dia", 13, ending);
+        SCOPED_TRACE(file.toStdString());
+        const SampleWave w(SamplePath(file));
+        const std::vector<Span> syllables = w.LoudSpans(15.0, 0.03);
+        ASSERT_EQ(syllables.size(), ending == 'a' ? 1u : 2u);
+        const Span last = syllables.back();
+        const double start = w.Formants(last.from + 0.05, last.from + 0.15)[1];
+        const double end = w.Formants(last.to - 0.07, last.to - 0.02)[1];
+        std::printf("  %s: F2 %.0f Hz in a, %.0f Hz at the end\n", qPrintable(file), start, end);
+        EXPECT_GT(end - start, 400) << "no glide to e";
+    }
+    // ɹ̝: the low F3 of ɹ with voicing and hiss.
+    // The hiss upsets linear prediction; F3 is the strongest peak between 1.5
+    // and 2.8 kHz, where a plain vowel has it near 2.5 kHz.
+    const SampleWave w(SamplePath(CellFile("Dia", 31, 'a')));
+    const double f3 = w.PeakFrequency(0.12, 0.36, 1500, 2800);
+    const double hiss = BandPeak(w, {0.12, 0.36}, 3000, 8000) - BandPeak(w, {0.48, 0.60}, 3000, 8000);
+    std::printf("  Dia-31a: F3 %.0f Hz, hiss %.1f dB over the vowel\n", f3, hiss);
+    EXPECT_LT(f3, 2000);
+    EXPECT_GT(hiss, 10.0);
+    EXPECT_GT(VoicedShare(w, {0.12, 0.36}), 0.7);
+}
