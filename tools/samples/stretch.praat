@@ -7,6 +7,9 @@ form Stretch
 	sentence out
 	real seconds
 endform
+# Overlap-add places voiceless stretches at random: the same input must give
+# the same file.
+random_initializeWithSeedUnsafelyButPredictably (1)
 sound = Read from file: in$
 duration = Get total duration
 if duration < seconds

@@ -11,6 +11,9 @@ form Retone
 	sentence out
 	word digits
 endform
+# Overlap-add places voiceless stretches at random: the same input must give
+# the same file.
+random_initializeWithSeedUnsafelyButPredictably (1)
 sound = Read from file: in$
 intensity = To Intensity: 60, 0.01, "yes"
 loudest = Get maximum: 0, 0, "parabolic"
