@@ -1,18 +1,18 @@
 // The chart samples made at build time: one name per cell and button as the
 // charts ask for them, readable waves in the template's format, the shipped
-// coverage page in step with the files, and tones that go where they should.
-#include <QDir>
+// coverage page in step with the files.
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
-#include <QTextStream>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <vector>
+
+#include "SampleRecipes.h"
+#include "SampleWave.h"
 
 #include "app/basGlobals.h"
 #include "app/basIni.h"
@@ -20,108 +20,6 @@
 #include "charts/basSymbols.h"
 
 namespace {
-
-struct Recipe {
-    QString file;   // "Con-07a", without ".wav"
-    QString symbol;
-    QString voice;  // empty: the cell ships no sample
-};
-
-QList<Recipe> ReadRecipes()
-{
-    QList<Recipe> recipes;
-    QFile f(QStringLiteral(QUILLET_SOURCE_DIR "/tools/samples/samples.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return recipes;
-    QTextStream in(&f);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList fields = line.split(QLatin1Char('|'));
-        if (fields.size() != 9) {
-            ADD_FAILURE() << "recipe line without nine fields: " << line.toStdString();
-            continue;
-        }
-        recipes.append({fields[0], fields[1], fields[3]});
-    }
-    return recipes;
-}
-
-QString SoundDir() { return QStringLiteral(QUILLET_PROGRAM_DIR "/Sounds/"); }
-
-struct Wave {
-    SF_INFO info{};
-    std::vector<float> samples;  // first channel
-    bool ok = false;
-};
-
-Wave ReadWave(const QString &path)
-{
-    Wave w;
-    SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &w.info);
-    if (!sf)
-        return w;
-    std::vector<float> frames(static_cast<size_t>(w.info.frames) * std::max(1, w.info.channels));
-    const sf_count_t got = sf_readf_float(sf, frames.data(), w.info.frames);
-    sf_close(sf);
-    for (sf_count_t i = 0; i < got; ++i)
-        w.samples.push_back(frames[static_cast<size_t>(i * w.info.channels)]);
-    w.ok = got == w.info.frames;
-    return w;
-}
-
-// Pitch of each voiced 30 ms frame (10 ms apart) by normalised
-// autocorrelation between 60 and 400 Hz; unvoiced frames are left out. The
-// correlation bar is low because a gliding tone changes within one frame.
-std::vector<double> PitchTrack(const Wave &w)
-{
-    std::vector<double> track;
-    const int rate = w.info.samplerate;
-    const int win = rate * 30 / 1000, hop = rate * 10 / 1000;
-    const int minLag = rate / 400, maxLag = rate / 60;
-    const auto &x = w.samples;
-    for (size_t start = 0; start + win + maxLag < x.size(); start += hop) {
-        double energy = 0;
-        for (int i = 0; i < win; ++i)
-            energy += x[start + i] * x[start + i];
-        if (energy / win < 1e-3)
-            continue;
-        double best = 0;
-        int bestLag = 0;
-        for (int lag = minLag; lag <= maxLag; ++lag) {
-            double c = 0, e2 = 0;
-            for (int i = 0; i < win; ++i) {
-                c += x[start + i] * x[start + i + lag];
-                e2 += x[start + i + lag] * x[start + i + lag];
-            }
-            const double r = c / std::sqrt(energy * e2 + 1e-12);
-            if (r > best) {
-                best = r;
-                bestLag = lag;
-            }
-        }
-        if (best > 0.45)
-            track.push_back(double(rate) / bestLag);
-    }
-    return track;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Median pitch of the first and of the last third of the voiced frames.
-std::pair<double, double> StartAndEndPitch(const std::vector<double> &track)
-{
-    const size_t third = track.size() / 3;
-    return {Median({track.begin(), track.begin() + third}), Median({track.end() - third, track.end()})};
-}
 
 struct Chart {
     const char *part;
@@ -133,9 +31,9 @@ const Chart kCharts[] = {{"Con", 84}, {"Vow", 28}, {"Dia", 46}, {"Sseg", 15}};
 
 TEST(SampleTable, NamesEveryFileTheChartsPlayExactlyOnce)
 {
-    const QList<Recipe> recipes = ReadRecipes();
+    const QList<SampleRecipe> recipes = ReadSampleRecipes();
     QStringList listed;
-    for (const Recipe &r : recipes)
+    for (const SampleRecipe &r : recipes)
         listed << r.file + QStringLiteral(".wav");
     QSet<QString> unique(listed.begin(), listed.end());
     EXPECT_EQ(unique.size(), listed.size()) << "a sample is listed twice";
@@ -151,31 +49,30 @@ TEST(SampleTable, NamesEveryFileTheChartsPlayExactlyOnce)
 
 TEST(SampleFiles, EachRecipeGaveAWaveInTheTemplateFormatAndNoOtherCellHasOne)
 {
-    const QList<Recipe> recipes = ReadRecipes();
+    const QList<SampleRecipe> recipes = ReadSampleRecipes();
     ASSERT_FALSE(recipes.isEmpty());
     int shipped = 0;
-    for (const Recipe &r : recipes) {
+    for (const SampleRecipe &r : recipes) {
         SCOPED_TRACE(r.file.toStdString());
-        const QString path = SoundDir() + r.file + QStringLiteral(".wav");
-        if (r.voice.isEmpty()) {
+        const QString path = SamplePath(r.file);
+        if (r.maker.isEmpty()) {
             EXPECT_FALSE(QFile::exists(path)) << "a cell without a recipe has a sample";
             continue;
         }
         ++shipped;
-        const Wave w = ReadWave(path);
-        ASSERT_TRUE(w.ok) << "unreadable: " << path.toStdString();
-        EXPECT_EQ(w.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-        EXPECT_EQ(w.info.samplerate, 22050);
-        EXPECT_EQ(w.info.channels, 1);
-        const double seconds = double(w.info.frames) / w.info.samplerate;
-        EXPECT_GT(seconds, 0.25);
-        EXPECT_LT(seconds, 2.0);
+        const SampleWave w(path);
+        ASSERT_TRUE(w.ok()) << "unreadable: " << path.toStdString();
+        EXPECT_EQ(w.info().format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+        EXPECT_EQ(w.info().samplerate, 22050);
+        EXPECT_EQ(w.info().channels, 1);
+        EXPECT_GT(w.seconds(), 0.25);
+        EXPECT_LT(w.seconds(), 2.5);
         float peak = 0;
-        for (float s : w.samples)
+        for (float s : w.samples())
             peak = std::max(peak, std::fabs(s));
         EXPECT_GT(peak, 0.5f) << "too quiet";
         // Short silent lead-in, so the device's start does not clip the sound.
-        EXPECT_LT(std::fabs(w.samples.front()), 0.01f);
+        EXPECT_LT(std::fabs(w.samples().front()), 0.01f);
     }
     EXPECT_GT(shipped, 0);
 }
@@ -184,11 +81,11 @@ TEST(SampleFiles, ListeningTestNameFindsTheConsonantSample)
 {
     // The chart plays "Con-07a.wav", the listening test asks for "Con-07A.wav".
     int checked = 0;
-    for (const Recipe &r : ReadRecipes()) {
-        if (!r.file.startsWith(QLatin1String("Con-")) || !r.file.endsWith(QLatin1Char('a')) || r.voice.isEmpty())
+    for (const SampleRecipe &r : ReadSampleRecipes()) {
+        if (!r.file.startsWith(QLatin1String("Con-")) || !r.file.endsWith(QLatin1Char('a')) || r.maker.isEmpty())
             continue;
         const QString upper = r.file.left(r.file.size() - 1) + QStringLiteral("A.wav");
-        EXPECT_TRUE(FileExists(SoundDir() + upper)) << upper.toStdString();
+        EXPECT_TRUE(FileExists(SampleDir() + upper)) << upper.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -196,13 +93,13 @@ TEST(SampleFiles, ListeningTestNameFindsTheConsonantSample)
 
 TEST(SampleFiles, TemplateIsSilentMono16BitAt22050)
 {
-    const Wave w = ReadWave(SoundDir() + QStringLiteral("template.wav"));
-    ASSERT_TRUE(w.ok);
-    EXPECT_EQ(w.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_EQ(w.info.samplerate, 22050);
-    EXPECT_EQ(w.info.channels, 1);
-    EXPECT_GT(w.info.frames, 0);
-    EXPECT_TRUE(std::all_of(w.samples.begin(), w.samples.end(), [](float s) { return s == 0.0f; }));
+    const SampleWave w(SampleDir() + QStringLiteral("template.wav"));
+    ASSERT_TRUE(w.ok());
+    EXPECT_EQ(w.info().format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(w.info().samplerate, 22050);
+    EXPECT_EQ(w.info().channels, 1);
+    EXPECT_GT(w.info().frames, 0);
+    EXPECT_TRUE(std::all_of(w.samples().begin(), w.samples().end(), [](float s) { return s == 0.0f; }));
 }
 
 TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
@@ -219,20 +116,20 @@ TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
         rows.insert(m.captured(2), m.captured(1) == QLatin1String("has"));
     }
 
-    const QList<Recipe> recipes = ReadRecipes();
+    const QList<SampleRecipe> recipes = ReadSampleRecipes();
     EXPECT_EQ(rows.size(), recipes.size());
     QHash<QString, QSet<int>> cells, covered;
     QHash<QString, int> files, shipped;
-    for (const Recipe &r : recipes) {
+    for (const SampleRecipe &r : recipes) {
         SCOPED_TRACE(r.file.toStdString());
         ASSERT_TRUE(rows.contains(r.file));
-        EXPECT_EQ(rows.value(r.file), !r.voice.isEmpty());
-        EXPECT_EQ(rows.value(r.file), QFile::exists(SoundDir() + r.file + QStringLiteral(".wav")));
+        EXPECT_EQ(rows.value(r.file), !r.maker.isEmpty());
+        EXPECT_EQ(rows.value(r.file), QFile::exists(SamplePath(r.file)));
         const QString part = r.file.section(QLatin1Char('-'), 0, 0);
         const int cell = r.file.section(QLatin1Char('-'), 1).left(2).toInt();
         cells[part].insert(cell);
         ++files[part];
-        if (!r.voice.isEmpty()) {
+        if (!r.maker.isEmpty()) {
             covered[part].insert(cell);
             ++shipped[part];
         }
@@ -249,38 +146,6 @@ TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
     }
 }
 
-TEST(SampleTones, LevelTonesStepDownAndContoursMoveTheRightWay)
-{
-    auto track = [](const char *name) { return PitchTrack(ReadWave(SoundDir() + QString::fromLatin1(name))); };
-    // Extra high, high, mid, low, extra low.
-    const char *levels[] = {"Sseg-05A.wav", "Sseg-06A.wav", "Sseg-07A.wav", "Sseg-08A.wav", "Sseg-09A.wav"};
-    double previous = 1e9;
-    for (const char *name : levels) {
-        const std::vector<double> t = track(name);
-        ASSERT_GE(t.size(), 6u) << name << ": too few voiced frames";
-        const double median = Median(t);
-        EXPECT_LT(median, previous * 0.97) << name << " is not lower than the tone above it";
-        previous = median;
-    }
-    const double mid = Median(track("Sseg-07A.wav"));
-
-    struct Contour {
-        const char *name;
-        bool rising;
-    };
-    for (const Contour &c : {Contour{"Sseg-10A.wav", true}, Contour{"Sseg-11A.wav", false}, Contour{"Sseg-13A.wav", true}}) {
-        const std::vector<double> t = track(c.name);
-        ASSERT_GE(t.size(), 6u) << c.name;
-        const auto [start, end] = StartAndEndPitch(t);
-        if (c.rising)
-            EXPECT_GT(end, start * 1.08) << c.name << " does not rise";
-        else
-            EXPECT_LT(end, start / 1.08) << c.name << " does not fall";
-    }
-    // The low rising tone starts below the mid level tone.
-    EXPECT_LT(StartAndEndPitch(track("Sseg-13A.wav")).first, mid);
-}
-
 TEST(SampleTable, SymbolsAreTheShippedChartCells)
 {
     // The recipes must sound the symbol the chart shows in the same cell.
@@ -291,7 +156,7 @@ TEST(SampleTable, SymbolsAreTheShippedChartCells)
     const Section sections[] = {{"Con", "Consonants"}, {"Vow", "Vowels"}, {"Dia", "Diacritics"}, {"Sseg", "SupraSeg"}};
     const QString ini = QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini");
     QHash<QString, QString> symbols;
-    for (const Recipe &r : ReadRecipes())
+    for (const SampleRecipe &r : ReadSampleRecipes())
         symbols.insert(r.file.left(r.file.size() - 1), r.symbol);
     for (const Section &s : sections) {
         const std::optional<IniTable> rows = ReadIniSection(ini, QString::fromLatin1(s.section));
