@@ -102,34 +102,51 @@ int TranscriptionComparisonView::HeightForWidth(int iWidth) const
     return bands * (2 * RowHeight() + kBandGap) + QFontMetrics(font()).height();
 }
 
-QString TranscriptionComparisonView::Summary() const
+TranscriptionComparisonView::SummaryParts TranscriptionComparisonView::Parts() const
 {
+    SummaryParts parts;
     if (!m_alignment)
-        return QString();
+        return parts;
     int counts[4] = {};
     for (const AlignedSymbol &s : m_alignment->Symbols())
         ++counts[int(s.kind)];
-    if (m_alignment->Exact())
-        return QStringLiteral("All %1 symbols right.").arg(counts[int(AlignedSymbol::Kind::Match)]);
-    QStringList parts;
+    if (m_alignment->Exact()) {
+        parts.chips.append({AlignedSymbol::Kind::Match,
+                            QStringLiteral("All %1 symbols right").arg(counts[int(AlignedSymbol::Kind::Match)])});
+        return parts;
+    }
+    const int n = m_alignment->Differences();
+    parts.lead = QStringLiteral("%1 %2:").arg(n).arg(n == 1 ? QStringLiteral("difference") : QStringLiteral("differences"));
     const std::pair<AlignedSymbol::Kind, const char *> words[] = {{AlignedSymbol::Kind::Substitution, "different"},
                                                                   {AlignedSymbol::Kind::Missing, "missing"},
                                                                   {AlignedSymbol::Kind::Extra, "extra"}};
     for (const auto &[kind, word] : words)
-        if (const int n = counts[int(kind)])
-            parts << QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(word));
-    const int n = m_alignment->Differences();
-    return QStringLiteral("%1 %2: %3.")
-        .arg(n)
-        .arg(n == 1 ? QStringLiteral("difference") : QStringLiteral("differences"))
-        .arg(parts.join(QStringLiteral(", ")));
+        if (const int k = counts[int(kind)])
+            parts.chips.append({kind, QStringLiteral("%1 %2").arg(k).arg(QString::fromLatin1(word))});
+    return parts;
+}
+
+QString TranscriptionComparisonView::Summary() const
+{
+    const SummaryParts parts = Parts();
+    QStringList chips;
+    for (const auto &[kind, text] : parts.chips)
+        chips << text;
+    if (chips.isEmpty())
+        return QString();
+    return (parts.lead.isEmpty() ? QString() : parts.lead + QLatin1Char(' ')) + chips.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
 }
 
 void TranscriptionComparisonView::paintEvent(QPaintEvent *)
 {
-    if (!m_alignment)
-        return;
     QPainter p(this);
+    if (!m_alignment) {
+        p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        p.drawText(rect().adjusted(LabelWidth(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                   QStringLiteral("Verify sets your transcription against the correct one, symbol by symbol."));
+        return;
+    }
     int bands = 1;
     const QVector<Cell> cells = Layout(width(), &bands);
     const int rowH = RowHeight();
@@ -156,9 +173,22 @@ void TranscriptionComparisonView::paintEvent(QPaintEvent *)
             p.drawText(rect, Qt::AlignCenter, Shown(text));
         }
     }
+    // The count of each kind on its own colour: the key to the boxes above.
     p.setFont(font());
-    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
     const int textTop = bands * (2 * rowH + kBandGap);
-    p.drawText(QRect(LabelWidth(), textTop, width() - LabelWidth(), height() - textTop), Qt::AlignLeft | Qt::AlignTop,
-               Summary());
+    const SummaryParts parts = Parts();
+    int x = LabelWidth();
+    if (!parts.lead.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(x, textTop, fm.horizontalAdvance(parts.lead), fm.height()), Qt::AlignLeft, parts.lead);
+        x += fm.horizontalAdvance(parts.lead) + kPad;
+    }
+    for (const auto &[kind, text] : parts.chips) {
+        const QRect chip(x, textTop, fm.horizontalAdvance(text) + 2 * kPad, fm.height());
+        p.fillRect(chip, Colour(kind));
+        p.setPen(Qt::black);
+        p.drawText(chip, Qt::AlignCenter, text);
+        x = chip.right() + 1 + kPad;
+    }
 }

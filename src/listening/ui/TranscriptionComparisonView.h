@@ -35,6 +35,11 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    struct SummaryParts {
+        QString lead; // "2 differences:"
+        QVector<std::pair<AlignedSymbol::Kind, QString>> chips;
+    };
+    SummaryParts Parts() const;
     struct Cell {
         QRect correct, typed;
         AlignedSymbol symbol;
