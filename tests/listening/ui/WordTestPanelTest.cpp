@@ -288,4 +288,21 @@ TEST_F(WordTestFixture, ClosingDuringTheFirstSecondPlaysNothing)
     ExpectNoTest();
 }
 
+TEST_F(WordTestFixture, ClosingWhileAWordPlaysEndsTheTest)
+{
+    StartTest(0);
+    ASSERT_TRUE(win);
+    // Next Word, then Replay, each on a new test's window.
+    for (bool next : {true, false}) {
+        onPlay = [this] { frame->CloseChild(win); };
+        Click(next ? Panel()->cmdNext : Panel()->cmdReplay);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(win);
+        ExpectNoTest();
+        StartTest(0);
+        ASSERT_TRUE(win);
+    }
+    Stop();
+}
+
 } // namespace
