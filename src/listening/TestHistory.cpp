@@ -245,12 +245,20 @@ QVector<TestAnswerRecord> TestHistory::Read(const QString &sKind, const QString 
         q.addBindValue(sSource);
     if (!q.exec())
         return out;
+    // Rows of one source share its kind and source, and a run's rows its start.
+    qint64 lastRun = -1;
+    QDateTime runStarted;
     while (q.next()) {
         TestAnswerRecord r;
         r.Time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
-        r.RunStarted = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong(), Qt::UTC);
-        r.Kind = q.value(2).toString();
-        r.Source = q.value(3).toString();
+        const qint64 run = q.value(1).toLongLong();
+        if (run != lastRun) {
+            lastRun = run;
+            runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
+        }
+        r.RunStarted = runStarted;
+        r.Kind = sKind.isEmpty() ? q.value(2).toString() : sKind;
+        r.Source = sSource.isEmpty() ? q.value(3).toString() : sSource;
         r.Item = q.value(4).toString();
         r.Answer = q.value(5).toString();
         r.Correct = q.value(6).toInt() != 0;

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "app/Clock.h"
 #include "app/ClockTimer.h"
 #include "app/basGlobals.h"
 #include "charts/ChartModel.h"
+#include "listening/TestHistory.h"
 #include "listening/basTestGlobals.h"
 #include "listening/basTestGroups.h"
 
@@ -14,6 +16,12 @@ TestRun::TestRun(ClockTimer *timer, Hooks hooks, QObject *parent)
 {
     if (m_timer)
         connect(m_timer, &ClockTimer::timeout, this, &TestRun::Tick);
+}
+
+TestRun::~TestRun()
+{
+    if (m_runStarted.isValid())
+        SetTestAnswerObserver({});
 }
 
 QString TestRun::SampleName(const QString &sGroup, int iCell)
@@ -40,6 +48,9 @@ void TestRun::Start()
     gbTestMode = true;
     gbTestItemPending = false;
     m_playable = Playable(gsTestGroup, gaTestItems, m_hooks.SampleExists);
+    m_runStarted = QDateTime::currentDateTimeUtc();
+    m_attempts = 0;
+    SetTestAnswerObserver([this](int iResult, std::optional<int> iIndex) { Answered(iResult, iIndex); });
     if (m_timer)
         m_timer->start(kPauseMs);
     SetTestTimer();
@@ -50,6 +61,8 @@ void TestRun::Stop()
     if (!gbTestMode)
         return;
     TallyTestResults(m_playable);
+    SetTestAnswerObserver({});
+    m_runStarted = {};
     gbTestMode = false;
     if (ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr) {
         HideMarks(chart);
@@ -143,8 +156,46 @@ void TestRun::Tick()
     giTestItem = gaTestItems[p];
     if (m_hooks.Play)
         m_hooks.Play(SampleName(gsTestGroup, giTestItem));
+    m_playedAtMs = TheClock().NowMs();
+    m_attempts = 0;
     emit ItemPlayed(giTestItem);
     gbTestItemPending = true;
     gbTestItemCorrect = false;
     m_timer->start(kAnswerMs);
+}
+
+QString TestRun::Symbol(ChartModel *chart, int iCell) const
+{
+    if (chart && iCell >= 0 && iCell < chart->CellCount()) {
+        const QString text = ChartModel::CellText(chart->Cell(iCell));
+        if (!text.isEmpty())
+            return text;
+    }
+    return SampleName(gsTestGroup, iCell); // a cell without a caption still needs a name
+}
+
+// One row of the history per answer: every click on the item played until it
+// is answered right, or the miss when none came in time.
+void TestRun::Answered(int iResult, std::optional<int> iIndex)
+{
+    if (!gbTestMode || !gbTestItemPending || gbTestItemCorrect || !m_hooks.Record)
+        return;
+    if (!iIndex && m_attempts > 0)
+        return; // the time ran out after a wrong click: that answer is recorded
+    ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr;
+    TestAnswerRecord r;
+    r.Time = QDateTime::currentDateTimeUtc();
+    r.RunStarted = m_runStarted;
+    r.Kind = TestAnswerRecord::kChart;
+    r.Source = gsTestGroup;
+    r.Item = Symbol(chart, giTestItem);
+    r.ItemSound = SampleName(gsTestGroup, giTestItem);
+    if (iIndex) {
+        r.Answer = Symbol(chart, *iIndex);
+        r.AnswerSound = SampleName(gsTestGroup, *iIndex);
+    }
+    r.Correct = iResult == 1;
+    r.ResponseMs = int(qBound(qint64(0), TheClock().NowMs() - m_playedAtMs, qint64(24 * 3600 * 1000)));
+    r.Attempt = ++m_attempts;
+    m_hooks.Record(r);
 }

@@ -3,13 +3,16 @@
 // five seconds for the answer, reveal the right cell when none came, pause
 // two seconds, go on until stopped. Runs on the program's one clock.
 #include <QColor>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class ChartModel;
 class ClockTimer;
+struct TestAnswerRecord;
 
 class TestRun : public QObject {
     Q_OBJECT
@@ -25,9 +28,11 @@ public:
         std::function<ChartModel *()> TestChart;
         std::function<void(const QString &)> Play;          // a sample file name
         std::function<bool(const QString &)> SampleExists;  // by sample file name
+        std::function<void(const TestAnswerRecord &)> Record; // every answer, for the history
     };
 
     TestRun(ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
+    ~TestRun() override;
 
     // Starts the cycle over gaTestItems: the first item plays five seconds on.
     void Start();
@@ -48,6 +53,8 @@ signals:
 
 private:
     void Tick();
+    void Answered(int iResult, std::optional<int> iIndex);
+    QString Symbol(ChartModel *chart, int iCell) const;
     void HideMarks(ChartModel *chart);
     void Unreveal(ChartModel *chart);
 
@@ -63,4 +70,9 @@ private:
     QPointer<ClockTimer> m_timer;
     Hooks m_hooks;
     QVector<bool> m_playable;
+    // For the history: when this run started and the item was played, and
+    // how many answers the item has had.
+    QDateTime m_runStarted;
+    qint64 m_playedAtMs = 0;
+    int m_attempts = 0;
 };

@@ -8,7 +8,7 @@ bool WordListIsTestable(const QString &sPath)
     clsXMLWordList list;
     if (!list.Load(sPath))
         return false;
-    const QString folder = list.SoundPath();
+    const QString folder = list.SoundFolder(); // a relative sound path is taken from the list's folder
     int found = 0;
     for (const QString &category : list.CategoryNames()) {
         const std::optional<WordTable> words = list.WordsInCategory(category);

@@ -15,8 +15,20 @@ bool gbTestItemPending = false;
 bool gbTestItemCorrect = false;
 int16_t giWordTestCategoryMode = 0;
 
+namespace {
+TestAnswerObserver &Observer()
+{
+    static TestAnswerObserver observer;
+    return observer;
+}
+} // namespace
+
+void SetTestAnswerObserver(TestAnswerObserver observer) { Observer() = std::move(observer); }
+
 void RecordTestAnswer(int iResult, std::optional<int> iIndex)
 {
+    if (Observer())
+        Observer()(iResult, iIndex);
     QVector<int8_t> &run = gaTestResults[0];
     for (qsizetype p = 0; p < gaTestItems.size() && p < run.size(); ++p) {
         if (run[p] == 0)

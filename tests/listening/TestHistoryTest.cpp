@@ -3,6 +3,14 @@
 // answers given before the program is killed are still there.
 #include "listening/TestHistory.h"
 
+#include "app/ClockTimer.h"
+#include "app/ManualClock.h"
+#include "app/basGlobals.h"
+#include "charts/ChartModel.h"
+#include "listening/TestRun.h"
+#include "listening/basTestGlobals.h"
+#include "listening/basTestGroups.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -144,19 +153,50 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
     }
 }
 
-// Run only as the child of the test below: records answers, says how many,
-// and is killed with the history open.
-TEST(TestHistoryKilled, DISABLED_ChildRecordsAndIsKilled)
+// Run only as the child of the test below: a plosives test on the manual
+// clock keeping its answers in the history as the program does; each answer
+// is also printed ("item answer ms") before the next, and the child is
+// killed while the test runs with an item waiting for its answer.
+TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
 {
     const QString file = qEnvironmentVariable("QUILLET_HISTORY_FILE");
     ASSERT_FALSE(file.isEmpty());
-    TestHistory h(file);
-    for (int i = 0; i < 25; ++i)
-        ASSERT_TRUE(h.Append(Answer(QStringLiteral("ɸ"), i % 3 ? QStringLiteral("ɸ") : QStringLiteral("f"), i % 3 != 0, i)));
+    InitTestGroups();
+    gsTestGroup = QStringLiteral("PlosCon");
+    gaTestItems = gcolTestGroups.value(gsTestGroup);
+    gaTestResults = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 2)};
+    ManualClock clock;
+    ScopedClock scoped(&clock);
+    ClockTimer timer;
+    ChartModel chart(*ChartDescription::Load(QStringLiteral(":/charts/consonants.chart")));
+    TestHistory history(file);
+    TestRun run(&timer, {[&] { return &chart; }, {}, {}, [&](const TestAnswerRecord &r) { history.Append(r); }});
+    run.Start();
+    clock.Advance(TestRun::kAnswerMs);
+    QTextStream out(stdout);
+    int sincePlay = 0;
+    const auto answer = [&](int cell, int ms) {
+        clock.Advance(ms);
+        sincePlay += ms;
+        out << ChartModel::CellText(chart.Cell(giTestItem)) << ' ' << ChartModel::CellText(chart.Cell(cell)) << ' '
+            << sincePlay << '\n';
+        out.flush();
+        RecordTestAnswer(cell == giTestItem ? 1 : 0, cell);
+    };
+    for (int i = 0; i < 12; ++i) {
+        const int item = giTestItem;
+        sincePlay = 0;
+        if (i % 2)
+            answer(item == 12 ? 11 : item + 1, 300 + 10 * i);
+        answer(item, 500 + 10 * i);
+        timer.start(TestRun::kPauseMs); // what the chart asks for after a right answer
+        clock.Advance(TestRun::kPauseMs);
+    }
+    ASSERT_TRUE(gbTestMode && gbTestItemPending);
     std::raise(SIGKILL);
 }
 
-TEST_F(TestHistoryTest, AnswersGivenBeforeAKillAreKept)
+TEST_F(TestHistoryTest, AnswersGivenBeforeAKillMidTestAreKept)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("sub")));
     {
@@ -169,16 +209,25 @@ TEST_F(TestHistoryTest, AnswersGivenBeforeAKillAreKept)
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=TestHistoryKilled.DISABLED_ChildRecordsAndIsKilled")});
+                 QStringLiteral("--gtest_filter=TestHistoryKilled.DISABLED_ChildAnswersAndIsKilledMidTest")});
     ASSERT_TRUE(child.waitForFinished(60000));
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+    const QString said = QString::fromUtf8(child.readAllStandardOutput());
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << said.toStdString();
+    QStringList given;
+    for (const QString &line : said.split(QLatin1Char('\n')))
+        if (line.count(QLatin1Char(' ')) == 2 && !line.startsWith(QLatin1Char('[')))
+            given << line;
+    ASSERT_EQ(given.size(), 18) << "12 right answers, 6 of them after a wrong one";
 
     TestHistory h(File(), sink);
     const QVector<TestAnswerRecord> all = h.Read();
-    ASSERT_EQ(all.size(), 26) << "the earlier answer and all 25 of the killed run";
+    ASSERT_EQ(all.size(), 1 + given.size()) << "the earlier answer and every one of the killed test";
     EXPECT_EQ(all[0].Item, QStringLiteral("β"));
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(all[i + 1].ResponseMs, i);
+    for (int i = 0; i < given.size(); ++i) {
+        const TestAnswerRecord &r = all[i + 1];
+        EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(r.Item, r.Answer).arg(r.ResponseMs), given[i]);
+        EXPECT_EQ(r.Source, QStringLiteral("PlosCon"));
+    }
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(SetAsideFiles().isEmpty());
     EXPECT_TRUE(h.Append(Answer(QStringLiteral("β"), QStringLiteral("β"), true, 1)));

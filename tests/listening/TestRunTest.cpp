@@ -7,6 +7,7 @@
 #include "app/basGlobals.h"
 #include "charts/ChartModel.h"
 #include "listening/basTestGlobals.h"
+#include "listening/TestHistory.h"
 #include "listening/basTestGroups.h"
 
 #include <QSet>
@@ -68,9 +69,11 @@ public:
     ChartModel chart{Consonants()};
     QStringList plays;
     QSet<QString> silent;
+    QVector<TestAnswerRecord> records;
     TestRun run{&timer,
                 {[this] { return &chart; }, [this](const QString &f) { plays << f; },
-                 [this](const QString &f) { return !silent.contains(f); }}};
+                 [this](const QString &f) { return !silent.contains(f); },
+                 [this](const TestAnswerRecord &r) { records << r; }}};
 };
 
 TEST_F(TestRunTest, DoingNothingPlaysRevealsAndMovesOn)
@@ -231,6 +234,64 @@ TEST_F(TestRunTest, AShadedCellGetsItsOwnColoursBackAfterTheReveal)
         EXPECT_EQ(chart.Cell(68).BackColor, shade) << stopWhileRevealed;
         run.Stop();
     }
+}
+
+TEST_F(TestRunTest, EveryAnswerGoesToTheHistoryOnce)
+{
+    const auto symbol = [this](int cell) { return ChartModel::CellText(chart.Cell(cell)); };
+    clock.Advance(5000);
+    const int first = giTestItem;
+    const int other = first == 0 ? 1 : 0;
+    clock.Advance(1200);
+    Click(other);
+    clock.Advance(300);
+    Click(first);
+    Click(first); // a second click on the smile is no new answer
+    clock.Advance(2000);
+    const int missed = giTestItem;
+    clock.Advance(5000); // no answer: revealed
+    clock.Advance(2000); // the reveal ends, the next item plays
+    const int third = giTestItem;
+    const int wrong = third == 0 ? 1 : 0;
+    clock.Advance(400);
+    Click(wrong);
+    clock.Advance(4600); // time runs out after the wrong click
+    run.Stop();
+    giTestItem = int16_t(third);
+    gbTestItemPending = true;
+    RecordTestAnswer(0, wrong); // after the stop nothing is recorded
+    gbTestItemPending = false;
+
+    const struct {
+        int item;
+        int answer; // -1 none
+        bool correct;
+        int ms;
+        int attempt;
+    } expected[] = {
+        {first, other, false, 1200, 1},
+        {first, first, true, 1500, 2},
+        {missed, -1, false, 5000, 1},
+        {third, wrong, false, 400, 1},
+    };
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (int i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TestAnswerRecord &r = records[i];
+        EXPECT_EQ(r.Kind, TestAnswerRecord::kChart);
+        EXPECT_EQ(r.Source, QStringLiteral("PlosCon"));
+        EXPECT_EQ(r.Item, symbol(expected[i].item));
+        EXPECT_EQ(r.ItemSound, TestRun::SampleName(QStringLiteral("PlosCon"), expected[i].item));
+        EXPECT_EQ(r.Answer, expected[i].answer < 0 ? QString() : symbol(expected[i].answer));
+        EXPECT_EQ(r.AnswerSound,
+                  expected[i].answer < 0 ? QString() : TestRun::SampleName(QStringLiteral("PlosCon"), expected[i].answer));
+        EXPECT_EQ(r.Correct, expected[i].correct);
+        EXPECT_EQ(r.ResponseMs, expected[i].ms);
+        EXPECT_EQ(r.Attempt, expected[i].attempt);
+        EXPECT_EQ(r.RunStarted, records[0].RunStarted) << "one run";
+        EXPECT_TRUE(r.Time.isValid());
+    }
+    EXPECT_FALSE(symbol(first).isEmpty());
 }
 
 TEST(TestRunSample, Names)

@@ -646,6 +646,7 @@ void mdiQuilletCharts::InstallTests()
     f.Close = [this](QuilletChild *c) { CloseChild(c); };
     f.SetTestButtonDown = [this](bool bDown) { SetButtonDown(QStringLiteral("Test"), bDown); };
     f.ApplyState = [this] { ApplyChildState(); };
+    f.TestMenu = mnuTest;
     m_tests = new TestControl(std::move(f), this);
     OnTestSetup = [this] { m_tests->Setup(); };
     OnStartTest = [this] { m_tests->StartTest(); };

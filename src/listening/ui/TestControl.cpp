@@ -1,13 +1,16 @@
 #include "listening/ui/TestControl.h"
 
 #include <QApplication>
+#include <QMenu>
 
 #include "app/QuilletChild.h"
 #include "app/basGlobals.h"
 #include "audio/WaveDevice.h"
 #include "charts/ui/ChartWindow.h"
+#include "listening/TestHistory.h"
 #include "listening/TestRun.h"
 #include "listening/basTestGlobals.h"
+#include "listening/ui/TestResultsWindow.h"
 #include "listening/ui/frmTestSetup.h"
 #include "wordlists/basPause.h"
 
@@ -29,10 +32,57 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
             PlayWaveFile(file);
     };
     hooks.SampleExists = [](const QString &file) { return FileExists(gsSoundPath + file); };
+    hooks.Record = [this](const TestAnswerRecord &r) {
+        m_runStarted = r.RunStarted;
+        ++m_runAnswers;
+        History().Append(r);
+    };
     m_run = new TestRun(m_frame.Timer2, std::move(hooks), this);
+    if (m_frame.TestMenu) {
+        m_frame.TestMenu->addSeparator();
+        QAction *history = m_frame.TestMenu->addAction(QStringLiteral("&History..."));
+        history->setObjectName(QStringLiteral("mnuTestHistory"));
+        connect(history, &QAction::triggered, this, [this] { ShowHistory(); });
+    }
 }
 
-TestControl::~TestControl() = default;
+TestControl::~TestControl()
+{
+    delete m_results; // before the history it reads
+}
+
+TestHistory &TestControl::History()
+{
+    if (!m_history)
+        m_history = std::make_unique<TestHistory>();
+    return *m_history;
+}
+
+TestResultsWindow *TestControl::ShowHistory()
+{
+    QString source = gsTestGroup;
+    QString kind = TestAnswerRecord::kChart;
+    if (m_runAnswers == 0) {
+        // Nothing answered in this session: the latest group answered, if any.
+        const QStringList charts = History().Sources(TestAnswerRecord::kChart);
+        if (!charts.isEmpty())
+            source = charts.first();
+    }
+    ShowResults(kind, source, m_runAnswers > 0 ? m_runStarted : QDateTime());
+    return m_results;
+}
+
+void TestControl::ShowResults(const QString &sKind, const QString &sSource, const QDateTime &run)
+{
+    if (!m_results) {
+        m_results = new TestResultsWindow(History(), m_frame.Window);
+        m_results->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_results->ShowSource(sKind, sSource, run);
+    m_results->show();
+    m_results->raise();
+    m_results->activateWindow();
+}
 
 void TestControl::Setup()
 {
@@ -84,6 +134,7 @@ void TestControl::StartTest()
         if (QuilletChild *t = TestWindow(); t && gbTestMode)
             t->TestPlay();
     } else {
+        m_runAnswers = 0;
         m_run->Start();
     }
 }
@@ -95,6 +146,10 @@ void TestControl::StopTest()
         const bool chart = gsTestForm != QLatin1String("frmWordList");
         if (chart) {
             m_run->Stop();
+            if (m_runAnswers > 0)
+                QMetaObject::invokeMethod(
+                    this, [this] { ShowResults(TestAnswerRecord::kChart, gsTestGroup, m_runStarted); },
+                    Qt::QueuedConnection);
         } else {
             gbTestMode = false;
             if (gbTestItemPending && m_frame.Timer2)
@@ -112,3 +167,5 @@ void TestControl::StopTest()
     if (m_frame.ApplyState)
         m_frame.ApplyState();
 }
+
+TestResultsWindow *TestControl::ResultsWindow() const { return m_results; }

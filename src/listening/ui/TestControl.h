@@ -2,13 +2,18 @@
 // Runs listening tests for the frame: the setup dialog, starting the stored
 // test on its window, the chart cycle, and stopping. The frame hands over
 // what it owns through Frame; menus and toolbar it pulls from gbTestMode.
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class ClockTimer;
+class QMenu;
 class QuilletChild;
 class QWidget;
+class TestHistory;
+class TestResultsWindow;
 class TestRun;
 
 class TestControl : public QObject {
@@ -26,6 +31,7 @@ public:
         std::function<void(QuilletChild *)> Close;
         std::function<void(bool)> SetTestButtonDown;
         std::function<void()> ApplyState; // the frame reads gbTestMode again
+        QMenu *TestMenu = nullptr;        // gets "History..."
     };
 
     explicit TestControl(Frame frame, QObject *parent = nullptr);
@@ -36,13 +42,27 @@ public:
     void StopTest();  // ends it; with none running only resets the button and menus
     TestRun *Run() const { return m_run; }
 
+    // The results window on the last test's group (or the latest answered),
+    // created on first use and brought forward after.
+    TestResultsWindow *ShowHistory();
+    TestResultsWindow *ResultsWindow() const;
+    // The learner's answer history, opened on first use.
+    TestHistory &History();
+
     // Where chart test samples go (tests listen in); PlayWaveFile by default.
     static std::function<void(const QString &)> PlayHook;
 
 private:
     QuilletChild *TestWindow() const;
 
+    void ShowResults(const QString &sKind, const QString &sSource, const QDateTime &run);
+
     Frame m_frame;
     TestRun *m_run = nullptr;
     bool m_testFormExisted = false;
+    std::unique_ptr<TestHistory> m_history;
+    QPointer<TestResultsWindow> m_results;
+    // The chart run being kept: its start and how many answers it gave.
+    QDateTime m_runStarted;
+    int m_runAnswers = 0;
 };

@@ -90,12 +90,13 @@ void frmTestSetup::Build()
     });
 
     QGroupBox *frame4 = Box(m_wordTab, QStringLiteral("Word List"), Twips(255, 240, 2505, 3060));
-    const int tops4[5] = {240, 660, 1065, 1470, 1890};
+    // The first option sits below the frame's caption, as on the sounds tab.
+    const int tops4[5] = {360, 780, 1185, 1590, 2010};
     for (int i = 0; i < 5; ++i)
         Option4[i] = Option(frame4, QStringLiteral("&%1").arg(i + 1), 165, tops4[i], 2250);
-    QGroupBox *frame5 = Box(m_wordTab, QStringLiteral("Category"), Twips(3105, 240, 1755, 1095));
-    Option5[0] = Option(frame5, QStringLiteral("&User Selected"), 165, 240, 1500);
-    Option5[1] = Option(frame5, QStringLiteral("&Random"), 165, 660, 1500);
+    QGroupBox *frame5 = Box(m_wordTab, QStringLiteral("Category"), Twips(3105, 240, 1755, 1215));
+    Option5[0] = Option(frame5, QStringLiteral("&User Selected"), 165, 360, 1500);
+    Option5[1] = Option(frame5, QStringLiteral("&Random"), 165, 780, 1500);
     for (int i = 0; i < 2; ++i)
         connect(Option5[i], &QRadioButton::clicked, this, [i] { giWordTestCategoryMode = int16_t(i); });
 

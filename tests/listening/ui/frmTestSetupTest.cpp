@@ -2,6 +2,8 @@
 // and what Start and Cancel leave behind.
 #include "listening/ui/frmTestSetup.h"
 #include "ListeningFixture.h"
+#include "listening/TestWordList.h"
+#include "prefs/basWordListCatalogue.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,7 +11,32 @@
 
 namespace {
 
-class TestSetup : public ListeningFixture {};
+class TestSetup : public ListeningFixture {
+public:
+    void TearDown() override
+    {
+        gaWordLists = savedLists;
+        ListeningFixture::TearDown();
+    }
+    // Catalogue rows: a title and how many of its five words have a sound
+    // (-1: the file is missing; an empty title is a gap in the catalogue).
+    void Catalogue(const QVector<QPair<QString, int>> &rows)
+    {
+        WordListTable t;
+        for (const auto &[title, sounds] : rows) {
+            QString path;
+            if (!title.isEmpty()) {
+                const QString folder = lists.filePath(title);
+                QDir().mkpath(folder);
+                path = sounds < 0 ? folder + QStringLiteral("/gone.xml") : WriteTestWordList(folder, title, 5, sounds);
+            }
+            t.append({title, path});
+        }
+        gaWordLists = t;
+    }
+    std::optional<WordListTable> savedLists = gaWordLists;
+    QTemporaryDir lists;
+};
 
 TEST_F(TestSetup, OpensOnAllConsonantsWithTheFullChartAndNoRetest)
 {
@@ -123,6 +150,58 @@ TEST_F(TestSetup, CancelAndTheWindowFrameStartNothing)
         EXPECT_FALSE(gbTestMode) << byFrame;
         EXPECT_TRUE(frame->mnuFileAction->isEnabled()) << byFrame;
         EXPECT_FALSE(frame->mnuTestStopAction->isEnabled()) << byFrame;
+    }
+}
+
+TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
+{
+    Catalogue({{"Three", 3}, {"Two", 2}, {"", 0}, {"Missing", -1}});
+    giWordTestCategoryMode = 1;
+    frmTestSetup dlg(nullptr, frame.get());
+    ASSERT_TRUE(dlg.WordListTabShown());
+    const struct {
+        const char *text;
+        bool enabled;
+        bool hidden;
+    } options[] = {
+        {"&1 Three", true, false}, {"&2 Two", false, false}, {"", false, true}, {"&4 Missing", false, false}, {"&5", false, false},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dlg.Option4[i]->text(), QString::fromUtf8(options[i].text)) << i;
+        EXPECT_EQ(dlg.Option4[i]->isEnabled(), options[i].enabled) << i;
+        EXPECT_EQ(dlg.Option4[i]->isHidden(), options[i].hidden) << i;
+    }
+    EXPECT_TRUE(dlg.Option4[0]->isChecked()) << "the first list that can be tested";
+    EXPECT_TRUE(dlg.Option5[1]->isChecked()) << "the category mode kept from last time";
+    EXPECT_EQ(dlg.SSTab1->currentIndex(), 0) << "no word list window is active";
+
+    // Start on the word list tab: the list's catalogue row and the category mode.
+    dlg.SSTab1->setCurrentIndex(1);
+    QTest::mouseClick(dlg.Option5[0], Qt::LeftButton);
+    QTest::mouseClick(dlg.cmdStart, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(gsTestForm, QStringLiteral("frmWordList"));
+    EXPECT_EQ(gsTestWordList, QStringLiteral("0"));
+    EXPECT_EQ(giWordTestCategoryMode, 0);
+}
+
+TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
+{
+    const struct {
+        const char *what;
+        std::function<void(TestSetup &)> catalogue;
+    } cases[] = {
+        {"no catalogue", [](TestSetup &) { gaWordLists.reset(); }},
+        {"only two sounds, or none", [](TestSetup &t) { t.Catalogue({{"Two", 2}, {"None", 0}}); }},
+        {"files missing", [](TestSetup &t) { t.Catalogue({{"Missing", -1}}); }},
+    };
+    for (const auto &c : cases) {
+        c.catalogue(*this);
+        frmTestSetup dlg(nullptr, frame.get());
+        EXPECT_FALSE(dlg.WordListTabShown()) << c.what;
+        EXPECT_TRUE(dlg.SSTab1->isTabEnabled(0)) << c.what;
+        QTest::mouseClick(dlg.cmdStart, Qt::LeftButton);
+        EXPECT_EQ(gsTestForm, QStringLiteral("frmDispCon")) << c.what << ": a chart test starts";
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// What the history says about the learner, for one test group or word list:
+// per item asked, right, wrong and median time; the played x chosen table;
+// the confusions in words, most frequent first. Clicking a row plays the
+// two sounds one after the other.
+#include <QDateTime>
+#include <QDialog>
+#include <functional>
+
+#include "listening/TestTally.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QTableWidget;
+class TestHistory;
+
+class TestResultsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TestResultsWindow(TestHistory &history, QWidget *parent = nullptr);
+
+    // Shows a source's answers; with a run given, those of that run first
+    // (the learner can widen it to all of them).
+    void ShowSource(const QString &sKind, const QString &sSource, const QDateTime &run = QDateTime());
+    // Reads the history again for the shown source.
+    void Refresh();
+
+    const TestTally &Tally() const { return m_tally; }
+
+    QComboBox *cboSource = nullptr;
+    QCheckBox *chkLastRun = nullptr;
+    QLabel *lblSummary = nullptr;
+    QTableWidget *grdSymbols = nullptr;
+    QListWidget *lstConfusions = nullptr;
+    QTableWidget *grdConfusion = nullptr;
+
+    // Where the sounds go (tests listen in); the wave device by default.
+    static std::function<void(const QString &)> PlayHook;
+
+private:
+    void FillSources(const QString &sKind, const QString &sSource);
+    void FillSymbols();
+    void FillConfusionTable();
+    void FillConfusionWords();
+    void PlayInTurn(const QStringList &files);
+    QString Kind() const;
+    QString Source() const;
+
+    TestHistory &m_history;
+    TestTally m_tally;
+    QDateTime m_run;
+};
