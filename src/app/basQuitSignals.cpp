@@ -1,5 +1,6 @@
 #include "app/basQuitSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
@@ -33,7 +34,8 @@ void OnQuitSignal(std::function<void()> fnQuit)
         g_wake[0] = g_wake[1] = -1;
         return;
     }
-    auto *notifier = new QSocketNotifier(g_wake[1], QSocketNotifier::Read);
+    // Lives as long as the application does.
+    auto *notifier = new QSocketNotifier(g_wake[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char buf[16];
         while (::read(g_wake[1], buf, sizeof buf) > 0) {

@@ -43,6 +43,7 @@ status=0
 env -i PATH="$root$prefix/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$work/run" \
     DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy LANG=C.UTF-8 \
     QT_PLUGIN_PATH="$probe" QT_QPA_GENERIC_PLUGINS=quilletprobe QUILLET_PROBE_OUT="$out" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
     timeout 60 "${command[@]}" || status=$?
 
 report=$out/report.txt
