@@ -5,6 +5,8 @@
 #include "app/basGlobals.h"
 #include "app/basIni.h"
 #include "audio/WaveDevice.h"
+#include "listening/basTestGlobals.h"
+#include "listening/ui/WordTestPanel.h"
 #include "prefs/basWordListCatalogue.h"
 #include "wordlists/WordListFont.h"
 #include "wordlists/basPause.h"
@@ -12,6 +14,7 @@
 #include "wordlists/ui/clsSplitterBar.h"
 #include "wordlists/ui/clsWordGrid.h"
 #include "wordlists/ui/clsWordGridDelegate.h"
+#include "wordlists/ui/clsWordTestHost.h"
 #include "wordlists/clsWordListPlayer.h"
 #include "wordlists/clsXMLWordList.h"
 
@@ -26,11 +29,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -130,19 +130,10 @@ frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
     picDragBar->setObjectName(QStringLiteral("picDragBar"));
     picDragBar->hide();
 
-    // The word list test's panel; the test fills in its behaviour.
-    picTestMode = new QWidget(this);
-    picTestMode->setObjectName(QStringLiteral("picTestMode"));
-    picTestMode->setAutoFillBackground(true);
-    lblTestMode = new QLabel(picTestMode);
-    Label1 = new QLabel(picTestMode);
-    Label2 = new QLabel(picTestMode);
-    txtUserTr = new QLineEdit(picTestMode);
-    txtCorrectTr = new QLineEdit(picTestMode);
-    cmdVerify = new QPushButton(picTestMode);
-    cmdReplay = new QPushButton(picTestMode);
-    cmdNext = new QPushButton(picTestMode);
-    picTestMode->hide();
+    // The word list test's panel, hidden until a test runs here.
+    m_testHost = std::make_unique<clsWordTestHost>(*this);
+    picTestMode = new WordTestPanel(*m_testHost, this);
+    connect(picTestMode, &WordTestPanel::StatusTextChanged, Signals(), &QuilletChildSignals::StatusTextChanged);
 
     // Default style sets; the list's fonts replace the fonts.
     clsWordGridModel *m = ssGrid->Model;
@@ -167,19 +158,24 @@ frmWordList::frmWordList(QWidget *parent) : QWidget(parent)
                 OnCurrentRowChanged(cur.isValid() ? cur.row() : -1, prev.isValid() ? prev.row() : -1);
             });
     connect(tvSections, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { ShowCategory(cur); });
-    connect(tvSections, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *it, int) { ShowCategory(it); });
+            [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { NodeClick(cur, true); });
+    // A click on the category already on show is a node click too.
+    connect(tvSections, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *it, int) { NodeClick(it, it == m_nodeAtPress); });
 
-    // The window sees keys before its controls; the grid's mouse is watched too.
-    for (QObject *o : std::initializer_list<QObject *>{tvSections, ssGrid->View, ssGrid->View->viewport(),
-                                                       picSplitter, picDragBar})
+    // The window sees keys before its controls; the grid's and tree's mouse are watched too.
+    for (QObject *o : std::initializer_list<QObject *>{tvSections, tvSections->viewport(), ssGrid->View,
+                                                       ssGrid->View->viewport(), picSplitter, picDragBar})
         o->installEventFilter(this);
 }
 
 frmWordList::~frmWordList()
 {
     if (!m_closed)
-        Closing();
+        Closing(false);
+    // Before the list it tests goes.
+    delete picTestMode;
+    picTestMode = nullptr;
 }
 
 // ---------------------------------------------------------------- opening
@@ -301,6 +297,14 @@ void frmWordList::ShowCategory(QTreeWidgetItem *node)
         AdjustRowHeight(); // also once widths are saved: two-line words keep both lines
     }
     m_currentNode = node;
+}
+
+void frmWordList::NodeClick(QTreeWidgetItem *node, bool bTestStep)
+{
+    ShowCategory(node);
+    // Where the learner picks the categories, a click asks for a word from it.
+    if (bTestStep && node && gbTestMode && picTestMode && picTestMode->Running())
+        picTestMode->CategoryClicked();
 }
 
 void frmWordList::FillGrid(const QString &sCategoryName)
@@ -482,10 +486,8 @@ void frmWordList::ArrangeControls()
     ssGrid->SetRedraw(false);
     AutoSizeColumns();
     ssGrid->SetRedraw(true);
+    // The test panel lays out its own controls.
     picTestMode->setGeometry(gridLeft, 18, ssGrid->width(), std::max(h - 18, 0));
-    lblTestMode->move((picTestMode->width() - lblTestMode->width()) / 2, lblTestMode->y());
-    txtUserTr->resize(std::max(picTestMode->width() - 10, 0), txtUserTr->height());
-    txtCorrectTr->resize(std::max(picTestMode->width() - 10, 0), txtCorrectTr->height());
 }
 
 void frmWordList::SplitterMouse(QMouseEvent *e)
@@ -549,7 +551,7 @@ void frmWordList::EnableButtonsForRow(int iRow)
 
 void frmWordList::OnCurrentRowChanged(int iRow, int iPrevious)
 {
-    if (iPrevious < 0 || picTestMode->isVisible() || mbLoading || mbEditMode)
+    if (iPrevious < 0 || !picTestMode || picTestMode->isVisible() || mbLoading || mbEditMode)
         return;
     QFile::remove(gsTempPath + gsRecordingFile);
     EnableButtonsForRow(iRow);
@@ -557,6 +559,8 @@ void frmWordList::OnCurrentRowChanged(int iRow, int iPrevious)
 
 bool frmWordList::eventFilter(QObject *obj, QEvent *e)
 {
+    if (obj == tvSections->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_nodeAtPress = tvSections->currentItem();
     if (obj == picSplitter || obj == picDragBar) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
             e->type() == QEvent::MouseButtonRelease)
@@ -642,8 +646,49 @@ void frmWordList::Activate()
 {
     // Activation enables the whole button set again.
     m_enabledButtons = kButtonSet;
-    emit Signals()->StatusTextChanged(QStringLiteral("Click to select"));
+    const bool testing = picTestMode->Running();
+    emit Signals()->StatusTextChanged(testing ? WordTestPanel::StatusText() : QStringLiteral("Click to select"));
+    if (!testing)
+        tvSections->setFocus();
+}
+
+// ---------------------------------------------------------------- the test
+
+bool frmWordList::TestRunsHere() const
+{
+    return gbTestMode && gsTestForm == Name() && gsTestWordList == m_formTag;
+}
+
+void frmWordList::UpdateFormForTest()
+{
+    if (m_closed)
+        return;
+    ssGrid->ClearSelection();
+    picTestMode->UpdateFormForTest(ssGrid->Model->StyleSetValue(QStringLiteral("IPA")).font);
+}
+
+void frmWordList::TestPlay()
+{
+    if (!m_closed)
+        picTestMode->TestPlay();
+}
+
+void frmWordList::UpdateFormAfterTest()
+{
+    if (m_closed)
+        return;
+    // 1: the grid comes back on the first category.
     tvSections->setFocus();
+    if (QTreeWidgetItem *first = tvSections->topLevelItem(0)) {
+        tvSections->setCurrentItem(first);
+        ShowCategory(first);
+    }
+    // 2
+    picTestMode->UpdateFormAfterTest();
+    // 3
+    m_enabledButtons = kButtonSet;
+    emit Signals()->StateChanged();
+    emit Signals()->StatusTextChanged(QStringLiteral("Click to select"));
 }
 
 void frmWordList::EditMode()
@@ -676,13 +721,20 @@ void frmWordList::CloseWindow()
 void frmWordList::closeEvent(QCloseEvent *e)
 {
     if (!m_closed)
-        Closing();
+        Closing(true);
     e->accept();
 }
 
-void frmWordList::Closing()
+void frmWordList::Closing(bool bClosed)
 {
     m_closed = true;
+    // A test on this window ends with it: the frame releases the Test
+    // button and the menus. (Destroyed with the frame, there is no frame to tell.)
+    const bool testing = TestRunsHere();
+    if (picTestMode->Running())
+        picTestMode->UpdateFormAfterTest();
+    if (bClosed && testing)
+        emit Signals()->StopTestRequested();
     // A sequence still waiting must not play on: it notices the new sequence number.
     ++m_sequence;
     if (m_player)

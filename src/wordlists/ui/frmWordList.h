@@ -10,13 +10,12 @@
 #include "app/QuilletChild.h"
 #include "app/basIni.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class WordTestPanel;
 class clsEditModeView;
 class clsSplitterBar;
+class clsWordTestHost;
 class clsWordGrid;
 class clsWordListPlayer;
 class clsXMLWordList;
@@ -47,6 +46,11 @@ public:
     Menus FrameMenus() const override;
     bool EditModeOn() const override { return mbEditMode; }
     void Activate() override;
+
+    // The word list test (WordTestPanel does the test; these host it).
+    void UpdateFormForTest() override;
+    void TestPlay() override;
+    void UpdateFormAfterTest() override;
 
     // Edit mode (clsEditModeView).
     void EditMode() override;
@@ -101,15 +105,7 @@ public:
     clsSplitterBar *picSplitter = nullptr;
     clsSplitterBar *picDragBar = nullptr;
     clsWordGrid *ssGrid = nullptr;
-    QWidget *picTestMode = nullptr;
-    QLineEdit *txtUserTr = nullptr;
-    QLineEdit *txtCorrectTr = nullptr;
-    QPushButton *cmdVerify = nullptr;
-    QPushButton *cmdReplay = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QLabel *lblTestMode = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
+    WordTestPanel *picTestMode = nullptr;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
@@ -124,7 +120,10 @@ protected:
 private:
     friend class clsEditModeView;
     void Form_Load();
-    void Closing();
+    // bClosed: the window is being closed (not just destroyed with the frame).
+    void Closing(bool bClosed);
+    bool TestRunsHere() const;
+    void NodeClick(QTreeWidgetItem *node, bool bTestStep);
     void CloseWindow();
     void OnCurrentRowChanged(int iRow, int iPrevious);
     bool SelectionAllowed() const;
@@ -138,6 +137,8 @@ private:
     std::shared_ptr<clsWordListPlayer> m_player;
     quint64 m_sequence = 0;
     QTreeWidgetItem *m_currentNode = nullptr;
+    QTreeWidgetItem *m_nodeAtPress = nullptr; // the current node when the tree was last pressed
+    std::unique_ptr<clsWordTestHost> m_testHost;
     int m_nextSelectedRow = 0;
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;

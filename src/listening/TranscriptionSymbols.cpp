@@ -1,0 +1,78 @@
+#include "listening/TranscriptionSymbols.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace {
+
+// The tie bars above and below join two letters: Unicode counts them as
+// marks of the first, but a learner writes them as a symbol of their own.
+bool IsTieBar(QChar c) { return c.unicode() == 0x0361 || c.unicode() == 0x035C; }
+
+// Splits one grapheme cluster before each tie bar it holds.
+void SplitAtTieBars(QStringView cluster, QStringList &out)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < cluster.size(); ++i) {
+        if (!IsTieBar(cluster[i]) || i == start)
+            continue;
+        out << cluster.mid(start, i - start).toString().normalized(QString::NormalizationForm_C);
+        start = i;
+    }
+    out << cluster.mid(start).toString().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+QStringList TranscriptionSymbols::Split(const QString &sText)
+{
+    // Decomposed first, so the canonical order of several marks on one letter
+    // does not depend on the order they were typed in.
+    const QString s = sText.normalized(QString::NormalizationForm_D);
+    QStringList out;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        SplitAtTieBars(QStringView(s).mid(start, end - start), out);
+        start = end;
+    }
+    return out;
+}
+
+bool TranscriptionSymbols::IsCombining(const QString &sSymbol)
+{
+    if (sSymbol.isEmpty())
+        return false;
+    const uint first = sSymbol.toUcs4().value(0);
+    const QChar::Category cat = QChar::category(first);
+    return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing;
+}
+
+QStringList TranscriptionSymbols::PaletteSymbols(const QStringList &transcriptions)
+{
+    QSet<char32_t> seen;
+    auto offer = [&seen](char32_t c) {
+        // Plain ASCII is on every keyboard; spaces and line breaks are no symbols.
+        if (c < 0x80 || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control)
+            return;
+        seen.insert(c);
+    };
+    for (const QString &t : transcriptions) {
+        for (const QString &symbol : Split(t)) {
+            const QList<uint> composed = symbol.toUcs4();
+            if (composed.size() == 1) {
+                offer(composed[0]);
+                continue;
+            }
+            for (uint c : symbol.normalized(QString::NormalizationForm_D).toUcs4())
+                offer(c);
+        }
+    }
+    QList<char32_t> codes(seen.begin(), seen.end());
+    std::sort(codes.begin(), codes.end());
+    QStringList out;
+    for (char32_t c : codes)
+        out << QString::fromUcs4(&c, 1);
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A transcription as the symbols a learner writes: a letter with the
+// diacritics that sit on it is one symbol, while tie bars, length marks,
+// stress marks and modifier letters are symbols of their own.
+#include <QString>
+#include <QStringList>
+
+class TranscriptionSymbols {
+public:
+    // The symbols of a text in order, each in composed form, so a letter
+    // typed precomposed equals the same letter with a combining mark.
+    static QStringList Split(const QString &sText);
+
+    // The symbols worth offering on an on-screen palette for these
+    // transcriptions: every character that is not plain ASCII, a letter with
+    // diacritics offered as its letter and each diacritic, in code point
+    // order without repeats.
+    static QStringList PaletteSymbols(const QStringList &transcriptions);
+
+    // Whether a symbol is a mark that has to sit on a letter (a tie bar, a
+    // diacritic): shown on a dotted circle.
+    static bool IsCombining(const QString &sSymbol);
+};

@@ -1,0 +1,123 @@
+// A learner's transcription set against the correct one symbol by symbol:
+// what counts as one symbol, and the alignment of the two as a table.
+#include "listening/TranscriptionAlignment.h"
+#include "listening/TranscriptionSymbols.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = AlignedSymbol::Kind;
+
+// The alignment written as one letter per symbol: = match, ~ substitution,
+// - missing, + extra.
+std::string Pattern(const TranscriptionAlignment &a)
+{
+    std::string s;
+    for (const AlignedSymbol &x : a.Symbols())
+        s += x.kind == K::Match ? '=' : x.kind == K::Substitution ? '~' : x.kind == K::Missing ? '-' : '+';
+    return s;
+}
+
+TEST(TranscriptionSymbols, SplitKeepsDiacriticsOnTheirLetterAndTieBarsAndLengthApart)
+{
+    const struct {
+        const char *text;
+        QStringList symbols;
+    } cases[] = {
+        {"pɪt", {"p", "ɪ", "t"}},
+        // Aspiration is a modifier letter: a symbol of its own.
+        {"pʰɪt", {"p", "ʰ", "ɪ", "t"}},
+        // Nasalised vowel: the tilde stays on its letter.
+        {"ɑ̃", {"ɑ̃"}},
+        // Two marks on one letter, whatever order they were typed in.
+        {"a\u0303\u0330", {"a\u0330\u0303"}},
+        {"a\u0330\u0303", {"a\u0330\u0303"}},
+        // The tie bar above and below are symbols between their letters.
+        {"t͡ʃa", {"t", "\u0361", "ʃ", "a"}},
+        {"k͜p", {"k", "\u035C", "p"}},
+        // A tie bar after a letter with its own diacritic.
+        {"t̪͡θ", {"t̪", "\u0361", "θ"}},
+        // Length marks and stress marks.
+        {"ˈaːˑ", {"ˈ", "a", "ː", "ˑ"}},
+        // Precomposed and combining forms become the same symbol.
+        {"e\u0301", {"é"}},
+        // A letter beyond the basic plane is one symbol.
+        {"\U0001DF04a", {"\U0001DF04", "a"}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        // Expected in composed form, as the symbols come.
+        QStringList expected;
+        for (const QString &s : c.symbols)
+            expected << s.normalized(QString::NormalizationForm_C);
+        EXPECT_EQ(TranscriptionSymbols::Split(QString::fromUtf8(c.text)), expected) << c.text;
+    }
+}
+
+TEST(TranscriptionSymbols, PaletteOffersEachNonAsciiSymbolOnceInCodeOrder)
+{
+    const QStringList palette = TranscriptionSymbols::PaletteSymbols(
+        {QStringLiteral("pʰɪt"), QStringLiteral("t͡ʃɪ̃ː"), QStringLiteral("ʃe\u0301 ɪ"), QStringLiteral("˥˩\r\nma")});
+    // ASCII letters, blanks and line breaks are left out; ɪ̃ gives ɪ and the
+    // tilde; é, precomposed, is offered as it is.
+    const QStringList expected{QStringLiteral("é"),      QStringLiteral("ɪ"),      QStringLiteral("ʃ"),
+                               QStringLiteral("ʰ"),      QStringLiteral("ː"),      QStringLiteral("˥"),
+                               QStringLiteral("˩"),      QStringLiteral("\u0303"), QStringLiteral("\u0361")};
+    EXPECT_EQ(palette, expected);
+    EXPECT_TRUE(TranscriptionSymbols::IsCombining(QStringLiteral("\u0361")));
+    EXPECT_FALSE(TranscriptionSymbols::IsCombining(QStringLiteral("ː")));
+}
+
+TEST(TranscriptionAlignment, AlignsTypedWithCorrectSymbolBySymbol)
+{
+    const struct {
+        const char *correct;
+        const char *typed;
+        const char *pattern;
+        int differences;
+    } cases[] = {
+        {"pɪt", "pɪt", "===", 0},
+        {"pɪt", "pit", "=~=", 1},
+        {"ʃɪp", "sip", "~~=", 2},
+        {"pʰɪt", "pɪt", "=-==", 1},   // aspiration missing
+        {"pɪt", "pɪtə", "===+", 1},   // extra schwa
+        {"t͡ʃa", "tʃa", "=-==", 1},   // the tie bar counts
+        {"aː", "a", "=-", 1},         // the length mark counts
+        {"ɑ̃", "ɑ", "~", 1},           // a missing tilde changes the vowel, one symbol
+        {"é", "e\u0301", "=", 0},     // the same letter typed two ways
+        {"a\u0303\u0330", "a\u0330\u0303", "=", 0},
+        {"pɪt", "", "---", 3},
+        {"", "pɪt", "+++", 3},
+        {"", "", "", 0},
+        {"[pʰɪt]", "pʰɪt", "====", 0}, // brackets say what kind of transcription
+        {"/pɪt/", "  pɪt ", "===", 0},
+        {"ma pa", "ma  pa", "=====", 0}, // runs of blanks count as one
+        {"kæt", "kat", "=~=", 1},
+        {"strɛŋkθ", "strɛŋθ", "=====-=", 1},
+    };
+    for (const auto &c : cases) {
+        const TranscriptionAlignment a(QString::fromUtf8(c.correct), QString::fromUtf8(c.typed));
+        EXPECT_EQ(Pattern(a), c.pattern) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.Differences(), c.differences) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.Exact(), c.differences == 0);
+    }
+}
+
+TEST(TranscriptionAlignment, EachSymbolKeepsWhatWasWrittenOnBothSides)
+{
+    const TranscriptionAlignment a(QStringLiteral("t͡ʃɪp"), QStringLiteral("tʃipə"));
+    ASSERT_EQ(a.Symbols().size(), 6);
+    const struct {
+        K kind;
+        const char *correct, *typed;
+    } expected[] = {{K::Match, "t", "t"},      {K::Missing, "\u0361", ""}, {K::Match, "ʃ", "ʃ"},
+                    {K::Substitution, "ɪ", "i"}, {K::Match, "p", "p"},     {K::Extra, "", "ə"}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(a.Symbols()[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(a.Symbols()[i].correct, QString::fromUtf8(expected[i].correct)) << i;
+        EXPECT_EQ(a.Symbols()[i].typed, QString::fromUtf8(expected[i].typed)) << i;
+    }
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The word list test's draws on a list of the test's own and the manual
+// clock: Replay, Verify once per word, a different word each time, random
+// categories, the bounded search for another category and the category with
+// one word, and the answers kept for the history.
+#include "app/ManualClock.h"
+#include "listening/WordTestList.h"
+#include "listening/WordTestRun.h"
+#include "listening/basTestGlobals.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using Outcome = WordTestRun::Outcome;
+
+// Categories of rows; a row plays when it has sound. Its transcription is
+// "c<category>r<row>".
+class FakeList : public WordTestList {
+public:
+    explicit FakeList(QVector<QVector<bool>> sound) : sound(std::move(sound)) {}
+
+    QString ListTitle() const override { return QStringLiteral("Fake"); }
+    int CategoryCount() const override { return int(sound.size()); }
+    int ShownCategory() const override { return shown; }
+    void ShowCategory(int p) override
+    {
+        ++shows;
+        shown = p;
+        current = -1;
+    }
+    QString CategoryName(int p) const override { return QStringLiteral("Category %1").arg(p); }
+    int RowCount() const override { return shown > 0 ? int(sound[shown - 1].size()) : 0; }
+    bool RowPlayable(int r) const override { return shown > 0 && sound[shown - 1].value(r); }
+    QString Transcription(int r) const override
+    {
+        return pitch + QStringLiteral("c%1r%2").arg(shown).arg(r);
+    }
+    QString SoundFile(int r) const override { return QStringLiteral("/sounds/%1-%2.wav").arg(shown).arg(r); }
+    void MakeCurrent(int r) override { current = r; }
+    void PlayCurrent() override { plays.push_back({shown, current, TheClock().NowMs()}); }
+    QStringList AllTranscriptions() const override { return {}; }
+
+    struct Play {
+        int category, row;
+        qint64 at;
+        bool operator==(const Play &o) const { return category == o.category && row == o.row; }
+    };
+    QVector<QVector<bool>> sound;
+    int shown = 1;
+    int current = -1;
+    int shows = 0;
+    QString pitch; // a pitch line and CR LF before every transcription
+    std::vector<Play> plays;
+};
+
+class WordTestRunTest : public ::testing::Test {
+protected:
+    // A new word played, as Next Word does.
+    Outcome Next(WordTestRun &run, int mode = 0)
+    {
+        const Outcome o = run.DrawWord(mode);
+        if (o == Outcome::Drawn || o == Outcome::DrawnFromSameCategory)
+            run.PlayWord();
+        return o;
+    }
+    ManualClock clock;
+    ScopedClock useClock{&clock};
+};
+
+TEST_F(WordTestRunTest, ReplayPlaysTheWordAskedAgainFromItsCategory)
+{
+    FakeList list({{true, true, true}, {true, true}});
+    WordTestRun run(list);
+    run.Begin();
+    EXPECT_FALSE(run.CanReplay()) << "nothing asked yet";
+    ASSERT_EQ(Next(run), Outcome::Drawn);
+    ASSERT_EQ(list.plays.size(), 1u);
+    const FakeList::Play asked = list.plays[0];
+    EXPECT_EQ(giTestItem, asked.row);
+    run.PlayWord();
+    run.PlayWord();
+    ASSERT_EQ(list.plays.size(), 3u);
+    EXPECT_EQ(list.plays[1], asked);
+    EXPECT_EQ(list.plays[2], asked);
+    // The learner looks at another category meanwhile: Replay goes back.
+    list.ShowCategory(2);
+    run.PlayWord();
+    EXPECT_EQ(list.plays.back(), asked);
+    EXPECT_EQ(list.shown, 1);
+}
+
+TEST_F(WordTestRunTest, VerifyShowsTheTranscriptionOncePerWord)
+{
+    FakeList list({{true, true}});
+    list.pitch = QStringLiteral("˥˩\r\n");
+    WordTestRun run(list);
+    run.Begin();
+    EXPECT_FALSE(run.Verify(QStringLiteral("x"))) << "no word asked";
+    for (int word = 0; word < 3; ++word) {
+        Next(run);
+        const QString line = QStringLiteral("c1r%1").arg(run.AskedRow());
+        EXPECT_TRUE(run.CanVerify());
+        const auto v = run.Verify(line);
+        ASSERT_TRUE(v);
+        // Shown with its pitch line; compared on its transcription line.
+        EXPECT_EQ(v->Correct, QStringLiteral("˥˩\r\n") + line);
+        EXPECT_TRUE(v->Alignment.Exact());
+        EXPECT_FALSE(run.CanVerify());
+        EXPECT_TRUE(run.CanReplay());
+        EXPECT_FALSE(run.Verify(line)) << "a second Verify of the same word";
+    }
+}
+
+TEST_F(WordTestRunTest, NextWordDrawsAnotherRowWhenTwoHaveSound)
+{
+    // Rows 1 and 3 have no sound.
+    FakeList list({{true, false, true, false}});
+    WordTestRun run(list);
+    run.Begin();
+    QSet<int> rows;
+    int previous = -1;
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(Next(run), Outcome::Drawn);
+        const int row = list.plays.back().row;
+        EXPECT_NE(row, previous) << "draw " << i;
+        EXPECT_TRUE(row == 0 || row == 2) << row;
+        previous = row;
+        rows << row;
+    }
+    EXPECT_EQ(rows, (QSet<int>{0, 2}));
+}
+
+TEST_F(WordTestRunTest, DrawsWithinOneClockTickDiffer)
+{
+    // The clock stands still: a generator reseeded from it would repeat.
+    FakeList list({{true, true, true, true, true}});
+    WordTestRun run(list);
+    std::map<int, int> counts;
+    for (int i = 0; i < 5000; ++i) {
+        run.Begin(); // no previous word: every row may come
+        run.DrawWord(0);
+        ++counts[run.AskedRow()];
+    }
+    ASSERT_EQ(counts.size(), 5u);
+    for (const auto &[row, n] : counts)
+        EXPECT_NEAR(n, 1000, 150) << "row " << row; // uniform
+}
+
+TEST_F(WordTestRunTest, RandomModeMovesToAnotherCategoryEveryWord)
+{
+    // Category 3 has no sound and is never the one a word comes from.
+    FakeList list({{true}, {true, true}, {false, false}, {true}, {true, true, true}});
+    WordTestRun run(list);
+    run.Begin();
+    QSet<int> categories;
+    for (int i = 0; i < 200; ++i) {
+        const int before = list.shown;
+        ASSERT_EQ(Next(run, 1), Outcome::Drawn) << i;
+        const int now = list.plays.back().category;
+        EXPECT_NE(now, before) << "word " << i;
+        EXPECT_NE(now, 3);
+        EXPECT_EQ(now, list.shown);
+        categories << now;
+        // At most every other category shown once to find one with sound.
+        EXPECT_LE(list.shows, 4);
+        list.shows = 0;
+    }
+    EXPECT_EQ(categories, (QSet<int>{1, 2, 4, 5}));
+}
+
+TEST_F(WordTestRunTest, RandomSearchEndsOnTheCategoryOnShowWhenNoOtherHasSound)
+{
+    FakeList list({{false}, {true, true}, {false, false}, {}});
+    list.shown = 2;
+    WordTestRun run(list);
+    run.Begin();
+    for (int i = 0; i < 20; ++i) {
+        list.shows = 0;
+        ASSERT_EQ(Next(run, 1), Outcome::DrawnFromSameCategory);
+        EXPECT_EQ(list.plays.back().category, 2);
+        EXPECT_EQ(list.shown, 2);
+        // Each other category once, then back.
+        EXPECT_EQ(list.shows, 4);
+    }
+    // Nothing anywhere: the search ends too, and nothing plays.
+    list.sound[1] = {false, false};
+    list.shows = 0;
+    const size_t played = list.plays.size();
+    EXPECT_EQ(run.DrawWord(1), Outcome::NoSoundInList);
+    EXPECT_EQ(list.plays.size(), played);
+    EXPECT_EQ(list.shows, 4);
+    EXPECT_FALSE(run.CanReplay());
+    EXPECT_FALSE(run.CanVerify());
+}
+
+TEST_F(WordTestRunTest, ACategoryWithOneWordWithSoundPlaysItAgain)
+{
+    FakeList list({{false, false, true, false}, {true, true}});
+    WordTestRun run(list);
+    run.Begin();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(Next(run), Outcome::Drawn);
+        EXPECT_EQ(list.plays.back().row, 2);
+    }
+    // The word just asked is not kept from another category.
+    list.ShowCategory(2);
+    list.sound[1] = {false, false, true};
+    ASSERT_EQ(Next(run), Outcome::Drawn);
+    EXPECT_EQ(list.plays.back(), (FakeList::Play{2, 2, 0}));
+}
+
+TEST_F(WordTestRunTest, LearnersCategoryWithoutSoundPlaysNothing)
+{
+    FakeList list({{true, true}, {false}, {}});
+    WordTestRun run(list);
+    run.Begin();
+    Next(run);
+    ASSERT_TRUE(run.CanVerify());
+    for (int category : {2, 3}) {
+        list.ShowCategory(category);
+        const size_t played = list.plays.size();
+        EXPECT_EQ(run.DrawWord(0), Outcome::NoSoundInCategory);
+        EXPECT_EQ(list.plays.size(), played);
+        // The grid shows another category: the earlier word is not replayed or revealed.
+        EXPECT_FALSE(run.CanReplay());
+        EXPECT_FALSE(run.CanVerify());
+        EXPECT_EQ(list.shown, category) << "the learner's choice stays on show";
+    }
+}
+
+TEST_F(WordTestRunTest, KeepScoreRecordsEachVerifiedWord)
+{
+    FakeList list({{true, true}});
+    list.pitch = QStringLiteral("˥\r\n");
+    WordTestRun run(list);
+    std::vector<TestAnswerRecord> kept;
+    run.SetScoreSink([&](const TestAnswerRecord &a) { kept.push_back(a); });
+    run.Begin();
+    Next(run);
+    run.Verify(QStringLiteral("anything"));
+    EXPECT_TRUE(kept.empty()) << "not asked to keep score";
+
+    run.SetKeepScore(true);
+    clock.Advance(1000);
+    Next(run);
+    const int row = run.AskedRow();
+    clock.Advance(2500);
+    run.Verify(QStringLiteral("c1r%1").arg(row));
+    Next(run);
+    clock.Advance(800);
+    run.Verify(QStringLiteral("c1rX"));
+    run.Verify(QStringLiteral("again")); // once per word
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Kind, TestAnswerRecord::kWordList);
+    EXPECT_EQ(kept[0].Item, QStringLiteral("c1r%1").arg(row)) << "without its pitch line";
+    EXPECT_EQ(kept[0].Answer, QStringLiteral("c1r%1").arg(row));
+    EXPECT_TRUE(kept[0].Correct);
+    EXPECT_EQ(kept[0].ResponseMs, 2500);
+    EXPECT_EQ(kept[0].Source, QStringLiteral("Fake"));
+    EXPECT_EQ(kept[0].ItemSound, QStringLiteral("/sounds/1-%1.wav").arg(row));
+    EXPECT_EQ(kept[0].Attempt, 1);
+    EXPECT_FALSE(kept[1].Correct);
+    EXPECT_EQ(kept[1].Answer, QStringLiteral("c1rX"));
+    EXPECT_EQ(kept[1].ResponseMs, 800);
+    EXPECT_EQ(kept[0].RunStarted, kept[1].RunStarted);
+}
+
+} // namespace
