@@ -17,10 +17,25 @@ QString TranscriptionAlignment::Prepared(const QString &sText)
     return s;
 }
 
+namespace {
+
+// The keyboard's g and the IPA's ɡ are one symbol: the IPA takes either
+// shape, and most word lists and keyboards use the one the other lacks.
+QStringList ComparedForms(const QStringList &symbols)
+{
+    QStringList out = symbols;
+    for (QString &s : out)
+        s.replace(QChar(u'g'), QChar(u'\u0261'));
+    return out;
+}
+
+} // namespace
+
 TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QString &sTyped)
 {
-    const QStringList a = TranscriptionSymbols::Split(Prepared(sCorrect));
-    const QStringList b = TranscriptionSymbols::Split(Prepared(sTyped));
+    const QStringList shownA = TranscriptionSymbols::Split(Prepared(sCorrect));
+    const QStringList shownB = TranscriptionSymbols::Split(Prepared(sTyped));
+    const QStringList a = ComparedForms(shownA), b = ComparedForms(shownB);
     const size_t n = size_t(a.size()), m = size_t(b.size());
     // d[i][j]: changes between the first i correct and the first j typed symbols.
     std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
@@ -39,14 +54,15 @@ TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QS
     while (i > 0 || j > 0) {
         if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)) {
             const bool same = a[i - 1] == b[j - 1];
-            m_symbols.append({same ? AlignedSymbol::Kind::Match : AlignedSymbol::Kind::Substitution, a[i - 1], b[j - 1]});
+            m_symbols.append(
+                {same ? AlignedSymbol::Kind::Match : AlignedSymbol::Kind::Substitution, shownA[i - 1], shownB[j - 1]});
             --i;
             --j;
         } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
-            m_symbols.append({AlignedSymbol::Kind::Missing, a[i - 1], QString()});
+            m_symbols.append({AlignedSymbol::Kind::Missing, shownA[i - 1], QString()});
             --i;
         } else {
-            m_symbols.append({AlignedSymbol::Kind::Extra, QString(), b[j - 1]});
+            m_symbols.append({AlignedSymbol::Kind::Extra, QString(), shownB[j - 1]});
             --j;
         }
     }

@@ -95,6 +95,9 @@ TEST(TranscriptionAlignment, AlignsTypedWithCorrectSymbolBySymbol)
         {"ma pa", "ma  pa", "=====", 0}, // runs of blanks count as one
         {"kæt", "kat", "=~=", 1},
         {"strɛŋkθ", "strɛŋθ", "=====-=", 1},
+        {"ɡɹæs", "gɹæs", "====", 0}, // the keyboard's g is the IPA's ɡ
+        {"gɪv", "ɡɪv", "===", 0},
+        {"ɡ̊", "g", "~", 1}, // but a diacritic still counts
     };
     for (const auto &c : cases) {
         const TranscriptionAlignment a(QString::fromUtf8(c.correct), QString::fromUtf8(c.typed));
