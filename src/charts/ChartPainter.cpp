@@ -126,49 +126,60 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
     p.drawStaticText(at, own);
 }
 
-QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
+const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
 {
-    // Two pixels beside a column line, whose run along a letter's stem
-    // would read as part of it; one above or below a row line, where rows
-    // are tight.
-    const double clearAcross = 2 * m_map.Thickness(1);
-    const double clearDown = m_map.Thickness(1);
-    double left = -InkFit::kFar, top = -InkFit::kFar, right = InkFit::kFar, bottom = InkFit::kFar;
-    const QPointF mid = QRectF(r).center();
+    if (m_obstacles)
+        return *m_obstacles;
+    m_obstacles.emplace();
     for (const ChartItem &item : m_model.Items()) {
         if (!item.Visible || !m_model.ContainerShown(item.Container))
             continue;
-        if ((item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) && &item != self) {
-            // Other text above or below, where it is drawn (unfitted).
-            const QRect box = ItemRect(item);
-            if (box.right() < r.left() || box.left() > r.right())
-                continue;
+        if (item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) {
             const QRectF text = TextExtent(item);
-            if (text.isEmpty() || text.right() < r.left() || text.left() > r.right())
-                continue;
-            if (text.bottom() <= mid.y())
-                top = std::max(top, text.bottom() + clearDown);
-            else if (text.top() >= mid.y())
-                bottom = std::min(bottom, text.top() - clearDown);
-            continue;
+            if (!text.isEmpty())
+                m_obstacles->push_back({text, &item});
+        } else if (item.ItemKind == ChartItem::Kind::Line) {
+            // As PaintItem draws it: thick lines grow right and down.
+            const QPointF o = m_model.Origin(item.Container);
+            const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
+            const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
+            const int w = m_map.Thickness(item.LineWidth);
+            if (a.x() == b.x() || a.y() == b.y())
+                m_obstacles->push_back({QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                               QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w)),
+                                        nullptr});
         }
-        if (item.ItemKind != ChartItem::Kind::Line)
+    }
+    return *m_obstacles;
+}
+
+QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
+{
+    // Two pixels beside a column line, whose run along a letter's stem
+    // would read as part of it; one above or below a row line or text,
+    // where rows are tight.
+    const double clearAcross = 2 * m_map.Thickness(1);
+    const double clearDown = m_map.Thickness(1);
+    double left = -InkFit::kFar, top = -InkFit::kFar, right = InkFit::kFar, bottom = InkFit::kFar;
+    const QRectF cell(r);
+    const QPointF mid = cell.center();
+    for (const Obstacle &o : Obstacles()) {
+        if (o.text == self && self)
             continue;
-        // As PaintItem draws it: thick lines grow right and down.
-        const QPointF o = m_model.Origin(item.Container);
-        const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
-        const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
-        const int w = m_map.Thickness(item.LineWidth);
-        if (a.y() == b.y() && std::max(a.x(), b.x()) + w > r.left() && std::min(a.x(), b.x()) <= r.right()) {
-            if (a.y() + w <= mid.y())
-                top = std::max(top, a.y() + w + clearDown);
-            else if (a.y() >= mid.y())
-                bottom = std::min(bottom, a.y() - clearDown);
-        } else if (a.x() == b.x() && std::max(a.y(), b.y()) + w > r.top() && std::min(a.y(), b.y()) <= r.bottom()) {
-            if (a.x() + w <= mid.x())
-                left = std::max(left, a.x() + w + clearAcross);
-            else if (a.x() >= mid.x())
-                right = std::min(right, a.x() - clearAcross);
+        const QRectF &b = o.box;
+        const bool across = b.right() > cell.left() && b.left() < cell.right();
+        const bool down = b.bottom() > cell.top() && b.top() < cell.bottom();
+        // Text and row lines above and below; column lines beside.
+        if (across && (o.text || b.height() < b.width())) {
+            if (b.bottom() <= mid.y())
+                top = std::max(top, b.bottom() + clearDown);
+            else if (b.top() >= mid.y())
+                bottom = std::min(bottom, b.top() - clearDown);
+        } else if (down && !o.text && b.height() > b.width()) {
+            if (b.right() <= mid.x())
+                left = std::max(left, b.right() + clearAcross);
+            else if (b.left() >= mid.x())
+                right = std::min(right, b.left() - clearAcross);
         }
     }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
@@ -252,6 +263,8 @@ QRectF ChartPainter::TextExtent(const ChartItem &item) const
     const QRect r = ItemRect(item);
     if (set.wrapped)
         return QRectF(r.topLeft(), ChartText::Size(set.text, set.font, r.width()));
+    if (!set.chartFace) // its lines, as near as plain text needs
+        return QRectF(Aligned(r, set.align, ChartText::Size(set.text, set.font)), ChartText::Size(set.text, set.font));
     return ChartText::Ink(set.text, set.font).Ink().translated(Aligned(r, set.align, ChartText::Size(set.text, set.font)));
 }
 

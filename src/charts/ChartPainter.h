@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <optional>
+#include <vector>
 
 #include "charts/ChartModel.h"
 
@@ -88,4 +90,13 @@ private:
     ChartMapping m_map;
     QPalette m_palette;
     double m_fontScale = 1.0; // layout points per design point
+
+    // What text keeps clear of, found once per painter: lines (the pixels
+    // they cover) and other text (where its ink is).
+    struct Obstacle {
+        QRectF box;
+        const ChartItem *text = nullptr; // null for a line
+    };
+    const std::vector<Obstacle> &Obstacles() const;
+    mutable std::optional<std::vector<Obstacle>> m_obstacles;
 };

@@ -124,8 +124,10 @@ InkText InkText::Make(const QString &text, const QFont &font)
     layout.endLayout();
 
     InkText out;
+    const bool marked = std::any_of(clusters.cbegin(), clusters.cend(), [](const Cluster &c) { return !c.marks.isEmpty(); });
     QPainterPath marks;
-    const QRawFont main = QRawFont::fromFont(font);
+    // Only marks need the font's measures (looking fonts up is the slow part).
+    const QRawFont main = marked ? QRawFont::fromFont(font) : QRawFont();
     const double em = main.isValid() ? main.pixelSize() : font.pointSizeF() * 96 / 72;
     const double gap = std::max(1.0, kGapEm * em);
     const double scale = std::max(1.0, kMarkFontPixels / em);
@@ -135,7 +137,7 @@ InkText InkText::Make(const QString &text, const QFont &font)
     // Marks come from the text's own faces first, so that they look alike
     // whichever font a letter fell back to.
     QList<QRawFont> markFonts;
-    for (const QString &family : font.families()) {
+    for (const QString &family : marked ? font.families() : QStringList()) {
         QFont f = font;
         f.setFamilies({family});
         markFonts << QRawFont::fromFont(f);
