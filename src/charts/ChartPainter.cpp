@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include "charts/InkFit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,23 +86,32 @@ const ChartText::Font &ChartPainter::Font(ChartText::Face face, double designPoi
     return ChartText::FontFor(face, designPoints * m_fontScale, bold, stretch);
 }
 
+QPointF ChartPainter::Aligned(const QRectF &r, int align, const QSizeF &size)
+{
+    // The box is only for alignment: the text may overflow it.
+    QPointF at = r.topLeft();
+    if (align & Qt::AlignHCenter)
+        at.rx() += (r.width() - size.width()) / 2;
+    if (align & Qt::AlignVCenter)
+        at.ry() += (r.height() - size.height()) / 2;
+    return at;
+}
+
 void ChartPainter::DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
                             const QString &text, double wrapWidth) const
 {
-    // The box is only for alignment: the text may overflow it.
     const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth);
-    const QSizeF size = shaped.size();
-    double x = r.left();
-    if (align & Qt::AlignHCenter)
-        x += (r.width() - size.width()) / 2;
-    double y = r.top();
-    if (align & Qt::AlignVCenter)
-        y += (r.height() - size.height()) / 2;
+    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth);
+}
+
+void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
+                              double wrapWidth) const
+{
     const int layoutDpi = ChartText::LayoutDpiY();
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : layoutDpi;
     if (deviceDpi == layoutDpi) {
         p.setFont(font.font);
-        p.drawStaticText(QPointF(x, y), shaped);
+        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth));
         return;
     }
     // A printer counts points at its own resolution: the same pixels take
@@ -112,7 +123,149 @@ void ChartPainter::DrawText(QPainter &p, const ChartText::Font &font, const QRec
     own.setTextFormat(Qt::PlainText);
     own.setTextWidth(wrapWidth);
     p.setFont(f);
-    p.drawStaticText(QPointF(x, y), own);
+    p.drawStaticText(at, own);
+}
+
+const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
+{
+    if (m_obstacles)
+        return *m_obstacles;
+    m_obstacles.emplace();
+    for (const ChartItem &item : m_model.Items()) {
+        if (!item.Visible || !m_model.ContainerShown(item.Container))
+            continue;
+        if (item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) {
+            const QRectF text = TextExtent(item);
+            if (!text.isEmpty())
+                m_obstacles->push_back({text, &item});
+        } else if (item.ItemKind == ChartItem::Kind::Line) {
+            // As PaintItem draws it: thick lines grow right and down.
+            const QPointF o = m_model.Origin(item.Container);
+            const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
+            const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
+            const int w = m_map.Thickness(item.LineWidth);
+            if (a.x() == b.x() || a.y() == b.y())
+                m_obstacles->push_back({QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                                               QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w)),
+                                        nullptr});
+        }
+    }
+    return *m_obstacles;
+}
+
+QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
+{
+    // Two pixels beside a column line, whose run along a letter's stem
+    // would read as part of it; one above or below a row line or text,
+    // where rows are tight.
+    const double clearAcross = 2 * m_map.Thickness(1);
+    const double clearDown = m_map.Thickness(1);
+    double left = -InkFit::kFar, top = -InkFit::kFar, right = InkFit::kFar, bottom = InkFit::kFar;
+    const QRectF cell(r);
+    const QPointF mid = cell.center();
+    for (const Obstacle &o : Obstacles()) {
+        if (o.text == self && self)
+            continue;
+        const QRectF &b = o.box;
+        const bool across = b.right() > cell.left() && b.left() < cell.right();
+        const bool down = b.bottom() > cell.top() && b.top() < cell.bottom();
+        // Text and row lines above and below; column lines beside.
+        if (across && (o.text || b.height() < b.width())) {
+            if (b.bottom() <= mid.y())
+                top = std::max(top, b.bottom() + clearDown);
+            else if (b.top() >= mid.y())
+                bottom = std::min(bottom, b.top() - clearDown);
+        } else if (down && !o.text && b.height() > b.width()) {
+            if (b.right() <= mid.x())
+                left = std::max(left, b.right() + clearAcross);
+            else if (b.left() >= mid.x())
+                right = std::min(right, b.left() - clearAcross);
+        }
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align,
+                              const QString &text, Qt::Orientations inside, const ChartItem *self) const
+{
+    const QRectF lines = Room(r, self);
+    const QPointF at = Aligned(r, align, ChartText::Size(text, font));
+    const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
+
+    InkFit fit;
+    if (!InkText::HasMarks(text)) {
+        // Kept off the lines beside it, and drawn hinted as ever where a
+        // move is enough. Half a pixel either side for the hinting.
+        const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
+        fit = InkFit::Find(ink.Letters().translated(at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
+        if (!fit.Scaled()) {
+            DrawStatic(p, font, at + fit.Shift(), text);
+            return;
+        }
+    } else {
+        // The marks stay in their cell too.
+        QRectF markRoom = lines;
+        if (inside & Qt::Horizontal) {
+            markRoom.setLeft(std::max(markRoom.left(), double(r.left())));
+            markRoom.setRight(std::min(markRoom.right(), double(r.left() + r.width())));
+        }
+        if (inside & Qt::Vertical) {
+            markRoom.setTop(std::max(markRoom.top(), double(r.top())));
+            markRoom.setBottom(std::min(markRoom.bottom(), double(r.top() + r.height())));
+        }
+        fit = InkFit::Find(ink.Ink().translated(at), ink.Marks().translated(at), lines, markRoom);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillPath(fit.Transform().map(ink.Path().translated(at)), p.pen().color());
+    p.restore();
+}
+
+const ChartText::Font &ChartPainter::WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
+{
+    // The text must fit its box: a little narrower, then smaller.
+    double pt = item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints;
+    for (;; pt -= 0.25) {
+        for (int stretch = 100; stretch >= 80; stretch -= 5) {
+            const ChartText::Font &f = Font(ChartText::Face::Text, pt, item.Bold, stretch);
+            if (ChartText::Size(text, f, r.width()).height() <= r.height())
+                return f;
+        }
+        if (pt - 0.25 < kSmallestWrappedPoints)
+            return Font(ChartText::Face::Text, pt, item.Bold, 80); // the smallest, though it overflows
+    }
+}
+
+ChartPainter::TextSetting ChartPainter::Setting(const ChartItem &item) const
+{
+    TextSetting set;
+    const ChartText::Style style = ChartModel::ItemStyle(item);
+    const QRect r = ItemRect(item);
+    set.text = ChartModel::ItemText(item);
+    set.chartFace = style.face == ChartText::Face::Chart;
+    set.align = (item.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | (set.chartFace ? Qt::AlignVCenter : Qt::AlignTop);
+    set.wrapped = item.WordWrap;
+    if (set.wrapped) {
+        set.font = WrappedFont(item, set.text, r);
+        return set;
+    }
+    // A fixed-width label whose text is too wide is narrowed to fit
+    // rather than running into its neighbour.
+    const double need = ChartText::Size(set.text, Font(style.face, style.points, style.bold)).width();
+    const int stretch = item.Width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
+    set.font = Font(style.face, style.points, style.bold, stretch);
+    return set;
+}
+
+QRectF ChartPainter::TextExtent(const ChartItem &item) const
+{
+    const TextSetting set = Setting(item);
+    const QRect r = ItemRect(item);
+    if (set.wrapped)
+        return QRectF(r.topLeft(), ChartText::Size(set.text, set.font, r.width()));
+    if (!set.chartFace) // its lines, as near as plain text needs
+        return QRectF(Aligned(r, set.align, ChartText::Size(set.text, set.font)), ChartText::Size(set.text, set.font));
+    return ChartText::Ink(set.text, set.font).Ink().translated(Aligned(r, set.align, ChartText::Size(set.text, set.font)));
 }
 
 void ChartPainter::PaintCell(QPainter &p, int i) const
@@ -139,7 +292,8 @@ void ChartPainter::PaintCell(QPainter &p, int i) const
     p.fillRect(r, back);
     p.setPen(fore);
     const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    DrawText(p, Font(ChartText::Face::Chart, c.FontSize), r, align, ChartModel::CellText(c));
+    DrawFitted(p, Font(ChartText::Face::Chart, c.FontSize), r, align, ChartModel::CellText(c),
+               Qt::Horizontal | Qt::Vertical);
 }
 
 void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
@@ -198,31 +352,17 @@ void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
     }
     case ChartItem::Kind::Label:
     case ChartItem::Kind::Symbol: {
-        const ChartText::Style style = ChartModel::ItemStyle(item);
-        const QString text = ChartModel::ItemText(item);
+        const TextSetting set = Setting(item);
         p.setPen(ink);
-        int align = item.Centered ? Qt::AlignHCenter : Qt::AlignLeft;
-        align |= style.face == ChartText::Face::Chart ? Qt::AlignVCenter : Qt::AlignTop;
-        if (item.WordWrap) {
-            // The text must fit its box: a little narrower, then smaller.
-            const double base = item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints;
-            for (double pt = base; pt >= kSmallestWrappedPoints; pt -= 0.25) {
-                for (int stretch = 100; stretch >= 80; stretch -= 5) {
-                    const ChartText::Font &f = Font(ChartText::Face::Text, pt, item.Bold, stretch);
-                    const bool last = pt - 0.25 < kSmallestWrappedPoints && stretch == 80;
-                    if (last || ChartText::Size(text, f, r.width()).height() <= r.height()) {
-                        DrawText(p, f, r, align, text, r.width());
-                        return;
-                    }
-                }
-            }
-            break;
-        }
-        // A fixed-width label whose text is too wide is narrowed to fit
-        // rather than running into its neighbour.
-        const double need = ChartText::Size(text, Font(style.face, style.points, style.bold)).width();
-        const int stretch = item.Width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
-        DrawText(p, Font(style.face, style.points, style.bold, stretch), r, align, text);
+        if (set.wrapped)
+            DrawText(p, set.font, r, set.align, set.text, r.width());
+        else if (item.ItemKind == ChartItem::Kind::Symbol)
+            DrawFitted(p, set.font, r, set.align, set.text,
+                       (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
+                           | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),
+                       &item);
+        else
+            DrawText(p, set.font, r, set.align, set.text);
         break;
     }
     }

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <optional>
+#include <vector>
 
 #include "charts/ChartModel.h"
 
@@ -55,8 +57,32 @@ public:
 private:
     void PaintCell(QPainter &p, int i) const;
     void PaintItem(QPainter &p, const ChartItem &item) const;
+    static QPointF Aligned(const QRectF &r, int align, const QSizeF &size);
     void DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
                   double wrapWidth = -1) const;
+    void DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
+                    double wrapWidth = -1) const;
+    // One line of chart text kept clear of what is around r (Room). Text with
+    // combining marks is drawn as InkText lays it out, its marks inside r
+    // in the given directions.
+    void DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align, const QString &text,
+                    Qt::Orientations inside, const ChartItem *self = nullptr) const;
+    // Where ink near r may go: clear of the nearest straight line on each
+    // side of it and of the text above and below it (self's own aside).
+    QRectF Room(const QRect &r, const ChartItem *self) const;
+    // How a label or symbol is set, and where its ink lies (the box of its
+    // lines when wrapped).
+    struct TextSetting {
+        ChartText::Font font;
+        QString text;
+        int align = 0;
+        bool chartFace = false;
+        bool wrapped = false;
+    };
+    TextSetting Setting(const ChartItem &item) const;
+    QRectF TextExtent(const ChartItem &item) const;
+    // The font a word-wrapped label is drawn in, to fit its box.
+    const ChartText::Font &WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const;
     // The font for a design size at this scale.
     const ChartText::Font &Font(ChartText::Face face, double designPoints, bool bold = false, int stretch = 100) const;
 
@@ -64,4 +90,13 @@ private:
     ChartMapping m_map;
     QPalette m_palette;
     double m_fontScale = 1.0; // layout points per design point
+
+    // What text keeps clear of, found once per painter: lines (the pixels
+    // they cover) and other text (where its ink is).
+    struct Obstacle {
+        QRectF box;
+        const ChartItem *text = nullptr; // null for a line
+    };
+    const std::vector<Obstacle> &Obstacles() const;
+    mutable std::optional<std::vector<Obstacle>> m_obstacles;
 };

@@ -34,6 +34,12 @@ QHash<ShapeKey, QStaticText> &Shapes()
     return cache;
 }
 
+QHash<ShapeKey, InkText> &Inks()
+{
+    static QHash<ShapeKey, InkText> cache;
+    return cache;
+}
+
 } // namespace
 
 const Font &FontFor(Face face, double points, bool bold, int stretch)
@@ -47,6 +53,7 @@ const Font &FontFor(Face face, double points, bool bold, int stretch)
         if (fonts.size() > kMaxFonts) {
             fonts.clear();
             Shapes().clear();
+            Inks().clear();
         }
         QFont f = QGuiApplication::font();
         if (face == Face::Chart)
@@ -81,6 +88,19 @@ const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidt
 QSizeF Size(const QString &text, const Font &font, double wrapWidth)
 {
     return Shaped(text, font, wrapWidth).size();
+}
+
+const InkText &Ink(const QString &text, const Font &font)
+{
+    QHash<ShapeKey, InkText> &cache = Inks();
+    const ShapeKey key{font.key, -1, text};
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > kMaxShapes)
+            cache.clear();
+        it = cache.insert(key, InkText::Make(text, font.font));
+    }
+    return *it;
 }
 
 namespace {

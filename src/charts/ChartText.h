@@ -8,6 +8,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include "charts/InkText.h"
+
 namespace ChartText {
 
 enum class Face { Chart, Text, Mark };
@@ -36,6 +38,9 @@ const Font &FontFor(Face face, double points, bool bold = false, int stretch = 1
 // The reference holds until the next call, as above.
 const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1);
 QSizeF Size(const QString &text, const Font &font, double wrapWidth = -1);
+// One line of text in the font as an outline, marks placed to be seen.
+// The reference holds until the next call, as above.
+const InkText &Ink(const QString &text, const Font &font);
 
 // The resolution fonts are laid out at when no device is given: that of a
 // fresh image, which is the screen's.

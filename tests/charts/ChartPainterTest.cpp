@@ -2,9 +2,9 @@
 // point, and the same chart drawn into images at several scales.
 #include "charts/ChartModel.h"
 #include "charts/ChartPainter.h"
+#include "charts/ChartImages.h"
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -18,21 +18,6 @@ void PrintTo(const QRect &r, std::ostream *os)
 
 namespace {
 
-// Colours that no anti-aliased edge or text can produce by accident.
-QPalette TestPalette()
-{
-    QPalette pal;
-    pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
-    pal.setColor(QPalette::ButtonText, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
-    pal.setColor(QPalette::Highlight, QColor(0x20, 0x60, 0xC0));
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    pal.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
-    pal.setColor(QPalette::Light, Qt::white);
-    return pal;
-}
-
 ChartDescription Consonants()
 {
     QString error;
@@ -40,22 +25,6 @@ ChartDescription Consonants()
         ChartDescription::Load(QStringLiteral(":/charts/consonants.chart"), &error);
     EXPECT_TRUE(desc) << error.toStdString();
     return desc.value_or(ChartDescription());
-}
-
-// The chart drawn on an image of its own size at factor times the design
-// size, on paper of a colour the chart never uses.
-QImage Draw(const ChartModel &model, double factor, int dpi = 0)
-{
-    const ChartPainter painter(model, ChartMapping::Scaled(factor), TestPalette());
-    QImage img(painter.ChartRect().size(), QImage::Format_RGB32);
-    if (dpi > 0) {
-        img.setDotsPerMeterX(qRound(dpi / 0.0254));
-        img.setDotsPerMeterY(qRound(dpi / 0.0254));
-    }
-    img.fill(Qt::magenta);
-    QPainter p(&img);
-    painter.Paint(p);
-    return img;
 }
 
 // The bounds of whatever in the rectangle is not the background colour.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
 #include <QTest>
@@ -49,6 +50,49 @@ TEST(Screenshots, IpaCharts)
         frame.CloseChild(w);
         QApplication::processEvents();
     }
+}
+
+// The diacritics chart at its design size as a 96 dpi screen shows it, and
+// as a 192 dpi screen draws the same window (twice the pixels each way),
+// for a person to check that every mark can be seen.
+TEST(Screenshots, DiacriticChartAt96And192Dpi)
+{
+    TempProgramFolder dir;
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    mdiQuilletCharts frame;
+    frame.resize(900, 700);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispDia")));
+    ASSERT_TRUE(w);
+    QTest::qWait(100);
+    // As tall as the chart and wider: drawn at its design size.
+    ChartCanvas *canvas = w->Canvas();
+    frame.resize(frame.width(), frame.height() + canvas->sizeHint().height() - canvas->height());
+    QTest::qWait(100);
+    ASSERT_EQ(canvas->height(), canvas->sizeHint().height());
+    ASSERT_EQ(canvas->ChartRect().size(), canvas->sizeHint());
+    w->SelectCell(42, 1); // ẽ, whose tilde read as a bar
+    QTest::qWait(50);
+
+    const QString file96 = SaveScreenshot(&frame, QStringLiteral("chart-diacritics-96dpi"));
+    QImage twice(frame.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    twice.setDevicePixelRatio(2);
+    twice.fill(Qt::white);
+    frame.render(&twice);
+    const QString file192 = QFileInfo(file96).absolutePath() + QStringLiteral("/chart-diacritics-192dpi.png");
+    ASSERT_TRUE(twice.save(file192));
+
+    // The selected cell is in the highlight colour where the canvas says it
+    // is, in both pictures.
+    const QColor highlight = w->palette().color(QPalette::Highlight);
+    const QPoint corner = canvas->mapTo(&frame, canvas->CellRect(42).topLeft() + QPoint(2, 2));
+    const QImage one(file96);
+    const QImage two(file192);
+    ASSERT_EQ(two.size(), one.size() * 2);
+    EXPECT_EQ(one.pixelColor(corner * (double(one.width()) / frame.width())), highlight);
+    EXPECT_EQ(two.pixelColor(corner * 2), highlight);
+    frame.close();
 }
 
 TEST(Screenshots, ConsonantChartFromTheMainMenu)

@@ -1,0 +1,35 @@
+#pragma once
+// A line of chart text as one outline, its combining marks placed by rule
+// instead of by the font. At screen sizes a font's own marks come out 1-3
+// pixels high, a tilde hinted flat into a bar, and a mark whose base was
+// taken from a fallback font stands beside it; here each mark is drawn at a
+// readable size, clear of its base, above, below or through it.
+#include <QFont>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+
+class InkText {
+public:
+    // Marks are drawn as large as they would be in a font of this many
+    // pixels, when the text's own font is smaller.
+    static constexpr double kMarkFontPixels = 24.0;
+
+    // Laid out like QStaticText: the origin is the top-left of the line,
+    // the baseline lies at the font's ascent below it.
+    static InkText Make(const QString &text, const QFont &font);
+    // Whether the text holds a combining mark (one drawn on another letter).
+    static bool HasMarks(const QString &text);
+
+    const QPainterPath &Path() const { return m_path; }
+    // The bounds of the ink, from the outlines (not from hinted pixels):
+    // all of it, the letters' and the marks' (null without marks).
+    QRectF Ink() const { return m_letters | m_marks; }
+    QRectF Letters() const { return m_letters; }
+    QRectF Marks() const { return m_marks; }
+
+private:
+    QPainterPath m_path;
+    QRectF m_letters;
+    QRectF m_marks;
+};

@@ -1,0 +1,410 @@
+// Combining marks and crowded symbols, looked at pixel by pixel at 96 and
+// 192 dpi: every mark drawn large enough to read, where it belongs on its
+// letter, inside its cell and clear of the lines; symbols clear of the lines
+// and text around them.
+#include "charts/ChartImages.h"
+#include "charts/InkText.h"
+#include "charts/PhoneticCodePage.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+#include <gtest/gtest.h>
+
+void PrintTo(const QRect &r, std::ostream *os);
+
+namespace {
+
+constexpr int kFactors[] = {1, 2}; // 96 and 192 dpi
+constexpr int kSearch = 8;          // pixels around a cell where its ink may stray
+
+// Which pixels are ink: clearly darker than the paper. Fainter fringes of
+// anti-aliasing do not count, so a mark must be more than a smudge.
+class Mask {
+public:
+    explicit Mask(const QImage &img) : m_w(img.width()), m_h(img.height()), m_bits(size_t(m_w) * m_h)
+    {
+        const int paper = qGray(TestPalette().color(QPalette::Button).rgb());
+        for (int y = 0; y < m_h; ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+            for (int x = 0; x < m_w; ++x)
+                m_bits[size_t(y) * m_w + x] = qGray(line[x]) < paper - 64;
+        }
+    }
+    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < m_w && y < m_h && m_bits[size_t(y) * m_w + x]; }
+    bool At(QPoint p) const { return At(p.x(), p.y()); }
+    // Ink within the distance of the point, the point included.
+    bool Near(QPoint p, int distance) const
+    {
+        for (int dy = -distance; dy <= distance; ++dy)
+            for (int dx = -distance; dx <= distance; ++dx)
+                if (At(p.x() + dx, p.y() + dy))
+                    return true;
+        return false;
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<char> m_bits;
+};
+
+using Pixels = QList<QPoint>;
+
+QRect Bounds(const Pixels &px)
+{
+    QRect r;
+    for (QPoint p : px)
+        r |= QRect(p, QSize(1, 1));
+    return r;
+}
+
+// The ink in the area that one drawing has and the other has not.
+Pixels Added(const Mask &with, const Mask &without, const QRect &area)
+{
+    Pixels out;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (with.At(x, y) && !without.At(x, y))
+                out << QPoint(x, y);
+    return out;
+}
+
+// Every pixel in the area that differs, faintest fringes included.
+Pixels Changed(const QImage &with, const QImage &without, const QRect &area)
+{
+    Pixels out;
+    const QRect r = area & with.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                out << QPoint(x, y);
+    return out;
+}
+
+// A chart as its window shows it (filled cells behind the furniture), with
+// one change made to it.
+class Chart {
+public:
+    explicit Chart(const QString &name)
+    {
+        QString error;
+        const std::optional<ChartDescription> d =
+            ChartDescription::Load(QStringLiteral(":/charts/%1.chart").arg(name), &error);
+        EXPECT_TRUE(d) << error.toStdString();
+        m_desc = d.value_or(ChartDescription());
+        for (SymbolLabel &c : m_desc.Cells)
+            c.Behind = true;
+    }
+    const ChartDescription &Description() const { return m_desc; }
+
+    QImage Draw(double factor, const std::function<void(ChartModel &)> &change = {}) const
+    {
+        ChartModel model(m_desc);
+        if (change)
+            change(model);
+        return ::Draw(model, factor);
+    }
+    QRect CellRect(double factor, int i) const
+    {
+        const ChartModel model(m_desc);
+        return ChartPainter(model, ChartMapping::Scaled(factor), {}).CellRect(i);
+    }
+    QRect ItemRect(double factor, const ChartItem &item) const
+    {
+        const ChartModel model(m_desc);
+        return ChartPainter(model, ChartMapping::Scaled(factor), {}).ItemRect(item);
+    }
+
+private:
+    ChartDescription m_desc;
+};
+
+// Something in a chart that shows text: a cell or a symbol item.
+struct Piece {
+    std::string what;
+    QString text;
+    std::function<void(ChartModel &, const QString &)> setText;
+    std::function<QRect(const Chart &, double)> rect;
+};
+
+QByteArray Codes(const QString &text)
+{
+    const std::optional<QByteArray> codes = PhoneticCodePage::FromText(text);
+    EXPECT_TRUE(codes) << text.toStdString();
+    return codes.value_or(QByteArray());
+}
+
+Piece CellPiece(const Chart &chart, int i)
+{
+    return {"cell " + std::to_string(i), ChartModel::CellText(chart.Description().Cells[i]),
+            [i](ChartModel &m, const QString &t) { m.Cell(i).Caption = Codes(t); },
+            [i](const Chart &c, double f) { return c.CellRect(f, i); }};
+}
+
+Piece ItemPiece(const Chart &chart, const ChartItem &item)
+{
+    const QString family = item.Family;
+    const int index = item.Index;
+    auto set = [family, index](ChartModel &m, const QString &t) {
+        ChartItem *it = m.Item(family, index);
+        if (it->ItemKind == ChartItem::Kind::Symbol)
+            it->Codes = Codes(t);
+        else
+            it->Text = t;
+    };
+    auto rect = [family, index](const Chart &c, double f) {
+        for (const ChartItem &it : c.Description().Items)
+            if (it.Family == family && it.Index == index)
+                return c.ItemRect(f, it);
+        return QRect();
+    };
+    return {family.toStdString() + " " + std::to_string(index), ChartModel::ItemText(item), set, rect};
+}
+
+// The piece drawn at the factor, and everything else drawn without it;
+// the same change made to both first.
+struct Drawn {
+    QImage with;
+    QImage without;
+    QRect rect;
+    Pixels ink;     // its clear ink
+    Pixels touched; // every pixel it changes
+};
+
+Drawn DrawPiece(const Chart &chart, const Piece &piece, double factor,
+                const std::function<void(ChartModel &)> &change = [](ChartModel &) {})
+{
+    Drawn d;
+    d.with = chart.Draw(factor, change);
+    d.without = chart.Draw(factor, [&](ChartModel &m) {
+        change(m);
+        piece.setText(m, QString());
+    });
+    d.rect = piece.rect(chart, factor);
+    const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch);
+    d.ink = Added(Mask(d.with), Mask(d.without), area);
+    d.touched = Changed(d.with, d.without, area);
+    return d;
+}
+
+// Nothing the piece draws lies outside its rectangle (when it has to keep
+// in it) or within the distance of anything else's ink.
+void ExpectApart(const Drawn &d, bool inside, int distance = 1)
+{
+    const Mask others(d.without);
+    int outside = 0, touching = 0;
+    QPoint firstOutside, firstTouching;
+    for (QPoint p : d.touched) {
+        if (inside && !d.rect.contains(p) && outside++ == 0)
+            firstOutside = p;
+        if (others.Near(p, distance) && touching++ == 0)
+            firstTouching = p;
+    }
+    EXPECT_EQ(outside, 0) << "drawn outside " << testing::PrintToString(d.rect) << ", first at " << firstOutside.x()
+                          << "," << firstOutside.y();
+    EXPECT_EQ(touching, 0) << "touching other ink, first at " << firstTouching.x() << "," << firstTouching.y();
+}
+
+enum class Where { Above, Below, Through };
+
+struct MarkRule {
+    Where where;
+    int minHeight96; // pixels of ink from top to bottom
+    int minHeight192;
+    bool wave;       // a tilde: its columns' tops at more than one height
+};
+
+// Every combining mark the charts draw, and how it must come out. Most are
+// small shapes that need 4 pixels at 96 dpi to be told apart; bars and dots
+// are flat by nature.
+const QHash<char32_t, MarkRule> &Rules()
+{
+    static const QHash<char32_t, MarkRule> rules = {
+        {0x0303, {Where::Above, 3, 4, true}},   // tilde
+        {0x0308, {Where::Above, 2, 3, false}},  // diaeresis
+        {0x031A, {Where::Above, 4, 5, false}},  // left angle above
+        {0x033D, {Where::Above, 4, 5, false}},  // x above
+        {0x0325, {Where::Below, 4, 6, false}},  // ring below
+        {0x032C, {Where::Below, 3, 4, false}},  // caron below
+        {0x0339, {Where::Below, 4, 5, false}},  // right half ring
+        {0x031C, {Where::Below, 4, 5, false}},  // left half ring
+        {0x031F, {Where::Below, 4, 5, false}},  // plus below
+        {0x0320, {Where::Below, 1, 2, false}},  // minus below
+        {0x0329, {Where::Below, 4, 5, false}},  // vertical line below
+        {0x032F, {Where::Below, 3, 4, false}},  // inverted breve below
+        {0x0324, {Where::Below, 2, 3, false}},  // diaeresis below
+        {0x0330, {Where::Below, 3, 4, true}},   // tilde below
+        {0x033C, {Where::Below, 3, 4, false}},  // seagull
+        {0x031D, {Where::Below, 4, 5, false}},  // up tack
+        {0x031E, {Where::Below, 4, 5, false}},  // down tack
+        {0x0318, {Where::Below, 4, 5, false}},  // left tack
+        {0x0319, {Where::Below, 4, 5, false}},  // right tack
+        {0x032A, {Where::Below, 4, 5, false}},  // bridge
+        {0x033A, {Where::Below, 4, 5, false}},  // inverted bridge
+        {0x033B, {Where::Below, 4, 5, false}},  // square
+        {0x0334, {Where::Through, 3, 4, true}}, // tilde overlay
+    };
+    return rules;
+}
+
+// The text without its combining marks, and the marks.
+std::pair<QString, QList<char32_t>> SplitMarks(const QString &text)
+{
+    QString letters;
+    QList<char32_t> marks;
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Mark_NonSpacing)
+            marks << c;
+        else
+            letters += QString::fromUcs4(&c, 1);
+    }
+    return {letters, marks};
+}
+
+// The mark's pixels: what the piece draws with its mark and not without,
+// once its letters (wherever the mark moved them) are taken away.
+struct Isolated {
+    Pixels mark;
+    QRect letters;
+};
+
+Isolated IsolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int factor, const QString &letters)
+{
+    const Mask with(d.with), empty(d.without);
+    const Mask bare(chart.Draw(factor, [&](ChartModel &m) { piece.setText(m, letters); }));
+    const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch);
+    const Pixels letterInk = Added(bare, empty, area);
+    // Where the letters are in the drawing with the mark: the shift that
+    // covers most of their ink.
+    QPoint best;
+    int most = -1;
+    for (int dy = -kSearch; dy <= kSearch; ++dy)
+        for (int dx = -kSearch; dx <= kSearch; ++dx) {
+            int n = 0;
+            for (QPoint p : letterInk)
+                n += with.At(p + QPoint(dx, dy));
+            if (n > most) {
+                most = n;
+                best = QPoint(dx, dy);
+            }
+        }
+    QSet<QPoint> letterNear;
+    for (QPoint p : letterInk)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                letterNear.insert(p + best + QPoint(dx, dy));
+    Isolated out;
+    out.letters = Bounds(letterInk).translated(best);
+    for (QPoint p : d.ink)
+        if (!letterNear.contains(p))
+            out.mark << p;
+    return out;
+}
+
+// A wave has columns whose topmost ink lies at different heights.
+int WaveHeights(const Pixels &px)
+{
+    QHash<int, int> tops;
+    for (QPoint p : px) {
+        auto it = tops.find(p.x());
+        if (it == tops.end())
+            tops.insert(p.x(), p.y());
+        else
+            *it = std::min(*it, p.y());
+    }
+    return int(QSet<int>(tops.cbegin(), tops.cend()).size());
+}
+
+void ExpectMarkVisible(const Chart &chart, const Piece &piece, int factor)
+{
+    const auto [letters, marks] = SplitMarks(piece.text);
+    ASSERT_EQ(marks.size(), 1) << "one mark to a piece";
+    ASSERT_TRUE(Rules().contains(marks.front())) << "no rule for U+" << std::hex << unsigned(marks.front());
+    const MarkRule rule = Rules().value(marks.front());
+    const Drawn d = DrawPiece(chart, piece, factor);
+    ExpectApart(d, false);
+    const Isolated iso = IsolateMark(chart, piece, d, factor, letters);
+    const QRect mark = Bounds(iso.mark);
+    ASSERT_FALSE(mark.isEmpty()) << "no mark to be seen";
+    EXPECT_TRUE(d.rect.contains(mark)) << testing::PrintToString(mark) << " outside " << testing::PrintToString(d.rect);
+    EXPECT_GE(mark.height(), factor == 1 ? rule.minHeight96 : rule.minHeight192) << testing::PrintToString(mark);
+    switch (rule.where) {
+    case Where::Above:
+        EXPECT_LT(mark.bottom(), iso.letters.center().y()) << "not above its letter";
+        break;
+    case Where::Below:
+        EXPECT_GT(mark.top(), iso.letters.center().y()) << "not below its letter";
+        break;
+    case Where::Through:
+        EXPECT_TRUE(iso.letters.contains(mark.center())) << "not through its letter "
+                                                         << testing::PrintToString(iso.letters);
+        break;
+    }
+    if (rule.wave)
+        EXPECT_GE(WaveHeights(iso.mark), 2) << "a flat bar, not a wave";
+}
+
+} // namespace
+
+TEST(ChartMarks, EveryDiacriticMarkIsVisibleInItsCellAndClearOfTheLines)
+{
+    const Chart chart(QStringLiteral("diacritics"));
+    std::vector<Piece> pieces;
+    for (int i = 0; i < int(chart.Description().Cells.size()); ++i)
+        pieces.push_back(CellPiece(chart, i));
+    // The dotted circles that show each mark on its own.
+    for (const ChartItem &item : chart.Description().Items)
+        if (item.Family == QLatin1String("lblMark"))
+            pieces.push_back(ItemPiece(chart, item));
+    ASSERT_EQ(pieces.size(), 46u + 31u);
+    int marked = 0;
+    for (const Piece &piece : pieces) {
+        if (!InkText::HasMarks(piece.text))
+            continue;
+        ++marked;
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            ExpectMarkVisible(chart, piece, factor);
+        }
+    }
+    EXPECT_EQ(marked, 32 + 23);
+}
+
+TEST(ChartMarks, SymbolsStayClearOfColumnLinesAndText)
+{
+    const Chart chart(QStringLiteral("consonants"));
+    // Every cell (ɰ fills its cell to the velar column's line) against the
+    // column lines alone: the row lines are left out of both drawings.
+    const auto noRowLines = [](ChartModel &m) {
+        for (ChartItem *line : m.Family(QStringLiteral("Line1")))
+            if (line->Top == line->Y2)
+                line->Visible = false;
+    };
+    for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
+        const Piece piece = CellPiece(chart, i);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const Drawn d = DrawPiece(chart, piece, factor, noRowLines);
+            ASSERT_FALSE(d.ink.isEmpty());
+            // Two clear pixels: one alone beside a stem reads as touching.
+            ExpectApart(d, false, 2);
+        }
+    }
+    // The tie bars: the examples under the text that introduces them, and
+    // the two cells beside it, clear of it and of everything else.
+    std::vector<Piece> ties{CellPiece(chart, 82), CellPiece(chart, 83)};
+    for (const ChartItem &item : chart.Description().Items)
+        if (item.Family == QLatin1String("label1") && (item.Index == 52 || item.Index == 54))
+            ties.push_back(ItemPiece(chart, item));
+    ASSERT_EQ(ties.size(), 4u);
+    for (const Piece &piece : ties) {
+        ASSERT_TRUE(InkText::HasMarks(piece.text)) << piece.what;
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            ExpectApart(DrawPiece(chart, piece, factor), false);
+        }
+    }
+}
