@@ -128,7 +128,7 @@ add_test(NAME Install.DestdirRunFromDesktopEntry
   COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh
           ${CMAKE_BINARY_DIR} ${QUILLET_PROBE_DIR} ${QUILLET_APP_ID} ${CMAKE_BINARY_DIR}/screenshots)
 # Both install from this build folder (cmake --install writes its manifest there).
-set_tests_properties(Install.DestdirRunFromDesktopEntry PROPERTIES TIMEOUT 180 RESOURCE_LOCK quillet_install)
+set_tests_properties(Install.DestdirRunFromDesktopEntry PROPERTIES TIMEOUT 180 RESOURCE_LOCK "quillet_install;x_display")
 
 add_test(NAME Install.DebianPackage
   COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/install/check-package.sh
