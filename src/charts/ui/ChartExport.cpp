@@ -1,5 +1,8 @@
 #include "charts/ui/ChartExport.h"
 
+#include "app/basFileWrite.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -7,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -134,12 +136,9 @@ ChartExport::Format ChartExport::FormatOf(const QString &sPath)
 bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &picture, const QRect &area,
                        const QString &sTitle, double pngFactor, QString *sError)
 {
-    QSaveFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (sError)
-            *sError = file.errorString();
-        return false;
-    }
+    // Drawn in memory, then written whole: a full disk leaves the old file.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     bool ok = true;
     switch (format) {
     case Format::Png:
@@ -181,15 +180,10 @@ bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &
     }
     }
     if (!ok) {
-        file.cancelWriting();
         if (sError)
             *sError = QStringLiteral("The chart could not be drawn into %1.").arg(QFileInfo(sPath).fileName());
         return false;
     }
-    if (!file.commit()) {
-        if (sError)
-            *sError = file.errorString();
-        return false;
-    }
-    return true;
+    file.close();
+    return ReplaceFileContents(sPath, file.data(), sError);
 }

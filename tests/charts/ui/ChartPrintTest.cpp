@@ -3,6 +3,7 @@
 // with pdftotext), and the PDF, SVG and PNG files of Export Chart.
 #include "ChartWindowFixture.h"
 #include "charts/ui/ChartOutput.h"
+#include "support/FullDisk.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -261,4 +262,31 @@ TEST_F(ChartPrintFixture, ExportIntoAMissingFolderFailsAndLeavesNoFile)
     const QString png = dir.path(QStringLiteral("chart.png"));
     EXPECT_FALSE(ChartExport::Save(png, ChartExport::Format::Png, picture, QRect(0, 0, 595, 342), QString(), 0.0, &error));
     EXPECT_FALSE(QFile::exists(png));
+}
+
+// A disk that fills during the export leaves the earlier export as it was,
+// in every format, and says so.
+TEST_F(ChartPrintFixture, ExportOnAFullDiskKeepsTheOldFile)
+{
+    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+    for (ChartExport::Format format : {ChartExport::Format::Png, ChartExport::Format::Svg, ChartExport::Format::Pdf}) {
+        SCOPED_TRACE(int(format));
+        const QString path = dir.path(QStringLiteral("chart.out"));
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+        old.close();
+        QString error;
+        {
+            FileSizeLimit limit(2048); // every format here is larger
+            EXPECT_FALSE(
+                ChartExport::Save(path, format, picture, QRect(0, 0, 595, 342), QString(), 1.0, &error));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("earlier export"));
+    }
 }
