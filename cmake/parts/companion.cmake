@@ -20,6 +20,7 @@ list(REMOVE_ITEM companion_ui_sources ${companion_dir}/ui/CompanionWindowModule.
 set(companion_play_sources
   ${companion_dir}/clsAnalysisList.cpp ${companion_dir}/basCompanionCommands.cpp ${companion_dir}/clsPlayingActions.cpp
   ${companion_dir}/clsSoundData.cpp ${companion_dir}/clsTimeStretcher.cpp ${companion_dir}/clsStretchPlayer.cpp
+  ${companion_dir}/clsPeakLimiter.cpp ${companion_dir}/basCompanionSignals.cpp
   ${CMAKE_SOURCE_DIR}/src/app/basIni.cpp ${CMAKE_SOURCE_DIR}/src/app/basFileWrite.cpp
   ${CMAKE_SOURCE_DIR}/src/app/basStatus.cpp ${CMAKE_SOURCE_DIR}/src/app/basGlobals.cpp)
 add_library(companion_play STATIC ${companion_play_sources})
@@ -45,6 +46,9 @@ target_compile_options(companion_ui PRIVATE -Wall -Wextra)
 add_executable(quillet-analysis ${companion_dir}/main.cpp)
 target_link_libraries(quillet-analysis PRIVATE companion_play)
 set_target_properties(quillet-analysis PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLET_DIR} AUTOMOC OFF)
+# One signal state for the program and the window module it loads.
+target_link_options(quillet-analysis PRIVATE -Wl,--dynamic-list=${companion_dir}/companion-exports.list)
+set_property(TARGET quillet-analysis APPEND PROPERTY LINK_DEPENDS ${companion_dir}/companion-exports.list)
 
 # The window half, loaded by quillet-analysis when a list asks for a window.
 add_library(quillet-analysis-window MODULE ${companion_dir}/ui/CompanionWindowModule.cpp)
