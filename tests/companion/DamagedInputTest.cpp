@@ -34,14 +34,14 @@ QByteArray ClaimingFlac(int iRate)
 // Runs the program with its address space held to a size any word fits in
 // many times over, so a fault that would fill memory fails fast instead of
 // pushing the machine into swap.
-struct Run {
+struct ProgramRun {
     int exitCode = -1;
     bool normalExit = false;
     bool finished = false;
     QString err;
 };
 
-Run RunProgram(const QStringList &args)
+ProgramRun RunProgram(const QStringList &args)
 {
     QProcess p;
 #ifndef __SANITIZE_ADDRESS__ // the address sanitizer reserves terabytes of address space up front
@@ -51,7 +51,7 @@ Run RunProgram(const QStringList &args)
     });
 #endif
     p.start(companiontest::ProgramPath(), args);
-    Run r;
+    ProgramRun r;
     r.finished = p.waitForFinished(30000);
     if (!r.finished) {
         p.kill();
@@ -75,7 +75,7 @@ TEST(DamagedInput, HeaderClaimingMoreThanTheFileHoldsIsRefusedWithoutFillingMemo
         ASSERT_EQ(f.write(ClaimingFlac(rate)), 242);
         f.close();
         ASSERT_TRUE(companiontest::WriteReplayList(list, flac));
-        const Run r = RunProgram({QStringLiteral("-l"), list});
+        const ProgramRun r = RunProgram({QStringLiteral("-l"), list});
         ASSERT_TRUE(r.finished) << rate;
         EXPECT_TRUE(r.normalExit) << rate << ": " << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << rate;
@@ -94,7 +94,7 @@ TEST(DamagedInput, ListThatIsNoRegularFileIsRefused)
     const QString fifo = disk.Path(QStringLiteral("pipe.lst"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString &list : {QStringLiteral("/dev/zero"), fifo}) {
-        const Run r = RunProgram({QStringLiteral("-l"), list});
+        const ProgramRun r = RunProgram({QStringLiteral("-l"), list});
         ASSERT_TRUE(r.finished) << list.toStdString();
         EXPECT_TRUE(r.normalExit) << list.toStdString() << ": " << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << list.toStdString();
