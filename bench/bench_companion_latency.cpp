@@ -5,8 +5,8 @@
 // length it accepts (ten minutes), at normal and at half speed.
 //
 // The baseline, in the same run and on the same file: a bare SDL player
-// (this program started again with --bare), which opens the device, reads
-// the first piece of the file and queues it, and nothing else.
+// (bench/companion/BareSdlPlayer.cpp), which opens the device, reads the
+// first piece of the file and queues it, and nothing else.
 //
 //   bench_companion_latency [runs]
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,33 +57,6 @@ double FirstSoundMs(const QString &out, const QElapsedTimer &since, QProcess &p)
     return -1;
 }
 
-// The bare player: as little as can make a file's first sound come out.
-int BarePlayer(const char *sFile)
-{
-    SF_INFO info{};
-    SNDFILE *sf = sf_open(sFile, SFM_READ, &info);
-    if (!sf || SDL_Init(SDL_INIT_AUDIO) != 0)
-        return 1;
-    SDL_AudioSpec want{}, have{};
-    want.freq = info.samplerate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 256;
-    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!dev)
-        return 1;
-    std::vector<float> piece(4096);
-    const sf_count_t got = sf_readf_float(sf, piece.data(), sf_count_t(piece.size()));
-    SDL_QueueAudio(dev, piece.data(), Uint32(got * sf_count_t(sizeof(float))));
-    SDL_PauseAudioDevice(dev, 0);
-    while (SDL_GetQueuedAudioSize(dev) > 0)
-        SDL_Delay(1);
-    SDL_CloseAudioDevice(dev);
-    sf_close(sf);
-    SDL_Quit();
-    return 0;
-}
-
 // Starts a program on the disk driver and measures its first sound; the
 // program is ended once it has been heard.
 double Measure(const QString &program, const QStringList &args, const QString &out)
@@ -123,7 +95,7 @@ bool WriteWord(const QString &path, int rate, double seconds)
     SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!sf)
         return false;
-    std::vector<float> period(size_t(rate));
+    std::vector<float> period(static_cast<size_t>(rate));
     for (size_t i = 0; i < period.size(); ++i) {
         double s = 0;
         for (int k = 1; k <= 20 && 120 * k < rate / 2; ++k)
@@ -140,8 +112,6 @@ bool WriteWord(const QString &path, int rate, double seconds)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && strcmp(argv[1], "--bare") == 0)
-        return BarePlayer(argv[2]);
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 5;
     QTemporaryDir dir;
@@ -169,7 +139,7 @@ int main(int argc, char **argv)
         l.close();
         std::vector<double> program, bare;
         for (int r = 0; r < runs; ++r) {
-            bare.push_back(Measure(QCoreApplication::applicationFilePath(), {"--bare", wav}, out));
+            bare.push_back(Measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out));
             program.push_back(Measure(kProgram, {"-l", list}, out));
             if (program.back() < 0 || bare.back() < 0) {
                 std::fprintf(stderr, "no sound came out (%d Hz, %.0f s)\n", c.rate, c.seconds);

@@ -153,7 +153,9 @@ void clsStretchPlayer::Produce(Source source, double dSpeedPercent)
     bool ended = false;
     while (!m_stop && !ended) {
         in.clear();
-        ended = source(&in, kPiece) == 0;
+        // Small pieces until the device runs, so the first sound waits for
+        // as little work as possible.
+        ended = source(&in, started ? kPiece : kPiece / 4) == 0;
         if (unchanged) {
             queue(in);
             continue;
