@@ -8,6 +8,8 @@
 #include "analysis/companion/clsTimeStretcher.h"
 
 #include <QDir>
+#include <condition_variable>
+#include <mutex>
 #include <QImage>
 
 #include <QProcess>
@@ -239,5 +241,46 @@ TEST(SlowPlay, FailedReplayIsShownInABoxWhereThereIsADisplay)
                                          .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
         QFile::remove(keep);
         QFile::copy(picture, keep);
+    }
+}
+
+TEST(SlowPlay, SoundComesOutBeforeTheWholeFileIsRead)
+{
+    audiotest::DiskAudio disk;
+    disk.env.Set("SDL_DISKAUDIODELAY", "5");
+    const std::vector<float> in = companiontest::Vowel(2.0, kRate, companiontest::Level(130), 0.0);
+    for (double speed : {100.0, 50.0}) {
+        QFile::remove(disk.OutFile());
+        // The source hands out the first quarter of the sound, then holds
+        // back the rest until sound has come out of the device.
+        std::mutex m;
+        std::condition_variable cv;
+        bool heard = false;
+        size_t at = 0;
+        clsStretchPlayer player;
+        ASSERT_TRUE(player.Start(
+            [&](std::vector<float> *pOut, size_t n) {
+                if (at >= in.size() / 4) {
+                    std::unique_lock<std::mutex> lock(m);
+                    cv.wait(lock, [&] { return heard; });
+                }
+                const size_t take = std::min(n, in.size() - at);
+                pOut->insert(pOut->end(), in.begin() + long(at), in.begin() + long(at + take));
+                at += take;
+                return take;
+            },
+            kRate, speed));
+        const bool soundBeforeTheRest = audiotest::WaitUntil(
+            [&] { return companiontest::Peak(audiotest::ReadRawFloat(disk.OutFile())) > 0.05f; }, 20000);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            heard = true;
+        }
+        cv.notify_all();
+        EXPECT_TRUE(soundBeforeTheRest) << speed << ": nothing played until the whole sound was in";
+        player.WaitToEnd();
+        // Where the play has got, in the sound's own time: all of it.
+        EXPECT_NEAR(player.PositionMs(), 2000.0, 30.0) << speed;
+        ExpectSlowedCopy(in, audiotest::ReadRawFloat(disk.OutFile()), 100.0 / speed);
     }
 }

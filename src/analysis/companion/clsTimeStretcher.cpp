@@ -35,13 +35,25 @@ void clsTimeStretcher::Feed(const float *pIn, size_t n, bool bFinal)
 {
     if (m_finalSent)
         return;
+    Process(pIn, n, false);
+    m_fed += int64_t(n);
+    if (!bFinal)
+        return;
+    // The real-time mode keeps the last of the input in its window; silence
+    // after it pushes it out, and the trim to the stretched length drops
+    // what the silence made.
+    const std::vector<float> tail(m_rb->getPreferredStartPad() + kBlock, 0.0f);
+    m_finalSent = true;
+    Process(tail.data(), tail.size(), true);
+}
+
+void clsTimeStretcher::Process(const float *pIn, size_t n, bool bFinal)
+{
     do {
         const size_t block = std::min(kBlock, n);
-        m_finalSent = bFinal && block == n;
-        m_rb->process(&pIn, block, m_finalSent);
+        m_rb->process(&pIn, block, bFinal && block == n);
         pIn += block;
         n -= block;
-        m_fed += int64_t(block);
         // Taken after every block: at low speeds one block makes ten of output.
         Retrieve();
     } while (n > 0);

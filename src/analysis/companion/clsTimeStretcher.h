@@ -28,6 +28,7 @@ public:
     static std::vector<float> Stretch(const std::vector<float> &input, int iRate, double dSpeedPercent);
 
 private:
+    void Process(const float *pIn, size_t n, bool bFinal);
     void Retrieve();
 
     std::unique_ptr<RubberBand::RubberBandStretcher> m_rb;
