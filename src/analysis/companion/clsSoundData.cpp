@@ -3,6 +3,7 @@
 #include "app/basGlobals.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>

@@ -102,6 +102,7 @@ int main(int argc, char **argv)
     // Started from the word list with no console to read, a replay that
     // could not be heard says why where the user is looking.
     if (exitCode != 0 && !said.isEmpty())
-        return Fail(argc, argv, said.join(QLatin1Char('\n')), false);
+        return Fail(argc, argv, QStringLiteral("The word could not be played as asked.\n\n") + said.join(QLatin1Char('\n')),
+                    false);
     return exitCode;
 }
