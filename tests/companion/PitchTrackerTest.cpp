@@ -4,7 +4,11 @@
 
 #include "analysis/companion/basPitchPostProcess.h"
 #include "analysis/companion/clsPitchTracker.h"
+#include "analysis/companion/clsSoundData.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -20,6 +24,48 @@ clsPitchContour Contour(std::vector<double> hz)
     c.hz = std::move(hz);
     c.confidence.assign(c.hz.size(), 1.0);
     return c;
+}
+
+// A voice at f0 Hz whose fundamental is weak beside its second harmonic
+// (as when the first formant sits on it) from dWeakFrom to dWeakTo seconds:
+// every other period differs, but the half period alone looks periodic.
+std::vector<float> WeakFundamental(double f0, int rate, double dSeconds, double dWeakFrom, double dWeakTo)
+{
+    std::vector<float> v(size_t(dSeconds * rate));
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double t = double(i) / rate;
+        const double weak = t >= dWeakFrom && t < dWeakTo ? 1.0 : 0.0;
+        const double phase = 2 * M_PI * f0 * t;
+        const double a1 = 1.0 - 0.8 * weak;
+        v[i] = float(0.3 * (a1 * std::sin(phase) + std::sin(2 * phase) + 0.3 * std::sin(3 * phase) +
+                            0.2 * std::sin(4 * phase)) *
+                     std::min({1.0, t / 0.02, (dSeconds - t) / 0.02}));
+    }
+    return v;
+}
+
+// The first and last voiced time of Praat's To Pitch (ac) with the
+// tracker's settings, or {-1, -1} when Praat cannot be run.
+std::pair<double, double> PraatVoicedSpan(const QString &wav)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("span.praat"));
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        return {-1, -1};
+    f.write("form f\n sentence Wav x\nendform\nRead from file: wav$\n"
+            "To Pitch (ac): 0.01, 75, 15, \"no\", 0.03, 0.45, 0.01, 0.35, 0.14, 500\n"
+            "n = Get number of frames\nfirst = -1\nlast = -1\n"
+            "for i to n\n  v = Get value in frame: i, \"Hertz\"\n  if v <> undefined\n"
+            "    t = Get time from frame number: i\n    if first < 0\n      first = t\n    endif\n"
+            "    last = t\n  endif\nendfor\nwriteInfoLine: first, \" \", last\n");
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("praat"), {QStringLiteral("--run"), script, wav});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {-1, -1};
+    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+    return parts.size() == 2 ? std::pair{parts[0].toDouble(), parts[1].toDouble()} : std::pair{-1.0, -1.0};
 }
 
 } // namespace
@@ -82,6 +128,63 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
     EXPECT_NEAR(c.times[1] - c.times[0], 0.01, 0.0002);
 }
 
+TEST(PitchTracker, AWeakFundamentalIsNotDoubled)
+{
+    // YIN takes the half period for the 100 ms where the fundamental is
+    // weak; the sound is periodic only at the whole period there, so the
+    // contour stays at f0, however long the doubled run.
+    struct Case {
+        const char *name;
+        double f0;
+        int rate;
+        double weakSeconds;
+    } cases[] = {
+        {"low voice, 100 ms", 95, 22050, 0.10},
+        {"male voice, 80 ms", 120, 16000, 0.08},
+        {"male voice, 200 ms", 130, 44100, 0.20},
+    };
+    for (const Case &c : cases) {
+        const double from = 0.25;
+        const std::vector<float> v = WeakFundamental(c.f0, c.rate, 0.7, from, from + c.weakSeconds);
+        const clsPitchContour p = clsPitchTracker().Track(v, c.rate);
+        int doubled = 0, voicedInside = 0;
+        for (size_t i = 0; i < p.Size(); ++i) {
+            if (p.times[i] < from - 0.05 || p.times[i] > from + c.weakSeconds + 0.05 || !p.Voiced(i))
+                continue;
+            ++voicedInside;
+            doubled += std::abs(Semitones(p.hz[i], c.f0)) > 3.2;
+        }
+        EXPECT_GT(voicedInside, int(c.weakSeconds * 100)) << c.name;
+        EXPECT_EQ(doubled, 0) << c.name;
+    }
+}
+
+TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
+{
+    // The word list's tone words: the dipping tone's final rise and the
+    // falling tone's fall fade out in the vowel's decay, where YIN loses
+    // confidence but the voice is still plainly periodic.
+    const QString folder = QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/mandarin-tones/");
+    for (const char *word : {"ma1", "ma2", "ma3", "ma4", "yi3", "tang4"}) {
+        const QString wav = folder + word + ".wav";
+        clsSoundData sound;
+        ASSERT_TRUE(sound.Load(wav)) << word;
+        const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+        ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << word;
+        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        double first = -1, last = -1;
+        for (size_t i = 0; i < c.Size(); ++i)
+            if (c.Voiced(i)) {
+                first = first < 0 ? c.times[i] : first;
+                last = c.times[i];
+            }
+        EXPECT_GE(last, praatLast - 0.03) << word;
+        EXPECT_LE(first, praatFirst + 0.03) << word;
+        // ...and no further into silence than Praat either.
+        EXPECT_LE(last, praatLast + 0.05) << word;
+    }
+}
+
 TEST(PitchPostProcess, OctaveJumpsComeBack)
 {
     struct Case {
@@ -99,6 +202,25 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
         ASSERT_EQ(p.hz.size(), c.out.size());
         for (size_t i = 0; i < c.out.size(); ++i)
             EXPECT_NEAR(p.hz[i], c.out[i], c.out[i] * 0.03) << c.name << " frame " << i;
+    }
+    // With the sound's word, a long doubled run moves back as a whole where
+    // the lower octave is the more periodic reading, and a true leap stays.
+    {
+        std::vector<double> hz(30, 110.0);
+        OctaveStrengths r(hz.size(), {0.95, 0.4, 0.6});
+        for (size_t i = 8; i < 20; ++i) {
+            hz[i] = 220;
+            r[i] = {0.8, 0.97, 0.3};
+        }
+        clsPitchContour p = Contour(hz);
+        CorrectOctaveJumps(p, 75, 500, r);
+        for (size_t i = 0; i < hz.size(); ++i)
+            EXPECT_NEAR(p.hz[i], 110, 1) << "doubled run, frame " << i;
+        for (size_t i = 8; i < 20; ++i)
+            r[i] = {0.95, 0.7, 0.3};
+        clsPitchContour leap = Contour(hz);
+        CorrectOctaveJumps(leap, 75, 500, r);
+        EXPECT_EQ(leap.hz, hz) << "a leap the sound bears out stays";
     }
     // A short stretch an octave below the rest moves up as a whole.
     clsPitchContour p = Contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});
