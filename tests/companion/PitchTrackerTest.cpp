@@ -26,46 +26,44 @@ clsPitchContour Contour(std::vector<double> hz)
     return c;
 }
 
-// A voice at f0 Hz whose fundamental is weak beside its second harmonic
-// (as when the first formant sits on it) from dWeakFrom to dWeakTo seconds:
-// every other period differs, but the half period alone looks periodic.
-std::vector<float> WeakFundamental(double f0, int rate, double dSeconds, double dWeakFrom, double dWeakTo)
-{
-    std::vector<float> v(size_t(dSeconds * rate));
-    for (size_t i = 0; i < v.size(); ++i) {
-        const double t = double(i) / rate;
-        const double weak = t >= dWeakFrom && t < dWeakTo ? 1.0 : 0.0;
-        const double phase = 2 * M_PI * f0 * t;
-        const double a1 = 1.0 - 0.8 * weak;
-        v[i] = float(0.3 * (a1 * std::sin(phase) + std::sin(2 * phase) + 0.3 * std::sin(3 * phase) +
-                            0.2 * std::sin(4 * phase)) *
-                     std::min({1.0, t / 0.02, (dSeconds - t) / 0.02}));
-    }
-    return v;
-}
-
-// The first and last voiced time of Praat's To Pitch (ac) with the
-// tracker's settings, or {-1, -1} when Praat cannot be run.
-std::pair<double, double> PraatVoicedSpan(const QString &wav)
+// Praat's To Pitch (ac) with the tracker's settings: time and Hz of each
+// frame (0 unvoiced); empty when Praat cannot be run.
+std::vector<std::pair<double, double>> PraatContour(const QString &wav)
 {
     QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("span.praat"));
+    const QString script = dir.filePath(QStringLiteral("contour.praat"));
     QFile f(script);
     if (!f.open(QIODevice::WriteOnly))
-        return {-1, -1};
+        return {};
     f.write("form f\n sentence Wav x\nendform\nRead from file: wav$\n"
             "To Pitch (ac): 0.01, 75, 15, \"no\", 0.03, 0.45, 0.01, 0.35, 0.14, 500\n"
-            "n = Get number of frames\nfirst = -1\nlast = -1\n"
-            "for i to n\n  v = Get value in frame: i, \"Hertz\"\n  if v <> undefined\n"
-            "    t = Get time from frame number: i\n    if first < 0\n      first = t\n    endif\n"
-            "    last = t\n  endif\nendfor\nwriteInfoLine: first, \" \", last\n");
+            "n = Get number of frames\nfor i to n\n  v = Get value in frame: i, \"Hertz\"\n"
+            "  if v = undefined\n    v = 0\n  endif\n  t = Get time from frame number: i\n"
+            "  appendInfoLine: t, \" \", v\nendfor\n");
     f.close();
     QProcess p;
     p.start(QStringLiteral("praat"), {QStringLiteral("--run"), script, wav});
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return {-1, -1};
-    const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
-    return parts.size() == 2 ? std::pair{parts[0].toDouble(), parts[1].toDouble()} : std::pair{-1.0, -1.0};
+        return {};
+    std::vector<std::pair<double, double>> frames;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            frames.push_back({parts[0].toDouble(), parts[1].toDouble()});
+    }
+    return frames;
+}
+
+// The first and last voiced time of Praat's contour, or {-1, -1}.
+std::pair<double, double> PraatVoicedSpan(const QString &wav)
+{
+    double first = -1, last = -1;
+    for (const auto &[t, hz] : PraatContour(wav))
+        if (hz > 0) {
+            first = first < 0 ? t : first;
+            last = t;
+        }
+    return {first, last};
 }
 
 } // namespace
@@ -128,34 +126,35 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
     EXPECT_NEAR(c.times[1] - c.times[0], 0.01, 0.0002);
 }
 
-TEST(PitchTracker, AWeakFundamentalIsNotDoubled)
+TEST(PitchTracker, RealSpeechIsNotDoubled)
 {
-    // YIN takes the half period for the 100 ms where the fundamental is
-    // weak; the sound is periodic only at the whole period there, so the
-    // contour stays at f0, however long the doubled run.
-    struct Case {
-        const char *name;
-        double f0;
-        int rate;
-        double weakSeconds;
-    } cases[] = {
-        {"low voice, 100 ms", 95, 22050, 0.10},
-        {"male voice, 80 ms", 120, 16000, 0.08},
-        {"male voice, 200 ms", 130, 44100, 0.20},
-    };
-    for (const Case &c : cases) {
-        const double from = 0.25;
-        const std::vector<float> v = WeakFundamental(c.f0, c.rate, 0.7, from, from + c.weakSeconds);
-        const clsPitchContour p = clsPitchTracker().Track(v, c.rate);
-        int doubled = 0, voicedInside = 0;
-        for (size_t i = 0; i < p.Size(); ++i) {
-            if (p.times[i] < from - 0.05 || p.times[i] > from + c.weakSeconds + 0.05 || !p.Voiced(i))
+    // Excerpts of recorded speakers (tests/companion/data/README): a woman's
+    // syllable onset that YIN reads an octave high for four frames, and a
+    // fall into creak that Praat follows down to 111 Hz. Wherever Praat finds
+    // a pitch the tracker finds it too, in the same octave.
+    for (const char *name : {"hts2a-excerpt.wav", "ru-do-excerpt.wav"}) {
+        const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
+        clsSoundData sound;
+        ASSERT_TRUE(sound.Load(wav)) << name;
+        const auto praat = PraatContour(wav);
+        ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure " << name;
+        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        int praatVoiced = 0, bothVoiced = 0, gross = 0;
+        for (const auto &[t, hz] : praat) {
+            if (hz <= 0)
                 continue;
-            ++voicedInside;
-            doubled += std::abs(Semitones(p.hz[i], c.f0)) > 3.2;
+            ++praatVoiced;
+            const size_t i = size_t(std::lround(t / 0.01));
+            if (i >= c.Size() || !c.Voiced(i))
+                continue;
+            ++bothVoiced;
+            if (std::abs(c.hz[i] - hz) / hz > 0.2) {
+                ++gross;
+                ADD_FAILURE() << name << " at " << t << " s: " << c.hz[i] << " Hz, Praat " << hz;
+            }
         }
-        EXPECT_GT(voicedInside, int(c.weakSeconds * 100)) << c.name;
-        EXPECT_EQ(doubled, 0) << c.name;
+        EXPECT_EQ(gross, 0) << name;
+        EXPECT_GE(bothVoiced, praatVoiced * 9 / 10) << name;
     }
 }
 
