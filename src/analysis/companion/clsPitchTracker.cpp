@@ -235,7 +235,7 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             if (c.Voiced(i) || (forward ? i == 0 : i + 1 == c.Size()) || !c.Voiced(from) || energy[i] <= quiet)
                 continue;
             const double lag = rate / c.hz[from];
-            const Peak p = BestLag(sig, centreOf(i), lag * 0.93, lag * 1.07, len);
+            const Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
             if (p.strength >= kFollowStrength && p.lag > 0)
                 c.hz[i] = rate / p.lag;
         }
