@@ -27,9 +27,15 @@ bool clsSoundData::Load(const QString &sFile, QString *psError)
     SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!sf)
         return fail(QStringLiteral("%1 is not a sound file libsndfile can read: %2").arg(sFile, QString::fromUtf8(sf_strerror(nullptr))));
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames > kMaxSeconds * info.samplerate) {
+    if (info.channels <= 0 || info.samplerate <= 0) {
         sf_close(sf);
-        return fail(QStringLiteral("%1 is empty or too long.").arg(sFile));
+        return fail(QStringLiteral("%1 holds no sound.").arg(sFile));
+    }
+    if (info.frames > kMaxSeconds * info.samplerate) {
+        sf_close(sf);
+        return fail(QStringLiteral("%1 is too long: it lasts %2 minutes, and at most %3 minutes are accepted.")
+                        .arg(sFile, QString::number(double(info.frames) / info.samplerate / 60.0, 'f', 1))
+                        .arg(kMaxSeconds / 60));
     }
     std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
     const sf_count_t got = sf_readf_float(sf, interleaved.data(), info.frames);

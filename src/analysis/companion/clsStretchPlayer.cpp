@@ -3,6 +3,7 @@
 #include "analysis/companion/clsTimeStretcher.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
 
 clsStretchPlayer::clsStretchPlayer() = default;
@@ -82,6 +83,8 @@ bool clsStretchPlayer::Start(const std::vector<float> &samples, int iRate, doubl
     m_produced = false;
     m_active = true;
     m_emptySinceMs = -1;
+    m_queuedFrames = 0;
+    m_speed = dSpeedPercent;
     m_worker = std::thread([this, dSpeedPercent] { Produce(dSpeedPercent); });
     return true;
 }
@@ -94,7 +97,10 @@ void clsStretchPlayer::Produce(double dSpeedPercent)
     // does not make the first moments stutter; a few milliseconds of work.
     const Uint32 cushion = Uint32(m_rate / 20) * sizeof(float);
     auto queue = [&](const float *p, size_t n) {
+        SDL_LockAudioDevice(m_device);
         SDL_QueueAudio(m_device, p, Uint32(n * sizeof(float)));
+        m_queuedFrames += int64_t(n);
+        SDL_UnlockAudioDevice(m_device);
         if (!started && SDL_GetQueuedAudioSize(m_device) >= cushion) {
             SDL_PauseAudioDevice(m_device, 0);
             started = true;
@@ -133,6 +139,19 @@ bool clsStretchPlayer::IsPlaying()
     const int64_t tailMs = m_deviceRate > 0 ? 2 * int64_t(m_bufferFrames) * 1000 / m_deviceRate + 10 : 50;
     m_active = now - m_emptySinceMs < tailMs;
     return m_active;
+}
+
+double clsStretchPlayer::PlayedSeconds()
+{
+    if (!IsPlaying() || !m_device || m_rate <= 0)
+        return -1;
+    SDL_LockAudioDevice(m_device);
+    const int64_t waiting = int64_t(SDL_GetQueuedAudioSize(m_device) / sizeof(float));
+    const int64_t taken = m_queuedFrames - waiting;
+    SDL_UnlockAudioDevice(m_device);
+    // The device's own buffer is still to be heard.
+    const double out = double(std::max<int64_t>(0, taken - m_bufferFrames)) / m_rate;
+    return std::min(out * m_speed / 100.0, double(m_samples.size()) / m_rate);
 }
 
 void clsStretchPlayer::WaitToEnd()

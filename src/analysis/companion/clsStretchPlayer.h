@@ -25,6 +25,10 @@ public:
     void Stop();
     // True from Start until the last sample has left the device.
     bool IsPlaying();
+    // Where the sound is: seconds into the sound being played, in its own
+    // time whatever the speed, from the frames the device has taken; -1 when
+    // nothing plays.
+    double PlayedSeconds();
     // Blocks until the play has ended (the hidden mode has nothing else to do).
     void WaitToEnd();
 
@@ -44,4 +48,6 @@ private:
     std::atomic<bool> m_produced{false};
     bool m_active = false;
     int64_t m_emptySinceMs = -1;
+    int64_t m_queuedFrames = 0; // of this play, under the device's lock
+    double m_speed = 100;
 };
