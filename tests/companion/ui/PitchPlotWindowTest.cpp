@@ -46,14 +46,16 @@ protected:
     audiotest::DiskAudio disk;
 };
 
-// dark: the learner's dashed line (the files' colours and the grid are not).
-bool DarkInColumn(const QImage &img, int x, int top, int bottom)
+// Dark: the learner's dashed line (the files' colours and the grid are not).
+// A few columns either side, so that the gap between two dashes is no miss.
+bool DarkNear(const QImage &img, int x, int top, int bottom)
 {
-    for (int y = top; y < bottom; ++y) {
-        const QColor c = img.pixelColor(x, y);
-        if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
-            return true;
-    }
+    for (int cx = x - 5; cx <= x + 5; ++cx)
+        for (int y = top; y < bottom; ++y) {
+            const QColor c = img.pixelColor(cx, y);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
     return false;
 }
 
@@ -199,9 +201,9 @@ TEST_F(PitchPlotWindowTest, TheAttemptIsScoredOnWhatBothVoicedAndDoesNotDrawThro
         const auto l = painter.Arrange(w.picPlot->rect());
         const int top = int(l.pitch.top()) + 2, bottom = int(l.pitch.bottom()) - 2;
         for (double t : {0.2, 1.05})
-            EXPECT_TRUE(DarkInColumn(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
+            EXPECT_TRUE(DarkNear(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
         for (double t : {0.5, 0.6, 0.7})
-            EXPECT_FALSE(DarkInColumn(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
+            EXPECT_FALSE(DarkNear(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
     }
 }
 
