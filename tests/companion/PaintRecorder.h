@@ -58,8 +58,8 @@ private:
         void drawPolygon(const QPoint *, int n, PolygonDrawMode) override { m_owner->points += n; }
         void drawPoints(const QPointF *, int n) override { m_owner->points += n; }
         void drawPoints(const QPoint *, int n) override { m_owner->points += n; }
-        void drawRects(const QRectF *, int) override {}
-        void drawRects(const QRect *, int) override {}
+        void drawRects(const QRectF *, int n) override { m_owner->points += 4 * n; }
+        void drawRects(const QRect *, int n) override { m_owner->points += 4 * n; }
         void drawTextItem(const QPointF &, const QTextItem &item) override { m_owner->texts << item.text(); }
 
     private:

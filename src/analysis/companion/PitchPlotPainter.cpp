@@ -21,6 +21,19 @@ double NiceStep(double span, int wanted)
             return m * mag;
     return 10 * mag;
 }
+
+// Filled rectangles, unsmoothed: the dense parts of the picture.
+void DrawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
+{
+    if (bands.isEmpty())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(bands);
+    p.restore();
+}
 } // namespace
 
 PitchPlotPainter::PitchPlotPainter(const clsPitchPlotModel &model, bool bShowHz, const QFont &font)
@@ -166,18 +179,18 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
         const int cols = std::max(1, int(x1 - x0));
         const double mid = lane.center().y(), half = lane.height() / 2 - 2;
         const float peak = std::max(1e-6f, t.peak);
-        QPainterPath path;
+        QVector<QRect> bands;
+        bands.reserve(cols);
         for (int c = 0; c < cols; ++c) {
             const size_t b = s.size() * size_t(c) / size_t(cols), e = std::max(b + 1, s.size() * size_t(c + 1) / size_t(cols));
             MinMaxPyramid::Range r = t.waveLevels.Query(s, b, e);
             r.Add(0.0f);
-            path.moveTo(x0 + c + 0.5, mid - r.hi / peak * half);
-            path.lineTo(x0 + c + 0.5, mid - r.lo / peak * half + 0.5);
+            const double top = mid - r.hi / peak * half, bottom = mid - r.lo / peak * half;
+            bands.append(QRect(int(x0) + c, int(std::floor(top)), 1, std::max(1, int(std::ceil(bottom) - std::floor(top)))));
         }
         QColor c = t.colour;
         c.setAlpha(170);
-        p.setPen(QPen(c, 1));
-        p.drawPath(path);
+        DrawBands(p, bands, c);
         if (t.pitchLevels.All().Empty()) {
             p.setPen(QColor(110, 110, 110));
             p.drawText(lane.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("no pitch found"));
@@ -230,17 +243,18 @@ void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
 }
 
 template <class T, class ToY>
-void PitchPlotPainter::AddSeries(QPainterPath &path, const std::vector<double> &times, const std::vector<T> &v,
-                                 const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY, const Layout &l) const
+void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
+                                 const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
+                                 const Layout &l) const
 {
     const size_t n = std::min(times.size(), v.size());
     if (n == 0)
         return;
     auto gap = [&](size_t i) { return std::isnan(double(v[i])) || (bZeroIsGap && v[i] == 0); };
     const double x0 = X(times.front(), l), x1 = X(times.back(), l);
-    bool open = false;
     if (double(n) <= 2 * (x1 - x0) + 2) {
         // Few enough frames: every one is drawn.
+        bool open = false;
         for (size_t i = 0; i < n; ++i) {
             if (gap(i)) {
                 open = false;
@@ -255,9 +269,12 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, const std::vector<double> &
         }
         return;
     }
-    // More frames than pixels: per pixel column a stroke from its lowest to
-    // its highest value, joined to the previous one where no gap lies between.
-    double lastY = 0;
+    // More frames than pixels: a stroked line would zigzag over itself and
+    // cost the rasteriser dearly. Per pixel column a band as wide as the line
+    // from the lowest to the highest value, reaching to the previous band
+    // where no gap lies between.
+    bool joined = false;
+    double lastTop = 0, lastBottom = 0;
     size_t b = 0;
     for (double x = std::floor(x0); b < n; x += 1) {
         const size_t e = size_t(std::lower_bound(times.begin() + long(b), times.begin() + long(n), TimeAt(x + 1, l)) -
@@ -266,24 +283,25 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, const std::vector<double> &
             continue;
         const MinMaxPyramid::Range r = levels.Query(v, b, e);
         if (r.Empty()) {
-            open = false;
+            joined = false;
             b = e;
             continue;
         }
-        double ya = toY(r.hi), yb = toY(r.lo);
-        if (open && !gap(b) && !gap(b - 1)) {
-            if (std::abs(yb - lastY) < std::abs(ya - lastY))
-                std::swap(ya, yb);
-            path.lineTo(x + 0.5, ya);
-        } else {
-            path.moveTo(x + 0.5, ya);
+        double top = toY(r.hi), bottom = toY(r.lo);
+        if (top > bottom)
+            std::swap(top, bottom);
+        if (joined && !gap(b) && !gap(b - 1)) {
+            top = std::min(top, lastBottom);
+            bottom = std::max(bottom, lastTop);
         }
-        path.lineTo(x + 0.5, yb);
-        lastY = yb;
-        open = !gap(e - 1);
+        bands.append(QRect(int(x) - 1, int(std::floor(top)) - 1, 3, int(std::ceil(bottom) - std::floor(top)) + 3));
+        lastTop = top;
+        lastBottom = bottom;
+        joined = !gap(e - 1);
         b = e;
     }
 }
+
 
 void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
 {
@@ -292,9 +310,12 @@ void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
     const auto &tracks = m_model.Tracks();
     for (const PitchPlotTrack &t : tracks) {
         QPainterPath path;
-        AddSeries(path, t.contour.times, t.contour.hz, t.pitchLevels, true, [&](double f) { return Y(f, l); }, l);
+        QVector<QRect> bands;
+        AddSeries(path, bands, t.contour.times, t.contour.hz, t.pitchLevels, true, [&](double f) { return Y(f, l); },
+                  l);
         p.setPen(QPen(t.colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
+        DrawBands(p, bands, t.colour);
     }
     if (const auto &learner = m_model.Learner()) {
         // alignedSt is on the speaker-median scale; Hz mode shows it at the model word's level.
@@ -302,9 +323,11 @@ void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
         const double modelLevel = Semitones(modelMedian, m_model.SpeakerMedianHz());
         auto toY = [&](double st) { return m_hz ? YSt(modelMedian * std::exp2((st - modelLevel) / 12.0), l) : YSt(st, l); };
         QPainterPath path;
-        AddSeries(path, learner->alignedTimes, learner->alignedSt, learner->alignedLevels, false, toY, l);
+        QVector<QRect> bands;
+        AddSeries(path, bands, learner->alignedTimes, learner->alignedSt, learner->alignedLevels, false, toY, l);
         p.setPen(QPen(QColor(20, 20, 20), 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
+        DrawBands(p, bands, QColor(20, 20, 20, 150));
     }
     p.restore();
 }

@@ -7,7 +7,9 @@
 #include "analysis/companion/clsPitchPlotModel.h"
 
 #include <QFont>
+#include <QRect>
 #include <QRectF>
+#include <QVector>
 
 class QPainter;
 class QPainterPath;
@@ -55,9 +57,12 @@ private:
     void PaintAxes(QPainter &p, const Layout &l) const;
     void PaintContours(QPainter &p, const Layout &l) const;
     void PaintCursor(QPainter &p, const Layout &l) const;
+    // A line through the values, or, with more frames than pixels, one band
+    // per pixel column from its lowest to its highest value.
     template <class T, class ToY>
-    void AddSeries(QPainterPath &path, const std::vector<double> &times, const std::vector<T> &v,
-                   const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY, const Layout &l) const;
+    void AddSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
+                   const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
+                   const Layout &l) const;
 
     const clsPitchPlotModel &m_model;
     bool m_hz;
