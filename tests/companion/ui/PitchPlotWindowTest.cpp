@@ -223,14 +223,20 @@ TEST_F(PitchPlotWindowTest, ACursorFollowsTheSoundInTheLaneThatPlays)
     for (int speed : {100, 50}) {
         w.sldSpeed->setValue(speed);
         // Frames of this play the device has written out so far (the device
-        // writes silence between plays).
+        // writes silence between plays). The last play's end must be on disk
+        // first, or it would pass for the start of this one.
+        ASSERT_TRUE(audiotest::WaitUntil([&] {
+            const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
+            return std::all_of(out.end() - std::min<long>(4096, long(out.size())), out.end(),
+                               [](float x) { return x == 0; });
+        }));
         const qint64 from = QFileInfo(disk.OutFile()).size() / qint64(sizeof(float));
+        // Only what is not exactly silent counts: a busy machine can leave
+        // the device waiting for the next piece, and it fills that with silence.
         auto written = [&]() -> double {
             const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
-            for (size_t i = size_t(std::max<qint64>(0, from)); i < out.size(); ++i)
-                if (std::abs(out[i]) > 1e-6f)
-                    return double(out.size() - i);
-            return 0;
+            return double(std::count_if(out.begin() + std::min<long>(from, long(out.size())), out.end(),
+                                        [](float x) { return x != 0; }));
         };
         ASSERT_TRUE(w.PlayTrack(1));
         ASSERT_TRUE(audiotest::WaitUntil([&] { return written() > 0.6 * rate; })) << speed;
