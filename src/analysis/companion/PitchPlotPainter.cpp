@@ -126,7 +126,12 @@ void PitchPlotPainter::PaintLegend(QPainter &p, const Layout &l) const
     const QFontMetricsF fm(p.font());
     double x = l.legend.left();
     const double cy = l.legend.center().y();
-    auto entry = [&](const QString &text, const QColor &c, Qt::PenStyle style, bool greyed) {
+    auto entry = [&](QString text, const QColor &c, Qt::PenStyle style, bool greyed) {
+        // What does not fit is cut short; the lanes name every file whole.
+        const double room = l.legend.right() - x - 28;
+        if (room < fm.horizontalAdvance(QStringLiteral("ab…")))
+            return;
+        text = fm.elidedText(text, Qt::ElideRight, room);
         p.setPen(QPen(c, 3, style, Qt::FlatCap));
         p.drawLine(QPointF(x, cy), QPointF(x + 22, cy));
         x += 28;
@@ -192,8 +197,12 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
         c.setAlpha(170);
         DrawBands(p, bands, c);
         if (t.pitchLevels.All().Empty()) {
+            // On the lane's own ground, so the waveform does not strike it through.
+            const QString note = QStringLiteral("no pitch found");
+            const QRectF box = fm.boundingRect(lane.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, note);
+            p.fillRect(box.adjusted(-4, 0, 2, 0), i % 2 ? QColor(246, 246, 246) : QColor(240, 243, 247));
             p.setPen(QColor(110, 110, 110));
-            p.drawText(lane.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("no pitch found"));
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, note);
         }
     }
 }
@@ -228,7 +237,8 @@ void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
     const bool anyPitch = m_model.HzRange().first > 0;
     if (!anyPitch) {
         p.setPen(QColor(110, 110, 110));
-        p.drawText(l.pitch, Qt::AlignCenter, QStringLiteral("No pitch found: nothing voiced in these files."));
+        p.drawText(l.pitch.adjusted(0, 0, 0, -l.pitch.height() / 2), Qt::AlignCenter,
+                   QStringLiteral("No pitch found: nothing voiced in these files."));
     }
     p.save();
     p.translate(l.pitch.left() - l.margin + 10, l.pitch.center().y());
