@@ -69,7 +69,12 @@ function(quillet_companion_links)
   if(TARGET tests_wordlists_ui)
     add_dependencies(tests_wordlists_ui quillet-analysis)
   endif()
-  foreach(t bench_companion_accuracy bench_companion_speed bench_companion_latency bench_companion_plot)
+  # The tracker's tests measure the shipped tone words.
+  if(TARGET tests_companion)
+    add_dependencies(tests_companion wordlist_sounds)
+  endif()
+  foreach(t bench_companion_accuracy bench_companion_accuracy_speech bench_companion_speed bench_companion_latency
+            bench_companion_plot)
     if(TARGET ${t})
       target_link_libraries(${t} PRIVATE companion_core)
     endif()
