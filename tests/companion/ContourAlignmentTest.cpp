@@ -1,10 +1,12 @@
 // Comparing the learner's contour with the model's: the same tune said
-// slower, later or in another voice is close; another tone is not.
+// slower, later or in another voice is close; another tone is not; pauses
+// are neither bridged nor scored.
 #include "analysis/companion/basContourAlignment.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -18,6 +20,30 @@ clsPitchContour Make(int n, double dBaseHz, const std::function<double(double)> 
         const int k = i - iLead;
         c.hz.push_back(k >= 0 && k < n ? dBaseHz * std::exp2(shapeSt(double(k) / (n - 1)) / 12.0) : 0.0);
     }
+    c.confidence.assign(c.hz.size(), 1.0);
+    return c;
+}
+
+// Voiced stretches (a shape over so many frames) and pauses (no shape), one
+// after another, with five unvoiced frames either side.
+struct Piece {
+    int frames;
+    std::optional<std::function<double(double)>> shapeSt;
+};
+clsPitchContour Phrase(double dBaseHz, const std::vector<Piece> &pieces)
+{
+    clsPitchContour c;
+    auto add = [&](double hz) {
+        c.times.push_back(0.01 * double(c.times.size()));
+        c.hz.push_back(hz);
+    };
+    for (int i = 0; i < 5; ++i)
+        add(0);
+    for (const Piece &p : pieces)
+        for (int k = 0; k < p.frames; ++k)
+            add(p.shapeSt ? dBaseHz * std::exp2((*p.shapeSt)(double(k) / (p.frames - 1)) / 12.0) : 0.0);
+    for (int i = 0; i < 5; ++i)
+        add(0);
     c.confidence.assign(c.hz.size(), 1.0);
     return c;
 }
@@ -63,15 +89,79 @@ TEST(ContourAlignment, NothingVoicedGivesNoFigure)
     EXPECT_LT(AlignContours(clsPitchContour{}, clsPitchContour{}).meanAbsSt, 0);
 }
 
-TEST(ContourAlignment, GapsInsideTheVoicedPartAreBridged)
+TEST(ContourAlignment, ShortGapsAreBridgedPausesAreNot)
 {
-    clsPitchContour c = Make(10, 100, [](double x) { return 12.0 * x; });
-    c.hz[9] = 0; // frame 4 of the voiced part
-    std::vector<double> t, st;
-    VoicedPart(c, 100, &t, &st);
-    ASSERT_EQ(st.size(), 10u);
-    EXPECT_NEAR(st[4], 12.0 * 4 / 9, 1e-9);
-    EXPECT_DOUBLE_EQ(t.front(), 0.05);
+    // 40 frames rising 0.3 semitones a frame, a gap of so many frames from frame 10.
+    const int maxBridged = int(std::lround(kBridgeSeconds / 0.01));
+    for (int gap : {1, 5, maxBridged, maxBridged + 1, 25}) {
+        clsPitchContour c = Make(40, 100, [](double x) { return 0.3 * 39 * x; });
+        for (int k = 10; k < 10 + gap; ++k)
+            c.hz[size_t(5 + k)] = 0;
+        std::vector<double> t, st;
+        EXPECT_EQ(VoicedPart(c, 100, &t, &st), 5u);
+        ASSERT_EQ(st.size(), 40u) << gap;
+        EXPECT_DOUBLE_EQ(t.front(), 0.05);
+        for (int k = 10; k < 10 + gap; ++k) {
+            if (gap <= maxBridged)
+                EXPECT_NEAR(st[size_t(k)], 0.3 * k, 1e-9) << gap << " frame " << k;
+            else
+                EXPECT_TRUE(std::isnan(st[size_t(k)])) << gap << " frame " << k;
+        }
+        EXPECT_NEAR(st[size_t(10 + gap)], 0.3 * (10 + gap), 1e-9);
+    }
+}
+
+TEST(ContourAlignment, PausesAreNotScored)
+{
+    // The model: a rise, a pause of 0.6 s, a fall.
+    const auto rise = [](double x) { return 6.0 * x - 3; };
+    const auto fall = [](double x) { return 3 - 6.0 * x; };
+    const auto vee = [](double x) { return 12.0 * std::abs(x - 0.5) - 3; };
+    const clsPitchContour model = Phrase(120, {{20, rise}, {60, {}}, {20, fall}});
+    struct Case {
+        const char *name;
+        clsPitchContour learner;
+        bool close;
+        double coverageLo, coverageHi; // share of the model's voiced frames compared
+    } cases[] = {
+        {"the same phrase", Phrase(120, {{20, rise}, {60, {}}, {20, fall}}), true, 0.95, 1.0},
+        {"the same phrase, slower and higher", Phrase(180, {{26, rise}, {78, {}}, {26, fall}}), true, 0.9, 1.0},
+        // Bridged straight across both pauses the two would agree on most
+        // frames; on the frames voiced in both they are far apart.
+        {"another phrase with the same pause", Phrase(120, {{20, vee}, {60, {}}, {20, vee}}), false, 0.9, 1.0},
+    };
+    for (const Case &c : cases) {
+        const ContourAlignment a = AlignContours(model, c.learner);
+        ASSERT_EQ(a.learnerSt.size(), a.times.size()) << c.name;
+        EXPECT_EQ(a.modelVoicedFrames, 40u) << c.name;
+        EXPECT_GE(a.Coverage(), c.coverageLo) << c.name;
+        EXPECT_LE(a.Coverage(), c.coverageHi) << c.name;
+        EXPECT_NEAR(a.comparedSeconds, 0.01 * double(a.comparedFrames), 1e-9) << c.name;
+        EXPECT_EQ(ClosenessVerdict(a) == QStringLiteral("close"), c.close)
+            << c.name << ": " << a.meanAbsSt << " " << ClosenessVerdict(a).toStdString();
+    }
+    // The other phrase is scored on what was voiced; with the straight line
+    // across the pause counted it came to under half a semitone.
+    EXPECT_GT(AlignContours(model, cases[2].learner).meanAbsSt, 1.0);
+}
+
+TEST(ContourAlignment, TheLearnersPauseLeavesAGapInTheAlignedLine)
+{
+    // The model voiced throughout; the learner stops for 0.3 s in the middle.
+    const clsPitchContour model = Phrase(120, {{90, kRise}});
+    const clsPitchContour learner = Phrase(120, {{30, [](double x) { return 2.0 * x; }}, {30, {}},
+                                                 {30, [](double x) { return 4.0 + 2.0 * x; }}});
+    const ContourAlignment a = AlignContours(model, learner);
+    ASSERT_EQ(a.learnerSt.size(), 90u);
+    int gaps = 0;
+    for (double v : a.learnerSt)
+        gaps += std::isnan(v);
+    EXPECT_GE(gaps, 20);
+    EXPECT_TRUE(std::isnan(a.learnerSt[45]));
+    EXPECT_FALSE(std::isnan(a.learnerSt[5]));
+    EXPECT_FALSE(std::isnan(a.learnerSt[85]));
+    // Only the frames voiced in both count.
+    EXPECT_EQ(a.comparedFrames, size_t(90 - gaps));
 }
 
 TEST(ContourAlignment, WarpingMatchesAStretchedCopy)

@@ -1,6 +1,9 @@
 // Pictures of the analysis companion's pitch window: the shipped Mandarin
 // tone words, and a word with the learner's attempt drawn over it (the
-// attempt fed through SDL's disk driver as the recording device's input).
+// attempt fed through SDL's disk driver as the recording device's input),
+// files that cannot be shown, a phrase with a pause and the playback cursor.
+#include "../companion/CompanionTestSupport.h"
+#include "analysis/companion/ui/PitchPlotCanvas.h"
 #include "analysis/companion/ui/frmPitchPlot.h"
 #include "audio/AudioTestSupport.h"
 #include "support/Screenshot.h"
@@ -72,4 +75,61 @@ TEST(Screenshots, PitchWindowWithLearnersAttempt)
     w.ShowLearner(attempt);
     ASSERT_TRUE(w.Model().Learner());
     EXPECT_LT(rising, w.Model().Learner()->closenessSt);
+}
+
+TEST(Screenshots, PitchWindowFilesThatCannotBeShown)
+{
+    using namespace companiontest;
+    QTemporaryDir dir;
+    auto wave = [&](const QString &name, const std::vector<float> &v) {
+        audiotest::WriteWave(dir.filePath(name), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v);
+        return dir.filePath(name);
+    };
+    const QString broken = dir.filePath("a_Back_vowel_broken.wav");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF but no sound");
+    }
+    frmPitchPlot w({wave("a_Front_open_vowel.wav", Vowel(0.4, 22050, Level(210))),
+                    wave("a_Front_close_vowel.wav", Vowel(0.4, 22050, Glide(190, 250, 0.4))),
+                    wave("whispered.wav", std::vector<float>(11025, 0.0f)), broken, dir.filePath("gone.wav")});
+    w.show();
+    QTest::qWait(150);
+    SaveScreenshot(&w, QStringLiteral("companion-pitch-names-and-problems"));
+    frmPitchPlot none({wave("whispered.wav", std::vector<float>(11025, 0.0f))});
+    none.show();
+    QTest::qWait(150);
+    SaveScreenshot(&none, QStringLiteral("companion-pitch-no-pitch"));
+    EXPECT_EQ(none.Model().SpeakerMedianHz(), 0.0);
+}
+
+TEST(Screenshots, PitchWindowPhraseWithPauseAndCursor)
+{
+    using namespace companiontest;
+    QTemporaryDir dir;
+    const int rate = 22050;
+    auto phrase = [&](const std::function<double(double)> &a, const std::function<double(double)> &b) {
+        std::vector<float> v = Vowel(0.3, rate, a, 0.05);
+        v.resize(v.size() + size_t(0.5 * rate), 0.0f);
+        const std::vector<float> second = Vowel(0.3, rate, b, 0.05);
+        v.insert(v.end(), second.begin(), second.end());
+        return v;
+    };
+    const QString file = dir.filePath("two_words.wav");
+    audiotest::WriteWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                         phrase(Glide(150, 250, 0.3), Glide(250, 150, 0.3)));
+    frmPitchPlot w({file});
+    w.show();
+    const auto vee = [](double t) { return 250 * std::pow(150.0 / 250, 1 - std::abs(t / 0.15 - 1)); };
+    clsSoundData attempt;
+    attempt.Assign(phrase(vee, vee), rate);
+    w.ShowLearner(attempt);
+    ASSERT_TRUE(w.Model().Learner());
+    // Played at a quarter of the speed, caught mid-way.
+    w.sldSpeed->setValue(25);
+    ASSERT_TRUE(w.PlayTrack(0));
+    ASSERT_TRUE(audiotest::WaitUntil([&] { return w.picPlot->CursorSeconds() > 0.3 || !w.IsPlaying(); }, 20000));
+    SaveScreenshot(&w, QStringLiteral("companion-pitch-pause-learner-cursor"));
+    EXPECT_FALSE(w.lblCloseness->text().contains(": close "));
 }

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr double kLeft = 58, kRight = 14, kBottom = 34, kLegendH = 26;
+// The names left of the lanes take what they need, up to this share of the width.
+constexpr double kMaxMarginShare = 0.3;
 constexpr double kHitPixels = 9;
 
 double NiceStep(double span, int wanted)
@@ -19,18 +21,42 @@ double NiceStep(double span, int wanted)
             return m * mag;
     return 10 * mag;
 }
+
+// Filled rectangles, unsmoothed: the dense parts of the picture.
+void DrawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
+{
+    if (bands.isEmpty())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRects(bands);
+    p.restore();
+}
 } // namespace
+
+PitchPlotPainter::PitchPlotPainter(const clsPitchPlotModel &model, bool bShowHz, const QFont &font)
+    : m_model(model), m_hz(bShowHz), m_font(font)
+{
+    m_range = ComputeRange();
+}
 
 PitchPlotPainter::Layout PitchPlotPainter::Arrange(const QRectF &area) const
 {
     Layout l;
-    const double w = area.width() - kLeft - kRight;
-    l.legend = QRectF(area.left() + kLeft, area.top() + 4, w, kLegendH);
+    const QFontMetricsF fm(m_font);
+    double names = 0;
+    for (const PitchPlotTrack &t : m_model.Tracks())
+        names = std::max(names, fm.horizontalAdvance(t.word));
+    l.margin = std::max(kLeft, std::min(names + 14, area.width() * kMaxMarginShare));
+    const double w = area.width() - l.margin - kRight;
+    l.legend = QRectF(area.left() + l.margin, area.top() + 4, w, kLegendH);
     const int n = std::max<int>(1, m_model.Tracks().size());
     l.laneHeight = std::clamp((area.height() * 0.3) / n, 14.0, 44.0);
-    l.lanes = QRectF(area.left() + kLeft, l.legend.bottom() + 4, w, l.laneHeight * n);
+    l.lanes = QRectF(area.left() + l.margin, l.legend.bottom() + 4, w, l.laneHeight * n);
     const double top = l.lanes.bottom() + 10;
-    l.pitch = QRectF(area.left() + kLeft, top, w, std::max(20.0, area.bottom() - kBottom - top));
+    l.pitch = QRectF(area.left() + l.margin, top, w, std::max(20.0, area.bottom() - kBottom - top));
     return l;
 }
 
@@ -40,7 +66,13 @@ double PitchPlotPainter::X(double t, const Layout &l) const
     return l.pitch.left() + t / span * l.pitch.width();
 }
 
-std::pair<double, double> PitchPlotPainter::ValueRange() const
+double PitchPlotPainter::TimeAt(double x, const Layout &l) const
+{
+    const double span = std::max(0.1, m_model.LongestSeconds());
+    return (x - l.pitch.left()) / l.pitch.width() * span;
+}
+
+std::pair<double, double> PitchPlotPainter::ComputeRange() const
 {
     auto [lo, hi] = m_model.HzRange();
     const double median = m_model.SpeakerMedianHz();
@@ -55,17 +87,17 @@ std::pair<double, double> PitchPlotPainter::ValueRange() const
         a = std::min(a, std::floor(Semitones(lo, median)) - 1);
         b = std::max(b, std::ceil(Semitones(hi, median)) + 1);
     }
-    if (const auto &learner = m_model.Learner())
-        for (double s : learner->alignedSt) {
-            a = std::min(a, std::floor(s) - 1);
-            b = std::max(b, std::ceil(s) + 1);
-        }
+    if (m_model.Learner()) {
+        const auto [slo, shi] = m_model.LearnerStRange();
+        a = std::min(a, std::floor(slo) - 1);
+        b = std::max(b, std::ceil(shi) + 1);
+    }
     return {a, b};
 }
 
 double PitchPlotPainter::YSt(double v, const Layout &l) const
 {
-    const auto [a, b] = ValueRange();
+    const auto [a, b] = m_range;
     return l.pitch.bottom() - (v - a) / (b - a) * l.pitch.height();
 }
 
@@ -77,6 +109,7 @@ double PitchPlotPainter::Y(double dHz, const Layout &l) const
 void PitchPlotPainter::Paint(QPainter &p, const QRectF &area) const
 {
     p.save();
+    p.setFont(m_font);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, Qt::white);
     const Layout l = Arrange(area);
@@ -84,6 +117,7 @@ void PitchPlotPainter::Paint(QPainter &p, const QRectF &area) const
     PaintLanes(p, l);
     PaintAxes(p, l);
     PaintContours(p, l);
+    PaintCursor(p, l);
     p.restore();
 }
 
@@ -92,7 +126,12 @@ void PitchPlotPainter::PaintLegend(QPainter &p, const Layout &l) const
     const QFontMetricsF fm(p.font());
     double x = l.legend.left();
     const double cy = l.legend.center().y();
-    auto entry = [&](const QString &text, const QColor &c, Qt::PenStyle style, bool greyed) {
+    auto entry = [&](QString text, const QColor &c, Qt::PenStyle style, bool greyed) {
+        // What does not fit is cut short; the lanes name every file whole.
+        const double room = l.legend.right() - x - 28;
+        if (room < fm.horizontalAdvance(QStringLiteral("ab…")))
+            return;
+        text = fm.elidedText(text, Qt::ElideRight, room);
         p.setPen(QPen(c, 3, style, Qt::FlatCap));
         p.drawLine(QPointF(x, cy), QPointF(x + 22, cy));
         x += 28;
@@ -101,9 +140,24 @@ void PitchPlotPainter::PaintLegend(QPainter &p, const Layout &l) const
         x += fm.horizontalAdvance(text) + 18;
     };
     for (const PitchPlotTrack &t : m_model.Tracks())
-        entry(t.missing ? t.word + QStringLiteral(" (missing)") : t.word, t.colour, Qt::SolidLine, t.missing);
+        entry(t.Caption(), t.colour, Qt::SolidLine, t.missing);
     if (m_model.Learner())
         entry(QStringLiteral("your recording"), QColor(20, 20, 20), Qt::DashLine, false);
+}
+
+QString PitchPlotPainter::LaneLabel(int iTrack, const QRectF &area) const
+{
+    const Layout l = Arrange(area);
+    return QFontMetricsF(m_font).elidedText(m_model.Tracks()[iTrack].word, Qt::ElideRight, l.margin - 8);
+}
+
+int PitchPlotPainter::LabelAt(const QPointF &pt, const QRectF &area) const
+{
+    const Layout l = Arrange(area);
+    if (pt.x() >= l.lanes.left() || pt.y() < l.lanes.top() || pt.y() >= l.lanes.bottom())
+        return -1;
+    const int i = int((pt.y() - l.lanes.top()) / l.laneHeight);
+    return i < m_model.Tracks().size() ? i : -1;
 }
 
 void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
@@ -115,12 +169,13 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
         const QRectF lane(l.lanes.left(), l.lanes.top() + i * l.laneHeight, l.lanes.width(), l.laneHeight);
         p.fillRect(lane.adjusted(0, 1, 0, -1), i % 2 ? QColor(246, 246, 246) : QColor(240, 243, 247));
         p.setPen(QColor(80, 80, 80));
-        const QString name = fm.elidedText(t.word, Qt::ElideRight, kLeft - 8);
-        p.drawText(QRectF(lane.left() - kLeft, lane.top(), kLeft - 6, lane.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   name);
+        const QString name = fm.elidedText(t.word, Qt::ElideRight, l.margin - 8);
+        p.drawText(QRectF(lane.left() - l.margin, lane.top(), l.margin - 6, lane.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, name);
         if (t.missing) {
             p.setPen(QColor(150, 60, 60));
-            p.drawText(lane.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, t.problem);
+            p.drawText(lane.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(t.problem, Qt::ElideMiddle, lane.width() - 12));
             continue;
         }
         // One vertical stroke per pixel column from the lowest to the highest sample.
@@ -128,41 +183,42 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
         const double x0 = X(0, l), x1 = X(t.sound.Seconds(), l);
         const int cols = std::max(1, int(x1 - x0));
         const double mid = lane.center().y(), half = lane.height() / 2 - 2;
-        float peak = 1e-6f;
-        for (float v : s)
-            peak = std::max(peak, std::abs(v));
-        QPainterPath path;
+        const float peak = std::max(1e-6f, t.peak);
+        QVector<QRect> bands;
+        bands.reserve(cols);
         for (int c = 0; c < cols; ++c) {
             const size_t b = s.size() * size_t(c) / size_t(cols), e = std::max(b + 1, s.size() * size_t(c + 1) / size_t(cols));
-            float lo = 0, hi = 0;
-            for (size_t k = b; k < e && k < s.size(); ++k) {
-                lo = std::min(lo, s[k]);
-                hi = std::max(hi, s[k]);
-            }
-            path.moveTo(x0 + c + 0.5, mid - hi / peak * half);
-            path.lineTo(x0 + c + 0.5, mid - lo / peak * half + 0.5);
+            MinMaxPyramid::Range r = t.waveLevels.Query(s, b, e);
+            r.Add(0.0f);
+            const double top = mid - r.hi / peak * half, bottom = mid - r.lo / peak * half;
+            bands.append(QRect(int(x0) + c, int(std::floor(top)), 1, std::max(1, int(std::ceil(bottom) - std::floor(top)))));
         }
         QColor c = t.colour;
         c.setAlpha(170);
-        p.setPen(QPen(c, 1));
-        p.drawPath(path);
+        DrawBands(p, bands, c);
+        if (t.pitchLevels.All().Empty()) {
+            // On the lane's own ground, so the waveform does not strike it through.
+            const QString note = QStringLiteral("no pitch found");
+            const QRectF box = fm.boundingRect(lane.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, note);
+            p.fillRect(box.adjusted(-4, 0, 2, 0), i % 2 ? QColor(246, 246, 246) : QColor(240, 243, 247));
+            p.setPen(QColor(110, 110, 110));
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, note);
+        }
     }
 }
 
 void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
 {
     const QFontMetricsF fm(p.font());
-    const auto [a, b] = ValueRange();
-    p.setPen(QPen(QColor(225, 225, 225), 1));
+    const auto [a, b] = m_range;
     const double vstep = m_hz ? NiceStep(b - a, 6) : (b - a > 16 ? 4.0 : 2.0);
-    p.setPen(QColor(60, 60, 60));
     for (double v = std::ceil(a / vstep) * vstep; v <= b + 1e-9; v += vstep) {
         const double y = YSt(v, l);
         p.setPen(QPen(std::abs(v) < 1e-9 && !m_hz ? QColor(170, 170, 170) : QColor(228, 228, 228), 1));
         p.drawLine(QPointF(l.pitch.left(), y), QPointF(l.pitch.right(), y));
         p.setPen(QColor(60, 60, 60));
         const QString label = m_hz ? QString::number(v) : (v > 0 ? QStringLiteral("+%1").arg(v) : QString::number(v));
-        p.drawText(QRectF(l.pitch.left() - kLeft, y - 9, kLeft - 8, 18), Qt::AlignRight | Qt::AlignVCenter, label);
+        p.drawText(QRectF(l.pitch.left() - l.margin, y - 9, l.margin - 8, 18), Qt::AlignRight | Qt::AlignVCenter, label);
     }
     const double span = std::max(0.1, m_model.LongestSeconds());
     const double tstep = NiceStep(span, 8);
@@ -178,15 +234,84 @@ void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
     p.drawRect(l.pitch);
     p.drawText(QRectF(l.pitch.left(), l.pitch.bottom() + 16, l.pitch.width(), 16), Qt::AlignHCenter,
                QStringLiteral("time (s)"));
+    const bool anyPitch = m_model.HzRange().first > 0;
+    if (!anyPitch) {
+        p.setPen(QColor(110, 110, 110));
+        p.drawText(l.pitch.adjusted(0, 0, 0, -l.pitch.height() / 2), Qt::AlignCenter,
+                   QStringLiteral("No pitch found: nothing voiced in these files."));
+    }
     p.save();
-    p.translate(l.pitch.left() - kLeft + 10, l.pitch.center().y());
+    p.translate(l.pitch.left() - l.margin + 10, l.pitch.center().y());
     p.rotate(-90);
-    const QString unit = m_hz ? QStringLiteral("pitch (Hz)")
-                              : QStringLiteral("semitones from %1 Hz").arg(std::lround(m_model.SpeakerMedianHz()));
+    // Without pitch there is no median to count from.
+    const QString unit = m_hz      ? QStringLiteral("pitch (Hz)")
+                         : anyPitch ? QStringLiteral("semitones from %1 Hz").arg(std::lround(m_model.SpeakerMedianHz()))
+                                    : QStringLiteral("semitones");
     p.drawText(QRectF(-l.pitch.height() / 2, -fm.height() / 2 - 2, l.pitch.height(), fm.height()), Qt::AlignCenter,
                unit);
     p.restore();
 }
+
+template <class T, class ToY>
+void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
+                                 const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
+                                 const Layout &l) const
+{
+    const size_t n = std::min(times.size(), v.size());
+    if (n == 0)
+        return;
+    auto gap = [&](size_t i) { return std::isnan(double(v[i])) || (bZeroIsGap && v[i] == 0); };
+    const double x0 = X(times.front(), l), x1 = X(times.back(), l);
+    if (double(n) <= 2 * (x1 - x0) + 2) {
+        // Few enough frames: every one is drawn.
+        bool open = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (gap(i)) {
+                open = false;
+                continue;
+            }
+            const QPointF pt(X(times[i], l), toY(double(v[i])));
+            if (open)
+                path.lineTo(pt);
+            else
+                path.moveTo(pt);
+            open = true;
+        }
+        return;
+    }
+    // More frames than pixels: a stroked line would zigzag over itself and
+    // cost the rasteriser dearly. Per pixel column a band as wide as the line
+    // from the lowest to the highest value, reaching to the previous band
+    // where no gap lies between.
+    bool joined = false;
+    double lastTop = 0, lastBottom = 0;
+    size_t b = 0;
+    for (double x = std::floor(x0); b < n; x += 1) {
+        const size_t e = size_t(std::lower_bound(times.begin() + long(b), times.begin() + long(n), TimeAt(x + 1, l)) -
+                                times.begin());
+        if (e <= b)
+            continue;
+        const MinMaxPyramid::Range r = levels.Query(v, b, e);
+        if (r.Empty()) {
+            joined = false;
+            b = e;
+            continue;
+        }
+        double top = toY(r.hi), bottom = toY(r.lo);
+        if (top > bottom)
+            std::swap(top, bottom);
+        if (joined && !gap(b) && !gap(b - 1)) {
+            top = std::min(top, lastBottom);
+            bottom = std::max(bottom, lastTop);
+        }
+        bands.append(QRect(int(x) - 1, int(std::floor(top)) - 1, 3, int(std::ceil(bottom) - std::floor(top)) + 3));
+        lastTop = top;
+        lastBottom = bottom;
+        joined = !gap(e - 1);
+        b = e;
+    }
+}
+
 
 void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
 {
@@ -194,42 +319,40 @@ void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
     p.setClipRect(l.pitch);
     const auto &tracks = m_model.Tracks();
     for (const PitchPlotTrack &t : tracks) {
-        const clsPitchContour &c = t.contour;
         QPainterPath path;
-        bool open = false;
-        for (size_t i = 0; i < c.Size(); ++i) {
-            if (!c.Voiced(i)) {
-                open = false;
-                continue;
-            }
-            const QPointF pt(X(c.times[i], l), Y(c.hz[i], l));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
-        }
+        QVector<QRect> bands;
+        AddSeries(path, bands, t.contour.times, t.contour.hz, t.pitchLevels, true, [&](double f) { return Y(f, l); },
+                  l);
         p.setPen(QPen(t.colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
+        DrawBands(p, bands, t.colour);
     }
     if (const auto &learner = m_model.Learner()) {
-        QPainterPath path;
+        // alignedSt is on the speaker-median scale; Hz mode shows it at the model word's level.
         const double modelMedian = tracks[learner->track].contour.MedianHz();
-        for (size_t k = 0; k < learner->alignedSt.size(); ++k) {
-            // alignedSt is on the speaker-median scale; Hz mode shows it at the model word's level.
-            const double v = m_hz ? modelMedian * std::exp2((learner->alignedSt[k] -
-                                                             Semitones(modelMedian, m_model.SpeakerMedianHz())) /
-                                                            12.0)
-                                  : learner->alignedSt[k];
-            const QPointF pt(X(learner->alignedTimes[k], l), YSt(v, l));
-            if (k == 0)
-                path.moveTo(pt);
-            else
-                path.lineTo(pt);
-        }
+        const double modelLevel = Semitones(modelMedian, m_model.SpeakerMedianHz());
+        auto toY = [&](double st) { return m_hz ? YSt(modelMedian * std::exp2((st - modelLevel) / 12.0), l) : YSt(st, l); };
+        QPainterPath path;
+        QVector<QRect> bands;
+        AddSeries(path, bands, learner->alignedTimes, learner->alignedSt, learner->alignedLevels, false, toY, l);
         p.setPen(QPen(QColor(20, 20, 20), 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
+        DrawBands(p, bands, QColor(20, 20, 20, 150));
     }
+    p.restore();
+}
+
+void PitchPlotPainter::PaintCursor(QPainter &p, const Layout &l) const
+{
+    if (m_cursorTrack < 0 || m_cursorTrack >= m_model.Tracks().size() || m_cursorSeconds < 0)
+        return;
+    const double x = std::round(X(m_cursorSeconds, l)) + 0.5;
+    const double top = l.lanes.top() + m_cursorTrack * l.laneHeight;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(CursorColour(), 1));
+    p.drawLine(QPointF(x, top + 1), QPointF(x, top + l.laneHeight - 1));
+    p.drawLine(QPointF(x, l.pitch.top() + 1), QPointF(x, l.pitch.bottom() - 1));
     p.restore();
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/companion/basContourAlignment.h"
 #include "analysis/companion/clsPitchTracker.h"
+#include "app/basGlobals.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -29,15 +30,35 @@ void clsPitchPlotModel::Load(const QStringList &files)
         if (t.word.isEmpty())
             t.word = files[i];
         t.colour = TrackColour(i);
-        if (!t.sound.Load(files[i], &t.problem))
+        if (!t.sound.Load(files[i], &t.problem)) {
             t.missing = true;
-        else
+            t.unreadable = QFileInfo(ResolvePathCase(files[i])).isFile();
+        } else {
             t.contour = tracker.Track(t.sound.Samples(), t.sound.Rate());
+        }
+        t.waveLevels.Build(t.sound.Samples(), false);
+        t.pitchLevels.Build(t.contour.hz, true);
+        const MinMaxPyramid::Range r = t.waveLevels.All();
+        t.peak = r.Empty() ? 0.0f : std::max(std::abs(r.lo), std::abs(r.hi));
         m_tracks.push_back(std::move(t));
     }
-    for (const PitchPlotTrack &t : m_tracks)
+    m_hzLo = m_hzHi = 0;
+    for (const PitchPlotTrack &t : m_tracks) {
         contours.push_back(&t.contour);
+        const MinMaxPyramid::Range r = t.pitchLevels.All();
+        if (r.Empty())
+            continue;
+        m_hzLo = m_hzLo > 0 ? std::min(m_hzLo, double(r.lo)) : r.lo;
+        m_hzHi = std::max(m_hzHi, double(r.hi));
+    }
     m_medianHz = ::SpeakerMedianHz(contours);
+}
+
+QString PitchPlotTrack::Caption() const
+{
+    if (!missing)
+        return word;
+    return word + (unreadable ? QStringLiteral(" (unreadable)") : QStringLiteral(" (missing)"));
 }
 
 double clsPitchPlotModel::LongestSeconds() const
@@ -45,22 +66,17 @@ double clsPitchPlotModel::LongestSeconds() const
     double s = 0;
     for (const PitchPlotTrack &t : m_tracks)
         s = std::max(s, t.sound.Seconds());
-    if (m_learner)
-        for (double t : m_learner->alignedTimes)
-            s = std::max(s, t);
+    if (m_learner && !m_learner->alignedTimes.empty())
+        s = std::max(s, m_learner->alignedTimes.back());
     return s;
 }
 
-std::pair<double, double> clsPitchPlotModel::HzRange() const
+std::pair<double, double> clsPitchPlotModel::LearnerStRange() const
 {
-    double lo = 0, hi = 0;
-    for (const PitchPlotTrack &t : m_tracks)
-        for (double f : t.contour.hz)
-            if (f > 0) {
-                lo = lo > 0 ? std::min(lo, f) : f;
-                hi = std::max(hi, f);
-            }
-    return {lo, hi};
+    if (!m_learner)
+        return {0, 0};
+    const MinMaxPyramid::Range r = m_learner->alignedLevels.All();
+    return r.Empty() ? std::pair<double, double>{0, 0} : std::pair<double, double>{r.lo, r.hi};
 }
 
 bool clsPitchPlotModel::SetLearner(int iTrack, const clsSoundData &recording)
@@ -72,7 +88,7 @@ bool clsPitchPlotModel::SetLearner(int iTrack, const clsSoundData &recording)
     o.sound = recording;
     o.contour = clsPitchTracker().Track(recording.Samples(), recording.Rate());
     const ContourAlignment a = AlignContours(m_tracks[iTrack].contour, o.contour);
-    if (a.meanAbsSt < 0)
+    if (a.times.empty())
         return false;
     // Drawn on the model's scale: the learner's shape, placed at the level the
     // model word has against the speaker's median.
@@ -81,7 +97,11 @@ bool clsPitchPlotModel::SetLearner(int iTrack, const clsSoundData &recording)
     o.alignedSt.resize(a.learnerSt.size());
     for (size_t k = 0; k < a.learnerSt.size(); ++k)
         o.alignedSt[k] = a.learnerSt[k] + modelLevel;
+    o.alignedLevels.Build(o.alignedSt, false);
     o.closenessSt = a.meanAbsSt;
+    o.coverage = a.Coverage();
+    o.comparedSeconds = a.comparedSeconds;
+    o.verdict = ClosenessVerdict(a);
     m_learner = std::move(o);
     return true;
 }

@@ -102,8 +102,8 @@ bool clsSoundReader::Open(const QString &sFile, QString *psError)
         }
     }
     if (claimed > MaxSeconds * m_rate)
-        return fail(QStringLiteral("%1 is too long: the longest sound played is %2 minutes.")
-                        .arg(sFile)
+        return fail(QStringLiteral("%1 is too long: it lasts %2 minutes, and at most %3 minutes are accepted.")
+                        .arg(sFile, QString::number(double(claimed) / m_rate / 60.0, 'f', 1))
                         .arg(MaxSeconds / 60));
     m_expected = claimed;
     return true;

@@ -194,6 +194,15 @@ bool clsStretchPlayer::IsPlaying()
     return m_active;
 }
 
+double clsStretchPlayer::PlayedSeconds()
+{
+    if (!IsPlaying() || !m_device || m_rate <= 0)
+        return -1;
+    // The device's own buffer is still to be heard.
+    const int64_t heard = std::max<int64_t>(0, FramesPlayed() - m_bufferFrames);
+    return double(heard) / m_rate * m_speed / 100.0;
+}
+
 void clsStretchPlayer::WaitToEnd()
 {
     while (!QuitSignal() && IsPlaying())

@@ -36,6 +36,9 @@ public:
     // Blocks until the play has ended, or stops it when SIGTERM or SIGINT
     // asked the program to end (the hidden mode has nothing else to do).
     void WaitToEnd();
+    // Where the sound is for a cursor: seconds into the sound in its own time,
+    // less what still waits in the device's buffer; -1 when nothing plays.
+    double PlayedSeconds();
 
     // How far the play has got, in milliseconds of the sound itself (at
     // half speed, one second of playing is 500 ms of the sound): what the

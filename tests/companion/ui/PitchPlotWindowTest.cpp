@@ -1,11 +1,14 @@
-// The pitch window: one contour and legend entry per file, missing files
-// listed, a click on a contour plays that file at the slider's speed.
+// The pitch window: one contour and legend entry per file, missing and
+// unreadable files listed with their reason, a click on a contour plays that
+// file at the slider's speed with a cursor where the sound is, the learner's
+// attempt compared on what both voiced.
 #include "../CompanionTestSupport.h"
 #include "audio/AudioTestSupport.h"
 
 #include "analysis/companion/PitchPlotPainter.h"
 #include "analysis/companion/ui/PitchPlotCanvas.h"
 #include "analysis/companion/ui/frmPitchPlot.h"
+#include "app/ManualClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +45,40 @@ protected:
     }
     audiotest::DiskAudio disk;
 };
+
+// Dark: the learner's dashed line (the files' colours and the grid are not).
+// A few columns either side, so that the gap between two dashes is no miss.
+bool DarkNear(const QImage &img, int x, int top, int bottom)
+{
+    for (int cx = x - 5; cx <= x + 5; ++cx)
+        for (int y = top; y < bottom; ++y) {
+            const QColor c = img.pixelColor(cx, y);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+    return false;
+}
+
+bool CursorInColumn(const QImage &img, int x, int top, int bottom)
+{
+    int hits = 0;
+    for (int y = top; y < bottom; ++y)
+        hits += img.pixelColor(x, y) == PitchPlotPainter::CursorColour();
+    return hits > (bottom - top) / 2;
+}
+
+// Sound pieces one after another: voice following f0 for so long, or silence.
+std::vector<float> Phrase(const std::vector<std::pair<double, std::function<double(double)>>> &pieces, int rate = 22050)
+{
+    std::vector<float> all(size_t(0.05 * rate), 0.0f);
+    for (const auto &[seconds, f0] : pieces) {
+        const std::vector<float> v =
+            f0 ? Vowel(seconds, rate, f0, 0.0) : std::vector<float>(size_t(seconds * rate), 0.0f);
+        all.insert(all.end(), v.begin(), v.end());
+    }
+    all.resize(all.size() + size_t(0.05 * rate), 0.0f);
+    return all;
+}
 
 } // namespace
 
@@ -120,4 +157,161 @@ TEST_F(PitchPlotWindowTest, AMissingFileDoesNotPlay)
     EXPECT_FALSE(w.PlayTrack(5));
     EXPECT_EQ(started.size(), 0);
     EXPECT_TRUE(w.lblStatus->text().contains("not found"));
+}
+
+TEST_F(PitchPlotWindowTest, TheAttemptIsScoredOnWhatBothVoicedAndDoesNotDrawThroughAPause)
+{
+    // The model: a rise, half a second of pause, a fall.
+    const auto model = Phrase({{0.3, Glide(150, 250, 0.3)}, {0.5, {}}, {0.3, Glide(250, 150, 0.3)}});
+    const QString file = disk.Path("phrase.wav");
+    audiotest::WriteWave(file, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, model);
+    // Another phrase with the same pause: down and up again, twice. Bridged
+    // across the pause it would have matched the model's straight line there.
+    const auto vee = [](double t) { return 250 * std::pow(150.0 / 250, 1 - std::abs(t / 0.15 - 1)); };
+    struct Case {
+        const char *name;
+        std::vector<float> attempt;
+        bool close;
+    } cases[] = {
+        {"the model itself", model, true},
+        {"another phrase with the same pause", Phrase({{0.3, vee}, {0.5, {}}, {0.3, vee}}), false},
+    };
+    frmPitchPlot w({file});
+    w.show();
+    QCoreApplication::processEvents();
+    const int width = w.width();
+    for (const Case &c : cases) {
+        clsSoundData attempt;
+        attempt.Assign(c.attempt, 22050);
+        w.ShowLearner(attempt);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(w.Model().Learner()) << c.name;
+        const QString text = w.lblCloseness->text();
+        // Says the figure, what it means and how much was compared.
+        EXPECT_TRUE(text.contains("semitones from the model's")) << text.toStdString();
+        EXPECT_TRUE(text.contains("compared over")) << text.toStdString();
+        EXPECT_EQ(text.contains(": close "), c.close) << c.name << ": " << text.toStdString();
+        EXPECT_GT(w.Model().Learner()->coverage, 0.8) << c.name;
+        // The figure appearing does not make the window wider.
+        EXPECT_EQ(w.width(), width) << c.name;
+
+        // The dashed line stops at the pause and goes on after it.
+        const QImage img = w.picPlot->grab().toImage();
+        const PitchPlotPainter painter = w.picPlot->Painter();
+        const auto l = painter.Arrange(w.picPlot->rect());
+        const int top = int(l.pitch.top()) + 2, bottom = int(l.pitch.bottom()) - 2;
+        for (double t : {0.2, 1.05})
+            EXPECT_TRUE(DarkNear(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
+        for (double t : {0.5, 0.6, 0.7})
+            EXPECT_FALSE(DarkNear(img, int(painter.X(t, l)), top, bottom)) << c.name << " at " << t;
+    }
+}
+
+TEST_F(PitchPlotWindowTest, ACursorFollowsTheSoundInTheLaneThatPlays)
+{
+    ManualClock clock;
+    ScopedClock scoped(&clock);
+    // Ten milliseconds per device buffer: slow enough to look at the sound mid-way.
+    disk.env.Set("SDL_DISKAUDIODELAY", "10");
+    const int rate = 22050;
+    const QStringList files = {Write("other.wav", Level(200)), disk.Path("long.wav")};
+    // Sound from the first sample, so its start can be found in what was played.
+    audiotest::WriteWave(files[1], rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                         Vowel(3.0, rate, Glide(120, 200, 3.0), 0.0));
+    frmPitchPlot w(files);
+    w.show();
+    for (int speed : {100, 50}) {
+        w.sldSpeed->setValue(speed);
+        // Frames of this play the device has written out so far (the device
+        // writes silence between plays). The last play's end must be on disk
+        // first, or it would pass for the start of this one.
+        ASSERT_TRUE(audiotest::WaitUntil([&] {
+            const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
+            return std::all_of(out.end() - std::min<long>(4096, long(out.size())), out.end(),
+                               [](float x) { return x == 0; });
+        }));
+        const qint64 from = QFileInfo(disk.OutFile()).size() / qint64(sizeof(float));
+        // Only what is not exactly silent counts: a busy machine can leave
+        // the device waiting for the next piece, and it fills that with silence.
+        auto written = [&]() -> double {
+            const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
+            return double(std::count_if(out.begin() + std::min<long>(from, long(out.size())), out.end(),
+                                        [](float x) { return x != 0; }));
+        };
+        ASSERT_TRUE(w.PlayTrack(1));
+        ASSERT_TRUE(audiotest::WaitUntil([&] { return written() > 0.6 * rate; })) << speed;
+        const double before = written();
+        clock.Advance(30);
+        const double after = written();
+        ASSERT_EQ(w.picPlot->CursorTrack(), 1) << speed;
+        const double at = w.picPlot->CursorSeconds();
+        // The sound's own time: at half speed, half the time that has played.
+        // Slack for the device's buffer and the file's write buffer.
+        EXPECT_GE(at, (before - 1024) / rate * speed / 100.0 - 0.01) << speed;
+        EXPECT_LE(at, (after + 1024) / rate * speed / 100.0 + 0.01) << speed;
+
+        // Drawn there: across the playing file's lane and the pitch pane, not the other lane.
+        const QImage img = w.picPlot->grab().toImage();
+        const PitchPlotPainter painter = w.picPlot->Painter();
+        const auto l = painter.Arrange(w.picPlot->rect());
+        const int x = int(std::round(painter.X(at, l)));
+        const int lane1 = int(l.lanes.top() + l.laneHeight), lane2 = int(l.lanes.top() + 2 * l.laneHeight);
+        EXPECT_TRUE(CursorInColumn(img, x, lane1 + 2, lane2 - 2)) << speed;
+        EXPECT_TRUE(CursorInColumn(img, x, int(l.pitch.top()) + 2, int(l.pitch.bottom()) - 2)) << speed;
+        EXPECT_FALSE(CursorInColumn(img, x, int(l.lanes.top()) + 2, lane1 - 2)) << speed;
+
+        // Later the cursor has moved on; once the sound has ended it is gone.
+        ASSERT_TRUE(audiotest::WaitUntil([&] { return written() > after + 0.3 * rate; })) << speed;
+        clock.Advance(30);
+        EXPECT_GT(w.picPlot->CursorSeconds(), at) << speed;
+        ASSERT_TRUE(audiotest::WaitUntil([&] { return !w.IsPlaying(); }, 30000));
+        clock.Advance(30);
+        EXPECT_EQ(w.picPlot->CursorTrack(), -1) << speed;
+        EXPECT_FALSE(CursorInColumn(w.picPlot->grab().toImage(), x, int(l.pitch.top()) + 2, int(l.pitch.bottom()) - 2));
+    }
+}
+
+TEST_F(PitchPlotWindowTest, NamesAndProblemsCanBeRead)
+{
+    const QString broken = disk.Path("broken.wav");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF but no sound");
+    }
+    const QStringList files = {Write("a_Front_open_vowel.wav", Level(200)),
+                               Write("a_Front_close_vowel.wav", Glide(180, 240, 0.4)), broken,
+                               disk.Path("gone.wav")};
+    frmPitchPlot w(files);
+    w.show();
+    // Each file's state in the word box, with the reason as its tooltip.
+    const QStringList captions = {"a_Front_open_vowel", "a_Front_close_vowel", "broken (unreadable)", "gone (missing)"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.cboWord->itemText(i), captions[i]);
+    EXPECT_TRUE(w.cboWord->itemData(2, Qt::ToolTipRole).toString().contains("not a sound file"));
+    EXPECT_TRUE(w.cboWord->itemData(3, Qt::ToolTipRole).toString().contains("not found"));
+    EXPECT_FALSE(w.PlayTrack(2));
+    EXPECT_TRUE(w.lblStatus->text().contains("not a sound file")) << w.lblStatus->text().toStdString();
+
+    // Beside the lanes the names are whole at the window's first size; in a
+    // narrow window a cut name shows whole in its tooltip.
+    for (int width : {w.width(), 420}) {
+        w.resize(width, w.height());
+        QCoreApplication::processEvents();
+        const PitchPlotPainter painter = w.picPlot->Painter();
+        const auto l = painter.Arrange(w.picPlot->rect());
+        for (int i = 0; i < 4; ++i) {
+            const QString word = w.Model().Tracks()[i].word;
+            const QPoint label(int(l.lanes.left()) - 20, int(l.lanes.top() + (i + 0.5) * l.laneHeight));
+            const QString shown = painter.LaneLabel(i, w.picPlot->rect());
+            const QString tip = w.picPlot->ToolTipAt(label);
+            if (width > 700)
+                EXPECT_EQ(shown, word) << width;
+            if (shown != word)
+                EXPECT_TRUE(tip.startsWith(word)) << width << " " << tip.toStdString();
+        }
+        EXPECT_NE(painter.LaneLabel(0, w.picPlot->rect()), painter.LaneLabel(1, w.picPlot->rect())) << width;
+        const QPoint brokenLabel(int(l.lanes.left()) - 20, int(l.lanes.top() + 2.5 * l.laneHeight));
+        EXPECT_TRUE(w.picPlot->ToolTipAt(brokenLabel).contains("not a sound file"));
+    }
 }

@@ -1,9 +1,9 @@
 #include "analysis/companion/ui/PitchPlotCanvas.h"
 
-#include "analysis/companion/PitchPlotPainter.h"
-
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 PitchPlotCanvas::PitchPlotCanvas(const clsPitchPlotModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
@@ -17,15 +17,54 @@ void PitchPlotCanvas::SetShowHz(bool b)
     update();
 }
 
-int PitchPlotCanvas::TrackAt(const QPoint &pt) const
+void PitchPlotCanvas::SetCursor(int iTrack, double dSeconds)
 {
-    return PitchPlotPainter(m_model, m_hz).TrackAt(pt, rect());
+    if (iTrack == m_cursorTrack && dSeconds == m_cursorSeconds)
+        return;
+    m_cursorTrack = iTrack;
+    m_cursorSeconds = iTrack >= 0 ? dSeconds : -1;
+    update();
+}
+
+PitchPlotPainter PitchPlotCanvas::Painter() const
+{
+    PitchPlotPainter painter(m_model, m_hz, font());
+    painter.SetCursor(m_cursorTrack, m_cursorSeconds);
+    return painter;
+}
+
+int PitchPlotCanvas::TrackAt(const QPoint &pt) const { return Painter().TrackAt(pt, rect()); }
+
+QString PitchPlotCanvas::ToolTipAt(const QPoint &pt) const
+{
+    const PitchPlotPainter painter = Painter();
+    const int i = painter.LabelAt(pt, rect());
+    if (i < 0)
+        return {};
+    const PitchPlotTrack &t = m_model.Tracks()[i];
+    if (t.missing)
+        return t.Caption() + QStringLiteral(": ") + t.problem;
+    return painter.LaneLabel(i, rect()) != t.word ? t.word : QString();
+}
+
+bool PitchPlotCanvas::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void PitchPlotCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    PitchPlotPainter(m_model, m_hz).Paint(p, rect());
+    Painter().Paint(p, rect());
 }
 
 void PitchPlotCanvas::mousePressEvent(QMouseEvent *e)

@@ -1,6 +1,8 @@
 #pragma once
 // The pitch window's drawing surface: paints the model through
-// PitchPlotPainter and reports which file a click landed on.
+// PitchPlotPainter, with the playback cursor, and reports which file a click
+// landed on. A name cut short in the margin shows whole in its tooltip.
+#include "analysis/companion/PitchPlotPainter.h"
 #include "analysis/companion/clsPitchPlotModel.h"
 
 #include <QWidget>
@@ -11,8 +13,17 @@ public:
     PitchPlotCanvas(const clsPitchPlotModel &model, QWidget *parent = nullptr);
     void SetShowHz(bool b);
     bool ShowHz() const { return m_hz; }
+    // The playback cursor at dSeconds into file iTrack; iTrack -1 hides it.
+    void SetCursor(int iTrack, double dSeconds);
+    int CursorTrack() const { return m_cursorTrack; }
+    double CursorSeconds() const { return m_cursorSeconds; }
+    // The painter as this widget paints, for mapping points.
+    PitchPlotPainter Painter() const;
     // The file under a point of the widget, -1 for none.
     int TrackAt(const QPoint &pt) const;
+    // The tooltip for a point: the whole name and any problem of the file
+    // whose name is there; empty elsewhere.
+    QString ToolTipAt(const QPoint &pt) const;
     QSize sizeHint() const override { return {760, 440}; }
     QSize minimumSizeHint() const override { return {360, 240}; }
 
@@ -20,6 +31,7 @@ signals:
     void TrackClicked(int iTrack);
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -27,4 +39,6 @@ protected:
 private:
     const clsPitchPlotModel &m_model;
     bool m_hz = false;
+    int m_cursorTrack = -1;
+    double m_cursorSeconds = -1;
 };

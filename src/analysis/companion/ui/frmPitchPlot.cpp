@@ -1,6 +1,8 @@
 #include "analysis/companion/ui/frmPitchPlot.h"
 
+#include "analysis/companion/basContourAlignment.h"
 #include "analysis/companion/ui/PitchPlotCanvas.h"
+#include "app/ClockTimer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +25,13 @@ frmPitchPlot::frmPitchPlot(const QStringList &files, QWidget *parent) : QWidget(
     chkHz = new QCheckBox(QStringLiteral("Hz"), this);
     chkHz->setToolTip(QStringLiteral("Show pitch in hertz instead of semitones from the speaker's median"));
     cboWord = new QComboBox(this);
-    for (const PitchPlotTrack &t : m_model.Tracks())
-        cboWord->addItem(t.missing ? t.word + QStringLiteral(" (missing)") : t.word);
+    // Long file names must not push the window wider than the screen.
+    cboWord->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboWord->setMinimumContentsLength(14);
+    for (const PitchPlotTrack &t : m_model.Tracks()) {
+        cboWord->addItem(t.Caption());
+        cboWord->setItemData(cboWord->count() - 1, t.missing ? t.problem : t.file, Qt::ToolTipRole);
+    }
     cmdPlay = new QPushButton(QStringLiteral("&Play"), this);
     sldSpeed = new QSlider(Qt::Horizontal, this);
     sldSpeed->setRange(25, 100);
@@ -36,8 +43,11 @@ frmPitchPlot::frmPitchPlot(const QStringList &files, QWidget *parent) : QWidget(
     lblSpeed = new QLabel(this);
     cmdRecord = new QPushButton(QStringLiteral("&Record"), this);
     cmdRecord->setToolTip(QStringLiteral("Say the chosen word: your pitch is drawn over the model's"));
+    // Both wrap: a long figure or message makes the window taller, never wider.
     lblCloseness = new QLabel(this);
+    lblCloseness->setWordWrap(true);
     lblStatus = new QLabel(this);
+    lblStatus->setWordWrap(true);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *bar = new QHBoxLayout;
@@ -52,22 +62,19 @@ frmPitchPlot::frmPitchPlot(const QStringList &files, QWidget *parent) : QWidget(
     bar->addWidget(chkHz);
     bar->addSpacing(12);
     bar->addWidget(cmdRecord);
-    bar->addWidget(lblCloseness, 1);
+    bar->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(picPlot, 1);
     layout->addLayout(bar);
+    layout->addWidget(lblCloseness);
     layout->addWidget(lblStatus);
     UpdateSpeedLabel();
 
-    m_playWatch = new QTimer(this);
-    m_playWatch->setInterval(50);
-    connect(m_playWatch, &QTimer::timeout, this, [this] {
-        if (!m_player.IsPlaying()) {
-            m_playWatch->stop();
-            lblStatus->clear();
-        }
-    });
+    // Often enough for the cursor to move smoothly.
+    m_playWatch = new ClockTimer(this);
+    m_playWatch->setInterval(30);
+    connect(m_playWatch, &ClockTimer::timeout, this, &frmPitchPlot::UpdateCursor);
     m_recordWatch = new QTimer(this);
     m_recordWatch->setInterval(30);
     connect(m_recordWatch, &QTimer::timeout, this, &frmPitchPlot::PollRecording);
@@ -97,7 +104,7 @@ frmPitchPlot::frmPitchPlot(const QStringList &files, QWidget *parent) : QWidget(
     connect(sldSpeed, &QSlider::valueChanged, this, &frmPitchPlot::UpdateSpeedLabel);
     // Letting go of the slider plays the word at the new speed.
     connect(sldSpeed, &QSlider::sliderReleased, this, [this] { PlayTrack(SelectedTrack()); });
-    resize(picPlot->sizeHint() + QSize(12, 70));
+    resize(picPlot->sizeHint() + QSize(12, 90));
 }
 
 frmPitchPlot::~frmPitchPlot()
@@ -128,12 +135,27 @@ bool frmPitchPlot::PlayTrack(int iTrack)
         return false;
     }
     lblStatus->setText(QStringLiteral("Playing %1 at %2 %").arg(t.word).arg(Speed()));
+    m_playingTrack = iTrack;
+    picPlot->SetCursor(iTrack, 0);
     m_playWatch->start();
     emit PlayStarted(iTrack, Speed());
     return true;
 }
 
 bool frmPitchPlot::IsPlaying() { return m_player.IsPlaying(); }
+
+void frmPitchPlot::UpdateCursor()
+{
+    const double at = m_player.PlayedSeconds();
+    if (at < 0) {
+        m_playWatch->stop();
+        m_playingTrack = -1;
+        picPlot->SetCursor(-1, 0);
+        lblStatus->clear();
+        return;
+    }
+    picPlot->SetCursor(m_playingTrack, at);
+}
 
 bool frmPitchPlot::StartRecording()
 {
@@ -143,6 +165,7 @@ bool frmPitchPlot::StartRecording()
         return false;
     }
     m_player.Stop();
+    UpdateCursor();
     QString err;
     if (!m_recorder.Start(&err)) {
         lblStatus->setText(QStringLiteral("Cannot record: %1").arg(err));
@@ -180,11 +203,21 @@ void frmPitchPlot::ShowLearner(const clsSoundData &recording)
         picPlot->update();
         return;
     }
-    const double d = m_model.Learner()->closenessSt;
-    lblCloseness->setText(QStringLiteral("Your pitch is %1 semitones from the model's on average")
-                              .arg(QString::number(d, 'f', 1)));
-    lblCloseness->setToolTip(QStringLiteral("Mean absolute difference over the aligned voiced frames, each voice "
-                                            "measured from its own median: under 1 is close, over 3 is another tune."));
+    const LearnerOverlay &o = *m_model.Learner();
+    if (o.closenessSt < 0)
+        lblCloseness->setText(QStringLiteral("Your pitch: %1.").arg(o.verdict));
+    else
+        lblCloseness->setText(QStringLiteral("Your pitch is %1 semitones from the model's on average: %2 "
+                                             "(compared over %3 s, %4 % of the model's voiced part).")
+                                  .arg(QString::number(o.closenessSt, 'f', 1), o.verdict,
+                                       QString::number(o.comparedSeconds, 'f', 2))
+                                  .arg(std::lround(o.coverage * 100)));
+    lblCloseness->setToolTip(
+        QStringLiteral("Mean absolute difference over the frames voiced in both, once lined up, each voice measured "
+                       "from its own median: under 1 is close, over 3 is another tune. Unvoiced stretches up to "
+                       "%1 s are bridged in the drawing but not scored; with under half of the model's voiced part "
+                       "compared there is too little to judge.")
+            .arg(kBridgeSeconds));
     lblStatus->setText(QStringLiteral("Dashed line: your recording, lined up with \"%1\".").arg(m_model.Tracks()[i].word));
     picPlot->update();
 }

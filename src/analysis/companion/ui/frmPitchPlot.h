@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QTimer;
+class ClockTimer;
 
 class frmPitchPlot : public QWidget {
     Q_OBJECT
@@ -28,6 +29,9 @@ public:
     // Plays file iTrack at the slider's speed; false when it cannot be played.
     bool PlayTrack(int iTrack);
     bool IsPlaying();
+    // Moves the playback cursor to where the sound is (run by the clock
+    // while a file plays); hides it once the play has ended.
+    void UpdateCursor();
     int SelectedTrack() const;
     double Speed() const;
     // Records the learner and draws the attempt over the selected word.
@@ -57,6 +61,7 @@ private:
     clsPitchPlotModel m_model;
     clsStretchPlayer m_player;
     clsLearnerRecorder m_recorder;
-    QTimer *m_playWatch = nullptr;
+    ClockTimer *m_playWatch = nullptr;
+    int m_playingTrack = -1;
     QTimer *m_recordWatch = nullptr;
 };
