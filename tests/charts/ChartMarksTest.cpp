@@ -88,7 +88,7 @@ Pixels Changed(const QImage &with, const QImage &without, const QRect &area)
 // one change made to it.
 class Chart {
 public:
-    explicit Chart(const QString &name)
+    explicit Chart(const QString &name, bool cellsBehind = true)
     {
         QString error;
         const std::optional<ChartDescription> d =
@@ -96,7 +96,7 @@ public:
         EXPECT_TRUE(d) << error.toStdString();
         m_desc = d.value_or(ChartDescription());
         for (SymbolLabel &c : m_desc.Cells)
-            c.Behind = true;
+            c.Behind = cellsBehind;
     }
     const ChartDescription &Description() const { return m_desc; }
 
@@ -405,6 +405,48 @@ TEST(ChartMarks, SymbolsStayClearOfColumnLinesAndText)
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
             ExpectApart(DrawPiece(chart, piece, factor), false);
+        }
+    }
+}
+
+// The quadrilateral as the vowel window draws it, its cells in front: every
+// line whole from end to end, no cell's box breaking it, and every symbol
+// clear of the lines and dots.
+TEST(ChartMarks, VowelLinesAreWholeAndClearOfTheSymbols)
+{
+    const Chart chart(QStringLiteral("vowels"), false);
+    const ChartModel model(chart.Description());
+    for (int factor : kFactors) {
+        SCOPED_TRACE(std::to_string(96 * factor) + " dpi");
+        const Mask ink(chart.Draw(factor));
+        const ChartMapping map = ChartMapping::Scaled(factor);
+        int lines = 0;
+        for (const ChartItem &line : chart.Description().Items) {
+            if (line.ItemKind != ChartItem::Kind::Line)
+                continue;
+            ++lines;
+            const QPointF o = model.Origin(line.Container);
+            const QPointF a = map.ToDevice(o + QPointF(line.Left, line.Top));
+            const QPointF b = map.ToDevice(o + QPointF(line.X2, line.Y2));
+            const int steps = int(QLineF(a, b).length());
+            int gaps = 0;
+            QPoint first;
+            for (int k = 0; k <= steps; ++k) {
+                const QPoint p = (a + (b - a) * k / steps).toPoint();
+                if (!ink.Near(p, 1) && gaps++ == 0)
+                    first = p;
+            }
+            EXPECT_EQ(gaps, 0) << "line " << line.Index << " broken, first at " << first.x() << "," << first.y();
+        }
+        EXPECT_EQ(lines, 10);
+    }
+    for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
+        const Piece piece = CellPiece(chart, i);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const Drawn d = DrawPiece(chart, piece, factor);
+            ASSERT_FALSE(d.ink.isEmpty());
+            ExpectApart(d, false);
         }
     }
 }
