@@ -313,12 +313,21 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
 
 const ChartText::Font &ChartPainter::WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
 {
-    // The text must fit its box: a little narrower, then smaller.
+    // The text must fit its box: a little narrower, then smaller. A word
+    // cannot be broken, so each must fit the width on its own.
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double room = r.width() - 2 * m_map.Thickness(1); // a pixel clear of the lines beside it
+    const auto fits = [&](const ChartText::Font &f) {
+        if (ChartText::Size(text, f, r.width()).height() > r.height())
+            return false;
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString &w) { return ChartText::Size(w, f).width() <= room; });
+    };
     double pt = item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints;
     for (;; pt -= 0.25) {
         for (int stretch = 100; stretch >= 80; stretch -= 5) {
             const ChartText::Font &f = Font(ChartText::Face::Text, pt, item.Bold, stretch);
-            if (ChartText::Size(text, f, r.width()).height() <= r.height())
+            if (fits(f))
                 return f;
         }
         if (pt - 0.25 < kSmallestWrappedPoints)
@@ -459,7 +468,7 @@ void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
         p.setPen(ink);
         if (set.wrapped)
             DrawText(p, set.font, r, set.align, set.text, r.width());
-        else if (item.ItemKind == ChartItem::Kind::Symbol)
+        else if (item.ItemKind == ChartItem::Kind::Symbol || set.chartFace)
             DrawFitted(p, set.font, r, set.align, set.text,
                        (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
                            | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),

@@ -450,3 +450,92 @@ TEST(ChartMarks, VowelLinesAreWholeAndClearOfTheSymbols)
         }
     }
 }
+
+// The column headings of the Americanist consonant pages, page by page:
+// each inside its box and clear of the rules and its neighbours, a word too
+// long for the box ("Retroflexed") made to fit rather than run over.
+TEST(ChartMarks, AmericanistHeadingsStayInTheirBoxes)
+{
+    const Chart chart(QStringLiteral("americanist-consonants"));
+    int headings = 0;
+    for (const ChartItem &heading : chart.Description().Items) {
+        if (heading.Family != QLatin1String("lblCol"))
+            continue;
+        ++headings;
+        const QString page = heading.Container;
+        const auto onlyItsPage = [page, &chart](ChartModel &m) {
+            for (const ChartItem &it : chart.Description().Items)
+                if (it.ItemKind == ChartItem::Kind::Frame && it.TabPage)
+                    m.Item(it.Family)->Visible = it.Family == page;
+        };
+        const Piece piece = ItemPiece(chart, heading);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const Drawn d = DrawPiece(chart, piece, factor, onlyItsPage);
+            ASSERT_FALSE(d.ink.isEmpty());
+            ExpectApart(d, true);
+        }
+    }
+    EXPECT_GT(headings, 20);
+}
+
+// Text that sat on lines or on other text: each label and symbol of these
+// families clear of all other ink (the Americanist vowels' brackets and
+// the quadrilateral's lines, the stacked marks of [ḱ̓] under cʼ, "Velarized
+// or Pharyngealized" beside ɫ, the suprasegmental marks and their names).
+TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
+{
+    const struct {
+        const char *chart;
+        QStringList families;
+    } cases[] = {
+        {"americanist-ipa-vowels", {QStringLiteral("lblAmer"), QStringLiteral("lblIpa")}},
+        {"americanist-vowels", {QStringLiteral("lblVowel")}},
+        {"americanist-ipa-consonants", {QStringLiteral("lblIpa"), QStringLiteral("lblAmer")}},
+        {"diacritics", {QStringLiteral("label1")}},
+        {"suprasegmentals", {QStringLiteral("label1"), QStringLiteral("lblMark")}},
+    };
+    for (const auto &c : cases) {
+        const Chart chart(QString::fromLatin1(c.chart));
+        int pieces = 0;
+        for (const ChartItem &item : chart.Description().Items) {
+            if (!c.families.contains(item.Family) || !item.Visible)
+                continue;
+            ++pieces;
+            const Piece piece = ItemPiece(chart, item);
+            for (int factor : kFactors) {
+                SCOPED_TRACE(std::string(c.chart) + " " + piece.what + " " + piece.text.toStdString() + " at "
+                             + std::to_string(96 * factor) + " dpi");
+                const Drawn d = DrawPiece(chart, piece, factor);
+                ASSERT_FALSE(d.ink.isEmpty());
+                ExpectApart(d, false);
+            }
+        }
+        EXPECT_GT(pieces, 5) << c.chart;
+    }
+}
+
+// Each suprasegmental mark stands level with the name of its row: its ink's
+// middle within the height of the name's letters (ˌ sat level with "Long").
+TEST(ChartMarks, SuprasegmentalMarksLevelWithTheirNames)
+{
+    const Chart chart(QStringLiteral("suprasegmentals"));
+    const ChartModel model(chart.Description());
+    for (int row = 0; row < 9; ++row) {
+        const ChartItem *mark = model.Item(QStringLiteral("lblMark"), row);
+        const ChartItem *name = model.Item(QStringLiteral("label1"), 4 + row);
+        ASSERT_TRUE(mark && name);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(ChartModel::ItemText(*mark).toStdString() + " beside " + name->Text.toStdString() + " at "
+                         + std::to_string(96 * factor) + " dpi");
+            const QRect markInk = Bounds(DrawPiece(chart, ItemPiece(chart, *mark), factor).ink);
+            const QRect nameInk = Bounds(DrawPiece(chart, ItemPiece(chart, *name), factor).ink);
+            ASSERT_FALSE(markInk.isEmpty());
+            ASSERT_FALSE(nameInk.isEmpty());
+            EXPECT_GE(markInk.center().y(), nameInk.top()) << testing::PrintToString(markInk) << " "
+                                                           << testing::PrintToString(nameInk);
+            EXPECT_LE(markInk.center().y(), nameInk.bottom()) << testing::PrintToString(markInk) << " "
+                                                              << testing::PrintToString(nameInk);
+        }
+    }
+}
