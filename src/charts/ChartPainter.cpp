@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStaticText>
+#include <QTextOption>
 
 #include "charts/InkFit.h"
 
@@ -143,12 +144,14 @@ QPointF ChartPainter::Aligned(const QRectF &r, int align, const QSizeF &size)
 void ChartPainter::DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
                             const QString &text, double wrapWidth) const
 {
-    const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth);
-    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth);
+    // Wrapped lines are centred in the box, not only the block of them.
+    const bool centred = wrapWidth > 0 && (align & Qt::AlignHCenter);
+    const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth, centred);
+    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth, centred);
 }
 
 void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                              double wrapWidth) const
+                              double wrapWidth, bool centred) const
 {
     const int layoutDpi = ChartText::LayoutDpiY();
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : layoutDpi;
@@ -159,7 +162,7 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
         stretch != 100 && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
     if (deviceDpi == layoutDpi && !squeezeByTransform) {
         p.setFont(font.font);
-        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth));
+        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth, centred));
         return;
     }
     // A printer counts points at its own resolution: the same pixels take
@@ -173,6 +176,8 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
     QStaticText own(text);
     own.setTextFormat(Qt::PlainText);
     own.setTextWidth(wrapWidth > 0 ? wrapWidth / squeeze : wrapWidth);
+    if (centred && wrapWidth > 0)
+        own.setTextOption(QTextOption(Qt::AlignHCenter));
     p.save();
     p.translate(at);
     p.scale(squeeze, 1.0);

@@ -68,7 +68,7 @@ private:
     void DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
                   double wrapWidth = -1) const;
     void DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                    double wrapWidth = -1) const;
+                    double wrapWidth = -1, bool centred = false) const;
     // One line of chart text kept clear of what is around r (Room). Text with
     // combining marks is drawn as InkText lays it out, its marks inside r
     // in the given directions.

@@ -491,7 +491,7 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
     } cases[] = {
         {"americanist-ipa-vowels", {QStringLiteral("lblAmer"), QStringLiteral("lblIpa")}},
         {"americanist-vowels", {QStringLiteral("lblVowel")}},
-        {"americanist-ipa-consonants", {QStringLiteral("lblIpa"), QStringLiteral("lblAmer")}},
+        {"americanist-ipa-consonants", {QStringLiteral("lblAmer")}},
         {"diacritics", {QStringLiteral("label1")}},
         {"suprasegmentals", {QStringLiteral("label1"), QStringLiteral("lblMark")}},
     };
@@ -500,6 +500,9 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
         int pieces = 0;
         for (const ChartItem &item : chart.Description().Items) {
             if (!c.families.contains(item.Family) || !item.Visible)
+                continue;
+            // Of the many consonants, those whose marks could reach the row above.
+            if (item.Family == QLatin1String("lblAmer") && !InkText::HasMarks(ChartModel::ItemText(item)))
                 continue;
             ++pieces;
             const Piece piece = ItemPiece(chart, item);

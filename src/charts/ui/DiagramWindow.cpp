@@ -68,9 +68,9 @@ QRect DiagramWindow::Area() const
                  int(m_setup.PictureTwips.height() / ChartMapping::kDesignTwipsPerPixel));
 }
 
-std::vector<DiagramWindow::Name> DiagramWindow::ReadNames(const QString &sDrawing)
+std::vector<DiagramWindow::DrawnName> DiagramWindow::ReadNames(const QString &sDrawing)
 {
-    std::vector<Name> names;
+    std::vector<DrawnName> names;
     QFile file(sDrawing);
     if (!file.open(QIODevice::ReadOnly))
         return names;
@@ -88,7 +88,7 @@ std::vector<DiagramWindow::Name> DiagramWindow::ReadNames(const QString &sDrawin
                 font.second = a.value(QLatin1String("font-family")).toString().section(QLatin1Char(','), 0, 0).trimmed();
             fonts.push_back(font);
             if (xml.name() == QLatin1String("text")) {
-                Name n;
+                DrawnName n;
                 n.At = QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
                 n.Size = font.first;
                 n.Family = font.second;
@@ -118,7 +118,7 @@ ModelPicture DiagramWindow::Drawing() const
             const double scale = target.width() / view.width();
             p.save();
             p.setPen(Qt::transparent);
-            for (const Name &n : m_names) {
+            for (const DrawnName &n : m_names) {
                 QFont f(n.Family);
                 f.setPointSizeF(n.Size * scale * 72.0 / p.device()->logicalDpiY());
                 p.setFont(f);

@@ -49,15 +49,15 @@ private:
 
     // The drawing's names, where they stand in its view box: a PDF gets
     // them as text under the outlines the renderer draws.
-    struct Name {
+    struct DrawnName {
         QPointF At;
         QString Text;
         double Size = 0;
         QString Family;
     };
-    static std::vector<Name> ReadNames(const QString &sDrawing);
+    static std::vector<DrawnName> ReadNames(const QString &sDrawing);
 
     Setup m_setup;
     QSvgRenderer m_svg;
-    std::vector<Name> m_names;
+    std::vector<DrawnName> m_names;
 };
