@@ -1,5 +1,6 @@
 #include "charts/ChartPainter.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -260,7 +261,8 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
                 top = std::max(top, b.bottom() + clearDown);
             else if (b.top() >= mid.y())
                 bottom = std::min(bottom, b.top() - clearDown);
-        } else if (down && !o.text && b.height() > b.width()) {
+        } else if (down && !o.text && (b.height() > b.width() || !across)) {
+            // Column lines, and row lines that stop beside the cell.
             if (b.right() <= mid.x())
                 left = std::max(left, b.right() + clearAcross);
             else if (b.left() >= mid.x())
@@ -274,6 +276,7 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
                               const QString &text, Qt::Orientations inside, const ChartItem *self) const
 {
     const QRectF lines = Room(r, self);
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     const QPointF at = Aligned(r, align, ChartText::Size(text, font));
     const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
 
@@ -283,7 +286,7 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
         // move is enough. Half a pixel either side for the hinting.
         const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
         fit = InkFit::Find(ink.Letters().translated(at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
-        if (!fit.Scaled()) {
+        if (!fit.Scaled() && !pdf) {
             DrawStatic(p, font, at + fit.Shift(), text);
             return;
         }
@@ -302,13 +305,24 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
     }
     const QColor colour = p.pen().color();
     p.save();
-    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) {
+    if (pdf) {
         // Outlines are no text to a PDF reader: the text itself goes under
-        // them, unseen, to be found, searched and copied.
-        p.setPen(Qt::transparent);
+        // them, unseen, to be found, searched and copied. A character at a
+        // time, as a glyph made of several (a contour tone, a tie over two
+        // letters) has no text of its own in a PDF.
+        QFont f = font.font;
+        f.setPointSizeF(f.pointSizeF() * ChartText::LayoutDpiY() / p.device()->logicalDpiY());
+        const QFontMetricsF metrics(f, p.device());
         p.save();
         p.setTransform(fit.Transform(), true);
-        DrawStatic(p, font, at, text);
+        p.setPen(Qt::transparent);
+        p.setFont(f);
+        QString before;
+        for (char32_t c : text.toUcs4()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            p.drawText(at + QPointF(metrics.horizontalAdvance(before), metrics.ascent()), one);
+            before += one;
+        }
         p.restore();
     }
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -321,7 +335,7 @@ const ChartText::Font &ChartPainter::WrappedFont(const ChartItem &item, const QS
     // The text must fit its box: a little narrower, then smaller. A word
     // cannot be broken, so each must fit the width on its own.
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const double room = r.width() - 2 * m_map.Thickness(1); // a pixel clear of the lines beside it
+    const double room = r.width() - 4 * m_map.Thickness(1); // clear of the lines beside it
     const auto fits = [&](const ChartText::Font &f) {
         if (ChartText::Size(text, f, r.width()).height() > r.height())
             return false;

@@ -279,10 +279,11 @@ TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
     target = dir.path(QStringLiteral("chart.png"));
     AnswerExportDialog({target});
     frame->mnuExportChart->trigger(); // the default scale
-    EXPECT_EQ(QImage(target).size(), QSize(595 * 3, 342 * 3));
+    const QSize area = w->ExportArea().size();
+    EXPECT_EQ(QImage(target).size(), area * 3);
     AnswerExportDialog({target}, QString(), 2);
     frame->mnuExportChart->trigger();
-    EXPECT_EQ(QImage(target).size(), QSize(595 * 2, 342 * 2));
+    EXPECT_EQ(QImage(target).size(), area * 2);
 }
 
 // A name typed without an extension gets the chosen filter's; when that

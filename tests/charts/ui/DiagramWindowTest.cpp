@@ -43,7 +43,7 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         const char *caption;
         const char *title;
         QSize picture;
-        const char *name; // one of the names in the drawing
+        const char *label; // one of the names in the drawing
     };
     const Case cases[] = {
         {9, "frmDiagArtrs", "Articulators", "Articulators", QSize(302, 292), "Nasal Cavity"},
@@ -91,7 +91,7 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         EXPECT_TRUE(text.contains(QStringLiteral("Chart:"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title)));
         // The drawing's names are text on the page, though drawn as outlines.
-        EXPECT_TRUE(text.contains(QString::fromLatin1(c.name))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.label))) << text.toStdString();
         // The drawing is on the page under the title lines.
         const QImage page = PageImage(pdf, dir.path(QStringLiteral("page")));
         ASSERT_FALSE(page.isNull());
