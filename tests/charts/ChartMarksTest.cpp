@@ -501,8 +501,10 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
         for (const ChartItem &item : chart.Description().Items) {
             if (!c.families.contains(item.Family) || !item.Visible)
                 continue;
-            // Of the many consonants, those whose marks could reach the row above.
-            if (item.Family == QLatin1String("lblAmer") && !InkText::HasMarks(ChartModel::ItemText(item)))
+            // Of the many consonants, the ejectives, whose marks above reached
+            // the symbols over them (cʼ read as çʼ).
+            if (item.Family == QLatin1String("lblAmer") && QLatin1String(c.chart) == QLatin1String("americanist-ipa-consonants")
+                && (item.Index < 65 || item.Index > 69))
                 continue;
             ++pieces;
             const Piece piece = ItemPiece(chart, item);

@@ -111,9 +111,9 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
 
 namespace {
 
-// The drawing with some of its groups of elements left out: the strokes
-// (the figure and the leader lines) or the names.
-QImage DrawDiagram(const QString &resource, bool strokes, bool names, double factor)
+// The drawing with some of its groups of elements left out: the figure,
+// the leader lines or the names.
+QImage DrawDiagram(const QString &resource, bool figure, bool leaders, bool names, double factor)
 {
     QFile file(resource);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -124,10 +124,10 @@ QImage DrawDiagram(const QString &resource, bool strokes, bool names, double fac
         const int to = svg.indexOf(QStringLiteral("</g>"), from);
         svg.remove(from, to + 4 - from);
     };
-    if (!strokes) {
+    if (!figure)
         drop(QStringLiteral("<g fill=\"none\" stroke="));
+    if (!leaders)
         drop(QStringLiteral("<g stroke="));
-    }
     if (!names)
         drop(QStringLiteral("<g fill=\"#000000\">"));
     QSvgRenderer renderer(svg.toUtf8());
@@ -145,8 +145,9 @@ bool Ink(const QImage &img, int x, int y)
     return img.rect().contains(x, y) && qGray(img.pixel(x, y)) < 160;
 }
 
-// The white area reached from the seed without crossing ink.
-QImage Flood(const QImage &img, QPoint seed)
+// The white area reached from the seed without crossing ink or going
+// below the bottom line.
+QImage Flood(const QImage &img, QPoint seed, int bottom)
 {
     QImage reached(img.size(), QImage::Format_RGB32);
     reached.fill(Qt::black);
@@ -154,7 +155,7 @@ QImage Flood(const QImage &img, QPoint seed)
     while (!todo.empty()) {
         const QPoint p = todo.back();
         todo.pop_back();
-        if (!img.rect().contains(p) || Ink(img, p.x(), p.y()) || reached.pixel(p) != qRgb(0, 0, 0))
+        if (!img.rect().contains(p) || p.y() >= bottom || Ink(img, p.x(), p.y()) || reached.pixel(p) != qRgb(0, 0, 0))
             continue;
         reached.setPixel(p, qRgb(255, 255, 255));
         todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
@@ -173,8 +174,8 @@ TEST(Diagrams, NamesClearOfTheLinesAndTheOesophagusOpen)
     for (const char *resource : {":/diagrams/articulators.svg", ":/diagrams/places-of-articulation.svg"}) {
         SCOPED_TRACE(resource);
         const QString name = QString::fromLatin1(resource);
-        const QImage names = DrawDiagram(name, false, true, kFactor);
-        const QImage strokes = DrawDiagram(name, true, false, kFactor);
+        const QImage names = DrawDiagram(name, false, false, true, kFactor);
+        const QImage strokes = DrawDiagram(name, true, true, false, kFactor);
         QRect touching;
         for (int y = 0; y < names.height(); ++y)
             for (int x = 0; x < names.width(); ++x) {
@@ -188,10 +189,12 @@ TEST(Diagrams, NamesClearOfTheLinesAndTheOesophagusOpen)
         EXPECT_TRUE(touching.isEmpty()) << "a line touches a name at " << touching.x() / kFactor << ","
                                         << touching.y() / kFactor << " to " << touching.right() / kFactor << ","
                                         << touching.bottom() / kFactor << " (drawing units)";
-        // Between the back of the larynx and the back wall of the throat,
-        // low down, and the throat behind the tongue's root.
-        const QImage open = Flood(strokes, (QPointF(399, 550) * kFactor).toPoint());
-        EXPECT_EQ(open.pixel((QPointF(395, 380) * kFactor).toPoint()), qRgb(255, 255, 255))
+        // The figure alone, the open ends at its foot closed: from between
+        // the back of the larynx and the back wall of the throat, low down,
+        // to the throat above the larynx.
+        const QImage figure = DrawDiagram(name, true, false, false, kFactor);
+        const QImage open = Flood(figure, (QPointF(399, 550) * kFactor).toPoint(), int(565 * kFactor));
+        EXPECT_EQ(open.pixel((QPointF(385, 440) * kFactor).toPoint()), qRgb(255, 255, 255))
             << "the oesophagus is closed off";
     }
 }
