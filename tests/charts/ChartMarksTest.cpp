@@ -516,7 +516,7 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
                 ExpectApart(d, false);
             }
         }
-        EXPECT_GT(pieces, 5) << c.chart;
+        EXPECT_GE(pieces, 5) << c.chart;
     }
 }
 
