@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStaticText>
 #include <QTextOption>
 
@@ -326,7 +327,11 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
         p.restore();
     }
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(fit.Transform().map(ink.Path().translated(at)), colour);
+    // Glyphs that overlap (a contour tone's strokes) are filled whole, not
+    // hollowed where they cross.
+    QPainterPath outline = fit.Transform().map(ink.Path().translated(at));
+    outline.setFillRule(Qt::WindingFill);
+    p.fillPath(outline, colour);
     p.restore();
 }
 
