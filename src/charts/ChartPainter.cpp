@@ -1,8 +1,12 @@
 #include "charts/ChartPainter.h"
 
+#include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStaticText>
+#include <QTextOption>
 
 #include "charts/InkFit.h"
 
@@ -81,6 +85,48 @@ QRect ChartPainter::ItemRect(const ChartItem &item) const
     return m_map.ToDevice(m_model.ItemRectTwips(item));
 }
 
+QRect ChartPainter::DrawingRect() const
+{
+    QRectF all;
+    for (int i = 0; i < m_model.CellCount(); ++i) {
+        const SymbolLabel &c = m_model.Cell(i);
+        if (!c.Visible || !m_model.ContainerShown(c.Container))
+            continue;
+        const QRect r = CellRect(i);
+        const ChartText::Font &f = Font(ChartText::Face::Chart, c.FontSize);
+        const QString text = ChartModel::CellText(c);
+        const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        all |= QRectF(r) | ChartText::Ink(text, f).Ink().translated(Aligned(r, align, ChartText::Size(text, f)));
+    }
+    for (const ChartItem &item : m_model.Items()) {
+        if (!item.Visible || !m_model.ContainerShown(item.Container) || item.ItemKind == ChartItem::Kind::Mark)
+            continue;
+        switch (item.ItemKind) {
+        case ChartItem::Kind::Line: {
+            const QPointF o = m_model.Origin(item.Container);
+            const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
+            const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
+            const int w = m_map.Thickness(item.LineWidth);
+            all |= QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                          QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w));
+            break;
+        }
+        case ChartItem::Kind::Frame:
+            if (!item.TabPage)
+                all |= QRectF(ItemRect(item));
+            break;
+        case ChartItem::Kind::Label:
+        case ChartItem::Kind::Symbol:
+            all |= TextExtent(item);
+            break;
+        default:
+            all |= QRectF(ItemRect(item));
+            break;
+        }
+    }
+    return all.toAlignedRect();
+}
+
 const ChartText::Font &ChartPainter::Font(ChartText::Face face, double designPoints, bool bold, int stretch) const
 {
     return ChartText::FontFor(face, designPoints * m_fontScale, bold, stretch);
@@ -100,18 +146,25 @@ QPointF ChartPainter::Aligned(const QRectF &r, int align, const QSizeF &size)
 void ChartPainter::DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
                             const QString &text, double wrapWidth) const
 {
-    const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth);
-    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth);
+    // Wrapped lines are centred in the box, not only the block of them.
+    const bool centred = wrapWidth > 0 && (align & Qt::AlignHCenter);
+    const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth, centred);
+    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth, centred);
 }
 
 void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                              double wrapWidth) const
+                              double wrapWidth, bool centred) const
 {
     const int layoutDpi = ChartText::LayoutDpiY();
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : layoutDpi;
-    if (deviceDpi == layoutDpi) {
+    // An SVG file has no word for a narrowed face, and other renderers draw
+    // it at full width: the narrowing is written as a transform.
+    const int stretch = font.font.stretch() > 0 ? font.font.stretch() : 100;
+    const bool squeezeByTransform =
+        stretch != 100 && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
+    if (deviceDpi == layoutDpi && !squeezeByTransform) {
         p.setFont(font.font);
-        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth));
+        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth, centred));
         return;
     }
     // A printer counts points at its own resolution: the same pixels take
@@ -119,11 +172,20 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
     // for the screen) on every draw.
     QFont f = font.font;
     f.setPointSizeF(f.pointSizeF() * layoutDpi / deviceDpi);
+    const double squeeze = squeezeByTransform ? stretch / 100.0 : 1.0;
+    if (squeezeByTransform)
+        f.setStretch(100);
     QStaticText own(text);
     own.setTextFormat(Qt::PlainText);
-    own.setTextWidth(wrapWidth);
+    own.setTextWidth(wrapWidth > 0 ? wrapWidth / squeeze : wrapWidth);
+    if (centred && wrapWidth > 0)
+        own.setTextOption(QTextOption(Qt::AlignHCenter));
+    p.save();
+    p.translate(at);
+    p.scale(squeeze, 1.0);
     p.setFont(f);
-    p.drawStaticText(at, own);
+    p.drawStaticText(QPointF(), own);
+    p.restore();
 }
 
 const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
@@ -144,10 +206,14 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
             const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
             const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
             const int w = m_map.Thickness(item.LineWidth);
+            const QRectF box(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w));
             if (a.x() == b.x() || a.y() == b.y())
-                m_obstacles->push_back({QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                                               QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w)),
-                                        nullptr});
+                m_obstacles->push_back({box, nullptr});
+            else
+                m_obstacles->push_back({box, nullptr, QLineF(a, b), double(w)});
+        } else if (item.ItemKind == ChartItem::Kind::Dot) {
+            m_obstacles->push_back({QRectF(ItemRect(item)), nullptr, QLineF(), 0});
         }
     }
     return *m_obstacles;
@@ -167,6 +233,27 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
         if (o.text == self && self)
             continue;
         const QRectF &b = o.box;
+        if (!o.text && (!o.slope.isNull() || (b.width() == b.height()))) {
+            // A sloping line or a dot bounds the ink beside it: the part of
+            // it level with the cell, on the side of the cell's middle it lies.
+            double x0 = b.left(), x1 = b.right();
+            if (!o.slope.isNull()) {
+                const QLineF &l = o.slope;
+                const double t0 = std::clamp((cell.top() - l.y1()) / l.dy(), 0.0, 1.0);
+                const double t1 = std::clamp((cell.bottom() - l.y1()) / l.dy(), 0.0, 1.0);
+                if (t0 == t1)
+                    continue; // not level with the cell
+                x0 = std::min(l.pointAt(t0).x(), l.pointAt(t1).x());
+                x1 = std::max(l.pointAt(t0).x(), l.pointAt(t1).x()) + o.width;
+            } else if (b.bottom() <= cell.top() || b.top() >= cell.bottom()) {
+                continue;
+            }
+            if (x1 <= mid.x())
+                left = std::max(left, x1 + clearAcross);
+            else if (x0 >= mid.x())
+                right = std::min(right, x0 - clearAcross);
+            continue;
+        }
         const bool across = b.right() > cell.left() && b.left() < cell.right();
         const bool down = b.bottom() > cell.top() && b.top() < cell.bottom();
         // Text and row lines above and below; column lines beside.
@@ -175,7 +262,8 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
                 top = std::max(top, b.bottom() + clearDown);
             else if (b.top() >= mid.y())
                 bottom = std::min(bottom, b.top() - clearDown);
-        } else if (down && !o.text && b.height() > b.width()) {
+        } else if (down && !o.text && (b.height() > b.width() || !across)) {
+            // Column lines, and row lines that stop beside the cell.
             if (b.right() <= mid.x())
                 left = std::max(left, b.right() + clearAcross);
             else if (b.left() >= mid.x())
@@ -189,6 +277,7 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
                               const QString &text, Qt::Orientations inside, const ChartItem *self) const
 {
     const QRectF lines = Room(r, self);
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     const QPointF at = Aligned(r, align, ChartText::Size(text, font));
     const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
 
@@ -198,7 +287,7 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
         // move is enough. Half a pixel either side for the hinting.
         const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
         fit = InkFit::Find(ink.Letters().translated(at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
-        if (!fit.Scaled()) {
+        if (!fit.Scaled() && !pdf) {
             DrawStatic(p, font, at + fit.Shift(), text);
             return;
         }
@@ -215,20 +304,54 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
         }
         fit = InkFit::Find(ink.Ink().translated(at), ink.Marks().translated(at), lines, markRoom);
     }
+    const QColor colour = p.pen().color();
     p.save();
+    if (pdf) {
+        // Outlines are no text to a PDF reader: the text itself goes under
+        // them, unseen, to be found, searched and copied. A character at a
+        // time, as a glyph made of several (a contour tone, a tie over two
+        // letters) has no text of its own in a PDF.
+        QFont f = font.font;
+        f.setPointSizeF(f.pointSizeF() * ChartText::LayoutDpiY() / p.device()->logicalDpiY());
+        const QFontMetricsF metrics(f, p.device());
+        p.save();
+        p.setTransform(fit.Transform(), true);
+        p.setPen(Qt::transparent);
+        p.setFont(f);
+        QString before;
+        for (char32_t c : text.toUcs4()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            p.drawText(at + QPointF(metrics.horizontalAdvance(before), metrics.ascent()), one);
+            before += one;
+        }
+        p.restore();
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(fit.Transform().map(ink.Path().translated(at)), p.pen().color());
+    // Glyphs that overlap (a contour tone's strokes) are filled whole, not
+    // hollowed where they cross.
+    QPainterPath outline = fit.Transform().map(ink.Path().translated(at));
+    outline.setFillRule(Qt::WindingFill);
+    p.fillPath(outline, colour);
     p.restore();
 }
 
 const ChartText::Font &ChartPainter::WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
 {
-    // The text must fit its box: a little narrower, then smaller.
+    // The text must fit its box: a little narrower, then smaller. A word
+    // cannot be broken, so each must fit the width on its own.
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const double room = r.width() - 4 * m_map.Thickness(1); // clear of the lines beside it
+    const auto fits = [&](const ChartText::Font &f) {
+        if (ChartText::Size(text, f, r.width()).height() > r.height())
+            return false;
+        return std::all_of(words.begin(), words.end(),
+                           [&](const QString &w) { return ChartText::Size(w, f).width() <= room; });
+    };
     double pt = item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints;
     for (;; pt -= 0.25) {
         for (int stretch = 100; stretch >= 80; stretch -= 5) {
             const ChartText::Font &f = Font(ChartText::Face::Text, pt, item.Bold, stretch);
-            if (ChartText::Size(text, f, r.width()).height() <= r.height())
+            if (fits(f))
                 return f;
         }
         if (pt - 0.25 < kSmallestWrappedPoints)
@@ -268,31 +391,44 @@ QRectF ChartPainter::TextExtent(const ChartItem &item) const
     return ChartText::Ink(set.text, set.font).Ink().translated(Aligned(r, set.align, ChartText::Size(set.text, set.font)));
 }
 
-void ChartPainter::PaintCell(QPainter &p, int i) const
+void ChartPainter::PaintCellBox(QPainter &p, int i) const
 {
     const SymbolLabel &c = m_model.Cell(i);
-    QColor back, fore;
+    QColor back;
     switch (c.ColourState) {
     case SymbolLabel::Colours::Selected:
         back = m_palette.color(QPalette::Highlight);
-        fore = m_palette.color(QPalette::HighlightedText);
         break;
     case SymbolLabel::Colours::Custom:
         back = c.BackColor;
-        fore = c.ForeColor;
         break;
     case SymbolLabel::Colours::Normal:
         back = m_palette.color(QPalette::Button);
+        break;
+    }
+    p.fillRect(CellRect(i), back);
+}
+
+void ChartPainter::PaintCellText(QPainter &p, int i) const
+{
+    const SymbolLabel &c = m_model.Cell(i);
+    QColor fore;
+    switch (c.ColourState) {
+    case SymbolLabel::Colours::Selected:
+        fore = m_palette.color(QPalette::HighlightedText);
+        break;
+    case SymbolLabel::Colours::Custom:
+        fore = c.ForeColor;
+        break;
+    case SymbolLabel::Colours::Normal:
         fore = m_palette.color(QPalette::ButtonText);
         break;
     }
-    if (!c.Enabled)
+    if (!c.Enabled || (!c.HasSample && c.ColourState != SymbolLabel::Colours::Selected))
         fore = m_palette.color(QPalette::Disabled, QPalette::WindowText);
-    const QRect r = CellRect(i);
-    p.fillRect(r, back);
     p.setPen(fore);
     const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    DrawFitted(p, Font(ChartText::Face::Chart, c.FontSize), r, align, ChartModel::CellText(c),
+    DrawFitted(p, Font(ChartText::Face::Chart, c.FontSize), CellRect(i), align, ChartModel::CellText(c),
                Qt::Horizontal | Qt::Vertical);
 }
 
@@ -356,7 +492,7 @@ void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
         p.setPen(ink);
         if (set.wrapped)
             DrawText(p, set.font, r, set.align, set.text, r.width());
-        else if (item.ItemKind == ChartItem::Kind::Symbol)
+        else if (item.ItemKind == ChartItem::Kind::Symbol || set.chartFace)
             DrawFitted(p, set.font, r, set.align, set.text,
                        (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
                            | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),
@@ -372,25 +508,31 @@ void ChartPainter::Paint(QPainter &p) const
 {
     p.save();
     p.fillRect(ChartRect(), m_palette.color(QPalette::Button));
-    auto paintCells = [&](bool behind) {
+    const auto cells = [&](bool behind, void (ChartPainter::*paint)(QPainter &, int) const) {
         for (int i = 0; i < m_model.CellCount(); ++i) {
             const SymbolLabel &c = m_model.Cell(i);
             if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container))
-                PaintCell(p, i);
+                (this->*paint)(p, i);
         }
     };
     const QVector<ChartItem> &items = m_model.Items();
+    const auto paintItems = [&](auto which) {
+        for (const ChartItem &item : items)
+            if (which(item.ItemKind) && item.Visible && m_model.ContainerShown(item.Container))
+                PaintItem(p, item);
+    };
+    using K = ChartItem::Kind;
     for (const ChartItem &item : items)
-        if (item.ItemKind == ChartItem::Kind::Frame && item.Visible)
+        if (item.ItemKind == K::Frame && item.Visible)
             PaintItem(p, item);
-    paintCells(true);
-    for (const ChartItem &item : items)
-        if (item.ItemKind != ChartItem::Kind::Frame && item.ItemKind != ChartItem::Kind::Mark && item.Visible
-            && m_model.ContainerShown(item.Container))
-            PaintItem(p, item);
-    paintCells(false);
-    for (const ChartItem &item : items)
-        if (item.ItemKind == ChartItem::Kind::Mark && item.Visible && m_model.ContainerShown(item.Container))
-            PaintItem(p, item);
+    cells(true, &ChartPainter::PaintCellBox);
+    cells(true, &ChartPainter::PaintCellText);
+    paintItems([](K k) { return k != K::Frame && k != K::Mark && k != K::Line; });
+    // A cell's box never breaks a line: the lines come after the boxes, and
+    // the symbols, kept clear of them, after the lines.
+    cells(false, &ChartPainter::PaintCellBox);
+    paintItems([](K k) { return k == K::Line; });
+    cells(false, &ChartPainter::PaintCellText);
+    paintItems([](K k) { return k == K::Mark; });
     p.restore();
 }

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
+#include <QLineF>
 #include <QRectF>
 #include <optional>
 #include <vector>
@@ -53,15 +54,21 @@ public:
     QRect ChartRect() const;
     QRect CellRect(int i) const;
     QRect ItemRect(const ChartItem &item) const;
+    // Where everything shown over the background lies: cells, lines,
+    // frames and the ink of all text (the test marks, shown only over a
+    // cell, left out).
+    QRect DrawingRect() const;
 
 private:
-    void PaintCell(QPainter &p, int i) const;
+    // A cell's box, then its symbol: lines are drawn between the two.
+    void PaintCellBox(QPainter &p, int i) const;
+    void PaintCellText(QPainter &p, int i) const;
     void PaintItem(QPainter &p, const ChartItem &item) const;
     static QPointF Aligned(const QRectF &r, int align, const QSizeF &size);
     void DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
                   double wrapWidth = -1) const;
     void DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                    double wrapWidth = -1) const;
+                    double wrapWidth = -1, bool centred = false) const;
     // One line of chart text kept clear of what is around r (Room). Text with
     // combining marks is drawn as InkText lays it out, its marks inside r
     // in the given directions.
@@ -95,7 +102,11 @@ private:
     // they cover) and other text (where its ink is).
     struct Obstacle {
         QRectF box;
-        const ChartItem *text = nullptr; // null for a line
+        const ChartItem *text = nullptr; // null for a line or dot
+        // A sloping line, as drawn (its thickness to the right and down);
+        // only a vertical run of it beside a cell bounds the cell's ink.
+        QLineF slope;
+        double width = 0;
     };
     const std::vector<Obstacle> &Obstacles() const;
     mutable std::optional<std::vector<Obstacle>> m_obstacles;

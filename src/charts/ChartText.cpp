@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QTextOption>
 
 #include <cmath>
 #include <unordered_map>
@@ -20,12 +21,16 @@ struct ShapeKey {
     quint64 font;
     int wrapWidth;
     QString text;
-    bool operator==(const ShapeKey &o) const { return font == o.font && wrapWidth == o.wrapWidth && text == o.text; }
+    bool centred = false;
+    bool operator==(const ShapeKey &o) const
+    {
+        return font == o.font && wrapWidth == o.wrapWidth && text == o.text && centred == o.centred;
+    }
 };
 
 size_t qHash(const ShapeKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.font, k.wrapWidth, k.text);
+    return qHashMulti(seed, k.font, k.wrapWidth, k.text, k.centred);
 }
 
 QHash<ShapeKey, QStaticText> &Shapes()
@@ -68,10 +73,10 @@ const Font &FontFor(Face face, double points, bool bold, int stretch)
     return it->second;
 }
 
-const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth)
+const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth, bool centred)
 {
     QHash<ShapeKey, QStaticText> &cache = Shapes();
-    const ShapeKey key{font.key, int(std::lround(wrapWidth)), text};
+    const ShapeKey key{font.key, int(std::lround(wrapWidth)), text, centred && wrapWidth > 0};
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > kMaxShapes)
@@ -79,6 +84,8 @@ const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidt
         QStaticText st(text);
         st.setTextFormat(Qt::PlainText);
         st.setTextWidth(wrapWidth);
+        if (key.centred)
+            st.setTextOption(QTextOption(Qt::AlignHCenter));
         st.prepare(QTransform(), font.font);
         it = cache.insert(key, st);
     }

@@ -36,7 +36,8 @@ const Font &FontFor(Face face, double points, bool bold = false, int stretch = 1
 
 // Text laid out in the font, wrapped at wrapWidth pixels when that is > 0.
 // The reference holds until the next call, as above.
-const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1);
+// Wrapped lines are centred in the wrap width when asked.
+const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1, bool centred = false);
 QSizeF Size(const QString &text, const Font &font, double wrapWidth = -1);
 // One line of text in the font as an outline, marks placed to be seen.
 // The reference holds until the next call, as above.

@@ -13,6 +13,7 @@ public:
     QString Tag;
     bool Enabled = true;
     bool Visible = true;
+    bool HasSample = true; // shown greyed when no sample can be played
 
     // Place in twips, relative to the container ("" = the window itself).
     QString Container;

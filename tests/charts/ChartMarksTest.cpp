@@ -88,7 +88,7 @@ Pixels Changed(const QImage &with, const QImage &without, const QRect &area)
 // one change made to it.
 class Chart {
 public:
-    explicit Chart(const QString &name)
+    explicit Chart(const QString &name, bool cellsBehind = true)
     {
         QString error;
         const std::optional<ChartDescription> d =
@@ -96,7 +96,7 @@ public:
         EXPECT_TRUE(d) << error.toStdString();
         m_desc = d.value_or(ChartDescription());
         for (SymbolLabel &c : m_desc.Cells)
-            c.Behind = true;
+            c.Behind = cellsBehind;
     }
     const ChartDescription &Description() const { return m_desc; }
 
@@ -405,6 +405,142 @@ TEST(ChartMarks, SymbolsStayClearOfColumnLinesAndText)
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
             ExpectApart(DrawPiece(chart, piece, factor), false);
+        }
+    }
+}
+
+// The quadrilateral as the vowel window draws it, its cells in front: every
+// line whole from end to end, no cell's box breaking it, and every symbol
+// clear of the lines and dots.
+TEST(ChartMarks, VowelLinesAreWholeAndClearOfTheSymbols)
+{
+    const Chart chart(QStringLiteral("vowels"), false);
+    const ChartModel model(chart.Description());
+    for (int factor : kFactors) {
+        SCOPED_TRACE(std::to_string(96 * factor) + " dpi");
+        const Mask ink(chart.Draw(factor));
+        const ChartMapping map = ChartMapping::Scaled(factor);
+        int lines = 0;
+        for (const ChartItem &line : chart.Description().Items) {
+            if (line.ItemKind != ChartItem::Kind::Line)
+                continue;
+            ++lines;
+            const QPointF o = model.Origin(line.Container);
+            const QPointF a = map.ToDevice(o + QPointF(line.Left, line.Top));
+            const QPointF b = map.ToDevice(o + QPointF(line.X2, line.Y2));
+            const int steps = int(QLineF(a, b).length());
+            int gaps = 0;
+            QPoint first;
+            for (int k = 0; k <= steps; ++k) {
+                const QPoint p = (a + (b - a) * k / steps).toPoint();
+                if (!ink.Near(p, 1) && gaps++ == 0)
+                    first = p;
+            }
+            EXPECT_EQ(gaps, 0) << "line " << line.Index << " broken, first at " << first.x() << "," << first.y();
+        }
+        EXPECT_EQ(lines, 10);
+    }
+    for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
+        const Piece piece = CellPiece(chart, i);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const Drawn d = DrawPiece(chart, piece, factor);
+            ASSERT_FALSE(d.ink.isEmpty());
+            ExpectApart(d, false);
+        }
+    }
+}
+
+// The column headings of the Americanist consonant pages, page by page:
+// each inside its box and clear of the rules and its neighbours, a word too
+// long for the box ("Retroflexed") made to fit rather than run over.
+TEST(ChartMarks, AmericanistHeadingsStayInTheirBoxes)
+{
+    const Chart chart(QStringLiteral("americanist-consonants"));
+    int headings = 0;
+    for (const ChartItem &heading : chart.Description().Items) {
+        if (heading.Family != QLatin1String("lblCol"))
+            continue;
+        ++headings;
+        const QString page = heading.Container;
+        const auto onlyItsPage = [page, &chart](ChartModel &m) {
+            for (const ChartItem &it : chart.Description().Items)
+                if (it.ItemKind == ChartItem::Kind::Frame && it.TabPage)
+                    m.Item(it.Family)->Visible = it.Family == page;
+        };
+        const Piece piece = ItemPiece(chart, heading);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const Drawn d = DrawPiece(chart, piece, factor, onlyItsPage);
+            ASSERT_FALSE(d.ink.isEmpty());
+            ExpectApart(d, true);
+        }
+    }
+    EXPECT_GT(headings, 20);
+}
+
+// Text that sat on lines or on other text: each label and symbol of these
+// families clear of all other ink (the Americanist vowels' brackets and
+// the quadrilateral's lines, the stacked marks of [ḱ̓] under cʼ, "Velarized
+// or Pharyngealized" beside ɫ, the suprasegmental marks and their names).
+TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
+{
+    const struct {
+        const char *chart;
+        QStringList families;
+    } cases[] = {
+        {"americanist-ipa-vowels", {QStringLiteral("lblAmer"), QStringLiteral("lblIpa")}},
+        {"americanist-vowels", {QStringLiteral("lblVowel")}},
+        {"americanist-ipa-consonants", {QStringLiteral("lblAmer")}},
+        {"diacritics", {QStringLiteral("label1")}},
+        {"suprasegmentals", {QStringLiteral("label1"), QStringLiteral("lblMark")}},
+    };
+    for (const auto &c : cases) {
+        const Chart chart(QString::fromLatin1(c.chart));
+        int pieces = 0;
+        for (const ChartItem &item : chart.Description().Items) {
+            if (!c.families.contains(item.Family) || !item.Visible)
+                continue;
+            // Of the many consonants, the ejectives, whose marks above reached
+            // the symbols over them (cʼ read as çʼ).
+            if (item.Family == QLatin1String("lblAmer") && QLatin1String(c.chart) == QLatin1String("americanist-ipa-consonants")
+                && (item.Index < 65 || item.Index > 69))
+                continue;
+            ++pieces;
+            const Piece piece = ItemPiece(chart, item);
+            for (int factor : kFactors) {
+                SCOPED_TRACE(std::string(c.chart) + " " + piece.what + " " + piece.text.toStdString() + " at "
+                             + std::to_string(96 * factor) + " dpi");
+                const Drawn d = DrawPiece(chart, piece, factor);
+                ASSERT_FALSE(d.ink.isEmpty());
+                ExpectApart(d, false);
+            }
+        }
+        EXPECT_GE(pieces, 5) << c.chart;
+    }
+}
+
+// Each suprasegmental mark stands level with the name of its row: its ink's
+// middle within the height of the name's letters (ˌ sat level with "Long").
+TEST(ChartMarks, SuprasegmentalMarksLevelWithTheirNames)
+{
+    const Chart chart(QStringLiteral("suprasegmentals"));
+    const ChartModel model(chart.Description());
+    for (int row = 0; row < 9; ++row) {
+        const ChartItem *mark = model.Item(QStringLiteral("lblMark"), row);
+        const ChartItem *name = model.Item(QStringLiteral("label1"), 4 + row);
+        ASSERT_TRUE(mark && name);
+        for (int factor : kFactors) {
+            SCOPED_TRACE(ChartModel::ItemText(*mark).toStdString() + " beside " + name->Text.toStdString() + " at "
+                         + std::to_string(96 * factor) + " dpi");
+            const QRect markInk = Bounds(DrawPiece(chart, ItemPiece(chart, *mark), factor).ink);
+            const QRect nameInk = Bounds(DrawPiece(chart, ItemPiece(chart, *name), factor).ink);
+            ASSERT_FALSE(markInk.isEmpty());
+            ASSERT_FALSE(nameInk.isEmpty());
+            EXPECT_GE(markInk.center().y(), nameInk.top()) << testing::PrintToString(markInk) << " "
+                                                           << testing::PrintToString(nameInk);
+            EXPECT_LE(markInk.center().y(), nameInk.bottom()) << testing::PrintToString(markInk) << " "
+                                                              << testing::PrintToString(nameInk);
         }
     }
 }

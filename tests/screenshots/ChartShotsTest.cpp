@@ -5,6 +5,7 @@
 #include "app/ui/frmMenu.h"
 #include "app/ui/mdiQuilletCharts.h"
 #include "charts/ChartPainter.h"
+#include "charts/ui/ChartOutput.h"
 #include "charts/ui/ChartWindow.h"
 #include "support/Screenshot.h"
 #include "support/ShippedSettings.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -160,4 +163,55 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
         EXPECT_EQ(img.pixelColor(QPointF(corner * scale).toPoint()), w->palette().color(QPalette::Highlight));
         frame.close();
     }
+}
+
+// Each chart and drawing as Export Chart writes it (PNG, and the PDF's page
+// rendered by pdftoppm) and as printed (the PDF printer's page), for a person
+// to check that the whole drawing is there and its lines whole.
+TEST(Screenshots, ChartExportsAndPrintedPages)
+{
+    TempProgramFolder dir;
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    mdiQuilletCharts frame;
+    frame.resize(1000, 760);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    const QString shots = QFileInfo(SaveScreenshot(&frame, QStringLiteral("export-frame"))).absolutePath();
+    QString target;
+    ChartOutput::ChooseExportFile = [&](QWidget *, const QString &, QString *) { return target; };
+    const auto pngFactorDialog = ChartOutput::ChoosePngFactor;
+    ChartOutput::ChoosePngFactor = [](QWidget *, double *) { return true; };
+    ChartOutput::ChoosePrinter = [&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(target);
+        return true;
+    };
+    const auto page = [&](const QString &pdf, const QString &stem) {
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                             QStringLiteral("-singlefile"), pdf, shots + QLatin1Char('/') + stem});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(QFile::exists(shots + QLatin1Char('/') + stem + QStringLiteral(".png")));
+    };
+    for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg", "frmDiagArtrs", "frmDiagPtArtn"}) {
+        SCOPED_TRACE(name);
+        QuilletChild *w = frame.OpenChildWindow(QString::fromLatin1(name));
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        const QString stem = QStringLiteral("export-") + QString::fromLatin1(name);
+        target = shots + QLatin1Char('/') + stem + QStringLiteral(".png");
+        w->ExportChart();
+        EXPECT_FALSE(QImage(target).isNull());
+        target = dir.path(QStringLiteral("export.pdf"));
+        w->ExportChart();
+        page(target, stem + QStringLiteral("-pdf"));
+        target = dir.path(QStringLiteral("printed.pdf"));
+        w->QuilletPrint(true, false);
+        page(target, stem + QStringLiteral("-printed"));
+        frame.CloseChild(w);
+        QApplication::processEvents();
+    }
+    ChartOutput::ChooseExportFile = nullptr;
+    ChartOutput::ChoosePngFactor = pngFactorDialog;
+    ChartOutput::ChoosePrinter = nullptr;
 }

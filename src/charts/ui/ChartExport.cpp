@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageWriter>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +22,7 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr double kPointsPerInch = 72.0;
 constexpr double kPrintFontPoints = 10.0;
 constexpr double kPictureTopInXHeights = 5.5;
+constexpr int kDrawingMargin = 6; // design pixels round the drawing
 
 QSize ScaledSize(const QRect &area, double factor)
 {
@@ -56,6 +58,7 @@ ModelPicture ChartExport::OfModel(const ChartModel &model, const QPalette &palet
     copy.Items = model.Items();
     const QColor face = palette.color(QPalette::Button);
     for (SymbolLabel &c : copy.Cells) {
+        c.HasSample = true; // a copy shows the chart, not this computer's samples
         if (c.ColourState == SymbolLabel::Colours::Selected)
             c.ColourState = SymbolLabel::Colours::Normal;
         if (bWhiteBackground && c.ColourState == SymbolLabel::Colours::Custom && c.BackColor == face)
@@ -65,7 +68,18 @@ ModelPicture ChartExport::OfModel(const ChartModel &model, const QPalette &palet
     if (bWhiteBackground)
         pal.setColor(QPalette::Button, Qt::white);
     auto shared = std::make_shared<ChartModel>(copy);
-    return [shared, pal](QPainter &p, const ChartMapping &m) { ChartPainter(*shared, m, pal).Paint(p); };
+    return [shared, pal](QPainter &p, const ChartMapping &m) {
+        // The margin round the drawing may reach past the chart's edge.
+        if (p.hasClipping())
+            p.fillRect(p.clipBoundingRect(), pal.color(QPalette::Button));
+        ChartPainter(*shared, m, pal).Paint(p);
+    };
+}
+
+QRect ChartExport::DrawingArea(const ChartModel &model)
+{
+    const ChartPainter painter(model, ChartMapping::Scaled(1.0), QPalette());
+    return painter.DrawingRect().adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
 }
 
 QImage ChartExport::Image(const ModelPicture &picture, const QRect &area, double factor)
@@ -123,14 +137,18 @@ bool ChartExport::Print(QPrinter &printer, const ModelPicture &picture, const QR
     return p.end();
 }
 
-ChartExport::Format ChartExport::FormatOf(const QString &sPath)
+std::optional<ChartExport::Format> ChartExport::FormatOf(const QString &sPath)
 {
     const QString ext = QFileInfo(sPath).suffix().toLower();
     if (ext == QLatin1String("pdf"))
         return Format::Pdf;
     if (ext == QLatin1String("svg"))
         return Format::Svg;
-    return Format::Png;
+    if (ext == QLatin1String("png"))
+        return Format::Png;
+    if (!ext.isEmpty() && QImageWriter::supportedImageFormats().contains(ext.toLatin1()))
+        return Format::Image;
+    return std::nullopt;
 }
 
 bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &picture, const QRect &area,
@@ -142,8 +160,11 @@ bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &
     bool ok = true;
     switch (format) {
     case Format::Png:
-        ok = pngFactor > 0 && Image(picture, area, pngFactor).save(&file, "PNG");
+    case Format::Image: {
+        const QByteArray kind = format == Format::Png ? QByteArray("png") : QFileInfo(sPath).suffix().toLower().toLatin1();
+        ok = pngFactor > 0 && Image(picture, area, pngFactor).save(&file, kind.constData());
         break;
+    }
     case Format::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);

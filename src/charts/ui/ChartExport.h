@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "charts/ChartPainter.h"
 
@@ -26,7 +27,12 @@ public:
     // Background", with everything in the button-face colour made white.
     static ModelPicture OfModel(const ChartModel &model, const QPalette &palette, bool bWhiteBackground);
 
-    enum class Format { Pdf, Svg, Png };
+    // Image: another bitmap format Qt can write, the one the file's
+    // extension names (jpg, bmp, ...).
+    // The area that holds the model's whole drawing, a margin round it.
+    static QRect DrawingArea(const ChartModel &model);
+
+    enum class Format { Pdf, Svg, Png, Image };
 
     // The area at factor times the design size.
     static QImage Image(const ModelPicture &picture, const QRect &area, double factor);
@@ -39,9 +45,10 @@ public:
                       const QString &sDescription, const QDateTime &when);
     static QString DateLine(const QDateTime &when);
 
-    // The format a file name asks for (by its extension), Png by default.
-    static Format FormatOf(const QString &sPath);
-    // Saves the area to a file; a PNG at the given factor. Writes a temporary
+    // The format a file name asks for by its extension; none for an
+    // extension that names no format Quillet can write.
+    static std::optional<Format> FormatOf(const QString &sPath);
+    // Saves the area to a file; a bitmap at the given factor. Writes a temporary
     // file and renames it, so a failure leaves no half-written file. On
     // failure returns false and sets sError.
     static bool Save(const QString &sPath, Format format, const ModelPicture &picture, const QRect &area,

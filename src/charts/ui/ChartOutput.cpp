@@ -18,35 +18,71 @@ bool PrintDialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString ExportDialog(QWidget *parent, const QString &sTitle, double *pngFactor)
+const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
+const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
+const QString kPngFilter = QStringLiteral("PNG image (*.png)");
+
+QString ExportDialog(QWidget *parent, const QString &sTitle, QString *sFilter)
 {
-    QString filter;
     const QString suggested = QDir::home().filePath(sTitle + QStringLiteral(".pdf"));
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Export Chart"), suggested,
-                                                QStringLiteral("PDF document (*.pdf);;SVG drawing (*.svg);;"
-                                                               "PNG image (*.png)"),
-                                                &filter);
-    if (path.isEmpty())
+    // The dialog's own overwrite check sees only the name as typed; the
+    // extension added later is checked by the caller.
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Chart"), suggested,
+                                        kPdfFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;")
+                                            + kPngFilter,
+                                        sFilter);
+}
+
+bool PngFactorDialog(QWidget *parent, double *pngFactor)
+{
+    bool ok = false;
+    const double factor = QInputDialog::getDouble(parent, QStringLiteral("Export Chart"),
+                                                  QStringLiteral("Scale of the image (1 = as on screen):"),
+                                                  ChartOutput::kDefaultPngFactor, 1.0, 10.0, 1, &ok);
+    if (ok)
+        *pngFactor = factor;
+    return ok;
+}
+
+// The export file the user wants: asked until the name is one Quillet can
+// write and, if the extension was added here, the user agrees to replace a
+// file of that name. Empty when cancelled.
+QString ExportPath(QWidget *parent, const QString &sTitle)
+{
+    for (;;) {
+        QString filter;
+        QString path = ChartOutput::ChooseExportFile ? ChartOutput::ChooseExportFile(parent, sTitle, &filter)
+                                                     : QString();
+        if (path.isEmpty())
+            return path;
+        if (QFileInfo(path).suffix().isEmpty()) {
+            path += filter == kSvgFilter ? QStringLiteral(".svg")
+                : filter == kPngFilter   ? QStringLiteral(".png")
+                                         : QStringLiteral(".pdf");
+            if (QFileInfo::exists(path)
+                && QMessageBox::question(parent, QStringLiteral("Export Chart"),
+                                         QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                             .arg(QFileInfo(path).fileName()),
+                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+                continue;
+        }
+        if (!ChartExport::FormatOf(path)) {
+            QMessageBox::warning(parent, QStringLiteral("Export Chart"),
+                                 QStringLiteral("Quillet cannot write a .%1 file. Please choose a name ending in "
+                                                ".pdf, .svg or .png (or another image format such as .jpg).")
+                                     .arg(QFileInfo(path).suffix()));
+            continue;
+        }
         return path;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += filter.startsWith(QLatin1String("SVG")) ? QStringLiteral(".svg")
-            : filter.startsWith(QLatin1String("PNG"))   ? QStringLiteral(".png")
-                                                        : QStringLiteral(".pdf");
-    if (ChartExport::FormatOf(path) == ChartExport::Format::Png) {
-        bool ok = false;
-        *pngFactor = QInputDialog::getDouble(parent, QStringLiteral("Export Chart"),
-                                             QStringLiteral("Scale of the image (1 = as on screen):"),
-                                             ChartOutput::kDefaultPngFactor, 1.0, 10.0, 1, &ok);
-        if (!ok)
-            return QString();
     }
-    return path;
 }
 
 } // namespace
 
 std::function<bool(QPrinter &, QWidget *)> ChartOutput::ChoosePrinter = PrintDialog;
-std::function<QString(QWidget *, const QString &, double *)> ChartOutput::ChooseExportFile = ExportDialog;
+std::function<QString(QWidget *, const QString &, QString *)> ChartOutput::ChooseExportFile = ExportDialog;
+std::function<bool(QWidget *, double *)> ChartOutput::ChoosePngFactor = PngFactorDialog;
 
 void ChartOutput::Print(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle)
 {
@@ -70,12 +106,16 @@ void ChartOutput::ToClipboard(const QImage &image)
 
 void ChartOutput::ExportToFile(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle)
 {
-    double factor = kDefaultPngFactor;
-    const QString path = ChooseExportFile ? ChooseExportFile(parent, sTitle, &factor) : QString();
+    const QString path = ExportPath(parent, sTitle);
     if (path.isEmpty())
         return;
+    const ChartExport::Format format = *ChartExport::FormatOf(path);
+    double factor = kDefaultPngFactor;
+    if ((format == ChartExport::Format::Png || format == ChartExport::Format::Image)
+        && (!ChoosePngFactor || !ChoosePngFactor(parent, &factor)))
+        return;
     QString error;
-    if (!ChartExport::Save(path, ChartExport::FormatOf(path), picture, area, sTitle, factor, &error))
+    if (!ChartExport::Save(path, format, picture, area, sTitle, factor, &error))
         QMessageBox::warning(parent, QStringLiteral("Quillet"),
                              QStringLiteral("The chart could not be exported: %1").arg(error));
 }

@@ -74,6 +74,7 @@ bool ChartWindow::Load()
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quillet"), m_setup.FailureMessage);
         return false;
     }
+    GreyCellsWithoutSample();
     if (m_setup.SelectByPressOnLoad)
         SelectCell(m_iCurrIndex, 1);
     else if (!InTest())
@@ -90,8 +91,21 @@ QString ChartWindow::TBarEnabledButtons() const
     return set;
 }
 
+bool ChartWindow::SampleExists(int iIndex) const
+{
+    return FileExists(WithTrailingSlash(gsSoundPath) + SampleFileName(m_setup.WavNamePart1, iIndex, 0));
+}
+
+void ChartWindow::GreyCellsWithoutSample()
+{
+    for (int i = 0; i < m_canvas->CellCount(); ++i)
+        m_canvas->Cells()[i].HasSample = SampleExists(i);
+    m_canvas->update();
+}
+
 void ChartWindow::Activate()
 {
+    GreyCellsWithoutSample(); // samples may have been added meanwhile
     NewUserAdvice();
     setFocus();
 }
@@ -181,6 +195,9 @@ void ChartWindow::CellClicked(int iIndex)
         CheckInContextButton();
     if (m_iLastButton != 1)
         return;
+    if (!InTest())
+        SetStatus(ShowSymbolStatus(m_canvas->Cell(iIndex).Tag)
+                  + (SampleExists(iIndex) ? QString() : QStringLiteral(": there is no sound sample of this symbol yet.")));
     if (InTest()) {
         TestAnswer(iIndex);
     } else if (m_setup.ClickPlaysAtOnce) {
@@ -319,14 +336,16 @@ void ChartWindow::CloseWindow()
 QImage ChartWindow::ExportImage(bool bColorBackground, double factor) const
 {
     return ChartExport::Image(ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), !bColorBackground),
-                              m_setup.ExportArea, factor);
+                              ExportArea(), factor);
 }
+
+QRect ChartWindow::ExportArea() const { return ChartExport::DrawingArea(m_canvas->Model()); }
 
 void ChartWindow::QuilletPrint(bool bToPrinter, bool bColorBackground)
 {
     // The copy drawn leaves the selection out; the window keeps it.
     if (bToPrinter) {
-        ChartOutput::Print(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true), m_setup.PrintArea,
+        ChartOutput::Print(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true), ExportArea(),
                            m_setup.PrintTitle);
     } else {
         ChartOutput::ToClipboard(ExportImage(bColorBackground));
@@ -336,5 +355,5 @@ void ChartWindow::QuilletPrint(bool bToPrinter, bool bColorBackground)
 void ChartWindow::ExportChart()
 {
     ChartOutput::ExportToFile(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true),
-                              m_setup.ExportArea, m_setup.PrintTitle);
+                              ExportArea(), m_setup.PrintTitle);
 }

@@ -36,11 +36,8 @@ public:
         bool ModifiersIgnoreKeys = false; // any modifier: the key does nothing
         bool ModifiersStopAfterEnter = false; // modifiers keep Enter but stop the arrows
         bool ShiftEnterInContext = false;
-        // Printing and export: the title and the areas of the chart, in
-        // design pixels from its top-left corner.
-        QString PrintTitle;
-        QRect PrintArea;
-        QRect ExportArea;
+        QString PrintTitle; // printing and export
+
     };
 
     ~ChartWindow() override;
@@ -80,8 +77,10 @@ public:
     void UpdateFormAfterTest() override;
     void QuilletPrint(bool bToPrinter, bool bColorBackground) override;
     void ExportChart() override;
-    // The export area as the clipboard gets it, at factor times the design size.
+    // The whole drawing as the clipboard gets it, at factor times the design size.
     QImage ExportImage(bool bColorBackground, double factor = 1.0) const;
+    // What is printed and exported: the whole drawing, in design pixels.
+    QRect ExportArea() const;
 
     ChartCanvas *Canvas() const { return m_canvas; }
     int LastButton() const { return m_iLastButton; }
@@ -109,6 +108,8 @@ private:
     int Step(int iDelta) const; // next or previous enabled cell, wrapping
     void CloseWindow();
     void SetStatus(const QString &sText);
+    bool SampleExists(int iIndex) const;
+    void GreyCellsWithoutSample();
 
     Setup m_setup;
     ChartCanvas *m_canvas = nullptr;

@@ -3,7 +3,10 @@
 #include "app/WindowRegistry.h"
 #include "charts/ui/ChartOutput.h"
 
+#include <QFile>
 #include <QKeyEvent>
+#include <QPaintEngine>
+#include <QXmlStreamReader>
 #include <QPainter>
 
 namespace {
@@ -47,7 +50,7 @@ QuilletChild *DiagramWindow::Create(const QString &sName)
 }
 
 DiagramWindow::DiagramWindow(Setup setup, QWidget *parent)
-    : QWidget(parent), m_setup(std::move(setup)), m_svg(m_setup.Drawing)
+    : QWidget(parent), m_setup(std::move(setup)), m_svg(m_setup.Drawing), m_names(ReadNames(m_setup.Drawing))
 {
     setObjectName(m_setup.Name);
     setWindowTitle(m_setup.Caption);
@@ -65,6 +68,41 @@ QRect DiagramWindow::Area() const
                  int(m_setup.PictureTwips.height() / ChartMapping::kDesignTwipsPerPixel));
 }
 
+std::vector<DiagramWindow::DrawnName> DiagramWindow::ReadNames(const QString &sDrawing)
+{
+    std::vector<DrawnName> names;
+    QFile file(sDrawing);
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    // Font settings are inherited from the enclosing elements.
+    QXmlStreamReader xml(&file);
+    std::vector<std::pair<double, QString>> fonts{{16.0, QStringLiteral("sans-serif")}};
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            auto font = fonts.back();
+            const QXmlStreamAttributes a = xml.attributes();
+            if (a.hasAttribute(QLatin1String("font-size")))
+                font.first = a.value(QLatin1String("font-size")).toDouble();
+            if (a.hasAttribute(QLatin1String("font-family")))
+                font.second = a.value(QLatin1String("font-family")).toString().section(QLatin1Char(','), 0, 0).trimmed();
+            fonts.push_back(font);
+            if (xml.name() == QLatin1String("text")) {
+                DrawnName n;
+                n.At = QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
+                n.Size = font.first;
+                n.Family = font.second;
+                n.Text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                fonts.pop_back(); // readElementText consumed the end element
+                names.push_back(n);
+            }
+        } else if (token == QXmlStreamReader::EndElement && fonts.size() > 1) {
+            fonts.pop_back();
+        }
+    }
+    return names;
+}
+
 ModelPicture DiagramWindow::Drawing() const
 {
     const QSizeF twips = m_setup.PictureTwips;
@@ -72,7 +110,23 @@ ModelPicture DiagramWindow::Drawing() const
     return [this, twips, drawing](QPainter &p, const ChartMapping &m) {
         const QRectF box(m.ToDevice(QPointF(0, 0)), m.ToDevice(QPointF(twips.width(), twips.height())));
         p.fillRect(box, Qt::white);
-        const_cast<QSvgRenderer &>(m_svg).render(&p, Fit(drawing, box));
+        const QRectF target = Fit(drawing, box);
+        if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf && p.device()) {
+            // The renderer draws the names as outlines, which a PDF reader
+            // cannot search or copy: the names go under them as unseen text.
+            const QRectF view = m_svg.viewBoxF();
+            const double scale = target.width() / view.width();
+            p.save();
+            p.setPen(Qt::transparent);
+            for (const DrawnName &n : m_names) {
+                QFont f(n.Family);
+                f.setPointSizeF(n.Size * scale * 72.0 / p.device()->logicalDpiY());
+                p.setFont(f);
+                p.drawText(target.topLeft() + (n.At - view.topLeft()) * scale, n.Text);
+            }
+            p.restore();
+        }
+        const_cast<QSvgRenderer &>(m_svg).render(&p, target);
     };
 }
 

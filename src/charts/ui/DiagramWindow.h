@@ -3,6 +3,7 @@
 // be printed, copied and exported like the IPA charts.
 #include <QSvgRenderer>
 #include <QWidget>
+#include <vector>
 
 #include "app/QuilletChild.h"
 #include "charts/ui/ChartExport.h"
@@ -46,6 +47,17 @@ private:
     ModelPicture Drawing() const;
     QRect Area() const; // the whole picture, in design pixels
 
+    // The drawing's names, where they stand in its view box: a PDF gets
+    // them as text under the outlines the renderer draws.
+    struct DrawnName {
+        QPointF At;
+        QString Text;
+        double Size = 0;
+        QString Family;
+    };
+    static std::vector<DrawnName> ReadNames(const QString &sDrawing);
+
     Setup m_setup;
     QSvgRenderer m_svg;
+    std::vector<DrawnName> m_names;
 };

@@ -21,8 +21,6 @@ ChartWindow::Setup ConsonantSetup()
     s.TestBoard = true;
     s.ShiftEnterInContext = true;
     s.PrintTitle = QStringLiteral("IPA Consonants");
-    s.PrintArea = QRect(0, 4, 595, 342);
-    s.ExportArea = QRect(0, 0, 595, 342);
     return s;
 }
 

@@ -24,8 +24,6 @@ ChartWindow::Setup DiacriticSetup()
     s.ModifiersStopAfterEnter = true;
     s.ShiftEnterInContext = true;
     s.PrintTitle = QStringLiteral("IPA Diacritics");
-    s.PrintArea = QRect(34, 17, 529, 301);
-    s.ExportArea = QRect(34, 17, 529, 301);
     return s;
 }
 

@@ -21,8 +21,6 @@ ChartWindow::Setup SupraSegSetup()
     s.ClickPlaysAtOnce = true;
     s.ModifiersStopAfterEnter = true;
     s.PrintTitle = QStringLiteral("IPA Suprasegmentals, Tones and Word Accents");
-    s.PrintArea = QRect(15, 16, 560, 235);
-    s.ExportArea = QRect(15, 16, 560, 235);
     return s;
 }
 

@@ -19,8 +19,6 @@ ChartWindow::Setup VowelSetup()
     s.ClickPlaysAtOnce = true;
     s.ModifiersIgnoreKeys = true;
     s.PrintTitle = QStringLiteral("IPA Vowels");
-    s.PrintArea = QRect(50, 40, 430, 230);
-    s.ExportArea = QRect(50, 40, 430, 230);
     return s;
 }
 

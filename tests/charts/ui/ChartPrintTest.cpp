@@ -4,22 +4,28 @@
 #include "ChartWindowFixture.h"
 #include "charts/ui/ChartOutput.h"
 #include "support/FullDisk.h"
+#include "support/ModalDriver.h"
 
 #include <QClipboard>
 #include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QPrinter>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
 
-// The text of a PDF, or "" when it cannot be read.
-QString PdfText(const QString &path)
+// The text of a PDF, or "" when it cannot be read; laid out as on the
+// page, or in the order it was written.
+QString PdfText(const QString &path, bool layout = true)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), layout ? QStringList{QStringLiteral("-layout"), path, QStringLiteral("-")}
+                                                : QStringList{path, QStringLiteral("-")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -55,6 +61,7 @@ protected:
     {
         ChartOutput::ChoosePrinter = nullptr;
         ChartOutput::ChooseExportFile = nullptr;
+        ChartOutput::ChoosePngFactor = pngFactorDialog;
         ChartWindowFixture::TearDown();
     }
     // Printing goes to a PDF file in the test's folder.
@@ -69,45 +76,50 @@ protected:
         w->QuilletPrint(true, false);
         return pdf;
     }
+    // The export file dialog answers with each name in turn (and the
+    // filter chosen), then cancels; the scale dialog with the factor.
+    void AnswerExportDialog(QStringList names, const QString &filter = QString(), double factor = 0)
+    {
+        ChartOutput::ChooseExportFile = [this, names, filter](QWidget *, const QString &sTitle, QString *sFilter) mutable {
+            exportTitles << sTitle;
+            *sFilter = filter;
+            return names.isEmpty() ? QString() : names.takeFirst();
+        };
+        ChartOutput::ChoosePngFactor = [factor](QWidget *, double *pngFactor) {
+            if (factor > 0)
+                *pngFactor = factor;
+            return true;
+        };
+    }
+    QStringList exportTitles;
+    const std::function<bool(QWidget *, double *)> pngFactorDialog = ChartOutput::ChoosePngFactor;
 };
 
 } // namespace
 
 TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
 {
-    struct Case {
-        const char *name;
-        QSize size;
-    };
-    const Case cases[] = {
-        {"frmDispCon", QSize(595, 342)},
-        {"frmDispVow", QSize(430, 230)},
-        {"frmDispDia", QSize(529, 301)},
-        {"frmDispSSeg", QSize(560, 235)},
-    };
-    // Where each export starts on the chart, in design pixels.
-    const QHash<QString, QRect> exportAreas{{QStringLiteral("frmDispCon"), QRect(0, 0, 595, 342)},
-                                            {QStringLiteral("frmDispVow"), QRect(50, 40, 430, 230)},
-                                            {QStringLiteral("frmDispDia"), QRect(34, 17, 529, 301)},
-                                            {QStringLiteral("frmDispSSeg"), QRect(15, 16, 560, 235)}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ChartWindow *w = Open(QString::fromLatin1(c.name));
+    for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg"}) {
+        SCOPED_TRACE(name);
+        ChartWindow *w = Open(QString::fromLatin1(name));
         ASSERT_TRUE(w);
         const QColor face = w->Canvas()->palette().color(QPalette::Button);
         ASSERT_NE(face, QColor(Qt::white)); // else the check below says nothing
+        const QRect exportArea = w->ExportArea();
+        ASSERT_FALSE(exportArea.isEmpty());
+        const QSize size = exportArea.size();
 
         // A cell other than the selected one shows the button face.
         w->QuilletPrint(false, false);
         const QImage white = QApplication::clipboard()->image();
-        EXPECT_EQ(white.size(), c.size);
+        EXPECT_EQ(white.size(), size);
         w->QuilletPrint(false, true);
         const QImage coloured = QApplication::clipboard()->image();
-        EXPECT_EQ(coloured.size(), c.size);
+        EXPECT_EQ(coloured.size(), size);
         // Every button-face pixel turns white ...
         int faceWhite = 0, faceKept = 0;
-        for (int y = 0; y < c.size.height(); y += 3)
-            for (int x = 0; x < c.size.width(); x += 3)
+        for (int y = 0; y < size.height(); y += 3)
+            for (int x = 0; x < size.width(); x += 3)
                 if (coloured.pixelColor(x, y) == face) {
                     ++faceKept;
                     if (white.pixelColor(x, y) == QColor(Qt::white))
@@ -116,13 +128,13 @@ TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
         EXPECT_GT(faceKept, 1000);
         EXPECT_EQ(faceWhite, faceKept);
         // ... and the plain cells, button face on screen, are white.
-        const QRect area(QPoint(), c.size);
+        const QRect area(QPoint(), size);
         int cells = 0;
         for (int i = 1; i < w->Canvas()->CellCount(); ++i) {
             const SymbolLabel &cell = w->Canvas()->Cell(i);
             if (!cell.Visible || cell.ColourState != SymbolLabel::Colours::Normal)
                 continue;
-            const QPoint pt = InsideCell(w, i, exportAreas.value(QString::fromLatin1(c.name)));
+            const QPoint pt = InsideCell(w, i, exportArea);
             if (!area.contains(pt))
                 continue;
             // A ruling line may cross the corner.
@@ -136,6 +148,35 @@ TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
     }
 }
 
+// What is printed and exported holds the whole drawing: drawn on a larger
+// area round it, no ink falls outside it, at the screen's scale and larger.
+TEST_F(ChartPrintFixture, ExportAreaHoldsTheWholeDrawing)
+{
+    for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg"}) {
+        SCOPED_TRACE(name);
+        ChartWindow *w = Open(QString::fromLatin1(name));
+        ASSERT_TRUE(w);
+        const QRect area = w->ExportArea();
+        const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+        const int around = 60;
+        for (double factor : {1.0, 4.0}) {
+            const QImage big = ChartExport::Image(picture, area.adjusted(-around, -around, around, around), factor);
+            const QRect inside(QPointF(around * factor, around * factor).toPoint(),
+                               QSizeF(area.size() * factor).toSize());
+            QRect ink;
+            for (int y = 0; y < big.height(); ++y)
+                for (int x = 0; x < big.width(); ++x)
+                    if (big.pixel(x, y) != qRgb(255, 255, 255))
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_TRUE(inside.contains(ink)) << factor << ": ink " << ink.x() << "," << ink.y() << " "
+                                              << ink.width() << "x" << ink.height() << " outside " << inside.x()
+                                              << "," << inside.y() << " " << inside.width() << "x" << inside.height();
+        }
+        Key(w, Qt::Key_Escape);
+    }
+}
+
 TEST_F(ChartPrintFixture, SelectionNeverShowsInTheCopyAndStaysOnTheChart)
 {
     ChartWindow *w = Open(QStringLiteral("frmDispCon"));
@@ -143,7 +184,7 @@ TEST_F(ChartPrintFixture, SelectionNeverShowsInTheCopyAndStaysOnTheChart)
     const int cell = 5;
     w->SelectCell(cell, 1);
     const QPalette pal = w->Canvas()->palette();
-    const QRect area(0, 0, 595, 342);
+    const QRect area = w->ExportArea();
     const QPoint pt = InsideCell(w, cell, area);
     ASSERT_TRUE(area.contains(pt));
     // On screen the cell is highlighted ...
@@ -211,22 +252,17 @@ TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
 {
     ChartWindow *w = Open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    QString target;
-    double factor = 0;
-    ChartOutput::ChooseExportFile = [&](QWidget *, const QString &sTitle, double *pngFactor) {
-        EXPECT_EQ(sTitle, QStringLiteral("IPA Consonants"));
-        if (factor > 0)
-            *pngFactor = factor;
-        return target;
-    };
     // The frame's File menu offers it while a chart is active.
     ASSERT_TRUE(frame->mnuExportChart->isVisible());
 
-    target = dir.path(QStringLiteral("chart.pdf"));
+    QString target = dir.path(QStringLiteral("chart.pdf"));
+    AnswerExportDialog({target});
     frame->mnuExportChart->trigger();
     EXPECT_TRUE(PdfText(target).contains(QStringLiteral("Bilabial")));
+    EXPECT_EQ(exportTitles.value(0), QStringLiteral("IPA Consonants"));
 
     target = dir.path(QStringLiteral("chart.svg"));
+    AnswerExportDialog({target});
     frame->mnuExportChart->trigger();
     QFile svg(target);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
@@ -241,11 +277,172 @@ TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
     EXPECT_GT(elements, 50);
 
     target = dir.path(QStringLiteral("chart.png"));
+    AnswerExportDialog({target});
     frame->mnuExportChart->trigger(); // the default scale
-    EXPECT_EQ(QImage(target).size(), QSize(595 * 3, 342 * 3));
-    factor = 2;
+    const QSize area = w->ExportArea().size();
+    EXPECT_EQ(QImage(target).size(), area * 3);
+    AnswerExportDialog({target}, QString(), 2);
     frame->mnuExportChart->trigger();
-    EXPECT_EQ(QImage(target).size(), QSize(595 * 2, 342 * 2));
+    EXPECT_EQ(QImage(target).size(), area * 2);
+}
+
+// A name typed without an extension gets the chosen filter's; when that
+// names a file already there the user is asked first, and No keeps the file
+// and asks for a name again. A name whose extension is no format is refused;
+// one naming another image format gets that format, not PNG under its name.
+TEST_F(ChartPrintFixture, ExportAsksBeforeReplacingAndWritesTheFormatTheNameSays)
+{
+    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    messageWatch->stop(); // the boxes are answered here
+    const QString typed = dir.path(QStringLiteral("chart"));
+    const QString png = typed + QStringLiteral(".png");
+    {
+        QFile old(png);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier export");
+    }
+    const auto contentFormat = [](const QString &path) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        return QString::fromLatin1(reader.format());
+    };
+    {
+        ModalDriver modals;
+        modals.Answer(QMessageBox::No);
+        AnswerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->mnuExportChart->trigger();
+        EXPECT_TRUE(modals.Idle());
+        EXPECT_EQ(modals.texts, QStringList{QStringLiteral("chart.png already exists.\nDo you want to replace it?")});
+        EXPECT_EQ(exportTitles.size(), 2); // the file dialog again, then cancelled
+        QFile kept(png);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("earlier export"));
+    }
+    {
+        ModalDriver modals;
+        modals.Answer(QMessageBox::Yes);
+        AnswerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->mnuExportChart->trigger();
+        EXPECT_TRUE(modals.Idle());
+        EXPECT_EQ(contentFormat(png), QStringLiteral("png"));
+    }
+    {
+        // No file of the name with the filter's extension: nothing to ask.
+        ModalDriver modals;
+        AnswerExportDialog({typed}, QStringLiteral("SVG drawing (*.svg)"));
+        frame->mnuExportChart->trigger();
+        EXPECT_TRUE(modals.texts.isEmpty());
+        EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".svg")));
+        EXPECT_FALSE(QFile::exists(typed));
+    }
+    {
+        ModalDriver modals;
+        modals.Answer(QMessageBox::Ok);
+        const QString txt = dir.path(QStringLiteral("chart.txt"));
+        const QString jpg = dir.path(QStringLiteral("chart.jpg"));
+        AnswerExportDialog({txt, jpg}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->mnuExportChart->trigger();
+        EXPECT_TRUE(modals.Idle());
+        ASSERT_EQ(modals.texts.size(), 1);
+        EXPECT_TRUE(modals.texts[0].contains(QStringLiteral(".txt"))) << modals.texts[0].toStdString();
+        EXPECT_FALSE(QFile::exists(txt));
+        EXPECT_EQ(contentFormat(jpg), QStringLiteral("jpeg"));
+        EXPECT_EQ(QImage(jpg).size(), w->ExportImage(false).size());
+    }
+}
+
+// An exported SVG keeps what was drawn: a label narrowed to fit its box is
+// written narrowed, so another renderer keeps it in its box too ("Voiced
+// Implosives" ran into "Ejectives").
+TEST_F(ChartPrintFixture, SvgLabelsStayInTheirBoxesInAnotherRenderer)
+{
+    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    const ChartModel &model = w->Canvas()->Model();
+    const QRect area = w->ExportArea();
+    constexpr double kFactor = 3.0;
+    // The chart exported as SVG and drawn by Qt's SVG renderer, with one
+    // label's text or without it.
+    const auto rendered = [&](const ChartItem &label, bool withText) {
+        ChartDescription copy;
+        copy.Width = model.DesignWidth();
+        copy.Height = model.DesignHeight();
+        copy.Cells = model.Cells();
+        copy.Items = model.Items();
+        if (!withText)
+            for (ChartItem &it : copy.Items)
+                if (it.Family == label.Family && it.Index == label.Index)
+                    it.Text.clear();
+        const ChartModel changed(copy);
+        const QString svg = dir.path(QStringLiteral("label.svg"));
+        QString error;
+        EXPECT_TRUE(ChartExport::Save(svg, ChartExport::Format::Svg,
+                                      ChartExport::OfModel(changed, w->Canvas()->palette(), true), area, QString(),
+                                      1.0, &error))
+            << error.toStdString();
+        QSvgRenderer renderer(svg);
+        QImage img(QSizeF(area.size() * kFactor).toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        renderer.render(&p);
+        return img;
+    };
+    const ChartPainter painter(model, ChartMapping::Scaled(kFactor), w->Canvas()->palette());
+    QStringList tested;
+    for (const ChartItem &label : model.Items()) {
+        if (label.ItemKind != ChartItem::Kind::Label || label.Width == 0 || label.WordWrap || !label.Visible
+            || !model.ContainerShown(label.Container))
+            continue;
+        SCOPED_TRACE(label.Text.toStdString());
+        const QImage with = rendered(label, true);
+        const QImage without = rendered(label, false);
+        QRect ink;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        const QRect box = painter.ItemRect(label).translated(-(area.topLeft() * kFactor));
+        // A design pixel either side for the glyphs' side bearings.
+        EXPECT_GE(ink.left(), box.left() - kFactor) << ink.left() << " < " << box.left();
+        EXPECT_LE(ink.right(), box.right() + kFactor) << ink.right() << " > " << box.right();
+        tested << label.Text;
+    }
+    EXPECT_TRUE(tested.contains(QStringLiteral("Voiced Implosives"))) << tested.join(QLatin1Char(',')).toStdString();
+}
+
+// An exported PDF can be searched and copied from: the symbols drawn as
+// outlines (those with marks, tie bars, tone letters) and the drawings'
+// names are text to a PDF reader.
+TEST_F(ChartPrintFixture, ExportedPdfHoldsTheSymbolsAsText)
+{
+    const struct {
+        const char *window;
+        QStringList texts;
+    } cases[] = {
+        {"frmDispDia", {QStringLiteral("n̥"), QStringLiteral("d̥"), QStringLiteral("s̬"), QStringLiteral("t̪")}},
+        {"frmDispCon", {QStringLiteral("t͡s"), QStringLiteral("k͡p"), QStringLiteral("Bilabial")}},
+        {"frmDispSSeg", {QStringLiteral("˥"), QStringLiteral("˩˥"), QStringLiteral("˧˦˧"), QStringLiteral("e̋")}},
+        {"frmDiagArtrs", {QStringLiteral("Nasal Cavity"), QStringLiteral("Epiglottis")}},
+        {"frmDiagPtArtn", {QStringLiteral("velar"), QStringLiteral("palatal-alveolar")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QuilletChild *w = frame->OpenChildWindow(QString::fromLatin1(c.window));
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        const QString pdf = dir.path(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.window)));
+        AnswerExportDialog({pdf});
+        frame->mnuExportChart->trigger();
+        const QString text = PdfText(pdf, false).normalized(QString::NormalizationForm_C);
+        ASSERT_FALSE(text.isEmpty());
+        for (const QString &t : c.texts)
+            EXPECT_TRUE(text.contains(t.normalized(QString::NormalizationForm_C))) << t.toStdString() << " not in\n"
+                                                                                    << text.toStdString();
+        frame->CloseChild(w);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ChartPrintFixture, ExportIntoAMissingFolderFailsAndLeavesNoFile)

@@ -297,6 +297,37 @@ TEST_F(ChartWindowFixture, HoverShowsTheCellsStatusText)
     EXPECT_EQ(frame->StatusText(), QStringLiteral("Select correct character"));
 }
 
+// A cell with no sample in the sound folder is drawn greyed, and clicking it
+// says so in the status bar; a cell with its sample is drawn in full ink.
+TEST_F(ChartWindowFixture, CellsWithoutASampleAreGreyedAndSaySoWhenClicked)
+{
+    const int withSample = 5, withoutSample = 57; // ʟ has none
+    dir.write(QStringLiteral("Sounds/") + SampleFileName(QStringLiteral("Con"), withSample, 0), "RIFF");
+    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(ChartModel::CellText(w->Canvas()->Cell(withoutSample)), QStringLiteral("ʟ"));
+    // The darkest ink in a cell that is not selected.
+    const auto darkest = [&](int i) {
+        const QImage img = w->Canvas()->grab().toImage();
+        const QRect r = w->Canvas()->CellRect(i).intersected(img.rect());
+        int dark = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                dark = std::min(dark, qGray(img.pixel(x, y)));
+        return dark;
+    };
+    const int grey = qGray(w->Canvas()->palette().color(QPalette::Disabled, QPalette::WindowText).rgb());
+    ASSERT_LT(qGray(w->Canvas()->palette().color(QPalette::ButtonText).rgb()) + 40, grey);
+    EXPECT_LT(darkest(withSample), grey - 40) << "a cell with its sample is in full ink";
+    EXPECT_GE(darkest(withoutSample), grey - 10) << "a cell without its sample is greyed";
+
+    Click(w, withoutSample);
+    EXPECT_TRUE(frame->StatusText().contains(QStringLiteral("no sound sample"))) << frame->StatusText().toStdString();
+    EXPECT_TRUE(frame->StatusText().startsWith(ShowSymbolStatus(w->Canvas()->Cell(withoutSample).Tag)));
+    Click(w, withSample);
+    EXPECT_FALSE(frame->StatusText().contains(QStringLiteral("no sound sample")));
+}
+
 TEST_F(ChartWindowFixture, MouseFindsTheCellsOfAChartDrawnLarger)
 {
     ChartWindow *w = Open(QStringLiteral("frmDispCon"));

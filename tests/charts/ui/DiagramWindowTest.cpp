@@ -7,7 +7,9 @@
 
 #include <QClipboard>
 #include <QPrinter>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -41,10 +43,11 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         const char *caption;
         const char *title;
         QSize picture;
+        const char *label; // one of the names in the drawing
     };
     const Case cases[] = {
-        {9, "frmDiagArtrs", "Articulators", "Articulators", QSize(302, 292)},
-        {10, "frmDiagPtArtn", "Place of Articulation", "Points of Articulation", QSize(369, 356)},
+        {9, "frmDiagArtrs", "Articulators", "Articulators", QSize(302, 292), "Nasal Cavity"},
+        {10, "frmDiagPtArtn", "Place of Articulation", "Points of Articulation", QSize(369, 356), "palatal-alveolar"},
     };
     auto *menu = new frmMenu();
     frame->AddChild(menu);
@@ -87,8 +90,9 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         const QString text = PdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Chart:"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title)));
-        // The drawing is on the page under the title lines (its labels are
-        // drawn as outlines, so they are not in the page's text).
+        // The drawing's names are text on the page, though drawn as outlines.
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.label))) << text.toStdString();
+        // The drawing is on the page under the title lines.
         const QImage page = PageImage(pdf, dir.path(QStringLiteral("page")));
         ASSERT_FALSE(page.isNull());
         int ink = 0;
@@ -103,4 +107,94 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         EXPECT_TRUE(frame->mnuBkgrdColor[1]->isEnabled());
     }
     ChartOutput::ChoosePrinter = nullptr;
+}
+
+namespace {
+
+// The drawing with some of its groups of elements left out: the figure,
+// the leader lines or the names.
+QImage DrawDiagram(const QString &resource, bool figure, bool leaders, bool names, double factor)
+{
+    QFile file(resource);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QString svg = QString::fromUtf8(file.readAll());
+    const auto drop = [&svg](const QString &opening) {
+        const int from = svg.indexOf(opening);
+        EXPECT_GE(from, 0) << opening.toStdString();
+        const int to = svg.indexOf(QStringLiteral("</g>"), from);
+        svg.remove(from, to + 4 - from);
+    };
+    if (!figure)
+        drop(QStringLiteral("<g fill=\"none\" stroke="));
+    if (!leaders)
+        drop(QStringLiteral("<g stroke="));
+    if (!names)
+        drop(QStringLiteral("<g fill=\"#000000\">"));
+    QSvgRenderer renderer(svg.toUtf8());
+    EXPECT_TRUE(renderer.isValid());
+    QImage img((QSizeF(renderer.defaultSize()) * factor).toSize(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p);
+    return img;
+}
+
+bool Ink(const QImage &img, int x, int y)
+{
+    return img.rect().contains(x, y) && qGray(img.pixel(x, y)) < 160;
+}
+
+// The white area reached from the seed without crossing ink or going
+// below the bottom line.
+QImage Flood(const QImage &img, QPoint seed, int bottom)
+{
+    QImage reached(img.size(), QImage::Format_RGB32);
+    reached.fill(Qt::black);
+    std::vector<QPoint> todo{seed};
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (!img.rect().contains(p) || p.y() >= bottom || Ink(img, p.x(), p.y()) || reached.pixel(p) != qRgb(0, 0, 0))
+            continue;
+        reached.setPixel(p, qRgb(255, 255, 255));
+        todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+    }
+    return reached;
+}
+
+} // namespace
+
+// Each name in the drawings is clear of every line (no leader line runs
+// through "Nasal Cavity" or "palatal-alveolar"), and the oesophagus behind
+// the larynx stays open to the throat above it.
+TEST(Diagrams, NamesClearOfTheLinesAndTheOesophagusOpen)
+{
+    constexpr double kFactor = 2.0;
+    for (const char *resource : {":/diagrams/articulators.svg", ":/diagrams/places-of-articulation.svg"}) {
+        SCOPED_TRACE(resource);
+        const QString name = QString::fromLatin1(resource);
+        const QImage names = DrawDiagram(name, false, false, true, kFactor);
+        const QImage strokes = DrawDiagram(name, true, true, false, kFactor);
+        QRect touching;
+        for (int y = 0; y < names.height(); ++y)
+            for (int x = 0; x < names.width(); ++x) {
+                if (!Ink(names, x, y))
+                    continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (Ink(strokes, x + dx, y + dy))
+                            touching |= QRect(x, y, 1, 1);
+            }
+        EXPECT_TRUE(touching.isEmpty()) << "a line touches a name at " << touching.x() / kFactor << ","
+                                        << touching.y() / kFactor << " to " << touching.right() / kFactor << ","
+                                        << touching.bottom() / kFactor << " (drawing units)";
+        // The figure alone, the open ends at its foot closed: from between
+        // the back of the larynx and the back wall of the throat, low down,
+        // to the throat above the larynx.
+        const QImage figure = DrawDiagram(name, true, false, false, kFactor);
+        const QImage open = Flood(figure, (QPointF(399, 550) * kFactor).toPoint(), int(565 * kFactor));
+        EXPECT_EQ(open.pixel((QPointF(385, 440) * kFactor).toPoint()), qRgb(255, 255, 255))
+            << "the oesophagus is closed off";
+    }
 }
