@@ -255,7 +255,13 @@ QVector<clsWordListBackup::LeftBehind> clsWordListBackup::FindLeftBehind()
 
 bool clsWordListBackup::Recover(const LeftBehind &left, bool bKeepEdited, QString *psError)
 {
-    if (!bKeepEdited && !CopyWhole(left.backupFile, left.listFile, psError))
+    // A list that still equals its copy needs nothing put back (and one that
+    // cannot be written could never take it).
+    auto same = [&] {
+        QFile a(left.backupFile), b(left.listFile);
+        return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    };
+    if (!bKeepEdited && !same() && !CopyWhole(left.backupFile, left.listFile, psError))
         return false;
     const QString base = left.backupFile.left(left.backupFile.size() - kBackupEnd.size());
     QFile::remove(left.backupFile);
