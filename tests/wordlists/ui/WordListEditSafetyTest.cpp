@@ -79,6 +79,20 @@ protected:
         QTest::keyClick(ed, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
+    // Answers the next message box with this button; a box without it (a
+    // question that should not have come) is declined, so nothing hangs.
+    void Reply(QMessageBox::StandardButton b)
+    {
+        driver.Then([b](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box)
+                return;
+            if (QAbstractButton *btn = box->button(b))
+                btn->click();
+            else
+                box->reject();
+        });
+    }
     void WaitForAnswers()
     {
         for (int i = 0; i < 200 && !driver.Idle(); ++i)
@@ -94,7 +108,7 @@ TEST_F(EditSafetyTest, EditModeStartsFromTheFileAsAnotherCopyLeftIt)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(RunOtherCopy(false));
     ASSERT_EQ(File()->CategoryNames().value(0), QStringLiteral("Changed by the other copy"));
-    driver.Answer(QMessageBox::Yes);
+    Reply(QMessageBox::Yes);
     frame->mnuEditMode->trigger();
     ASSERT_TRUE(win->EditModeOn());
     EXPECT_EQ(Tree().value(0), QStringLiteral("Changed by the other copy")) << "read again on entering";
@@ -117,7 +131,7 @@ TEST_F(EditSafetyTest, AFileChangedUnderneathIsNotOverwrittenAndCanBeReadAgain)
     dir.write(QStringLiteral("lists/sample.xml"), MakeWordList(QStringLiteral("Sounds"), theirs));
     const QByteArray theirBytes = ReadAll(listFile);
 
-    driver.Answer(QMessageBox::No); // do not read it again yet
+    Reply(QMessageBox::No); // do not read it again yet
     TypeIntoCell(1, gcGloss, QStringLiteral("mine"));
     WaitForAnswers();
     ASSERT_FALSE(driver.texts.isEmpty());
@@ -127,7 +141,7 @@ TEST_F(EditSafetyTest, AFileChangedUnderneathIsNotOverwrittenAndCanBeReadAgain)
     EXPECT_EQ(Cell(1, gcGloss), QStringLiteral("mine")) << "what was typed stays on show";
 
     // The next change asks again; this time the list is read again.
-    driver.Answer(QMessageBox::Yes);
+    Reply(QMessageBox::Yes);
     TypeIntoCell(0, gcGloss, QStringLiteral("mine too"));
     WaitForAnswers();
     EXPECT_EQ(ReadAll(listFile), theirBytes);
@@ -171,9 +185,18 @@ TEST_F(EditSafetyTest, ACopyLeftByAKilledCopyIsOfferedWhenEditModeBeginsAndNever
     const QString backup = clsWordListBackup(listFile).BackupFile();
     ASSERT_EQ(ReadAll(backup), original) << "the killed copy's backup";
 
-    driver.AnswerText(QStringLiteral("&Return to the Copy"));
-    driver.Answer(QMessageBox::Yes);
+    // The first question must be about the copy; any other is declined.
+    driver.Then([](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>())
+            if (b->text() == QStringLiteral("&Return to the Copy"))
+                return b->click();
+        if (box)
+            box->reject();
+    });
+    Reply(QMessageBox::Yes);
     frame->mnuEditMode->trigger();
+    WaitForAnswers();
     ASSERT_GE(driver.texts.size(), 1);
     EXPECT_EQ(driver.texts[0], QStringLiteral("The word list Sample was being edited when Quillet stopped. Keep the "
                                               "edited list, or return to the copy made when editing began?"));
@@ -202,7 +225,7 @@ TEST_F(EditSafetyTest, AListThatCannotBeWrittenIsEditedAsTheUsersOwnCopy)
         GTEST_SKIP() << "no read-only folder can be made here";
 
     ASSERT_TRUE(Open());
-    driver.Answer(QMessageBox::Yes);
+    Reply(QMessageBox::Yes);
     frame->mnuEditMode->trigger();
     ASSERT_FALSE(driver.texts.isEmpty());
     EXPECT_TRUE(driver.texts[0].contains(QStringLiteral("cannot be changed where it is")))
@@ -241,16 +264,16 @@ TEST_F(EditSafetyTest, AfterAFailedSaveTheUserCanLeaveWithTheFileAsItWas)
         ShowCategory(QStringLiteral("Vowels"));
         {
             DiskFull full;
-            driver.Answer(QMessageBox::Ok);
+            Reply(QMessageBox::Ok);
             TypeIntoCell(1, gcGloss, QStringLiteral("typed"));
             WaitForAnswers();
             if (c.closeWindow) {
-                driver.Answer(QMessageBox::Ok);  // told the words could not be saved
-                driver.Answer(QMessageBox::Yes); // keep the changes saved before
+                Reply(QMessageBox::Ok);  // told the words could not be saved
+                Reply(QMessageBox::Yes); // keep the changes saved before
                 CloseWindow();
             } else {
-                driver.Answer(QMessageBox::Yes); // leave without these words
-                driver.Answer(QMessageBox::Yes); // keep the changes saved before
+                Reply(QMessageBox::Yes); // leave without these words
+                Reply(QMessageBox::Yes); // keep the changes saved before
                 frame->mnuEditMode->trigger();
             }
             WaitForAnswers();
@@ -275,7 +298,7 @@ TEST_F(EditSafetyTest, AFailedSaveInACellLeavesTheListWindowActiveInEditMode)
     ShowCategory(QStringLiteral("Vowels"));
     {
         DiskFull full;
-        driver.Answer(QMessageBox::Ok);
+        Reply(QMessageBox::Ok);
         TypeIntoCell(1, gcGloss, QStringLiteral("typed"));
         WaitForAnswers();
     }
@@ -309,7 +332,7 @@ TEST_F(EditSafetyTest, CategoriesThatShareANameAreEachTheirOwn)
     EXPECT_EQ((*file->WordsInCategoryAt(0))[0][wfGloss], QStringLiteral("pit"));
     EXPECT_EQ((*file->WordsInCategoryAt(1))[0][wfGloss], QStringLiteral("putt!"));
     EXPECT_EQ(Tree(), file->CategoryNames());
-    driver.Answer(QMessageBox::Yes);
+    Reply(QMessageBox::Yes);
     frame->mnuDeleteCategory->trigger();
     EXPECT_EQ(File()->CategoryNames(), QStringList({"Vowels", "Tones"}));
     EXPECT_EQ((*File()->WordsInCategoryAt(0))[0][wfGloss], QStringLiteral("pit"));
