@@ -179,6 +179,23 @@ bool SameWordListFile(const QString &sPathA, const QString &sPathB)
     return canonical(sPathA) == canonical(sPathB);
 }
 
+int CatalogueRowOfFile(const QString &sPath)
+{
+    for (int i = 0; gaWordLists && i <= WordListCount(); ++i)
+        if (SameWordListFile((*gaWordLists)[i].path, sPath))
+            return i;
+    return -1;
+}
+
+bool AddWordListToCatalogue(const QString &sTitle, const QString &sPath)
+{
+    WordListTable rows = gaWordLists.value_or(WordListTable());
+    rows.append({sTitle, sPath});
+    const bool ok = SaveWordListCatalogue(rows);
+    clsCatalogueNotifier::Notify();
+    return ok;
+}
+
 void RetitleWordList(const QString &sPath, const QString &sTitle)
 {
     bool changed = false;

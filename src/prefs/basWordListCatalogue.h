@@ -30,6 +30,13 @@ QString ChangeExtensionToXml(const QString &sPath);
 // Whether two paths (stored or full) name the same file (by canonical path
 // when it exists).
 bool SameWordListFile(const QString &sPathA, const QString &sPathB);
+// The first catalogue row of this list file, -1 when none: a window on a
+// list is known by its file, whichever rows name it.
+int CatalogueRowOfFile(const QString &sPath);
+// Adds a row for a list the user now has (a copy to edit) and saves the
+// catalogue; false when the settings file could not be written.
+bool AddWordListToCatalogue(const QString &sTitle, const QString &sPath);
+
 // Gives the catalogue rows of this list file the new title (in memory, as
 // the next start-up takes the title from the file anyway) and tells the
 // catalogue's viewers. Rows of other lists keep theirs, even with the same title.

@@ -98,3 +98,13 @@ QString EntityRefusal(QByteArrayView text)
     }
     return QString();
 }
+
+QString WithoutControlChars(const QString &sText)
+{
+    QString out;
+    out.reserve(sText.size());
+    for (const QChar ch : sText)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+            out.append(ch);
+    return out;
+}

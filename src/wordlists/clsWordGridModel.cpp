@@ -1,4 +1,5 @@
 #include "wordlists/clsWordGridModel.h"
+#include "wordlists/basXMLEntities.h"
 
 #include "app/basGlobals.h"
 
@@ -216,7 +217,7 @@ bool clsWordGridModel::setData(const QModelIndex &index, const QVariant &value, 
     if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size() ||
         index.column() >= kWordGridColumnCount - 1)
         return false;
-    QString text = value.toString();
+    QString text = WithoutControlChars(value.toString());
     if (index.column() == gcPhonetic) {
         // Editors give LF; the cell keeps the two-line form with CR LF.
         text.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);

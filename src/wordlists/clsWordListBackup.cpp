@@ -70,11 +70,63 @@ clsWordListBackup::~clsWordListBackup()
 
 QString clsWordListBackup::Key() const { return m_listFile; }
 
+namespace {
+
+// A file name may hold 255 bytes. The endings added to a base name (the
+// backup's, the lock's, and the temporary names written beside them) stay
+// within this many.
+constexpr int kNameBytes = 255;
+constexpr int kEndingRoom = 32;
+
+// The text cut to at most iBytes bytes of UTF-8, at a whole character.
+QString FitBytes(const QString &sText, int iBytes)
+{
+    QString out;
+    int used = 0;
+    for (int i = 0; i < sText.size();) {
+        const int n = sText[i].isHighSurrogate() && i + 1 < sText.size() ? 2 : 1;
+        const int bytes = QStringView(sText).mid(i, n).toUtf8().size();
+        if (used + bytes > iBytes)
+            break;
+        out += QStringView(sText).mid(i, n);
+        used += bytes;
+        i += n;
+    }
+    return out;
+}
+
+// Backups live with the user's own files; an earlier version kept them beside
+// the settings file, where a left one is still found.
+QStringList BackupFolders()
+{
+    QStringList dirs{UserDataFolder()};
+    if (!gsIniFile.isEmpty()) {
+        const QString beside = WithTrailingSlash(QFileInfo(gsIniFile).absolutePath());
+        if (QFileInfo(beside).canonicalFilePath() != QFileInfo(dirs[0]).canonicalFilePath())
+            dirs << beside;
+    }
+    return dirs;
+}
+
+QString IniName()
+{
+    const QString name = QFileInfo(gsIniFile).fileName();
+    return FitBytes(name.isEmpty() ? QStringLiteral("Quillet.ini") : name, 40);
+}
+
+} // namespace
+
 QString clsWordListBackup::BasePathFor(const QString &sListFile)
 {
     const QString full = FullPath(sListFile);
-    const QByteArray hash = QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    return gsIniFile + QLatin1Char('~') + QFileInfo(full).fileName() + QLatin1Char('-') + QString::fromLatin1(hash);
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    const QString ini = IniName();
+    // The list's name is cut so that the whole name always fits; the hash of
+    // the full path keeps two lists with the same beginning apart.
+    const int room = kNameBytes - kEndingRoom - int(ini.toUtf8().size()) - 2 - int(hash.size());
+    const QString list = FitBytes(QFileInfo(full).fileName(), room);
+    return WithTrailingSlash(UserDataFolder()) + ini + QLatin1Char('~') + list + QLatin1Char('-') + hash;
 }
 
 clsWordListBackup::Result clsWordListBackup::Lock(QString *psError)
@@ -83,6 +135,7 @@ clsWordListBackup::Result clsWordListBackup::Lock(QString *psError)
         return Result::Made;
     if (InEditMode().contains(Key()))
         return Result::InUse;
+    QDir().mkpath(QFileInfo(LockFile()).absolutePath());
     auto lock = std::make_unique<QLockFile>(LockFile());
     lock->setStaleLockTime(0); // only a lock whose program has gone is stale
     if (!lock->tryLock(0)) {
@@ -104,6 +157,14 @@ bool clsWordListBackup::Copy(QString *psError)
             *psError = QStringLiteral("The word list is not locked for editing.");
         return false;
     }
+    // A backup already there was left by an edit mode that never ended: it
+    // may be the only copy of the list as it was, so it is never replaced.
+    if (QFileInfo::exists(BackupFile())) {
+        if (psError)
+            *psError = QStringLiteral("an earlier copy \"%1\" is still there.").arg(BackupFile());
+        return false;
+    }
+    QDir().mkpath(QFileInfo(BackupFile()).absolutePath());
     if (!CopyWhole(ResolvePathCase(m_listFile), BackupFile(), psError) ||
         !WriteNote(NoteFile(), m_listFile, psError)) {
         QFile::remove(BackupFile());
@@ -127,6 +188,14 @@ clsWordListBackup::Result clsWordListBackup::Make(QString *psError)
     return Result::Made;
 }
 
+bool clsWordListBackup::Renew(QString *psError)
+{
+    if (!m_lock)
+        return false;
+    QFile::remove(BackupFile());
+    return Copy(psError);
+}
+
 bool clsWordListBackup::Restore(QString *psError) const
 {
     const QString target = QFileInfo::exists(ResolvePathCase(m_listFile)) ? ResolvePathCase(m_listFile) : m_listFile;
@@ -144,42 +213,55 @@ void clsWordListBackup::Discard()
     }
 }
 
+std::optional<clsWordListBackup::LeftBehind> clsWordListBackup::LeftHere() const
+{
+    if (!m_lock || !QFileInfo::exists(BackupFile()))
+        return std::nullopt;
+    return LeftBehind{m_listFile, BackupFile()};
+}
+
 QVector<clsWordListBackup::LeftBehind> clsWordListBackup::FindLeftBehind()
 {
     QVector<LeftBehind> found;
-    const QFileInfo ini(gsIniFile);
     if (gsIniFile.isEmpty())
         return found;
-    const QDir dir = ini.absoluteDir();
-    const QStringList notes =
-        dir.entryList({ini.fileName() + QStringLiteral("~*") + kNoteEnd}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString &name : notes) {
-        const QString note = dir.filePath(name);
-        const QString base = note.left(note.size() - kNoteEnd.size());
-        QFile f(note);
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QString list = QString::fromUtf8(f.readAll()).trimmed();
-        f.close();
-        if (InEditMode().contains(list))
-            continue;
-        QLockFile lock(base + kLockEnd);
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue; // a running edit mode holds it
-        lock.unlock();
-        if (list.isEmpty() || !QFileInfo::exists(base + kBackupEnd)) {
-            QFile::remove(note); // nothing to offer back
-            continue;
+    for (const QString &folder : BackupFolders()) {
+        const QDir dir(folder);
+        const QStringList notes = dir.entryList({IniName() + QStringLiteral("~*") + kNoteEnd}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString &name : notes) {
+            const QString note = dir.filePath(name);
+            const QString base = note.left(note.size() - kNoteEnd.size());
+            QFile f(note);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString list = QString::fromUtf8(f.readAll()).trimmed();
+            f.close();
+            if (InEditMode().contains(list))
+                continue;
+            QLockFile lock(base + kLockEnd);
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue; // a running edit mode holds it
+            lock.unlock();
+            if (list.isEmpty() || !QFileInfo::exists(base + kBackupEnd)) {
+                QFile::remove(note); // nothing to offer back
+                continue;
+            }
+            found.append({list, base + kBackupEnd});
         }
-        found.append({list, base + kBackupEnd});
     }
     return found;
 }
 
 bool clsWordListBackup::Recover(const LeftBehind &left, bool bKeepEdited, QString *psError)
 {
-    if (!bKeepEdited && !CopyWhole(left.backupFile, left.listFile, psError))
+    // A list that still equals its copy needs nothing put back (and one that
+    // cannot be written could never take it).
+    auto same = [&] {
+        QFile a(left.backupFile), b(left.listFile);
+        return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+    };
+    if (!bKeepEdited && !same() && !CopyWhole(left.backupFile, left.listFile, psError))
         return false;
     const QString base = left.backupFile.left(left.backupFile.size() - kBackupEnd.size());
     QFile::remove(left.backupFile);

@@ -3,9 +3,11 @@
 #include "app/basGlobals.h"
 #include "app/basWholeFile.h"
 #include "prefs/basWordListCatalogue.h"
+#include "wordlists/basXMLEntities.h"
 #include "wordlists/clsWordListBackup.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <QUndoCommand>
 
@@ -51,7 +53,7 @@ QByteArray clsWordListEditMode::FileBytes() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool clsWordListEditMode::Enter()
+bool clsWordListEditMode::Enter(bool bAsk)
 {
     if (m_on)
         return true;
@@ -69,42 +71,87 @@ bool clsWordListEditMode::Enter()
     case clsWordListBackup::Result::Made:
         break;
     }
-    if (!m_ui.confirm(QStringLiteral("You are about to enter the edit mode in which you may\n"
-                                     "make changes to word lists. Are you sure want to proceed?")))
+    // An edit mode of this list that never ended (a crash, a kill) left its
+    // copy of the list as it was: the user decides before a new copy is made.
+    if (const auto left = backup->LeftHere()) {
+        const bool keep = m_ui.keepEditedList ? m_ui.keepEditedList(m_title) : true;
+        if (!clsWordListBackup::Recover(*left, keep, &error)) {
+            m_ui.warn(QStringLiteral("The copy made when this word list was last edited could not be put back: "
+                                     "%1\n\nThe copy is kept as it is, and edit mode does not begin.")
+                          .arg(error));
+            return false;
+        }
+    }
+    if (bAsk && !m_ui.confirm(QStringLiteral("You are about to enter the edit mode in which you may\n"
+                                             "make changes to word lists. Are you sure want to proceed?")))
         return false;
     if (!backup->Copy(&error)) {
         m_ui.warn(QStringLiteral("Edit mode could not begin, as no copy of the word list could be made: %1")
                       .arg(error));
         return false;
     }
+    // Edits start from the file as it is now, not from what this window read
+    // earlier: another window, program or copy of Quillet may have changed it.
+    const bool reread = m_doc.ChangedOnDisk();
+    if (reread && !m_doc.Load(m_filePath)) {
+        backup->Discard();
+        m_ui.warn(QStringLiteral("Edit mode could not begin: %1").arg(m_doc.LastError()));
+        return false;
+    }
     m_backup = std::move(backup);
     m_undo.clear();
     m_failureShown = false;
     m_on = true;
+    if (reread) {
+        SetTitle(m_doc.ID().isEmpty() ? m_title : m_doc.ID());
+        emit DocumentReplaced();
+    }
     return true;
 }
 
 clsWordListEditMode::LeaveResult clsWordListEditMode::Leave(const QString &sShownCategory,
                                                             const std::optional<WordTable> &rows)
 {
+    return Leave(sShownCategory.isNull() ? -1 : int(m_doc.CategoryNames().indexOf(sShownCategory)), rows);
+}
+
+clsWordListEditMode::LeaveResult clsWordListEditMode::Leave(int iShownIndex, const std::optional<WordTable> &rows,
+                                                            bool bClosing)
+{
     if (!m_on)
         return LeaveResult::Kept;
-    if (rows && !sShownCategory.isNull()) {
+    if (rows && iShownIndex >= 0) {
         m_failureShown = false;
         m_leaving = true;
-        const bool stored = StoreCategoryWords(sShownCategory, *rows);
+        m_leaveError.clear();
+        const bool stored = StoreCategoryWordsAt(iShownIndex, *rows);
         m_leaving = false;
-        if (!stored)
-            return LeaveResult::Stayed;
+        if (!stored) {
+            const QString what = m_leaveError + QStringLiteral("\n\nThe list file keeps what it held before the "
+                                                               "words on show were changed.");
+            if (bClosing)
+                m_ui.warn(what);
+            else if (!m_ui.confirm(what + QStringLiteral("\n\nLeave edit mode without these words?")))
+                return LeaveResult::Stayed;
+        }
     }
     const bool keep = m_ui.confirm(QStringLiteral("Do you want to keep your changes?"));
     if (!keep) {
         QString error;
         if (!m_backup->Restore(&error)) {
-            m_ui.warn(QStringLiteral("The copy made when editing began could not be put back: %1\n\n"
-                                     "Quillet stays in edit mode.")
-                          .arg(error));
-            return LeaveResult::Stayed;
+            const QString what = QStringLiteral("The copy made when editing began could not be put back: %1\n\n"
+                                                "The list file keeps your changes; the copy is kept and offered "
+                                                "again when this list is next edited or Quillet next starts.")
+                                     .arg(error);
+            if (bClosing) {
+                m_ui.warn(what);
+            } else if (!m_ui.confirm(what + QStringLiteral("\n\nLeave edit mode?"))) {
+                return LeaveResult::Stayed;
+            }
+            m_backup.reset(); // the lock goes, the copy stays
+            m_undo.clear();
+            m_on = false;
+            return LeaveResult::Kept;
         }
         m_doc.Load(m_filePath);
     }
@@ -120,7 +167,7 @@ void clsWordListEditMode::SaveFailed(const QString &sReason)
 {
     const QString reason = sReason.isEmpty() ? QStringLiteral("The word list could not be saved.") : sReason;
     if (m_leaving) {
-        m_ui.warn(reason + QStringLiteral("\n\nQuillet stays in edit mode, so that nothing you typed is lost."));
+        m_leaveError = reason; // Leave asks what to do
         return;
     }
     if (std::exchange(m_failureShown, true))
@@ -128,9 +175,46 @@ void clsWordListEditMode::SaveFailed(const QString &sReason)
     m_ui.warn(reason + QStringLiteral("\n\nThe file keeps what it held before this change."));
 }
 
+bool clsWordListEditMode::FileUnchanged()
+{
+    if (!m_doc.ChangedOnDisk())
+        return true;
+    const QString what =
+        QStringLiteral("The word list file \"%1\" was changed by another program or window since Quillet read "
+                       "it. Your last change was not saved, so that it does not overwrite that.")
+            .arg(m_filePath);
+    if (m_leaving) {
+        m_leaveError = what;
+        return false;
+    }
+    if (m_ui.confirm(what + QStringLiteral("\n\nRead the list again from the file? Your last change is then "
+                                           "discarded.")))
+        Reload();
+    return false;
+}
+
+void clsWordListEditMode::Reload()
+{
+    if (!m_doc.Load(m_filePath)) {
+        m_ui.warn(m_doc.LastError());
+        return;
+    }
+    // The file as read now is what leaving with No returns to, and undo
+    // steps made on the older text would overwrite it.
+    QString error;
+    if (m_backup && !m_backup->Renew(&error))
+        m_ui.warn(QStringLiteral("No new copy of the word list could be made: %1").arg(error));
+    m_undo.clear();
+    m_failureShown = false;
+    SetTitle(m_doc.ID().isEmpty() ? m_title : m_doc.ID());
+    emit DocumentReplaced();
+}
+
 bool clsWordListEditMode::Apply(const QString &sText, const std::function<void()> &change, bool bShowAgainOnFailure,
                                 const std::optional<QString> &newTitle)
 {
+    if (m_on && !FileUnchanged())
+        return false;
     const Snapshot before{FileBytes(), m_title};
     change();
     if (!m_doc.Save()) {
@@ -163,6 +247,10 @@ void clsWordListEditMode::SetTitle(const QString &sTitle)
 
 void clsWordListEditMode::Restore(const Snapshot &s)
 {
+    if (m_doc.ChangedOnDisk()) {
+        m_restoreRefused = true; // asked once the undo stack is done with this step
+        return;
+    }
     QString target = ResolvePathCase(m_filePath);
     if (!QFileInfo::exists(target))
         target = m_filePath;
@@ -185,8 +273,12 @@ void clsWordListEditMode::Redo() { Step(false); }
 void clsWordListEditMode::Step(bool bUndo)
 {
     m_restoreError.clear();
+    m_restoreRefused = false;
     bUndo ? m_undo.undo() : m_undo.redo();
-    if (!m_restoreError.isEmpty()) {
+    if (m_restoreRefused) {
+        m_undo.clear(); // its steps were made on a text the file no longer holds
+        FileUnchanged();
+    } else if (!m_restoreError.isEmpty()) {
         m_ui.warn(m_restoreError + QStringLiteral("\n\nThe file keeps what it held; undo starts afresh."));
         m_undo.clear();
     }
@@ -201,12 +293,21 @@ WordRecord clsWordListEditMode::StoredWord(const WordRecord &w)
         r[wfPhonetic] = r[wfPitch] + kCrLf + r[wfPhonetic];
     r[wfPitch].clear();
     r[wfSoundFile] = r[wfSoundFile].toLower();
+    for (QString &field : r)
+        field = WithoutControlChars(field);
     return r;
 }
 
 bool clsWordListEditMode::StoreCategoryWords(const QString &sCategory, const WordTable &rows)
 {
-    if (!m_doc.CategoryNames().contains(sCategory))
+    const int i = m_doc.CategoryNames().indexOf(sCategory);
+    return i < 0 || StoreCategoryWordsAt(i, rows);
+}
+
+bool clsWordListEditMode::StoreCategoryWordsAt(int iIndex, const WordTable &rows)
+{
+    const QStringList names = m_doc.CategoryNames();
+    if (iIndex < 0 || iIndex >= names.size())
         return true; // deleted meanwhile: nothing to store
     WordTable stored;
     stored.reserve(rows.size());
@@ -214,11 +315,10 @@ bool clsWordListEditMode::StoreCategoryWords(const QString &sCategory, const Wor
         stored.append(StoredWord(w));
     // On failure the grid keeps what was typed: no showing again.
     return Apply(
-        QStringLiteral("Edit Words in %1").arg(sCategory),
+        QStringLiteral("Edit Words in %1").arg(names[iIndex]),
         [&] {
-            m_doc.EmptyCategory(sCategory);
-            if (!stored.isEmpty())
-                m_doc.AddCategory(sCategory, stored);
+            m_doc.EmptyCategoryAt(iIndex);
+            m_doc.AppendWordsAt(iIndex, stored);
         },
         false);
 }
@@ -234,8 +334,9 @@ QString clsWordListEditMode::NewCategoryName(const QStringList &names)
             return n;
 }
 
-clsWordListEditMode::RenameResult clsWordListEditMode::RenameCategory(int iIndex, const QString &sNewName)
+clsWordListEditMode::RenameResult clsWordListEditMode::RenameCategory(int iIndex, const QString &sTyped)
 {
+    const QString sNewName = WithoutControlChars(sTyped);
     const QStringList names = m_doc.CategoryNames();
     if (iIndex < 0 || iIndex >= names.size())
         return RenameResult::Unchanged;
@@ -252,33 +353,42 @@ clsWordListEditMode::RenameResult clsWordListEditMode::RenameCategory(int iIndex
             m_ui.inform(QLatin1Char('\'') + sNewName + QStringLiteral("' already exists."));
             return RenameResult::Refused;
         }
-    return Apply(QStringLiteral("Rename Category"), [&] { m_doc.ChangeCategoryName(old, sNewName); }, true)
+    return Apply(QStringLiteral("Rename Category"), [&] { m_doc.ChangeCategoryNameAt(iIndex, sNewName); }, true)
                ? RenameResult::Renamed
                : RenameResult::Failed;
 }
 
 std::optional<QString> clsWordListEditMode::AddNewCategory(const QString &sFollowing)
 {
-    const QString name = NewCategoryName(m_doc.CategoryNames());
-    const bool ok = Apply(
-        QStringLiteral("Add Category"),
-        [&] {
-            if (sFollowing.isNull())
-                m_doc.AddCategory(name);
-            else
-                m_doc.AddCategory(name, std::nullopt, sFollowing);
-        },
-        true);
+    const QStringList names = m_doc.CategoryNames();
+    const int at = sFollowing.isNull() ? -1 : int(names.indexOf(sFollowing));
+    return AddNewCategoryAt(at < 0 ? int(names.size()) : at);
+}
+
+std::optional<QString> clsWordListEditMode::AddNewCategoryAt(int iAt)
+{
+    const QStringList names = m_doc.CategoryNames();
+    const QString name = NewCategoryName(names);
+    const int at = std::clamp(iAt, 0, int(names.size()));
+    const bool ok = Apply(QStringLiteral("Add Category"), [&] { m_doc.InsertCategoryAt(at, name); }, true);
     return ok ? std::optional<QString>(name) : std::nullopt;
 }
 
 bool clsWordListEditMode::DeleteCategory(const QString &sName)
 {
-    if (!m_ui.confirm(QStringLiteral("Are you sure you want to delete ") + sName + QLatin1Char('?')))
+    return DeleteCategoryAt(m_doc.CategoryNames().indexOf(sName));
+}
+
+bool clsWordListEditMode::DeleteCategoryAt(int iIndex)
+{
+    const QStringList names = m_doc.CategoryNames();
+    if (iIndex < 0 || iIndex >= names.size())
         return false;
-    if (!m_doc.CategoryNames().contains(sName))
+    if (!m_ui.confirm(QStringLiteral("Are you sure you want to delete ") + names[iIndex] + QLatin1Char('?')))
         return false;
-    return Apply(QStringLiteral("Delete Category"), [&] { m_doc.RemoveCategory(sName); }, true);
+    if (m_doc.CategoryNames() != names)
+        return false;
+    return Apply(QStringLiteral("Delete Category"), [&] { m_doc.RemoveCategoryAt(iIndex); }, true);
 }
 
 bool clsWordListEditMode::StoreFonts(const WordListFonts &fonts)
@@ -292,12 +402,14 @@ bool clsWordListEditMode::StoreFonts(const WordListFonts &fonts)
         true);
 }
 
-bool clsWordListEditMode::StoreTitle(const QString &sTitle)
+bool clsWordListEditMode::StoreTitle(const QString &sTyped)
 {
+    const QString sTitle = WithoutControlChars(sTyped);
     return Apply(QStringLiteral("Change Title"), [&] { m_doc.SetID(sTitle); }, true, sTitle);
 }
 
-bool clsWordListEditMode::StoreSoundPath(const QString &sPath)
+bool clsWordListEditMode::StoreSoundPath(const QString &sTyped)
 {
+    const QString sPath = WithoutControlChars(sTyped);
     return Apply(QStringLiteral("Change Sound File Path"), [&] { m_doc.SetSoundPath(sPath); }, true);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -285,6 +286,25 @@ pugi::xml_node clsXMLWordList::FindCategory(const QString &sName) const
     return it == ix.firstByName.constEnd() ? pugi::xml_node() : ix.categories[*it];
 }
 
+pugi::xml_node clsXMLWordList::CategoryAt(int iIndex) const
+{
+    const CategoryIndex &ix = Index();
+    return iIndex >= 0 && iIndex < ix.categories.size() ? ix.categories[iIndex] : pugi::xml_node();
+}
+
+QByteArray clsXMLWordList::FileFingerprint(const QString &sFileSpec)
+{
+    if (sFileSpec.trimmed().isEmpty())
+        return QByteArray();
+    QFile f(ResolvePathCase(sFileSpec));
+    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
+        return QByteArray();
+    return h.result();
+}
+
 bool clsXMLWordList::Load(const QString &sFileSpec)
 {
     if (m_initFailure)
@@ -331,6 +351,7 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     QString encoding;
     bool writeBom = false;
     const QByteArrayView view(bytes, got);
+    const QByteArray fingerprint = QCryptographicHash::hash(view, QCryptographicHash::Sha256);
     // A byte order mark, else UTF-16 or UTF-32 recognised by the "<" the
     // document must start with, else 8-bit text in the declared encoding.
     const auto bom = QStringConverter::encodingForData(view);
@@ -403,6 +424,7 @@ bool clsXMLWordList::Load(const QString &sFileSpec)
     m_writeBom = writeBom;
     m_declText = declText;
     m_fileSpec = sFileSpec;
+    m_fingerprint = fingerprint;
     Invalidate();
     return true;
 }
@@ -503,6 +525,8 @@ bool clsXMLWordList::Save(const std::optional<QString> &vFileSpec)
     QString why;
     if (!ReplaceFileContents(target, bytes, &why))
         return fail(why);
+    if (!vFileSpec || *vFileSpec == m_fileSpec)
+        m_fingerprint = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return true;
 }
 
@@ -539,9 +563,8 @@ QStringList clsXMLWordList::CategoryNames() const
     return Index().names;
 }
 
-std::optional<WordTable> clsXMLWordList::WordsInCategory(const QString &sCategoryName) const
+std::optional<WordTable> clsXMLWordList::Words(const pugi::xml_node &cat)
 {
-    const pugi::xml_node cat = FindCategory(sCategoryName);
     if (!cat)
         return std::nullopt;
     WordTable table;
@@ -556,6 +579,13 @@ std::optional<WordTable> clsXMLWordList::WordsInCategory(const QString &sCategor
         return std::nullopt;
     return table;
 }
+
+std::optional<WordTable> clsXMLWordList::WordsInCategory(const QString &sCategoryName) const
+{
+    return Words(FindCategory(sCategoryName));
+}
+
+std::optional<WordTable> clsXMLWordList::WordsInCategoryAt(int iIndex) const { return Words(CategoryAt(iIndex)); }
 
 void clsXMLWordList::AddCategory(const QString &sCategoryName, const std::optional<WordTable> &sWords,
                                  const std::optional<QString> &sCategoryFollowing)
@@ -581,9 +611,40 @@ void clsXMLWordList::AddCategory(const QString &sCategoryName, const std::option
     Invalidate();
 }
 
-bool clsXMLWordList::ChangeCategoryName(const QString &sOldName, const QString &sNewName)
+bool clsXMLWordList::InsertCategoryAt(int iIndex, const QString &sCategoryName)
 {
-    pugi::xml_node cat = FindCategory(sOldName);
+    if (!Root() || iIndex < 0 || iIndex > Index().categories.size())
+        return false;
+    pugi::xml_node cat;
+    if (pugi::xml_node following = CategoryAt(iIndex)) {
+        cat = following.parent().insert_child_before("Category", following);
+    } else if (!Index().categories.isEmpty()) {
+        const pugi::xml_node last = Index().categories.last();
+        cat = last.parent().insert_child_after("Category", last);
+    } else {
+        pugi::xml_node categories = Index().firstCategories;
+        if (!categories)
+            return false; // nowhere to put it
+        cat = categories.append_child("Category");
+    }
+    SetElementText(cat, sCategoryName);
+    Invalidate();
+    return true;
+}
+
+bool clsXMLWordList::AppendWordsAt(int iIndex, const WordTable &words)
+{
+    pugi::xml_node cat = CategoryAt(iIndex);
+    if (!cat)
+        return false;
+    for (const WordRecord &row : words)
+        AppendWord(cat, row);
+    Invalidate();
+    return true;
+}
+
+bool clsXMLWordList::Rename(pugi::xml_node cat, const QString &sNewName)
+{
     if (!cat)
         return false;
     pugi::xml_node name = NameNode(cat);
@@ -600,9 +661,18 @@ bool clsXMLWordList::ChangeCategoryName(const QString &sOldName, const QString &
     return true;
 }
 
-bool clsXMLWordList::EmptyCategory(const QString &sCategoryName)
+bool clsXMLWordList::ChangeCategoryName(const QString &sOldName, const QString &sNewName)
 {
-    pugi::xml_node cat = FindCategory(sCategoryName);
+    return Rename(FindCategory(sOldName), sNewName);
+}
+
+bool clsXMLWordList::ChangeCategoryNameAt(int iIndex, const QString &sNewName)
+{
+    return Rename(CategoryAt(iIndex), sNewName);
+}
+
+bool clsXMLWordList::Empty(pugi::xml_node cat)
+{
     if (!cat || !cat.first_child())
         return false;
     const pugi::xml_node keep = NameNode(cat);
@@ -617,15 +687,22 @@ bool clsXMLWordList::EmptyCategory(const QString &sCategoryName)
     return true;
 }
 
-bool clsXMLWordList::RemoveCategory(const QString &sCategoryName)
+bool clsXMLWordList::EmptyCategory(const QString &sCategoryName) { return Empty(FindCategory(sCategoryName)); }
+
+bool clsXMLWordList::EmptyCategoryAt(int iIndex) { return Empty(CategoryAt(iIndex)); }
+
+bool clsXMLWordList::Remove(pugi::xml_node cat)
 {
-    pugi::xml_node cat = FindCategory(sCategoryName);
     if (!cat)
         return false;
     Invalidate();
     cat.parent().remove_child(cat);
     return true;
 }
+
+bool clsXMLWordList::RemoveCategory(const QString &sCategoryName) { return Remove(FindCategory(sCategoryName)); }
+
+bool clsXMLWordList::RemoveCategoryAt(int iIndex) { return Remove(CategoryAt(iIndex)); }
 
 QString clsXMLWordList::SoundPath() const
 {

@@ -56,6 +56,14 @@ public:
     // and reason) in LastError() for the caller to show.
     bool Save(const std::optional<QString> &vFileSpec = std::nullopt);
 
+    // What the file held when it was last loaded or saved here (a hash of its
+    // bytes); empty before either. FileFingerprint gives the same for a file
+    // now, empty when it cannot be read: the two differ when another program
+    // or window changed the file meanwhile.
+    QByteArray Fingerprint() const { return m_fingerprint; }
+    static QByteArray FileFingerprint(const QString &sFileSpec);
+    bool ChangedOnDisk() const { return FileFingerprint(m_fileSpec) != m_fingerprint; }
+
     // The failure text of the last Load or Save, empty after a success.
     QString LastError() const { return m_lastError; }
     // The last Load found XML that it will not read because entities of the
@@ -86,6 +94,16 @@ public:
     bool ChangeCategoryName(const QString &sOldName, const QString &sNewName);
     bool EmptyCategory(const QString &sCategoryName); // keeps the name, removes the words
     bool RemoveCategory(const QString &sCategoryName);
+
+    // The same by position in CategoryNames() (two categories may share a
+    // name in a file written elsewhere). InsertCategoryAt puts a new category
+    // before position iIndex, at the end when iIndex is the count.
+    std::optional<WordTable> WordsInCategoryAt(int iIndex) const;
+    bool InsertCategoryAt(int iIndex, const QString &sCategoryName);
+    bool AppendWordsAt(int iIndex, const WordTable &words);
+    bool ChangeCategoryNameAt(int iIndex, const QString &sNewName);
+    bool EmptyCategoryAt(int iIndex);
+    bool RemoveCategoryAt(int iIndex);
 
     // GeneralInfo values. Setters never create a missing element.
     QString SoundPath() const;
@@ -148,6 +166,11 @@ private:
     pugi::xml_node Root() const;
     pugi::xml_node GeneralInfo() const;
     pugi::xml_node FindCategory(const QString &sName) const;
+    pugi::xml_node CategoryAt(int iIndex) const;
+    static std::optional<WordTable> Words(const pugi::xml_node &cat);
+    bool Rename(pugi::xml_node cat, const QString &sNewName);
+    bool Empty(pugi::xml_node cat);
+    bool Remove(pugi::xml_node cat);
     const CategoryIndex &Index() const;
     void Invalidate();
 
@@ -159,6 +182,7 @@ private:
     std::unique_ptr<pugi::xml_document> m_doc;
     QString m_fileSpec;
     QString m_lastError;
+    QByteArray m_fingerprint;
     QString m_encoding; // encoding kept for writing, empty for UTF-8
     bool m_writeBom = false;
     QByteArray m_declText; // the loaded file's declaration as spelled

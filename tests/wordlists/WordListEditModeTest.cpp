@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <csignal>
@@ -380,6 +381,7 @@ TEST(EditModeKilled, DISABLED_ChildEntersEditModeAndIsKilled)
     const QString list = qEnvironmentVariable("QUILLET_KILL_LIST");
     ASSERT_FALSE(ini.isEmpty());
     gsIniFile = ini;
+    SetProgramFolder(QFileInfo(ini).absolutePath()); // the user's data folder of a portable program
     clsXMLWordList d;
     ASSERT_TRUE(d.Load(list));
     ScriptedUi u;
@@ -525,19 +527,52 @@ TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
     {
         DiskFull full;
         EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
-        // Leaving stores the shown category first: failing, it stays in edit mode
-        // without asking about keeping changes.
+        // Leaving stores the shown category first: failing, the user chooses
+        // between staying and leaving without those words (here: staying),
+        // before any question about keeping changes.
         const int questions = ui.questions.size();
+        ui.answers = {false};
         EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Stayed);
-        EXPECT_EQ(ui.questions.size(), questions);
+        ASSERT_EQ(ui.questions.size(), questions + 1);
+        EXPECT_TRUE(ui.questions.last().contains(list)) << ui.questions.last().toStdString();
+        EXPECT_TRUE(ui.questions.last().endsWith(QStringLiteral("Leave edit mode without these words?")));
     }
-    EXPECT_EQ(ui.warnings.size(), 3);
-    EXPECT_TRUE(ui.warnings.last().contains(QStringLiteral("stays in edit mode")));
+    EXPECT_EQ(ui.warnings.size(), 2);
     EXPECT_TRUE(edit->On());
     EXPECT_TRUE(QFile::exists(clsWordListBackup(list).BackupFile()));
     ui.answers = {true};
     EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Kept);
     EXPECT_EQ(Reread()->WordsInCategory("Vowels")->size(), 1);
+}
+
+TEST_F(EditModeTest, InstalledTheBackupGoesToTheUsersDataFolder)
+{
+    const QString data = dir.path(QStringLiteral("share/")), userData = dir.path(QStringLiteral("home/data/")),
+                  userSettings = dir.path(QStringLiteral("home/config/"));
+    for (const QString &d : {data, userData, userSettings})
+        QDir().mkpath(d);
+    SetInstalledFolders(data, userData, userSettings);
+    struct Restore {
+        QString ini = gsIniFile;
+        ~Restore()
+        {
+            ClearInstalledFolders();
+            gsIniFile = ini;
+        }
+    } restore;
+    gsIniFile = userSettings + QStringLiteral("Quillet.ini");
+    dir.write(QStringLiteral("home/config/Quillet.ini"), "[Settings]\n");
+
+    auto edit = Make(doc, list, ui);
+    ASSERT_TRUE(edit->Enter());
+    const QString backup = clsWordListBackup(list).BackupFile();
+    EXPECT_TRUE(backup.startsWith(userData)) << backup.toStdString();
+    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(QDir(userSettings).entryList(QDir::Files | QDir::Hidden), QStringList{"Quillet.ini"})
+        << "nothing of edit mode beside the settings";
+    ui.answers = {true};
+    EXPECT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_FALSE(QFile::exists(backup));
 }
 
 TEST_F(EditModeTest, NoBackupNoEditMode)

@@ -424,7 +424,12 @@ QuilletChild *mdiQuilletCharts::OpenChildWindow(const QString &sName)
 
 QuilletChild *mdiQuilletCharts::OpenWordListWindow(int iCatalogueIndex)
 {
-    const QString tag = QString::number(iCatalogueIndex);
+    // A list's window is known by its file: rows naming the same file share it.
+    int row = iCatalogueIndex;
+    if (gaWordLists && row >= 0 && row < gaWordLists->size())
+        if (const int first = CatalogueRowOfFile((*gaWordLists)[row].path); first >= 0)
+            row = first;
+    const QString tag = QString::number(row);
     if (QuilletChild *open = FindChild(QStringLiteral("frmWordList"), tag)) {
         BringForward(open);
         return open;

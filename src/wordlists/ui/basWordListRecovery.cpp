@@ -22,22 +22,28 @@ QString ListName(const clsWordListBackup::LeftBehind &left)
 
 } // namespace
 
+bool AskKeepEditedList(QWidget *parent, const QString &sTitle)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillet"),
+                    QStringLiteral("The word list %1 was being edited when Quillet stopped. Keep the edited "
+                                   "list, or return to the copy made when editing began?")
+                        .arg(sTitle),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("RecoverWordList"));
+    QPushButton *keep = box.addButton(QStringLiteral("&Keep the Edited List"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("&Return to the Copy"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == keep;
+}
+
 void OfferLeftEditBackups(QWidget *parent)
 {
     for (const clsWordListBackup::LeftBehind &left : clsWordListBackup::FindLeftBehind()) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Quillet"),
-                        QStringLiteral("The word list %1 was being edited when Quillet stopped. Keep the edited "
-                                       "list, or return to the copy made when editing began?")
-                            .arg(ListName(left)),
-                        QMessageBox::NoButton, parent);
-        box.setObjectName(QStringLiteral("RecoverWordList"));
-        QPushButton *keep = box.addButton(QStringLiteral("&Keep the Edited List"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("&Return to the Copy"), QMessageBox::RejectRole);
-        box.setDefaultButton(keep);
-        box.setEscapeButton(keep);
-        box.exec();
+        const bool keep = AskKeepEditedList(parent, ListName(left));
         QString error;
-        if (!clsWordListBackup::Recover(left, box.clickedButton() == keep, &error))
+        if (!clsWordListBackup::Recover(left, keep, &error))
             QMessageBox::warning(parent, QStringLiteral("Quillet"),
                                  QStringLiteral("The copy could not be put back: %1\nIt is offered again at the "
                                                 "next start.")

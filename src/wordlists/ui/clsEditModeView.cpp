@@ -2,8 +2,11 @@
 
 #include "app/basGlobals.h"
 #include "app/basIni.h"
+#include "prefs/basWordListCatalogue.h"
 #include "wordlists/WordListFont.h"
+#include "wordlists/WordListOwnCopy.h"
 #include "wordlists/clsWordListEditMode.h"
+#include "wordlists/ui/basWordListRecovery.h"
 #include "wordlists/ui/clsPhoneticEditor.h"
 #include "wordlists/ui/clsWordGrid.h"
 #include "wordlists/ui/clsWordGridDelegate.h"
@@ -24,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -40,6 +44,7 @@ WordListEditUi MessageBoxes(QWidget *parent)
     };
     ui.inform = [owner](const QString &m) { QMessageBox::information(owner, QStringLiteral("Quillet"), m); };
     ui.warn = [owner](const QString &m) { QMessageBox::warning(owner, QStringLiteral("Quillet"), m); };
+    ui.keepEditedList = [owner](const QString &sTitle) { return AskKeepEditedList(owner, sTitle); };
     return ui;
 }
 
@@ -60,8 +65,8 @@ clsEditModeView::clsEditModeView(frmWordList &form) : QObject(&form), w(form)
     // A cell's edit is stored as it is committed, however the editor closed.
     connect(w.ssGrid->Model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (On() && topLeft == bottomRight)
-                    StoreAfterEdit();
+                if (On() && topLeft == bottomRight && !w.mbLoading)
+                    QueueStore();
             });
     connect(w.ssGrid->Delegate, &clsWordGridDelegate::TwoLinesWanted, this, [this] {
         if (On())
@@ -84,11 +89,13 @@ void clsEditModeView::EditMode()
     }
     if (!w.Document())
         return;
-    m_core = std::make_unique<clsWordListEditMode>(*w.Document(), w.msFilePath, w.msTitle, MessageBoxes(&w));
-    if (!m_core->Enter()) {
-        m_core.reset();
-        return;
+    bool ask = true;
+    if (QString why; !WordListWritable(w.msFilePath, &why)) {
+        if (!EditOwnCopy(why))
+            return;
+        ask = false; // the user has just chosen to edit the copy
     }
+    m_core = std::make_unique<clsWordListEditMode>(*w.Document(), w.msFilePath, w.msTitle, MessageBoxes(&w));
     connect(m_core.get(), &clsWordListEditMode::DocumentReplaced, this, &clsEditModeView::ShowDocumentAgain);
     connect(m_core.get(), &clsWordListEditMode::TitleChanged, this, [this](const QString &t) {
         w.msTitle = t;
@@ -99,6 +106,10 @@ void clsEditModeView::EditMode()
         emit UndoStateChanged();
         emit w.Signals()->StateChanged();
     });
+    if (!m_core->Enter(ask)) {
+        m_core.reset();
+        return;
+    }
     w.PersistColumnWidths(true);
     w.mbEditMode = true;
     qApp->installEventFilter(this);
@@ -109,13 +120,38 @@ void clsEditModeView::EditMode()
     emit w.Signals()->StateChanged();
 }
 
-bool clsEditModeView::Leave()
+bool clsEditModeView::EditOwnCopy(const QString &sWhy)
+{
+    const QString copy = OwnCopyPath(w.msFilePath);
+    const QString title = w.msTitle + QStringLiteral(" (my copy)");
+    if (QMessageBox::question(&w, QStringLiteral("Quillet"),
+                              QStringLiteral("The word list \"%1\" cannot be changed where it is: %2.\n\n"
+                                             "Make a copy of it in your own folder (%3), add it to the word "
+                                             "lists as \"%4\" and edit the copy?")
+                                  .arg(w.msTitle, sWhy, copy, title),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    QString error;
+    if (!MakeOwnCopy(w.msFilePath, copy, title, &error)) {
+        QMessageBox::warning(&w, QStringLiteral("Quillet"), QStringLiteral("No copy could be made: %1").arg(error));
+        return false;
+    }
+    if (!AddWordListToCatalogue(title, copy))
+        QMessageBox::warning(&w, QStringLiteral("Quillet"),
+                             QStringLiteral("The copy \"%1\" was made, but the settings file could not record "
+                                            "it among the word lists: add it in Preferences to find it again.")
+                                 .arg(copy));
+    w.ShowList(copy, title);
+    return true;
+}
+
+bool clsEditModeView::Leave(bool bClosing)
 {
     if (!On())
         return true;
     CommitPendingEdits();
-    const QString shown = w.CurrentNode() ? w.ssGrid->Caption() : QString();
-    const auto result = m_core->Leave(shown, shown.isNull() ? std::nullopt : std::optional<WordTable>(GridRows()));
+    const int shown = ShownIndex();
+    const auto result = m_core->Leave(shown, shown < 0 ? std::nullopt : std::optional<WordTable>(GridRows()), bClosing);
     if (result == clsWordListEditMode::LeaveResult::Stayed)
         return false;
     w.PersistColumnWidths(true);
@@ -131,6 +167,11 @@ bool clsEditModeView::Leave()
     w.UpdateAfterLeavingEditMode();
     emit UndoStateChanged();
     return true;
+}
+
+int clsEditModeView::ShownIndex() const
+{
+    return w.CurrentNode() ? w.tvSections->indexOfTopLevelItem(w.CurrentNode()) : -1;
 }
 
 void clsEditModeView::SetEditing(bool bOn)
@@ -173,6 +214,16 @@ void clsEditModeView::FitEditColumns()
 
 void clsEditModeView::CommitPendingEdits()
 {
+    // Called from a command, not from inside an editor: a store still
+    // waiting is made now.
+    struct Flush {
+        clsEditModeView *v;
+        ~Flush()
+        {
+            if (std::exchange(v->m_storeQueued, false) && v->On())
+                v->StoreAfterEdit();
+        }
+    } flush{this};
     // An open cell or name editor hands its text over first (and a cell's is stored).
     for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.tvSections),
                                  static_cast<QAbstractItemView *>(w.ssGrid->View)}) {
@@ -200,14 +251,28 @@ bool clsEditModeView::StoreShownCategory()
 {
     if (!On() || !w.CurrentNode())
         return true;
+    m_storeQueued = false;
     CommitPendingEdits();
-    return m_core->StoreCategoryWords(w.ssGrid->Caption(), GridRows());
+    return m_core->StoreCategoryWordsAt(ShownIndex(), GridRows());
 }
 
 void clsEditModeView::StoreAfterEdit()
 {
     if (w.CurrentNode() && !w.mbLoading)
-        m_core->StoreCategoryWords(w.ssGrid->Caption(), GridRows());
+        m_core->StoreCategoryWordsAt(ShownIndex(), GridRows());
+}
+
+void clsEditModeView::QueueStore()
+{
+    // A cell's edit is committed from inside the view's editor handling; a
+    // message about a failed save must not open from there (its own event
+    // loop would run while the view is half way through closing the editor).
+    if (std::exchange(m_storeQueued, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(m_storeQueued, false) && On())
+            StoreAfterEdit();
+    });
 }
 
 // ---------------------------------------------------------------- showing the document again
@@ -234,14 +299,14 @@ void clsEditModeView::ShowDocumentAgain()
         m_settingText = false;
     }
     w.m_currentNode = nullptr;
-    int pick = names.indexOf(shown);
+    int pick = shownIndex < names.size() && names.value(shownIndex) == shown ? shownIndex : int(names.indexOf(shown));
     if (pick < 0)
         pick = std::min(shownIndex, int(names.size()) - 1);
     QTreeWidgetItem *node = pick >= 0 ? w.tvSections->topLevelItem(pick) : nullptr;
     if (node) {
         const QSignalBlocker block(w.tvSections);
         w.tvSections->setCurrentItem(node);
-        w.FillGrid(node->text(0));
+        w.FillGridAt(pick);
         w.ssGrid->SetCaption(node->text(0));
         w.m_currentNode = node;
         w.ssGrid->SetCurrentRow(std::min(row, w.ssGrid->Model->rowCount() - 1));
@@ -271,8 +336,14 @@ void clsEditModeView::TreeItemChanged(QTreeWidgetItem *item)
     const QString typed = item->text(0);
     const auto result = m_core->RenameCategory(index, typed);
     if (result == clsWordListEditMode::RenameResult::Renamed) {
+        const QString stored = w.Document()->CategoryNames().value(index); // without control characters
+        if (stored != typed) {
+            m_settingText = true;
+            item->setText(0, stored);
+            m_settingText = false;
+        }
         if (item == w.CurrentNode())
-            w.ssGrid->SetCaption(typed); // its words are stored under the new name
+            w.ssGrid->SetCaption(stored);
         return;
     }
     // Refused or failed: the node keeps its old name.
@@ -292,8 +363,7 @@ void clsEditModeView::AddNewCategory(int Index)
     QTreeWidgetItem *sel = w.tvSections->currentItem();
     const int selIndex = sel ? w.tvSections->indexOfTopLevelItem(sel) : -1;
     const int at = selIndex < 0 ? w.tvSections->topLevelItemCount() : (Index == 0 ? selIndex : selIndex + 1);
-    QTreeWidgetItem *next = w.tvSections->topLevelItem(at);
-    const std::optional<QString> name = m_core->AddNewCategory(next ? next->text(0) : QString());
+    const std::optional<QString> name = m_core->AddNewCategoryAt(at);
     if (!name)
         return;
     auto *node = new QTreeWidgetItem(QStringList{*name});
@@ -315,7 +385,7 @@ void clsEditModeView::DeleteCategory()
     // The words on show go in first, so an undo brings the category back as shown.
     if (sel == w.CurrentNode() && !StoreShownCategory())
         return;
-    if (!m_core->DeleteCategory(sel->text(0)))
+    if (!m_core->DeleteCategoryAt(w.tvSections->indexOfTopLevelItem(sel)))
         return;
     w.tvSections->setFocus();
     if (sel == w.CurrentNode())

@@ -26,8 +26,9 @@ public:
 
     bool On() const;
     void EditMode(); // enters or leaves
-    // Leaves edit mode; false when it stayed (a failed save, a failed restore).
-    bool Leave();
+    // Leaves edit mode; false when the user chose to stay after a failed
+    // save or restore. bClosing: the window goes, so it always leaves.
+    bool Leave(bool bClosing = false);
     void EditFonts();
     void EditTitle();
     void EditSoundPath();
@@ -68,6 +69,11 @@ private:
     void CommitPendingEdits();
     void TreeItemChanged(QTreeWidgetItem *item);
     void StoreAfterEdit();
+    void QueueStore();
+    int ShownIndex() const; // the category on show, by position
+    // A list that cannot be written: offers the user's own copy, and on Yes
+    // shows the copy in this window, ready for edit mode.
+    bool EditOwnCopy(const QString &sWhy);
     void SetRows(QVector<clsWordGridModel::GridRow> rows, int iCurrent);
 
     frmWordList &w;
@@ -75,4 +81,5 @@ private:
     QHash<QString, GridStyleSet> m_builtInStyles; // the fonts a column keeps when the list names none
     QString m_nodeText;                           // the category name as it was before an edit of it
     bool m_settingText = false;
+    bool m_storeQueued = false;
 };

@@ -272,9 +272,29 @@ void frmWordList::LoadWordList()
 void frmWordList::TakeSoundPath()
 {
     // The document resolves a relative sound folder against the list file's
-    // folder; an empty one stays the bare separator.
-    msSoundPath = !m_doc || m_doc->SoundPath().isEmpty() ? QStringLiteral("/") : m_doc->SoundFolder();
+    // folder; an empty one is that folder itself.
+    msSoundPath = m_doc && !m_doc->FileSpec().isEmpty()
+                      ? m_doc->SoundFolder()
+                      : WithTrailingSlash(QFileInfo(msFilePath).absolutePath());
     ssGrid->Model->SetSoundPath(msSoundPath);
+}
+
+QString frmWordList::FormTag() const
+{
+    // Known by its file: the catalogue's rows may have moved since it opened.
+    if (msFilePath.isEmpty())
+        return m_formTag;
+    const int row = CatalogueRowOfFile(msFilePath);
+    return row >= 0 ? QString::number(row) : QString();
+}
+
+void frmWordList::ShowList(const QString &sFilePath, const QString &sTitle)
+{
+    msFilePath = sFilePath;
+    msTitle = sTitle;
+    setWindowTitle(msTitle + QStringLiteral(" Word List"));
+    LoadWordList();
+    emit Signals()->StateChanged();
 }
 
 // ---------------------------------------------------------------- categories
@@ -291,7 +311,7 @@ void frmWordList::ShowCategory(QTreeWidgetItem *node)
             tvSections->setCurrentItem(m_currentNode);
             return;
         }
-        FillGrid(node->text(0));
+        FillGridAt(tvSections->indexOfTopLevelItem(node));
         ssGrid->SetCaption(node->text(0));
         AutoSizeColumns();
         AdjustRowHeight(); // also once widths are saved: two-line words keep both lines
@@ -309,9 +329,14 @@ void frmWordList::NodeClick(QTreeWidgetItem *node, bool bTestStep)
 
 void frmWordList::FillGrid(const QString &sCategoryName)
 {
+    FillGridAt(m_doc ? int(m_doc->CategoryNames().indexOf(sCategoryName)) : -1);
+}
+
+void frmWordList::FillGridAt(int iCategory)
+{
     if (m_player)
         m_player->SetCancel(true);
-    const std::optional<WordTable> words = m_doc ? m_doc->WordsInCategory(sCategoryName) : std::nullopt;
+    const std::optional<WordTable> words = m_doc ? m_doc->WordsInCategoryAt(iCategory) : std::nullopt;
     mbLoading = true;
     ssGrid->SetRedraw(false);
     QVector<clsWordGridModel::GridRow> rows;
@@ -656,7 +681,7 @@ void frmWordList::Activate()
 
 bool frmWordList::TestRunsHere() const
 {
-    return gbTestMode && gsTestForm == Name() && gsTestWordList == m_formTag;
+    return gbTestMode && gsTestForm == Name() && gsTestWordList == FormTag();
 }
 
 void frmWordList::UpdateFormForTest()
@@ -742,7 +767,7 @@ void frmWordList::Closing(bool bClosed)
     Deactivate();
     // Leaving asks about keeping the changes. Should it fail to save, the
     // backup stays and is offered back at the next start.
-    if (mbEditMode && !m_edit->Leave())
+    if (mbEditMode && !m_edit->Leave(true))
         mbEditMode = false;
     // The splitter and the widths go in one write: a failure is said once.
     QVector<IniEntry> entries{{QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),

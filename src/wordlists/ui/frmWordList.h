@@ -34,7 +34,8 @@ public:
     QString Name() const override { return QStringLiteral("frmWordList"); }
     QWidget *Widget() override { return this; }
     void Initialize(const QString &FormTag) override;
-    QString FormTag() const override { return m_formTag; }
+    // The list's first row in the catalogue now (empty when it has none).
+    QString FormTag() const override;
     void Play(int iButton) override;
     void PlaySlow() override;
     void ShowPitchPlot() override;
@@ -77,6 +78,9 @@ public:
     void LoadWordList();
     void ShowCategory(QTreeWidgetItem *node); // the tree's node click
     void FillGrid(const QString &sCategoryName);
+    void FillGridAt(int iCategory); // by position: two categories may share a name
+    // Shows another list file in this window (the user's own copy of a list).
+    void ShowList(const QString &sFilePath, const QString &sTitle);
     void ApplyWordListFonts();
     void AdjustRowHeight(std::optional<bool> bTwoLines = std::nullopt);
     void AutoSizeColumns(std::optional<int> iColumn = std::nullopt);

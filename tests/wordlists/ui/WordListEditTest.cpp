@@ -1,7 +1,7 @@
 // Edit mode in the word list window, driven through the frame's Edit menu:
 // what the frame and the grid show, the grid's and the tree's edit keys,
 // categories, the sound file button, undo and redo, and a failed save.
-#include "WordListWindowFixture.h"
+#include "WordListEditFixture.h"
 
 #include "support/DiskFull.h"
 #include "support/ModalDriver.h"
@@ -22,73 +22,6 @@
 
 
 namespace {
-
-class EditTest : public WordListWindowTest {
-protected:
-    void SetUp() override
-    {
-        WordListWindowTest::SetUp();
-        m_savedAccess = gbWriteAccess;
-        gbWriteAccess = true;
-        listFile = dir.path(QStringLiteral("lists/sample.xml"));
-    }
-    void TearDown() override
-    {
-        // Whatever a test left open is left without asking.
-        if (win && win->EditModeOn()) {
-            driver.Answer(QMessageBox::Yes);
-            win->EditMode();
-        }
-        WordListWindowTest::TearDown();
-        gbWriteAccess = m_savedAccess;
-    }
-    void Enter()
-    {
-        ASSERT_TRUE(Open());
-        driver.Answer(QMessageBox::Yes);
-        frame->mnuEditMode->trigger();
-        ASSERT_TRUE(win->EditModeOn());
-    }
-    void Leave(bool keep)
-    {
-        driver.Answer(keep ? QMessageBox::Yes : QMessageBox::No);
-        frame->mnuEditMode->trigger();
-    }
-    std::unique_ptr<clsXMLWordList> File() const
-    {
-        auto d = std::make_unique<clsXMLWordList>();
-        d->Load(listFile);
-        return d;
-    }
-    QStringList Tree() const
-    {
-        QStringList l;
-        for (int i = 0; i < win->tvSections->topLevelItemCount(); ++i)
-            l << win->tvSections->topLevelItem(i)->text(0);
-        return l;
-    }
-    QString Cell(int row, int col) const { return win->ssGrid->Model->Cell(row, col); }
-    void SetCurrent(int row, int col)
-    {
-        win->ssGrid->View->setCurrentIndex(win->ssGrid->Model->index(row, col));
-    }
-    QWidget *CellEditor() const { return win->ssGrid->View->indexWidget(win->ssGrid->View->currentIndex()); }
-    // Renames the selected category by typing into the tree's editor.
-    void TypeCategoryName(const QString &name)
-    {
-        QTest::keyClick(win->tvSections, Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(win->tvSections->indexWidget(win->tvSections->currentIndex()));
-        ASSERT_TRUE(ed) << "F2 starts editing the name";
-        ed->setText(name);
-        QTest::keyClick(ed, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    bool Enabled(const char *button) const { return frame->Button(QString::fromLatin1(button))->isEnabled(); }
-
-    ModalDriver driver;
-    QString listFile;
-    bool m_savedAccess = false;
-};
 
 TEST_F(EditTest, EnteringAndLeavingChangeTheFrameTheGridAndTheTree)
 {

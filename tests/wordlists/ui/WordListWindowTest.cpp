@@ -107,7 +107,7 @@ TEST_F(WordListWindowTest, PhoneticCellsGreyWhenSoundIsMissing)
         {"Sounds", dir.path("lists/Sounds/"), 3},          // relative: beside the list file
         {dir.path("lists/sounds"), dir.path("lists/sounds/"), 3}, // other letter case, no slash
         {dir.path("lists/NoSuchFolder"), dir.path("lists/NoSuchFolder/"), 0},
-        {"", "/", 0},
+        {"", dir.path("lists/"), 0}, // none: the list file's own folder
     };
     for (const Case &c : cases) {
         WriteList(MakeWordList(c.soundPath, StandardCategories()));

@@ -1,0 +1,20 @@
+#pragma once
+// A word list that cannot be written where it is (the shipped lists of an
+// installed program, a read-only folder or file) is edited as the user's own
+// copy in the user's data folder.
+#include <QString>
+
+// Whether a save could replace the list file: the file can be opened for
+// writing and its folder takes a new file (a save writes beside the file and
+// renames). Tries both for real, as permission bits say nothing for root or
+// on a read-only mount. *psWhy says what failed.
+bool WordListWritable(const QString &sListFile, QString *psWhy = nullptr);
+
+// A free name for the copy in the user's data folder: the list's own file
+// name, else with " 2", " 3", ... before the extension.
+QString OwnCopyPath(const QString &sListFile);
+
+// Writes the copy with the new title. Its sound folder is the original's
+// (as a full path), so the words still play. False with *psError on failure.
+bool MakeOwnCopy(const QString &sListFile, const QString &sCopyFile, const QString &sTitle,
+                 QString *psError = nullptr);
