@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -446,3 +448,35 @@ TEST_F(PreferencesTest, FileMenuOpensIt)
 }
 
 } // namespace
+
+// Six word lists are all in sight at once, and a title cut short by its
+// column shows whole when the pointer rests on it.
+TEST_F(PreferencesTest, TheListShowsSixRowsAndCutTitlesWhole)
+{
+    const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
+    QByteArray ini = "[WordListPaths]\n" + longTitle.toUtf8() + "=lists/vowels.xml\n";
+    for (int i = 2; i <= 6; ++i)
+        ini += "List " + QByteArray::number(i) + "=lists/tones.xml\n";
+    Start(ini);
+    Open();
+    QTreeView *v = dlg->lvWLLocations;
+    ASSERT_EQ(dlg->Model->rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const QRect r = v->visualRect(dlg->Model->index(row, 0));
+        EXPECT_TRUE(v->viewport()->rect().contains(r)) << "row " << row << " is out of sight";
+    }
+    // Nothing below the list runs off the dialog.
+    for (QWidget *w : {static_cast<QWidget *>(dlg->txtONDSLoc), static_cast<QWidget *>(dlg->cmdOKCancel[0])})
+        EXPECT_LE(w->mapTo(dlg.get(), QPoint(0, w->height())).y(), dlg->height()) << w->objectName().toStdString();
+
+    const QModelIndex cut = dlg->Model->index(0, 0);
+    ASSERT_GT(v->fontMetrics().horizontalAdvance(longTitle), v->visualRect(cut).width()) << "the title fits: no test";
+    const QPoint at = v->visualRect(cut).center();
+    QHelpEvent tip(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(v->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), longTitle);
+    const QPoint shortAt = v->visualRect(dlg->Model->index(1, 0)).center();
+    QHelpEvent noTip(QEvent::ToolTip, shortAt, v->viewport()->mapToGlobal(shortAt));
+    QApplication::sendEvent(v->viewport(), &noTip);
+    EXPECT_NE(QToolTip::text(), QStringLiteral("List 2")) << "a title shown whole needs no tooltip";
+}
