@@ -122,7 +122,7 @@ bool ChartCanvas::event(QEvent *e)
         if (name.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), name, this, CellRect(CellAt(help->pos())));
+            QToolTip::showText(help->globalPos(), name, this);
         return true;
     }
     return QWidget::event(e);

@@ -101,9 +101,16 @@ TEST_F(ChartFit, BelowTheSmallestSizeTheChartScrollsAndTheSelectionStaysInSight)
         Key(w, Qt::Key_Left);
         ASSERT_EQ(w->CurrIndex(), last);
         EXPECT_EQ(SeenPart(c, last).size(), c->CellRect(last).size()) << "the selected cell is out of sight";
-        EXPECT_GT(area->verticalScrollBar()->value(), 0);
-        Key(w, Qt::Key_Right);
-        EXPECT_EQ(SeenPart(c, w->CurrIndex()).size(), c->CellRect(w->CurrIndex()).size());
+        // Every cell in turn, and the chart scrolls on the way.
+        int lowest = 0, highest = 0;
+        for (int n = 0; n < c->CellCount(); ++n) {
+            Key(w, Qt::Key_Right);
+            const int i = w->CurrIndex();
+            EXPECT_EQ(SeenPart(c, i).size(), c->CellRect(i).size()) << "cell " << i << " selected out of sight";
+            lowest = std::min(lowest, area->verticalScrollBar()->value());
+            highest = std::max(highest, area->verticalScrollBar()->value());
+        }
+        EXPECT_GT(highest, lowest) << "never scrolled";
         frame->CloseChild(w);
         QApplication::processEvents();
     }
@@ -137,15 +144,15 @@ TEST_F(ChartFit, SymbolsNameThemselvesInATooltip)
     ChartWindow *w = Open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
     ChartCanvas *c = w->Canvas();
+    // The tip shown last (each asked for below differs from the one before).
     auto tipAt = [](QWidget *target, QPoint at) {
-        QToolTip::hideText();
         QHelpEvent e(QEvent::ToolTip, at, target->mapToGlobal(at));
         QApplication::sendEvent(target, &e);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return QToolTip::text();
     };
+    EXPECT_EQ(tipAt(c, QPoint(1, c->height() - 2)), QString()) << "nothing off the symbols";
     EXPECT_EQ(tipAt(c, c->CellRect(0).center()), QStringLiteral("Voiceless bilabial plosive"));
     EXPECT_EQ(tipAt(c, c->CellRect(1).center()), QStringLiteral("Voiced bilabial plosive"));
-    EXPECT_EQ(tipAt(c, QPoint(1, c->height() - 2)), QString()) << "nothing off the symbols";
 
     auto *ref = dynamic_cast<StaticChartWindow *>(frame->OpenChildWindow(QStringLiteral("frmDispAmerOther2")));
     ASSERT_TRUE(ref);

@@ -454,7 +454,9 @@ TEST_F(PreferencesTest, FileMenuOpensIt)
 TEST_F(PreferencesTest, TheListShowsSixRowsAndCutTitlesWhole)
 {
     const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
-    QByteArray ini = "[WordListPaths]\n" + longTitle.toUtf8() + "=lists/vowels.xml\n";
+    // A list's title in the dialog is the one its file gives.
+    dir.write(QStringLiteral("lists/long.xml"), ListXml(longTitle.toUtf8().constData()));
+    QByteArray ini = "[WordListPaths]\n" + longTitle.toUtf8() + "=lists/long.xml\n";
     for (int i = 2; i <= 6; ++i)
         ini += "List " + QByteArray::number(i) + "=lists/tones.xml\n";
     Start(ini);
@@ -469,14 +471,18 @@ TEST_F(PreferencesTest, TheListShowsSixRowsAndCutTitlesWhole)
     for (QWidget *w : {static_cast<QWidget *>(dlg->txtONDSLoc), static_cast<QWidget *>(dlg->cmdOKCancel[0])})
         EXPECT_LE(w->mapTo(dlg.get(), QPoint(0, w->height())).y(), dlg->height()) << w->objectName().toStdString();
 
-    const QModelIndex cut = dlg->Model->index(0, 0);
+    QModelIndex cut;
+    for (int row = 0; row < 6; ++row)
+        if (dlg->Model->index(row, 0).data().toString() == longTitle)
+            cut = dlg->Model->index(row, 0);
+    ASSERT_TRUE(cut.isValid()) << "the long title is not listed: " << Titles().join(QLatin1Char('|')).toStdString();
     ASSERT_GT(v->fontMetrics().horizontalAdvance(longTitle), v->visualRect(cut).width()) << "the title fits: no test";
     const QPoint at = v->visualRect(cut).center();
     QHelpEvent tip(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
     QApplication::sendEvent(v->viewport(), &tip);
     EXPECT_EQ(QToolTip::text(), longTitle);
-    const QPoint shortAt = v->visualRect(dlg->Model->index(1, 0)).center();
+    const QPoint shortAt = v->visualRect(dlg->Model->index(cut.row() == 0 ? 1 : 0, 0)).center();
     QHelpEvent noTip(QEvent::ToolTip, shortAt, v->viewport()->mapToGlobal(shortAt));
     QApplication::sendEvent(v->viewport(), &noTip);
-    EXPECT_NE(QToolTip::text(), QStringLiteral("List 2")) << "a title shown whole needs no tooltip";
+    EXPECT_NE(QToolTip::text(), QStringLiteral("Tones")) << "a title shown whole needs no tooltip";
 }

@@ -8,6 +8,7 @@
 #include "wordlists/clsWordRecorder.h"
 #include "wordlists/ui/frmRecordWord.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
