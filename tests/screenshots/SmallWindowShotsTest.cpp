@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
