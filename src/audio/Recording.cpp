@@ -62,15 +62,22 @@ void Recording::RecordSound(bool bStart)
     if (m_learnerRecording)
         return;
     // No recording is under way: the buttons come back, the template's copy
-    // goes (it must not pass for the learner's sound), and the reason shows.
+    // goes (it must not pass for the learner's sound), and the reason shows
+    // in the learner's words (the driver's own text names its files and
+    // devices, which says nothing to someone without a microphone).
     const QString why = dev->RecordError();
+    if (!why.isEmpty())
+        qInfo("Recording could not start: %s", qPrintable(why));
     dev->Command(QStringLiteral("Close"));
     dev->Tag.clear();
     QFile::remove(rec);
     m_ui.SetButtonDown(kRecord, false);
     SetButtons(QString(), m_locksMenus);
     UpdateActiveChild();
-    ShowStatusText(QStringLiteral("Recording could not start: %1").arg(why));
+    ShowStatusText(why.startsWith(QLatin1String("no sound system"))
+                       ? QStringLiteral("Recording needs a working sound system, and none could be opened.")
+                       : QStringLiteral("No microphone could be opened: check that one is plugged in and "
+                                        "not in use by another program, then press Record again."));
 }
 
 void Recording::StopRecording()

@@ -234,11 +234,17 @@ void frmMenu::lnkChart_Click(int Index)
     mdiQuilletCharts *f = mdiQuilletCharts::Instance();
     if (!f || Index < 0 || Index > 14)
         return;
+    // The focus comes back to this link when the window it opens closes.
+    m_lastLink = lnkChart[Index];
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (Index == 11 || Index == 12) {
         QApplication::restoreOverrideCursor();
         QMenu *popup = Index == 11 ? f->mnuBrenlowCons : f->mnuBrenlowVows;
-        popup->exec(QCursor::pos());
+        // At the pointer when the link was clicked; under the link when it
+        // was taken from the keyboard and the pointer is elsewhere.
+        HyperLinkLabel *link = lnkChart[Index];
+        const bool pointerOnLink = link->rect().contains(link->mapFromGlobal(QCursor::pos()));
+        popup->exec(pointerOnLink ? QCursor::pos() : link->mapToGlobal(QPoint(0, link->height())));
         return;
     }
     if (Index >= 4 && Index <= 8)
@@ -246,6 +252,12 @@ void frmMenu::lnkChart_Click(int Index)
     else
         f->OpenChildWindow(QString::fromLatin1(kLinks[Index].window));
     QApplication::restoreOverrideCursor();
+}
+
+void frmMenu::Activate()
+{
+    if (m_lastLink && m_lastLink->isVisible() && m_lastLink->isEnabled())
+        m_lastLink->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMenu::lnkUpDown_Click(int Index)

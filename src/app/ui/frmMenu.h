@@ -4,6 +4,7 @@
 #include "app/QuilletChild.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class HyperLinkLabel;
@@ -19,6 +20,8 @@ public:
     // No toolbar and no status bar over the main menu.
     Kind WindowKind() const override { return Kind::MainMenu; }
     bool ShowsStatusBar() const override { return false; }
+    // The focus goes back to the link last taken.
+    void Activate() override;
 
     void SetupWordListOptions();
     void lnkChart_Click(int Index);
@@ -38,6 +41,7 @@ private:
     QList<HyperLinkLabel *> ReadingOrder() const;
     void StepFocus(HyperLinkLabel *from, int iStep);
     void FitWordListLink(HyperLinkLabel *link, const QString &sTitle);
+    QPointer<HyperLinkLabel> m_lastLink;
     QPixmap m_imgBkg;
     QPixmap m_icons[4];
 };

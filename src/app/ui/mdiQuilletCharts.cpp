@@ -252,7 +252,11 @@ QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
 {
     QWidget *w = child->Widget();
     // Every child fills the workspace without border, caption or system buttons.
-    QMdiSubWindow *sub = m_mdi->addSubWindow(w, Qt::FramelessWindowHint);
+    // The child is known before the workspace takes it: an active frame
+    // activates the new sub-window inside addSubWindow, and that activation
+    // must already find the child to show its toolbar and menus.
+    auto *sub = new QMdiSubWindow(nullptr, Qt::FramelessWindowHint);
+    sub->setWidget(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon());
     sub->setSystemMenu(nullptr);
@@ -260,6 +264,7 @@ QMdiSubWindow *mdiQuilletCharts::AddChild(QuilletChild *child)
     // The child's widget goes first; its entry goes with it.
     connect(w, &QObject::destroyed, this, [this, sub] { m_childOf.remove(sub); });
     ConnectChild(child);
+    m_mdi->addSubWindow(sub, Qt::FramelessWindowHint);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
@@ -367,6 +372,7 @@ void mdiQuilletCharts::ApplyMenus(QuilletChild *c)
     for (QAction *a : mnuPlayback)
         a->setVisible(menus.testFlag(QuilletChild::Menu::Playback));
     mnuEditAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));
+    ApplyRecordingMenu();
 
     const bool editMode = c && c->EditModeOn();
     m_indicatorAction->setVisible(editMode);
@@ -465,16 +471,16 @@ void mdiQuilletCharts::OnSubWindowActivated(QMdiSubWindow *w)
         }
         return;
     }
+    if (!w->isMaximized())
+        w->showMaximized();
     if (w == m_lastActive)
         return;
+    QuilletChild *c = ChildOf(w);
+    if (!c)
+        return; // not one of ours yet: its own activation comes once it is
     if (QuilletChild *old = ChildOf(m_lastActive))
         old->Deactivate();
     m_lastActive = w;
-    if (!w->isMaximized())
-        w->showMaximized();
-    QuilletChild *c = ChildOf(w);
-    if (!c)
-        return;
     SetStatusText(QString());
     if (c->MenusAfterActivation()) {
         // The menus come up once the window has done its own activation.

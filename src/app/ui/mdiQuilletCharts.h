@@ -110,6 +110,7 @@ public:
     QAction *mnuWindowAction = nullptr;
     QAction *mnuHelpAction = nullptr;
     QAction *mnuPlayback[3] = {};
+    QAction *mnuRecord[4] = {}; // Record, Play Recording, Compare (the toolbar's buttons), separator
     QMenu *mnuExportBitmapMenu = nullptr;
     QAction *mnuExportBitmap = nullptr;
     QAction *mnuBkgrdColor[2] = {};
@@ -164,6 +165,7 @@ private:
     void InstallTests(); // the listening tests' handlers
     QuilletChild *ChildOf(QMdiSubWindow *w) const;
     void ApplyMenus(QuilletChild *c);
+    void ApplyRecordingMenu(); // the recording entries follow their toolbar buttons
     void BuildToolbar();
     void BuildMenus();
     void OnSubWindowActivated(QMdiSubWindow *w);

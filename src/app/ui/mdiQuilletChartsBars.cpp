@@ -177,6 +177,40 @@ void mdiQuilletCharts::BuildMenus()
     for (QAction *a : mnuPlayback)
         a->setVisible(false);
 
+    // The toolbar cannot be reached with Tab: its recording buttons are here
+    // too, with keys. Each stands for its button (shown, enabled and down as
+    // it is), so a second press stops what the first started.
+    const struct {
+        const char *key;
+        const char *caption;
+        Qt::Key shortcut;
+    } recordItems[] = {
+        {"Record", "&Record Yourself", Qt::Key_F6},
+        {"PlayRec", "Play Your Recordin&g", Qt::Key_F7},
+        {"PlayRecSpeaker", "Co&mpare with the Sample", Qt::Key_F8},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QString::fromLatin1(recordItems[i].key);
+        QAction *item = mnuFile->addAction(QString::fromLatin1(recordItems[i].caption));
+        item->setObjectName(QStringLiteral("mnu") + key);
+        item->setShortcut(QKeySequence(recordItems[i].shortcut));
+        item->setCheckable(true);
+        // Also on the frame itself: the keys still stop a playback while it
+        // locks the File menu.
+        addAction(item);
+        QAction *button = Button(key);
+        connect(item, &QAction::triggered, this, [this, button] {
+            if (button->isEnabled() && !TBar->isHidden() && button->isVisible())
+                button->trigger();
+            ApplyRecordingMenu();
+        });
+        connect(button, &QAction::changed, this, &mdiQuilletCharts::ApplyRecordingMenu);
+        connect(button, &QAction::toggled, this, &mdiQuilletCharts::ApplyRecordingMenu);
+        mnuRecord[i] = item;
+    }
+    mnuRecord[3] = mnuFile->addSeparator();
+    ApplyRecordingMenu();
+
     mnuExportBitmapMenu = new QMenu(QStringLiteral("&Export as Bitmap to Clipboard"), mnuFile);
     mnuBkgrdColor[0] = mnuExportBitmapMenu->addAction(QStringLiteral("&White Background"));
     mnuBkgrdColor[1] = mnuExportBitmapMenu->addAction(QStringLiteral("&Colored Background"));
@@ -311,6 +345,22 @@ void mdiQuilletCharts::BuildMenus()
             QApplication::restoreOverrideCursor();
         });
     }
+}
+
+void mdiQuilletCharts::ApplyRecordingMenu()
+{
+    if (!mnuRecord[3])
+        return; // still being built
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        QAction *button = Button(QString::fromLatin1(i == 0 ? "Record" : i == 1 ? "PlayRec" : "PlayRecSpeaker"));
+        const bool shown = !TBar->isHidden() && button->isVisible();
+        mnuRecord[i]->setVisible(shown);
+        mnuRecord[i]->setEnabled(shown && button->isEnabled());
+        mnuRecord[i]->setChecked(button->isChecked());
+        any = any || shown;
+    }
+    mnuRecord[3]->setVisible(any);
 }
 
 bool mdiQuilletCharts::InSet(const QString &sKeys, const QString &sKey)

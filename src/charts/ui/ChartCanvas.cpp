@@ -2,11 +2,15 @@
 
 #include "app/basGlobals.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QRegion>
+#include <QScrollArea>
 
 #include <algorithm>
+#include <cmath>
 
 ChartCanvas::ChartCanvas(QWidget *parent) : QWidget(parent)
 {
@@ -29,12 +33,19 @@ QSize ChartCanvas::sizeHint() const
     return QSize(TwipsToPixelsX(m_model.DesignWidth()), TwipsToPixelsY(m_model.DesignHeight()));
 }
 
+QSize ChartCanvas::minimumSizeHint() const
+{
+    const QSize design = sizeHint();
+    return QSize(int(std::ceil(design.width() * SmallestFactor)), int(std::ceil(design.height() * SmallestFactor)));
+}
+
 ChartMapping ChartCanvas::Mapping() const
 {
     const QSize design = sizeHint();
     double factor = 1.0;
     if (!design.isEmpty())
-        factor = std::max(1.0, std::min(double(width()) / design.width(), double(height()) / design.height()));
+        factor = std::max(SmallestFactor,
+                          std::min(double(width()) / design.width(), double(height()) / design.height()));
     // Centred across: a maximised window is mostly wider than the chart's
     // proportions, and a chart hugging the left edge leaves a lopsided gap.
     // Kept at the top, under the toolbar where the eye starts, rather than
@@ -69,6 +80,52 @@ int ChartCanvas::CellAt(const QPoint &pt) const
 {
     // The pixel's centre, so that a pixel belongs to the cell it is drawn in.
     return m_model.CellAt(Mapping().ToTwips(QPointF(pt) + QPointF(0.5, 0.5)));
+}
+
+QWidget *ChartCanvas::InScrollArea()
+{
+    auto *area = new QScrollArea(parentWidget());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // The window keeps the keys: the arrows select cells, not scroll.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidget(this);
+    return area;
+}
+
+void ChartCanvas::ScrollToCell(int i)
+{
+    QWidget *viewport = parentWidget();
+    auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
+    if (!area || i < 0 || i >= CellCount())
+        return;
+    const QRect r = CellRect(i);
+    const int margin = r.height();
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + margin, r.height() / 2 + margin);
+}
+
+QString ChartCanvas::SymbolNameAt(const QPoint &pt) const
+{
+    const int cell = CellAt(pt);
+    if (cell < 0)
+        return QString();
+    // The tag reads "name;example".
+    const QString &tag = m_model.Cells()[cell].Tag;
+    return tag.left(tag.indexOf(QLatin1Char(';'))).trimmed();
+}
+
+bool ChartCanvas::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QString name = SymbolNameAt(help->pos());
+        if (name.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), name, this);
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void ChartCanvas::paintEvent(QPaintEvent *)

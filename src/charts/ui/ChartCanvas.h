@@ -1,13 +1,15 @@
 #pragma once
 // A chart on screen: shows a ChartModel drawn by ChartPainter, as large as
-// the widget allows without changing the chart's proportions (never smaller
-// than its design size), and turns mouse input into cell presses, clicks,
-// double clicks and hovering.
+// the widget allows without changing the chart's proportions, down to the
+// smallest size that can still be read (below that its window scrolls), and
+// turns mouse input into cell presses, clicks, double clicks and hovering.
+// Resting the pointer on a symbol shows its name.
 #include <QList>
 #include <QWidget>
 
 #include "charts/ChartModel.h"
 #include "charts/ChartPainter.h"
+
 
 class ChartCanvas : public QWidget {
     Q_OBJECT
@@ -39,10 +41,22 @@ public:
     QRect ChartRect() const;
     // The enabled, visible cell under the point (topmost), or -1.
     int CellAt(const QPoint &pt) const;
-    // How the chart is placed now: the design size times a factor of at least 1.
+    // How the chart is placed now: the design size times the factor that
+    // fits the widget, at least SmallestFactor.
     ChartMapping Mapping() const;
+    // The smallest scale the chart is drawn at: the symbols stay about 10 pt
+    // and the headings legible. A smaller window scrolls.
+    static constexpr double SmallestFactor = 0.7;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // A frameless scroll area holding the canvas, to put in the window's
+    // layout: the canvas fills it and scroll bars show below the smallest size.
+    QWidget *InScrollArea();
+    // Scrolls the cell into sight when the canvas is in a scroll area.
+    void ScrollToCell(int i);
+    // The name of the symbol under the point, or "" (the cell's tooltip).
+    QString SymbolNameAt(const QPoint &pt) const;
 
 signals:
     void CellPressed(int iIndex, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -51,6 +65,7 @@ signals:
     void MouseOverCell(int iIndex); // -1 over the background
 
 protected:
+    bool event(QEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;

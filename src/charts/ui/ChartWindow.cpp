@@ -34,7 +34,7 @@ ChartWindow::ChartWindow(Setup setup, QWidget *parent) : QWidget(parent), m_setu
     m_canvas = new ChartCanvas(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_canvas);
+    layout->addWidget(m_canvas->InScrollArea());
 
     // The descriptions are built in, so each is read once per run.
     static QHash<QString, ChartDescription> descriptions;
@@ -312,8 +312,15 @@ void ChartWindow::keyPressEvent(QKeyEvent *e)
             else if (key == Qt::Key_Up || key == Qt::Key_Left)
                 candidate = Step(-1);
         }
-        if (candidate >= 0 && candidate < m_canvas->CellCount() && m_canvas->Cells()[candidate].Enabled)
+        if (candidate >= 0 && candidate < m_canvas->CellCount() && m_canvas->Cells()[candidate].Enabled) {
+            const bool moved = candidate != m_iCurrIndex;
             SelectCell(candidate, 1);
+            if (moved) {
+                // What the pointer would show, and in sight when the window scrolls.
+                MouseOverCell(candidate);
+                m_canvas->ScrollToCell(candidate);
+            }
+        }
     }();
 
     // Key press: Escape stops a running test, otherwise closes the window.

@@ -3,7 +3,12 @@
 #include "app/WindowRegistry.h"
 #include "app/basGlobals.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -76,7 +81,7 @@ StaticChartWindow::StaticChartWindow(Setup setup, QWidget *parent) : QWidget(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tabs);
-    layout->addWidget(m_canvas, 1);
+    layout->addWidget(m_canvas->InScrollArea(), 1);
     connect(m_tabs, &QTabBar::currentChanged, this, &StaticChartWindow::ShowPage);
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this] { emit Signals()->StatusTextChanged(QString()); });
 }
@@ -117,18 +122,44 @@ bool StaticChartWindow::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_canvas && e->type() == QEvent::MouseMove)
         emit Signals()->StatusTextChanged(TipAt(static_cast<QMouseEvent *>(e)->position().toPoint()));
+    if (o == m_canvas && e->type() == QEvent::ToolTip) {
+        // The symbol's description beside it, as the status bar has it.
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QString tip = TipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, m_canvas);
+        return true;
+    }
     return QWidget::eventFilter(o, e);
 }
 
 void StaticChartWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!m_setup.SnapSize)
+    if (!m_setup.SnapSize || m_snapPending)
         return;
+    // Once the events of this resize have run: a sub-window being maximised
+    // (Ctrl+Tab, the Window menu) passes through "normal" on its way, and a
+    // snap then would leave it small once it gets there.
+    m_snapPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_snapPending = false;
+        SnapSize();
+    });
+}
+
+void StaticChartWindow::SnapSize()
+{
     // The state is the sub-window's when the window sits in the frame.
     QWidget *outer = parentWidget() ? parentWidget() : this;
     if (outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
+    // The frame's active window is always shown maximised.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(outer))
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            return;
     const int maxW = TwipsToPixelsX(kMaxWidthTwips) + (outer->width() - width());
     const int maxH = TwipsToPixelsY(kMaxHeightTwips) + (outer->height() - height());
     if (outer->width() > maxW || outer->height() > maxH)

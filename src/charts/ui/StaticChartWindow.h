@@ -48,9 +48,11 @@ protected:
 
 private:
     void ShowPage(int iTab);
+    void SnapSize();
 
     Setup m_setup;
     ChartCanvas *m_canvas = nullptr;
     QTabBar *m_tabs = nullptr;
     QStringList m_pages; // tab frame families, in tab order
+    bool m_snapPending = false;
 };

@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 #include "app/QuilletChild.h"
@@ -173,7 +175,7 @@ void frmTestSetup::LoadWordLists(QuilletChild *active)
             b->setEnabled(false);
             continue;
         }
-        b->setText(b->text() + QLatin1Char(' ') + e.title);
+        SetListOption(b, i, e.title);
         b->setEnabled(!e.path.isEmpty() && FileExists(e.FullPath()) && WordListIsTestable(e.FullPath()));
         if (b->isEnabled()) {
             anyEnabled = true;
@@ -194,6 +196,23 @@ void frmTestSetup::LoadWordLists(QuilletChild *active)
                 break;
             }
     }
+}
+
+void frmTestSetup::SetListOption(QRadioButton *b, int i, const QString &sTitle)
+{
+    // A title longer than the option is cut at a whole letter with an
+    // ellipsis, and the option's tooltip holds it whole.
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int indicator = b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b)
+        + b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    const QString number = QStringLiteral("%1 ").arg(i + 1);
+    const QFontMetrics fm = b->fontMetrics();
+    const int room = b->width() - indicator - fm.horizontalAdvance(number) - fm.averageCharWidth();
+    QString shown = fm.elidedText(sTitle, Qt::ElideRight, std::max(room, 0));
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    b->setText(QLatin1Char('&') + number + shown);
+    b->setToolTip(shown == sTitle ? QString() : sTitle);
 }
 
 bool frmTestSetup::WordListTabShown() const { return SSTab1->isTabVisible(1); }

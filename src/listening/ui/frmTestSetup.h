@@ -36,6 +36,7 @@ private:
     void Build();
     void Load(QuilletChild *active);
     void LoadWordLists(QuilletChild *active);
+    void SetListOption(QRadioButton *b, int i, const QString &sTitle);
     void Option3_Click();
     void cmdStart_Click();
 

@@ -12,13 +12,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace {
@@ -62,6 +65,33 @@ QString RunFileDialog(QWidget *parent, const QString &sFolder, const QString &sT
         return QString();
     return dlg.selectedFiles().constFirst();
 }
+
+// Shows the whole text of a cell of the view whose text is cut short.
+class ElidedCellTips : public QObject {
+public:
+    explicit ElidedCellTips(QAbstractItemView *view) : QObject(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::ToolTip)
+            return false;
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QModelIndex index = m_view->indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = m_view->visualRect(index);
+        // The cell's text margins, as the style draws them.
+        const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
+        if (!text.isEmpty() && m_view->fontMetrics().horizontalAdvance(text) + margin > cell.width())
+            QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
 
 } // namespace
 
@@ -191,7 +221,28 @@ frmPreferences::frmPreferences(QWidget *parent) : QDialog(parent)
     ChooseProgram = [this](const QString &folder, const QString &title) {
         return RunFileDialog(this, folder, title, QStringLiteral("Programs (*)"), true);
     };
+    ShowEnoughListRows(lists, other);
     Form_Load();
+}
+
+void frmPreferences::ShowEnoughListRows(QGroupBox *lists, QGroupBox *below)
+{
+    // Six rows of the list in sight (the design's box showed three in
+    // today's fonts); what lies below moves down and the dialog grows.
+    // A title or path cut short shows whole as a tooltip.
+    lvWLLocations->viewport()->installEventFilter(new ElidedCellTips(lvWLLocations));
+    constexpr int kRows = 6;
+    const int row = lvWLLocations->fontMetrics().height() + 6;
+    const int wanted = lvWLLocations->header()->sizeHint().height() + kRows * row + 2 * lvWLLocations->frameWidth();
+    const int grow = wanted - lvWLLocations->height();
+    if (grow <= 0)
+        return;
+    lvWLLocations->resize(lvWLLocations->width(), wanted);
+    lists->resize(lists->width(), lists->height() + grow);
+    below->move(below->x(), below->y() + grow);
+    for (QPushButton *b : cmdOKCancel)
+        b->move(b->x(), b->y() + grow);
+    setFixedSize(width(), height() + grow);
 }
 
 QGroupBox *frmPreferences::Group(const char *sCaption, int x, int y, int w, int h)

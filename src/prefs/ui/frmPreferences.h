@@ -61,6 +61,7 @@ protected:
 private:
     void Form_Load();
     QGroupBox *Group(const char *sCaption, int x, int y, int w, int h);
+    void ShowEnoughListRows(QGroupBox *lists, QGroupBox *below);
     QLineEdit *NumberBox(QWidget *parent, const char *sLabel, const char *sUnit, int y, clsUpDown *spinner);
     void ValidateNumericEntry(QLineEdit *box, bool bWholeOnly);
     void EnableListButtons();

@@ -4,10 +4,14 @@
 #include "wordlists/ui/clsWordGridDelegate.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
@@ -23,7 +27,8 @@ clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
     CaptionBar->setFrameShadow(QFrame::Raised);
     CaptionBar->setAutoFillBackground(true);
     CaptionBar->setBackgroundRole(QPalette::Button);
-    CaptionBar->setFixedHeight(18);
+    // Tall enough for the caption's letters, descenders included.
+    CaptionBar->setFixedHeight(std::max(18, CaptionBar->fontMetrics().height() + 4));
     layout->addWidget(CaptionBar);
 
     Model = new clsWordGridModel(this);
@@ -48,6 +53,7 @@ clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setHighlightSections(false);
     h->setStretchLastSection(false);
+    h->viewport()->installEventFilter(this);
     layout->addWidget(View);
 
     Model->SetGridFont(View->font());
@@ -64,9 +70,49 @@ clsWordGrid::clsWordGrid(QWidget *parent) : QWidget(parent)
     });
 }
 
-QString clsWordGrid::Caption() const { return CaptionBar->text(); }
+QString clsWordGrid::Caption() const { return m_caption; }
 
-void clsWordGrid::SetCaption(const QString &sCaption) { CaptionBar->setText(sCaption); }
+void clsWordGrid::SetCaption(const QString &sCaption)
+{
+    m_caption = sCaption;
+    FitCaption();
+}
+
+void clsWordGrid::FitCaption()
+{
+    // A caption wider than the bar is cut at a whole letter with an
+    // ellipsis; the tooltip holds it whole.
+    const int room = CaptionBar->contentsRect().width() - 2 * CaptionBar->fontMetrics().averageCharWidth();
+    const QString shown = CaptionBar->fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(room, 0));
+    CaptionBar->setText(shown);
+    CaptionBar->setToolTip(shown == m_caption ? QString() : m_caption);
+}
+
+void clsWordGrid::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    FitCaption();
+}
+
+bool clsWordGrid::eventFilter(QObject *o, QEvent *e)
+{
+    // A column title cut short by its width shows whole as a tooltip.
+    QHeaderView *h = View->horizontalHeader();
+    if (o == h->viewport() && e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const int col = h->logicalIndexAt(help->pos());
+        const QString title = col >= 0 ? Model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        QStyleOptionHeader opt;
+        opt.initFrom(h);
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
+        if (!title.isEmpty() && h->fontMetrics().horizontalAdvance(title) + 2 * margin > h->sectionSize(col))
+            QToolTip::showText(help->globalPos(), title, h);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
 
 void clsWordGrid::SetColumnWidth(int iCol, double dTwips)
 {

@@ -54,7 +54,12 @@ public:
 signals:
     void ColumnResized(int iCol);
 
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
+    void FitCaption();
     void SelectorPressed(int iRow);
     void SelectorEntered(int iRow);
     bool MaySelect();
@@ -64,4 +69,5 @@ private:
     int m_anchor = -1;
     bool m_multi = true;
     bool m_applyingWidth = false;
+    QString m_caption; // whole; the bar may show it cut
 };

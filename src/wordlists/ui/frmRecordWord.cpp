@@ -5,6 +5,7 @@
 #include "wordlists/clsWordRecorder.h"
 #include "wordlists/clsWordSoundMaker.h"
 
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,28 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <sndfile.h>
+
+namespace {
+
+QString TimeText(qint64 iMs)
+{
+    return QStringLiteral("%1 of %2 s").arg(iMs / 1000.0, 0, 'f', 1).arg(clsWordRecorder::LimitMs / 1000);
+}
+
+// The length of the wave file in milliseconds; 0 when it cannot be read.
+qint64 WaveLengthMs(const QString &sFile)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(QFile::encodeName(sFile).constData(), SFM_READ, &info);
+    if (!f)
+        return 0;
+    sf_close(f);
+    return info.samplerate > 0 ? info.frames * 1000 / info.samplerate : 0;
+}
+
+} // namespace
 
 frmRecordWord::frmRecordWord(QWidget *parent, WaveDevice *device) : QDialog(parent)
 {
@@ -68,12 +91,15 @@ frmRecordWord::frmRecordWord(QWidget *parent, WaveDevice *device) : QDialog(pare
     connect(cmdCancel, &QPushButton::clicked, this, &frmRecordWord::reject);
     connect(m_recorder, &clsWordRecorder::LevelChanged, this, [this](float level) {
         prgLevel->setValue(qRound(level * 100));
-        lblTime->setText(QStringLiteral("%1 of %2 s")
-                             .arg(m_recorder->Position() / 1000.0, 0, 'f', 1)
-                             .arg(clsWordRecorder::LimitMs / 1000));
+        lblTime->setText(TimeText(m_recorder->Position()));
     });
-    connect(m_recorder, &clsWordRecorder::Finished, this, &frmRecordWord::UpdateButtons);
-    lblTime->setText(QStringLiteral("0.0 of %1 s").arg(clsWordRecorder::LimitMs / 1000));
+    connect(m_recorder, &clsWordRecorder::Finished, this, [this] {
+        // The device's position is gone once it stops: what was kept is the
+        // length of the saved recording.
+        lblTime->setText(TimeText(m_recorder->HasRecording() ? WaveLengthMs(m_recorder->RecordingFile()) : 0));
+        UpdateButtons();
+    });
+    lblTime->setText(TimeText(0));
     UpdateButtons();
 }
 

@@ -432,7 +432,11 @@ TEST(RecordingStates, NoCaptureDeviceReleasesTheButtonsAndOffersNoRecording)
     EXPECT_EQ(h.Now(), kIdleBeforeRecording);
     EXPECT_NE(h.dev->Mode(), WaveDevice::Recording);
     EXPECT_FALSE(QFile::exists(h.RecordingFile()));
-    EXPECT_TRUE(h.frame->StatusText().startsWith(QStringLiteral("Recording could not start"))) << h.frame->StatusText().toStdString();
+    // In the learner's words, not the driver's.
+    const QString said = h.frame->StatusText();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("No microphone could be opened"))) << said.toStdString();
+    for (const char *raw : {"Couldn't", "sdlaudio", ".raw", "in.raw"})
+        EXPECT_FALSE(said.contains(QLatin1String(raw))) << said.toStdString();
     for (const char *key : {"PlayRec", "PlayRecSpeaker"})
         EXPECT_FALSE(h.frame->Button(QString::fromLatin1(key))->isEnabled()) << key;
     // A plain toolbar click cannot play the template either.

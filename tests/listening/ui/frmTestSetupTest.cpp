@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 
 namespace {
@@ -206,3 +208,27 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
 }
 
 } // namespace
+
+// A long list title is cut at a whole letter with an ellipsis inside its
+// option, and the option's tooltip holds it whole; a short one is left alone.
+TEST_F(TestSetup, LongWordListTitlesAreCutWithAnEllipsisAndShownWholeInTheTooltip)
+{
+    const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
+    Catalogue({{longTitle, 3}, {"Three", 3}});
+    frmTestSetup dlg(nullptr, frame.get());
+    ASSERT_TRUE(dlg.WordListTabShown());
+    dlg.SSTab1->setCurrentIndex(1);
+    QRadioButton *b = dlg.Option4[0];
+    QString shown = b->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("&1 "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "cut without an ellipsis: " << shown.toStdString();
+    EXPECT_EQ(b->toolTip(), longTitle);
+    shown.remove(0, 1); // the mnemonic's marker is not drawn
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int indicator = b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b)
+        + b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
+    EXPECT_LE(indicator + b->fontMetrics().horizontalAdvance(shown), b->width()) << "still cut mid-letter";
+    EXPECT_EQ(dlg.Option4[1]->text(), QStringLiteral("&2 Three"));
+    EXPECT_TRUE(dlg.Option4[1]->toolTip().isEmpty());
+}

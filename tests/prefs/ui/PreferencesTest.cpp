@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -446,3 +448,41 @@ TEST_F(PreferencesTest, FileMenuOpensIt)
 }
 
 } // namespace
+
+// Six word lists are all in sight at once, and a title cut short by its
+// column shows whole when the pointer rests on it.
+TEST_F(PreferencesTest, TheListShowsSixRowsAndCutTitlesWhole)
+{
+    const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
+    // A list's title in the dialog is the one its file gives.
+    dir.write(QStringLiteral("lists/long.xml"), ListXml(longTitle.toUtf8().constData()));
+    QByteArray ini = "[WordListPaths]\n" + longTitle.toUtf8() + "=lists/long.xml\n";
+    for (int i = 2; i <= 6; ++i)
+        ini += "List " + QByteArray::number(i) + "=lists/tones.xml\n";
+    Start(ini);
+    Open();
+    QTreeView *v = dlg->lvWLLocations;
+    ASSERT_EQ(dlg->Model->rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        const QRect r = v->visualRect(dlg->Model->index(row, 0));
+        EXPECT_TRUE(v->viewport()->rect().contains(r)) << "row " << row << " is out of sight";
+    }
+    // Nothing below the list runs off the dialog.
+    for (QWidget *w : {static_cast<QWidget *>(dlg->txtONDSLoc), static_cast<QWidget *>(dlg->cmdOKCancel[0])})
+        EXPECT_LE(w->mapTo(dlg.get(), QPoint(0, w->height())).y(), dlg->height()) << w->objectName().toStdString();
+
+    QModelIndex cut;
+    for (int row = 0; row < 6; ++row)
+        if (dlg->Model->index(row, 0).data().toString() == longTitle)
+            cut = dlg->Model->index(row, 0);
+    ASSERT_TRUE(cut.isValid()) << "the long title is not listed: " << Titles().join(QLatin1Char('|')).toStdString();
+    ASSERT_GT(v->fontMetrics().horizontalAdvance(longTitle), v->visualRect(cut).width()) << "the title fits: no test";
+    const QPoint at = v->visualRect(cut).center();
+    QHelpEvent tip(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(v->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), longTitle);
+    const QPoint shortAt = v->visualRect(dlg->Model->index(cut.row() == 0 ? 1 : 0, 0)).center();
+    QHelpEvent noTip(QEvent::ToolTip, shortAt, v->viewport()->mapToGlobal(shortAt));
+    QApplication::sendEvent(v->viewport(), &noTip);
+    EXPECT_NE(QToolTip::text(), QStringLiteral("Tones")) << "a title shown whole needs no tooltip";
+}

@@ -8,6 +8,7 @@
 #include "wordlists/clsWordRecorder.h"
 #include "wordlists/ui/frmRecordWord.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +55,7 @@ TEST_F(WordRecordingTest, ARecordingLongerThanTheLearnersIsSavedUnderTheWordsNam
     EXPECT_EQ(rec.txtName->text(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
     EXPECT_FALSE(rec.cmdSave->isEnabled());
     Record(rec, 2500);
+    EXPECT_EQ(rec.lblTime->text(), QStringLiteral("2.5 of 10 s")) << "the timer keeps the recorded length";
     ASSERT_TRUE(rec.cmdSave_Click());
     EXPECT_EQ(rec.SavedName(), QStringLiteral("pit-2.wav"));
     const WaveContents w = ReadWave(folder + QStringLiteral("/pit-2.wav"));

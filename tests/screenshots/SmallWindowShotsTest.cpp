@@ -1,0 +1,113 @@
+// Pictures of windows at the default size and at a small screen's (a
+// 1366x768 screen at scale 2): the charts shrunk to fit or scrolled, and the
+// places where long titles are cut with an ellipsis.
+#include "wordlists/ui/WordListWindowFixture.h"
+
+#include "app/ui/frmMenu.h"
+#include "charts/ui/ChartWindow.h"
+#include "charts/ui/StaticChartWindow.h"
+#include "listening/TestWordList.h"
+#include "listening/ui/frmTestSetup.h"
+#include "prefs/clsWordListLocationsModel.h"
+#include "prefs/ui/frmPreferences.h"
+#include "support/Screenshot.h"
+#include "support/ShippedSettings.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLongTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
+
+class SmallWindowShots : public WordListWindowTest {};
+
+// The frame's own sizes: the default and the small screen's.
+const struct FrameSize {
+    const char *suffix;
+    QSize size;
+} kSizes[] = {{"default", QSize()}, {"small", QSize(683, 384)}};
+
+QSize SizeOf(const FrameSize &s)
+{
+    return s.size.isValid() ? s.size : QSize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+}
+
+} // namespace
+
+TEST_F(SmallWindowShots, ChartsAtTheDefaultAndASmallScreensSize)
+{
+    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    for (const FrameSize &s : kSizes) {
+        frame->resize(SizeOf(s));
+        QTest::qWait(50);
+        for (const char *name : {"frmDispCon", "frmDispDia", "frmDispAmerVow2"}) {
+            SCOPED_TRACE(name);
+            QuilletChild *c = frame->OpenChildWindow(QString::fromLatin1(name));
+            ASSERT_TRUE(c);
+            if (auto *w = dynamic_cast<ChartWindow *>(c)) {
+                // The last cell, reached from the keyboard, is in sight.
+                w->setFocus();
+                QTest::keyClick(w, Qt::Key_Left);
+            }
+            QTest::qWait(100);
+            const QString file = SaveScreenshot(frame.get(), QStringLiteral("small-%1-%2").arg(QString::fromLatin1(name),
+                                                                                                 QString::fromLatin1(s.suffix)));
+            EXPECT_GT(DistinctColours(file), 8);
+            frame->CloseChild(c);
+            QApplication::processEvents();
+        }
+    }
+}
+
+TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
+{
+    // A word list whose category has a long name, at both frame sizes.
+    WriteList(MakeWordList(QStringLiteral("Sounds"),
+                           {{kLongTitle, {{"", "pɪt", "pit", "pit.wav"}, {"", "pɛt", "pet", "PET.WAV"}}}}));
+    for (const FrameSize &s : kSizes) {
+        frame->resize(SizeOf(s));
+        frmWordList *w = Open();
+        ASSERT_TRUE(w);
+        ShowCategory(kLongTitle);
+        QTest::qWait(100);
+        SaveScreenshot(frame.get(), QStringLiteral("small-wordlist-%1").arg(QString::fromLatin1(s.suffix)));
+        QLabel *caption = w->ssGrid->CaptionBar;
+        if (caption->fontMetrics().horizontalAdvance(kLongTitle) > caption->width())
+            EXPECT_EQ(caption->toolTip(), kLongTitle);
+        CloseWindow();
+    }
+
+    // The test setup's word list tab with the long title.
+    QTemporaryDir lists;
+    gaWordLists = WordListTable{
+        {kLongTitle, WriteTestWordList(lists.path(), kLongTitle, 6, 6)}};
+    {
+        frmTestSetup dlg(nullptr, frame.get());
+        ASSERT_TRUE(dlg.WordListTabShown());
+        dlg.SSTab1->setCurrentIndex(1);
+        dlg.show();
+        QTest::qWait(100);
+        SaveScreenshot(&dlg, QStringLiteral("small-test-setup-wordlist"));
+        EXPECT_EQ(dlg.Option4[0]->toolTip(), kLongTitle);
+    }
+
+    // Preferences with six lists, the first with the long title.
+    QByteArray ini = "[WordListPaths]\n" + kLongTitle.toUtf8() + "=lists/sample.xml\n";
+    for (int i = 2; i <= 6; ++i)
+        ini += "List " + QByteArray::number(i) + "=lists/sample.xml\n";
+    dir.write(QStringLiteral("Quillet.ini"), ini);
+    frmPreferences prefs(frame.get());
+    EXPECT_EQ(prefs.Model->rowCount(), 6);
+    prefs.show();
+    QTest::qWait(150);
+    EXPECT_FALSE(QImage(SaveScreenshot(&prefs, QStringLiteral("small-preferences"))).isNull());
+    prefs.reject();
+}
