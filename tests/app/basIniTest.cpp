@@ -213,8 +213,7 @@ TEST(WriteIni, TwoCopiesWritingAtOnceKeepEveryChange)
         copies.push_back(StartTestChild(QStringLiteral("WriteIniCopies.DISABLED_WriteHundredKeys"), env));
         ASSERT_TRUE(WaitForChildLine(*copies.back(), "ready"));
     }
-    for (auto &c : copies)
-        c->write("go\n");
+    ASSERT_TRUE(TellChildren(copies, "go"));
     for (auto &c : copies) {
         ASSERT_TRUE(c->waitForFinished(120000));
         EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardOutput().toStdString();

@@ -324,8 +324,7 @@ TEST_F(TestHistoryTest, CopiesMakingTheHistoryAtOnceAllKeepTheirAnswers)
             children.push_back(StartCopy(file, "DISABLED_CreateWhenTold"));
             ASSERT_TRUE(WaitForChildLine(*children.back(), "ready"));
         }
-        for (auto &c : children)
-            c->write("go\n");
+        ASSERT_TRUE(TellChildren(children, "go"));
         for (auto &c : children) {
             ASSERT_TRUE(c->waitForFinished(60000));
             const QString err = QString::fromUtf8(c->readAllStandardError());

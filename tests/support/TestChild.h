@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTextStream>
 #include <memory>
+#include <vector>
 
 // Starts `Suite.DISABLED_Name` of this binary with the extra environment.
 inline std::unique_ptr<QProcess> StartTestChild(const QString &sTest, const QProcessEnvironment &extra)
@@ -30,6 +31,18 @@ inline bool WaitForChildLine(QProcess &p, const QByteArray &line)
         if (p.readLine().trimmed() == line)
             return true;
     }
+}
+
+// Tells the children the line at once (QProcess otherwise holds a child's
+// input until something waits on that child), so they start together.
+inline bool TellChildren(const std::vector<std::unique_ptr<QProcess>> &children, const QByteArray &line)
+{
+    for (const auto &c : children)
+        c->write(line + '\n');
+    for (const auto &c : children)
+        if (c->bytesToWrite() > 0 && !c->waitForBytesWritten(60000))
+            return false;
+    return true;
 }
 
 // In the child: a line to the parent, at once.
