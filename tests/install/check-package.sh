@@ -48,8 +48,9 @@ for bin in quillet quillet-analysis quillet-analysis-window; do
 done
 # What the window module needs is there once the package's Depends are: no
 # library it links is left unresolved on this system (aubio among them).
-ldd "$work/x/usr/bin/quillet-analysis-window" | grep -q 'libaubio' || fail "the window module does not link aubio"
-if ldd "$work/x/usr/bin/quillet-analysis-window" | grep 'not found'; then fail "the window module lacks a library"; fi
+libs=$(ldd "$work/x/usr/bin/quillet-analysis-window")
+grep -q 'libaubio' <<<"$libs" || fail "the window module does not link aubio"
+if grep 'not found' <<<"$libs"; then fail "the window module lacks a library"; fi
 # The man page names where this package puts the data, not the build's prefix.
 man=$(zcat "$work/x/usr/share/man/man1/quillet.1.gz")
 grep -qF '/usr/share/quillet/' <<<"$man" || fail "the packaged man page does not name /usr/share/quillet/"

@@ -74,7 +74,7 @@ diff <(charts "$share/quillet/Quillet.ini") <(charts "$ini") >/dev/null || fail 
 grep -q '^NewUserAdvice=0' "$ini" || fail "the first-use advice was not recorded in the user's settings"
 
 # Every file the program left for the user is named in the man page and the README.
-written=$(cd "$home" && find .config .local/share -type f 2>/dev/null | sort)
+written=$(cd "$home" && for d in .config .local/share; do [ ! -d "$d" ] || find "$d" -type f; done | sort)
 [ -n "$written" ] || fail "nothing was written for the user"
 echo "written for the user:"; sed 's/^/  /' <<<"$written"
 while read -r f; do
