@@ -1,8 +1,12 @@
 // How soon slowed replay is heard: from starting quillet-analysis on a
-// slowed-replay list file of a 1-second word to the first sound sample
-// written by SDL's disk driver, which takes sound at the pace of a real
-// device. The baseline, in the same run: the program started and ended with
-// no list file at all (the cost of starting any process of its size).
+// slowed-replay list file to the first sound sample written by SDL's disk
+// driver, which takes sound at the pace of a real device. Words at every
+// rate the program meets, from 8 kHz to 96 kHz, and files of the longest
+// length it accepts (ten minutes), at normal and at half speed.
+//
+// The baseline, in the same run and on the same file: a bare SDL player
+// (bench/companion/BareSdlPlayer.cpp), which opens the device, reads the
+// first piece of the file and queues it, and nothing else.
 //
 //   bench_companion_latency [runs]
 #include <QCoreApplication>
@@ -20,6 +24,7 @@
 namespace {
 
 const QString kProgram = QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis");
+constexpr double kGoalMs = 100;
 
 double Median(std::vector<double> v)
 {
@@ -52,68 +57,100 @@ double FirstSoundMs(const QString &out, const QElapsedTimer &since, QProcess &p)
     return -1;
 }
 
+// Starts a program on the disk driver and measures its first sound; the
+// program is ended once it has been heard.
+double Measure(const QString &program, const QStringList &args, const QString &out)
+{
+    QFile::remove(out);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SDL_AUDIODRIVER", "disk");
+    env.insert("SDL_DISKAUDIOFILE", out);
+    env.remove("SDL_DISKAUDIODELAY");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    const double ms = FirstSoundMs(out, t, p);
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return ms;
+}
+
+// A vowel-like buzz at 120 Hz, 16-bit, written in pieces so ten minutes
+// need no ten-minute buffer.
+bool WriteWord(const QString &path, int rate, double seconds)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!sf)
+        return false;
+    std::vector<float> period(static_cast<size_t>(rate));
+    for (size_t i = 0; i < period.size(); ++i) {
+        double s = 0;
+        for (int k = 1; k <= 20 && 120 * k < rate / 2; ++k)
+            s += std::sin(2 * M_PI * 120 * k * double(i) / rate) / k;
+        period[i] = float(0.3 * s);
+    }
+    for (double done = 0; done < seconds; done += 1)
+        sf_writef_float(sf, period.data(), sf_count_t(period.size()));
+    sf_close(sf);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 11;
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 5;
     QTemporaryDir dir;
-    const QString wav = dir.path() + "/word.wav", list = dir.path() + "/quillet.lst", out = dir.path() + "/out.raw";
-    // A 1-second word: a vowel-like buzz at 120 Hz, 22050 Hz 16-bit as the samples are.
-    std::vector<float> v(22050);
-    for (size_t i = 0; i < v.size(); ++i) {
-        double s = 0;
-        for (int k = 1; k <= 20; ++k)
-            s += std::sin(2 * M_PI * 120 * k * double(i) / 22050) / k;
-        v[i] = float(0.3 * s);
-    }
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *sf = sf_open(QFile::encodeName(wav).constData(), SFM_WRITE, &info);
-    sf_writef_float(sf, v.data(), sf_count_t(v.size()));
-    sf_close(sf);
-    QFile l(list);
-    l.open(QIODevice::WriteOnly);
-    l.write("[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=" + QFile::encodeName(wav) +
-            "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=Play(50,50,,)\ncommand2=Return(2)\n");
-    l.close();
-
-    std::vector<double> first, baseline;
-    for (int r = 0; r < runs; ++r) {
-        QProcess bare;
-        QElapsedTimer t;
-        t.start();
-        bare.start(kProgram, {});
-        bare.waitForFinished();
-        baseline.push_back(t.nsecsElapsed() / 1e6);
-
-        QFile::remove(out);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SDL_AUDIODRIVER", "disk");
-        env.insert("SDL_DISKAUDIOFILE", out);
-        env.remove("SDL_DISKAUDIODELAY");
-        env.remove("DISPLAY");
-        p.setProcessEnvironment(env);
-        p.setStandardErrorFile(QProcess::nullDevice());
-        t.start();
-        p.start(kProgram, {"-l", list});
-        const double ms = FirstSoundMs(out, t, p);
-        p.waitForFinished(20000);
-        if (ms < 0) {
-            std::fprintf(stderr, "no sound came out\n");
+    const QString out = dir.path() + "/out.raw";
+    struct Case {
+        int rate;
+        double seconds;
+        int speed;
+    } cases[] = {{8000, 1, 100}, {8000, 1, 50}, {22050, 1, 50}, {44100, 1, 50}, {96000, 1, 50},
+                 {22050, 600, 100}, {22050, 600, 50}, {8000, 600, 50}};
+    bool met = true;
+    std::printf("goal: first sound within %.0f ms at any rate and any accepted length\n", kGoalMs);
+    std::printf("%8s %6s %6s | %14s %14s %14s\n", "rate", "length", "speed", "program (ms)", "bare SDL (ms)",
+                "difference");
+    for (const Case &c : cases) {
+        const QString wav = dir.path() + QStringLiteral("/word-%1-%2.wav").arg(c.rate).arg(c.seconds);
+        const QString list = dir.path() + "/quillet.lst";
+        if (!QFile::exists(wav) && !WriteWord(wav, c.rate, c.seconds))
             return 1;
+        QFile l(list);
+        l.open(QIODevice::WriteOnly);
+        l.write("[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=" + QFile::encodeName(wav) +
+                "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=Play(" + QByteArray::number(c.speed) +
+                ",50,,)\ncommand2=Return(2)\n");
+        l.close();
+        std::vector<double> program, bare;
+        for (int r = 0; r < runs; ++r) {
+            bare.push_back(Measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out));
+            program.push_back(Measure(kProgram, {"-l", list}, out));
+            if (program.back() < 0 || bare.back() < 0) {
+                std::fprintf(stderr, "no sound came out (%d Hz, %.0f s)\n", c.rate, c.seconds);
+                return 1;
+            }
         }
-        first.push_back(ms);
+        const double a = Median(program), b = Median(bare);
+        met = met && a < kGoalMs;
+        std::printf("%8d %5.0fs %5d%% | %14.1f %14.1f %14.1f %s\n", c.rate, c.seconds, c.speed, a, b, a - b,
+                    a < kGoalMs ? "" : "  over the goal");
     }
-    const double a = Median(first), b = Median(baseline);
-    std::printf("first sound of a 1 s word at 50 %%: median %.1f ms, best %.1f ms over %d runs\n", a,
-                *std::min_element(first.begin(), first.end()), runs);
-    std::printf("baseline (start and end the program): median %.1f ms; first sound minus baseline %.1f ms\n", b,
-                a - b);
-    std::printf("goal (first sound within 150 ms) %s\n", a <= 150 ? "met" : "NOT met");
-    return a <= 150 ? 0 : 2;
+    std::printf("medians over %d runs each; goal %s\n", runs, met ? "met" : "NOT met");
+    return met ? 0 : 2;
 }

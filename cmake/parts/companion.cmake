@@ -20,6 +20,7 @@ list(REMOVE_ITEM companion_ui_sources ${companion_dir}/ui/CompanionWindowModule.
 set(companion_play_sources
   ${companion_dir}/clsAnalysisList.cpp ${companion_dir}/basCompanionCommands.cpp ${companion_dir}/clsPlayingActions.cpp
   ${companion_dir}/clsSoundData.cpp ${companion_dir}/clsTimeStretcher.cpp ${companion_dir}/clsStretchPlayer.cpp
+  ${companion_dir}/clsPeakLimiter.cpp ${companion_dir}/basCompanionSignals.cpp
   ${CMAKE_SOURCE_DIR}/src/app/basIni.cpp ${CMAKE_SOURCE_DIR}/src/app/basFileWrite.cpp
   ${CMAKE_SOURCE_DIR}/src/app/basStatus.cpp ${CMAKE_SOURCE_DIR}/src/app/basGlobals.cpp)
 add_library(companion_play STATIC ${companion_play_sources})
@@ -45,6 +46,9 @@ target_compile_options(companion_ui PRIVATE -Wall -Wextra)
 add_executable(quillet-analysis ${companion_dir}/main.cpp)
 target_link_libraries(quillet-analysis PRIVATE companion_play)
 set_target_properties(quillet-analysis PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLET_DIR} AUTOMOC OFF)
+# One signal state for the program and the window module it loads.
+target_link_options(quillet-analysis PRIVATE -Wl,--dynamic-list=${companion_dir}/companion-exports.list)
+set_property(TARGET quillet-analysis APPEND PROPERTY LINK_DEPENDS ${companion_dir}/companion-exports.list)
 
 # The window half, loaded by quillet-analysis when a list asks for a window.
 add_library(quillet-analysis-window MODULE ${companion_dir}/ui/CompanionWindowModule.cpp)
@@ -69,10 +73,23 @@ function(quillet_companion_links)
   if(TARGET tests_wordlists_ui)
     add_dependencies(tests_wordlists_ui quillet-analysis)
   endif()
-  foreach(t bench_companion_accuracy bench_companion_speed bench_companion_latency)
+  # The tracker's tests measure the shipped tone words.
+  if(TARGET tests_companion)
+    add_dependencies(tests_companion wordlist_sounds)
+  endif()
+  foreach(t bench_companion_accuracy bench_companion_accuracy_speech bench_companion_speed bench_companion_latency)
     if(TARGET ${t})
       target_link_libraries(${t} PRIVATE companion_core)
     endif()
   endforeach()
+  # The first-sound benchmark's baseline: a player with nothing but SDL.
+  if(TARGET bench_companion_latency)
+    add_executable(bench_bare_sdl_player ${CMAKE_SOURCE_DIR}/bench/companion/BareSdlPlayer.cpp)
+    target_link_libraries(bench_bare_sdl_player PRIVATE PkgConfig::SDL2 PkgConfig::SNDFILE)
+    set_target_properties(bench_bare_sdl_player PROPERTIES AUTOMOC OFF)
+    add_dependencies(bench_companion_latency bench_bare_sdl_player quillet-analysis)
+    target_compile_definitions(bench_companion_latency PRIVATE
+      QUILLET_BARE_PLAYER="$<TARGET_FILE:bench_bare_sdl_player>")
+  endif()
 endfunction()
 cmake_language(DEFER CALL quillet_companion_links)

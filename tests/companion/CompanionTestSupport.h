@@ -1,6 +1,8 @@
 #pragma once
 // Sounds of known pitch for the companion's tests: a buzz of harmonics under
 // a vowel-like spectral slope, following a pitch curve given in Hz.
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,28 @@ inline double SoundingSeconds(const std::vector<float> &v, int rate)
         loud += m > 0.05f * peak;
     }
     return loud / 100.0;
+}
+
+// The built analysis program.
+inline QString ProgramPath() { return QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis"); }
+
+// A list file as the hand-off writes it for a hidden slowed replay of sound.
+inline bool WriteReplayList(const QString &list, const QString &sound, const QByteArray &play = "Play(50,50,,)")
+{
+    QFile f(list);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=" + QFile::encodeName(sound) +
+            "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=" + play + "\ncommand2=Return(2)\n");
+    return true;
+}
+
+inline float Peak(const std::vector<float> &v)
+{
+    float p = 0;
+    for (float x : v)
+        p = std::max(p, std::abs(x));
+    return p;
 }
 
 } // namespace companiontest

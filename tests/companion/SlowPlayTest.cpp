@@ -5,6 +5,12 @@
 
 #include "analysis/companion/clsPitchTracker.h"
 #include "analysis/companion/clsStretchPlayer.h"
+#include "analysis/companion/clsTimeStretcher.h"
+
+#include <QDir>
+#include <condition_variable>
+#include <mutex>
+#include <QImage>
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -127,5 +133,154 @@ TEST(SlowPlay, ProgramRefusesBadInputWithAMessage)
         EXPECT_EQ(p.exitCode(), c.exitCode) << c.name;
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_TRUE(err.contains(QLatin1String(c.message))) << c.name << ": " << err.toStdString();
+    }
+}
+
+namespace {
+
+// Level in dB of each 20 ms block that is louder than 30 dB below the
+// loudest, from the first sample above 1 % of full scale on.
+std::vector<double> BlockLevels(const std::vector<float> &v, size_t blocks)
+{
+    size_t start = 0;
+    while (start < v.size() && std::abs(v[start]) < 0.01f)
+        ++start;
+    const size_t block = kRate / 50;
+    std::vector<double> dB;
+    for (size_t b = 0; b < blocks; ++b) {
+        double e = 0;
+        for (size_t i = start + b * block; i < start + (b + 1) * block && i < v.size(); ++i)
+            e += double(v[i]) * v[i];
+        dB.push_back(10 * std::log10(e / block + 1e-12));
+    }
+    return dB;
+}
+
+} // namespace
+
+TEST(SlowPlay, LoudWordSlowedStaysWithinFullScaleWithoutPumping)
+{
+    audiotest::DiskAudio disk;
+    // A word peaking at -0.1 dBFS, with a pitch glide so the stretcher's
+    // phases keep moving against each other.
+    const std::vector<float> in =
+        companiontest::Vowel(0.8, kRate, companiontest::Glide(110, 220, 0.8), 0.05, float(std::pow(10.0, -0.1 / 20)));
+    const std::vector<float> stretched = clsTimeStretcher::Stretch(in, kRate, 50);
+    // Stretching alone goes beyond full scale: that is what is to be kept in.
+    ASSERT_GT(companiontest::Peak(stretched), 1.0f);
+
+    const QString wav = disk.Path(QStringLiteral("loud.wav")), list = disk.Path(QStringLiteral("q.lst"));
+    ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
+    ASSERT_TRUE(companiontest::WriteReplayList(list, wav));
+    QProcess p;
+    p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
+    EXPECT_LE(companiontest::Peak(out), 1.0f);
+    ExpectSlowedCopy(in, out, 2.0);
+
+    // Against the stretched sound left alone, block by block: the level is
+    // taken down little and evenly, never in dips that come and go.
+    const size_t blocks = size_t(companiontest::SoundingSeconds(stretched, kRate) * 50) - 2;
+    const std::vector<double> kept = BlockLevels(out, blocks), free = BlockLevels(stretched, blocks);
+    const double loudest = *std::max_element(free.begin(), free.end());
+    double deepest = 0, steepest = 0, previous = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        if (free[b] < loudest - 30)
+            continue;
+        const double cut = free[b] - kept[b];
+        deepest = std::max(deepest, cut);
+        if (b > 0)
+            steepest = std::max(steepest, std::abs(cut - previous));
+        previous = cut;
+    }
+    EXPECT_LT(deepest, 2.0) << "dB taken off at most";
+    EXPECT_LT(steepest, 0.5) << "dB change of the cut from one 20 ms block to the next";
+}
+
+TEST(SlowPlay, FailedReplayIsShownInABoxWhereThereIsADisplay)
+{
+    struct Case {
+        const char *name;
+        const char *driver;
+        bool soundReadable;
+        const char *message;
+    } cases[] = {
+        {"unreadable sound", "disk", false, "is not a sound file"},
+        {"no sound device", "nosuchdriver", true, "No sound device could be opened"},
+    };
+    for (const Case &c : cases) {
+        audiotest::DiskAudio disk;
+        disk.env.Set("SDL_AUDIODRIVER", c.driver);
+        const QString picture = disk.Path(QStringLiteral("box.png"));
+        disk.env.Set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
+        const QString wav = disk.Path(QStringLiteral("word.wav")), list = disk.Path(QStringLiteral("q.lst"));
+        if (c.soundReadable) {
+            ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Word()));
+        } else {
+            QFile f(wav);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("this is a note, not a recording\n");
+        }
+        ASSERT_TRUE(companiontest::WriteReplayList(list, wav));
+        QProcess p;
+        p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.name;
+        EXPECT_EQ(p.exitCode(), 1) << c.name;
+        EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QLatin1String(c.message))) << c.name;
+        const QImage box(picture);
+        EXPECT_FALSE(box.isNull()) << c.name << ": no message box was shown";
+        EXPECT_GT(box.width(), 150) << c.name;
+        // For a person to look at, beside the other windows' pictures.
+        QString shots = qEnvironmentVariable("QUILLET_SHOT_DIR");
+        if (shots.isEmpty())
+            shots = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(shots);
+        const QString keep = shots + QStringLiteral("/companion-replay-failed-%1.png")
+                                         .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QFile::remove(keep);
+        QFile::copy(picture, keep);
+    }
+}
+
+TEST(SlowPlay, SoundComesOutBeforeTheWholeFileIsRead)
+{
+    audiotest::DiskAudio disk;
+    disk.env.Set("SDL_DISKAUDIODELAY", "5");
+    const std::vector<float> in = companiontest::Vowel(2.0, kRate, companiontest::Level(130), 0.0);
+    for (double speed : {100.0, 50.0}) {
+        QFile::remove(disk.OutFile());
+        // The source hands out the first quarter of the sound, then holds
+        // back the rest until sound has come out of the device.
+        std::mutex m;
+        std::condition_variable cv;
+        bool heard = false;
+        size_t at = 0;
+        clsStretchPlayer player;
+        ASSERT_TRUE(player.Start(
+            [&](std::vector<float> *pOut, size_t n) {
+                if (at >= in.size() / 4) {
+                    std::unique_lock<std::mutex> lock(m);
+                    cv.wait(lock, [&] { return heard; });
+                }
+                const size_t take = std::min(n, in.size() - at);
+                pOut->insert(pOut->end(), in.begin() + long(at), in.begin() + long(at + take));
+                at += take;
+                return take;
+            },
+            kRate, speed));
+        const bool soundBeforeTheRest = audiotest::WaitUntil(
+            [&] { return companiontest::Peak(audiotest::ReadRawFloat(disk.OutFile())) > 0.05f; }, 20000);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            heard = true;
+        }
+        cv.notify_all();
+        EXPECT_TRUE(soundBeforeTheRest) << speed << ": nothing played until the whole sound was in";
+        player.WaitToEnd();
+        // Where the play has got, in the sound's own time: all of it.
+        EXPECT_NEAR(player.PositionMs(), 2000.0, 30.0) << speed;
+        ExpectSlowedCopy(in, audiotest::ReadRawFloat(disk.OutFile()), 100.0 / speed);
     }
 }

@@ -27,9 +27,12 @@ int main(int argc, char **argv)
 #endif
     }
     // Keep the user's own configuration and data out of reach of the tests.
-    QTemporaryDir config, data;
+    // The runtime folder too: a slowed replay started by one test run must
+    // not end a replay another run (or the user) is playing.
+    QTemporaryDir config, data, runtime;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("Quillet"));

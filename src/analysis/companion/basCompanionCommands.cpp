@@ -1,5 +1,7 @@
 #include "analysis/companion/basCompanionCommands.h"
 
+#include "analysis/companion/basCompanionSignals.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -28,6 +30,9 @@ CompanionOutcome RunAnalysisCommands(const clsAnalysisList &list, CompanionActio
     // Until a SelectFile says otherwise, Play plays the first entry.
     int selected = files.isEmpty() ? -1 : files.firstKey();
     for (const AnalysisCommand &c : list.Commands()) {
+        // SIGTERM or SIGINT: what is left undone stays undone.
+        if (QuitSignal())
+            break;
         if (c.Is("SelectFile")) {
             bool ok = false;
             const int n = c.args.value(0).toInt(&ok);

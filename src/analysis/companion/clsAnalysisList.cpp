@@ -3,6 +3,7 @@
 #include "app/basIni.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -38,19 +39,26 @@ std::optional<AnalysisCommand> ParseAnalysisCommand(const QString &sText)
 
 bool clsAnalysisList::Load(const QString &sFile, QString *psError)
 {
+    auto fail = [psError](const QString &s) {
+        if (psError)
+            *psError = s;
+        return false;
+    };
+    // A device or a pipe has no size to check and may never end (/dev/zero):
+    // only a regular file can be a list file.
+    const QFileInfo info(sFile);
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("%1 is not a regular file, so it cannot be a list file.").arg(sFile));
     QFile f(sFile);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (psError)
-            *psError = QStringLiteral("Cannot read the list file %1: %2").arg(sFile, f.errorString());
-        return false;
-    }
-    // A list file is a few hundred bytes; anything huge is not one.
-    if (f.size() > 1 << 20) {
-        if (psError)
-            *psError = QStringLiteral("%1 is too large to be a list file.").arg(sFile);
-        return false;
-    }
-    return Parse(f.readAll(), psError);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot read the list file %1: %2").arg(sFile, f.errorString()));
+    // A list file is a few hundred bytes; anything huge is not one. The read
+    // stops past the limit, whatever the file turned into since it was looked at.
+    constexpr qint64 kMaxBytes = 1 << 20;
+    const QByteArray bytes = f.read(kMaxBytes + 1);
+    if (bytes.size() > kMaxBytes)
+        return fail(QStringLiteral("%1 is too large to be a list file.").arg(sFile));
+    return Parse(bytes, psError);
 }
 
 bool clsAnalysisList::Parse(const QByteArray &bytes, QString *psError)

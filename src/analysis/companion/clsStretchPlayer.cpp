@@ -1,9 +1,30 @@
 #include "analysis/companion/clsStretchPlayer.h"
 
+#include "analysis/companion/basCompanionSignals.h"
+#include "analysis/companion/clsPeakLimiter.h"
 #include "analysis/companion/clsTimeStretcher.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+
+namespace {
+
+// Pieces read and stretched at a time: a few milliseconds of work each.
+constexpr size_t kPiece = 4096;
+
+// The device's buffer, sized in time rather than samples: the smallest power
+// of two holding 10 ms, so a low rate does not mean a long first wait.
+Uint16 BufferFrames(int iRate)
+{
+    Uint16 n = 64;
+    while (n < 8192 && n < iRate / 100)
+        n = Uint16(n * 2);
+    return n;
+}
+
+} // namespace
 
 clsStretchPlayer::clsStretchPlayer() = default;
 
@@ -47,6 +68,20 @@ void clsStretchPlayer::Stop()
 
 bool clsStretchPlayer::Start(const std::vector<float> &samples, int iRate, double dSpeedPercent, QString *psError)
 {
+    auto copy = std::make_shared<std::vector<float>>(samples);
+    auto at = std::make_shared<size_t>(0);
+    return Start(
+        [copy, at](std::vector<float> *pOut, size_t n) {
+            const size_t take = std::min(n, copy->size() - *at);
+            pOut->insert(pOut->end(), copy->begin() + long(*at), copy->begin() + long(*at + take));
+            *at += take;
+            return take;
+        },
+        iRate, dSpeedPercent, psError);
+}
+
+bool clsStretchPlayer::Start(Source source, int iRate, double dSpeedPercent, QString *psError)
+{
     Stop();
     if (m_preparing.joinable())
         m_preparing.join();
@@ -65,8 +100,7 @@ bool clsStretchPlayer::Start(const std::vector<float> &samples, int iRate, doubl
         want.freq = iRate;
         want.format = AUDIO_F32SYS;
         want.channels = 1;
-        // Small buffers: the first sound must come out quickly.
-        want.samples = 512;
+        want.samples = BufferFrames(iRate);
         // No allowed changes: SDL converts to whatever the device needs.
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!m_device) {
@@ -77,38 +111,63 @@ bool clsStretchPlayer::Start(const std::vector<float> &samples, int iRate, doubl
         m_deviceRate = iRate;
         m_bufferFrames = have.samples;
     }
-    m_samples = samples;
     m_rate = iRate;
+    m_speed = dSpeedPercent;
+    m_queuedFrames = 0;
     m_produced = false;
     m_active = true;
     m_emptySinceMs = -1;
-    m_worker = std::thread([this, dSpeedPercent] { Produce(dSpeedPercent); });
+    m_worker = std::thread([this, source = std::move(source), dSpeedPercent] { Produce(source, dSpeedPercent); });
     return true;
 }
 
-void clsStretchPlayer::Produce(double dSpeedPercent)
+void clsStretchPlayer::Produce(Source source, double dSpeedPercent)
 {
     const bool unchanged = std::abs(dSpeedPercent - 100.0) < 1e-6;
     bool started = false;
     // The device starts once a little sound is waiting, so a busy machine
     // does not make the first moments stutter; a few milliseconds of work.
-    const Uint32 cushion = Uint32(m_rate / 20) * sizeof(float);
-    auto queue = [&](const float *p, size_t n) {
-        SDL_QueueAudio(m_device, p, Uint32(n * sizeof(float)));
+    const Uint32 cushion = Uint32(m_rate / 50) * sizeof(float);
+    // Ahead of the device the queue holds about a second, not the whole
+    // stretched sound.
+    const Uint32 ahead = Uint32(m_rate) * sizeof(float);
+    auto queue = [&](const std::vector<float> &v) {
+        if (v.empty())
+            return;
+        SDL_QueueAudio(m_device, v.data(), Uint32(v.size() * sizeof(float)));
+        m_queuedFrames += int64_t(v.size());
         if (!started && SDL_GetQueuedAudioSize(m_device) >= cushion) {
             SDL_PauseAudioDevice(m_device, 0);
             started = true;
         }
+        while (started && !m_stop && SDL_GetQueuedAudioSize(m_device) > ahead)
+            SDL_Delay(5);
     };
-    if (unchanged) {
-        queue(m_samples.data(), m_samples.size());
-    } else {
-        clsTimeStretcher stretcher(m_samples, m_rate, dSpeedPercent);
-        std::vector<float> piece;
-        while (!m_stop && stretcher.Next(&piece)) {
-            queue(piece.data(), piece.size());
-            piece.clear();
+    std::vector<float> in, out;
+    std::unique_ptr<clsTimeStretcher> stretcher;
+    std::unique_ptr<clsPeakLimiter> limiter;
+    if (!unchanged) {
+        stretcher = std::make_unique<clsTimeStretcher>(m_rate, dSpeedPercent);
+        limiter = std::make_unique<clsPeakLimiter>(m_rate);
+    }
+    bool ended = false;
+    while (!m_stop && !ended) {
+        in.clear();
+        // Small pieces until the device runs, so the first sound waits for
+        // as little work as possible.
+        ended = source(&in, started ? kPiece : kPiece / 4) == 0;
+        if (unchanged) {
+            queue(in);
+            continue;
         }
+        stretcher->Feed(in.data(), in.size(), ended);
+        std::vector<float> stretched;
+        stretcher->Take(&stretched);
+        out.clear();
+        limiter->Process(stretched.data(), stretched.size(), &out);
+        if (ended)
+            limiter->Flush(&out);
+        queue(out);
     }
     if (!started && !m_stop)
         SDL_PauseAudioDevice(m_device, 0);
@@ -137,8 +196,22 @@ bool clsStretchPlayer::IsPlaying()
 
 void clsStretchPlayer::WaitToEnd()
 {
-    while (IsPlaying())
+    while (!QuitSignal() && IsPlaying())
         SDL_Delay(2);
+    if (QuitSignal())
+        Stop();
     if (m_worker.joinable())
         m_worker.join();
+}
+
+int64_t clsStretchPlayer::FramesPlayed() const
+{
+    if (!m_device)
+        return 0;
+    return std::max<int64_t>(0, m_queuedFrames.load() - int64_t(SDL_GetQueuedAudioSize(m_device) / sizeof(float)));
+}
+
+double clsStretchPlayer::PositionMs() const
+{
+    return m_rate > 0 ? double(FramesPlayed()) * 1000.0 / m_rate * m_speed / 100.0 : 0.0;
 }

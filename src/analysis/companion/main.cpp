@@ -6,6 +6,7 @@
 // quillet-analysis-window beside it, loaded only when they are needed.
 #include "analysis/companion/CompanionModule.h"
 #include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/basCompanionSignals.h"
 #include "analysis/companion/clsAnalysisList.h"
 #include "analysis/companion/clsPlayingActions.h"
 
@@ -34,21 +35,26 @@ QFunctionPointer WindowModule(const char *sSymbol, QString *psError)
 
 // A message nobody sees on the console (the hand-off starts us detached)
 // also goes into a box when there is a screen to show it on.
-int Fail(int &argc, char **argv, const QString &sMessage)
+int Fail(int &argc, char **argv, const QString &sMessage, bool bToConsole = true)
 {
-    CompanionComplain(sMessage);
-    if (CanShowWindows() && qgetenv("QT_QPA_PLATFORM") != "offscreen") {
+    if (bToConsole)
+        CompanionComplain(sMessage);
+    if (QuitSignal())
+        return QuitExitCode();
+    if (CanShowWindows() &&
+        (qgetenv("QT_QPA_PLATFORM") != "offscreen" || qEnvironmentVariableIsSet("QUILLET_ANALYSIS_SNAPSHOT"))) {
         QString err;
         if (auto show = reinterpret_cast<CompanionMessageFn>(WindowModule(kCompanionMessageSymbol, &err)))
             show(&argc, argv, sMessage.toUtf8().constData());
     }
-    return 1;
+    return QuitSignal() ? QuitExitCode() : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    InstallQuitSignals();
     QString listFile;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -80,8 +86,23 @@ int main(int argc, char **argv)
     }
 
     // The sound system starts while the sound file is read.
-    clsPlayingActions actions;
+    clsPlayingActions actions(true);
     actions.Prepare();
-    QCoreApplication app(argc, argv);
-    return RunAnalysisCommands(list, actions, CompanionComplain).exitCode;
+    int exitCode = 0;
+    QStringList said;
+    {
+        QCoreApplication app(argc, argv);
+        exitCode = RunAnalysisCommands(list, actions, [&said](const QString &s) {
+                       CompanionComplain(s);
+                       said << s;
+                   }).exitCode;
+    }
+    if (QuitSignal())
+        return QuitExitCode();
+    // Started from the word list with no console to read, a replay that
+    // could not be heard says why where the user is looking.
+    if (exitCode != 0 && !said.isEmpty())
+        return Fail(argc, argv, QStringLiteral("The word could not be played as asked.\n\n") + said.join(QLatin1Char('\n')),
+                    false);
+    return exitCode;
 }

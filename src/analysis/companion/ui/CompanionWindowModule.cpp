@@ -3,6 +3,7 @@
 // the program only when a list asks for a window.
 #include "analysis/companion/CompanionModule.h"
 #include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/basCompanionSignals.h"
 #include "analysis/companion/clsPlayingActions.h"
 #include "analysis/companion/ui/frmPitchPlot.h"
 
@@ -42,15 +43,26 @@ extern "C" Q_DECL_EXPORT int QuilletAnalysisRunWindow(int *argc, char **argv, co
 {
     QApplication app(*argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet analysis"));
+    QuitEventLoopsOnSignal([] { QApplication::closeAllWindows(); });
     WindowActions actions;
     const CompanionOutcome out = RunAnalysisCommands(*list, actions, CompanionComplain);
-    if (out.windowShown)
-        return QApplication::exec();
-    return out.exitCode;
+    const int code = out.windowShown && !QuitSignal() ? QApplication::exec() : out.exitCode;
+    return QuitSignal() ? QuitExitCode() : code;
 }
 
 extern "C" Q_DECL_EXPORT void QuilletAnalysisShowMessage(int *argc, char **argv, const char *sMessage)
 {
     QApplication app(*argc, argv);
-    QMessageBox::information(nullptr, QStringLiteral("Quillet analysis"), QString::fromUtf8(sMessage));
+    QuitEventLoopsOnSignal();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillet analysis"), QString::fromUtf8(sMessage),
+                    QMessageBox::Ok);
+    // As for the pitch window: a picture of the box instead of waiting for a click.
+    const QString snapshot = qEnvironmentVariable("QUILLET_ANALYSIS_SNAPSHOT");
+    if (!snapshot.isEmpty())
+        QTimer::singleShot(300, &box, [&box, snapshot] {
+            if (!box.grab().save(snapshot))
+                CompanionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
+            box.accept();
+        });
+    box.exec();
 }
