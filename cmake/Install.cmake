@@ -26,11 +26,15 @@ target_compile_definitions(quillet PRIVATE QUILLET_APP_ID="${QUILLET_APP_ID}")
 
 # --- programs
 install(TARGETS quillet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The analysis companion, when this build makes it; decided once every
+# The analysis companion, when this build makes it, with its window module
+# (the pitch window), which it loads from its own folder; decided once every
 # target of the project is known.
 function(quillet_install_companion)
   if(TARGET quillet-analysis)
     install(TARGETS quillet-analysis RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(TARGET quillet-analysis-window)
+    install(TARGETS quillet-analysis-window LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quillet_install_companion)
@@ -78,14 +82,18 @@ endforeach()
 install(FILES ${QUILLET_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${QUILLET_APP_ID}.svg)
 
-# Man pages are installed compressed, as Debian has them.
-set(QUILLET_MAN_GZ ${QUILLET_DESKTOP_DIR}/quillet.1.gz)
-add_custom_command(OUTPUT ${QUILLET_MAN_GZ}
-  COMMAND sh -c "gzip -9nc '${QUILLET_DESKTOP_DIR}/quillet.1' > '${QUILLET_MAN_GZ}'"
-  DEPENDS ${QUILLET_DESKTOP_DIR}/quillet.1
-  COMMENT "Compressing the man page" VERBATIM)
-install(FILES ${QUILLET_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-add_custom_target(desktop_files ALL DEPENDS ${icon_pngs} ${QUILLET_MAN_GZ})
+# The man page: filled in above for its check, with the prefix configured;
+# the installed one is filled in when installing, with the prefix installed
+# to, so a package made for /usr names /usr/share/quillet.
+install(CODE "
+  set(QUILLET_MAN_IN \"${CMAKE_SOURCE_DIR}/data/man/quillet.1.in\")
+  set(QUILLET_MAN_WORK \"${QUILLET_DESKTOP_DIR}/installed-man\")
+  set(QUILLET_DATA_SUBDIR \"${QUILLET_INSTALL_DATADIR}\")
+  set(QUILLET_MAN_SUBDIR \"${CMAKE_INSTALL_MANDIR}/man1\")
+  set(QUILLET_RELEASE_DATE \"${QUILLET_RELEASE_DATE}\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/InstallManPage.cmake\")")
+add_custom_target(desktop_files ALL DEPENDS ${icon_pngs})
 
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillet RENAME copyright)
 
@@ -106,9 +114,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLET_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The phonetic glyphs come from Noto; libraries are found from the binaries,
-# but not the SQLite plugin Qt loads for the test history.
+# The phonetic glyphs come from Noto; libraries are found from the binaries
+# and the pitch window module (aubio comes in with it), but not the SQLite
+# plugin Qt loads for the test history. Synthesised word sounds need
+# espeak-ng, which the program looks for when asked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
 
@@ -126,7 +137,8 @@ target_link_libraries(quilletprobe PRIVATE Qt6::Widgets)
 set_target_properties(quilletprobe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUILLET_PROBE_DIR}/generic)
 add_test(NAME Install.DestdirRunFromDesktopEntry
   COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/install/run-installed.sh
-          ${CMAKE_BINARY_DIR} ${QUILLET_PROBE_DIR} ${QUILLET_APP_ID} ${CMAKE_BINARY_DIR}/screenshots)
+          ${CMAKE_BINARY_DIR} ${QUILLET_PROBE_DIR} ${QUILLET_APP_ID} ${CMAKE_BINARY_DIR}/screenshots
+          ${CMAKE_SOURCE_DIR}/README.md)
 # Both install from this build folder (cmake --install writes its manifest there).
 set_tests_properties(Install.DestdirRunFromDesktopEntry PROPERTIES TIMEOUT 180 RESOURCE_LOCK "quillet_install;x_display")
 

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -252,6 +257,51 @@ QString ReadIni(const QString &sSection, const QString &sKey, const QString &sFi
 
 namespace {
 
+// Every write reads the whole file, edits it and puts a new file in its
+// place; two copies of the program doing that at once would each lose the
+// other's change. They take turns on "<file>.lock" beside it, which the
+// holder removes before letting go, so no lock file stays behind. A folder
+// where no lock file can be made cannot take the new file either: the write
+// then goes ahead and reports its own failure.
+class IniWriteLock {
+public:
+    explicit IniWriteLock(const QString &sFile) : m_path(QFile::encodeName(sFile + QStringLiteral(".lock")))
+    {
+        for (;;) {
+            m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (m_fd < 0)
+                return;
+            int rc;
+            do
+                rc = ::flock(m_fd, LOCK_EX);
+            while (rc != 0 && errno == EINTR);
+            // The holder before us may have removed the file we waited on:
+            // the lock counts only on the file that is there now.
+            struct stat held {}, now {};
+            if (rc == 0 && ::fstat(m_fd, &held) == 0 && ::stat(m_path.constData(), &now) == 0 &&
+                held.st_ino == now.st_ino && held.st_dev == now.st_dev)
+                return;
+            ::close(m_fd);
+            m_fd = -1;
+            if (rc != 0)
+                return;
+        }
+    }
+    ~IniWriteLock()
+    {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path.constData());
+        ::close(m_fd);
+    }
+    IniWriteLock(const IniWriteLock &) = delete;
+    IniWriteLock &operator=(const IniWriteLock &) = delete;
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
 bool Fail(QString *psError, const QString &sWhy)
 {
     if (psError)
@@ -286,6 +336,7 @@ bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
         if (HoldsLineBreak(sSection))
             return Fail(psError, QStringLiteral("the section name holds a line break."));
         const QString path = ResolvePathCase(sFile);
+        IniWriteLock lock(path);
         IniFile ini;
         ini.load(path);
         int hdr, b, e;
@@ -305,6 +356,7 @@ bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QSt
         if (!CheckEntry(e, psError))
             return false;
     const QString path = ResolvePathCase(sFile);
+    IniWriteLock lock(path);
     IniFile ini;
     ini.load(path); // a missing file starts empty
     IniEdit edit(ini);
@@ -372,6 +424,7 @@ bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTab
         body.append(r.key.toUtf8() + '=' + r.value.toUtf8());
     }
     const QString path = ResolvePathCase(sFile);
+    IniWriteLock lock(path);
     IniFile ini;
     ini.load(path);
     int hdr, b, e;

@@ -2,7 +2,9 @@
 // The settings-file procedures: INI files with sections, key=value lines,
 // names matched without regard to case, lines kept in file order. Writes go
 // to a temporary file beside the target that is renamed over it only when
-// every byte was written.
+// every byte was written. Each write reads, edits and replaces the file under
+// a lock ("<file>.lock", removed again) that copies of the program take in
+// turn, so changes made at the same moment by two copies are all kept.
 #include <QString>
 #include <QVector>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "listening/TestHistory.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
+#include <utility>
 
 #include "app/basGlobals.h"
 #include "app/basStatus.h"
@@ -25,22 +27,36 @@ const QStringList &Columns()
     return columns;
 }
 
-// SQLite's own result codes, as Qt's driver reports them.
-bool Malformed(const QSqlError &e)
+// SQLite's result codes (the low byte of an extended one) that say the
+// moment or the machine is at fault, not the file: busy or locked by another
+// copy, out of memory, an I/O error, a full disk, a folder it cannot open.
+// Any other failure to read or write means the file is no history this
+// program can keep answers in.
+bool FileAtFault(const QSqlError &e)
 {
-    const QString code = e.nativeErrorCode();
-    return code == QLatin1String("26") /* not a database */ || code == QLatin1String("11") /* corrupt */;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok)
+        return false;
+    switch (code) {
+    case 5:  // busy
+    case 6:  // locked
+    case 7:  // out of memory
+    case 9:  // interrupted
+    case 10: // I/O error
+    case 13: // disk full
+    case 14: // cannot open
+    case 15: // lock protocol
+        return false;
+    default:
+        return true;
+    }
 }
 
-// An SQLite file starts with this; anything else non-empty is not ours.
-bool LooksLikeSqlite(const QString &sFile)
+bool Busy(const QSqlError &e)
 {
-    QFile f(sFile);
-    if (!f.exists() || f.size() == 0)
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
-        return true; // unreadable is not malformed: let the open report it
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return code == 5 || code == 6;
 }
 
 // SQLite takes a null QString as NULL, which the table refuses.
@@ -48,108 +64,173 @@ QString Text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
 QString Describe(const QSqlError &e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
+// One SQLite connection per history file in this process, shared by every
+// TestHistory on it. SQLite's locks are POSIX locks, which belong to the
+// process: closing any other descriptor of the file (a second connection's
+// check, a QFile) drops them all while the connection still counts on them,
+// and another copy of the program then takes the file as unused.
+struct SharedFile {
+    QString connection; // empty while closed
+    int users = 0;
+};
+
+QHash<QString, SharedFile> &OpenFiles()
+{
+    static QHash<QString, SharedFile> files;
+    return files;
+}
+
+QString FileKey(const QString &sFile) { return QFileInfo(sFile).absoluteFilePath(); }
+
 } // namespace
 
-TestHistory::TestHistory(const QString &sFile, MessageSink sink) : m_file(sFile), m_sink(std::move(sink))
+TestHistory::TestHistory(const QString &sFile, MessageSink sink)
+    : m_file(sFile), m_key(FileKey(sFile)), m_sink(std::move(sink))
 {
-    static std::atomic<int> serial{0};
-    m_connection = QStringLiteral("TestHistory-%1").arg(++serial);
+    ++OpenFiles()[m_key].users;
     Open();
 }
 
-TestHistory::~TestHistory() { Close(); }
+TestHistory::~TestHistory()
+{
+    auto it = OpenFiles().find(m_key);
+    if (it == OpenFiles().end())
+        return;
+    if (--it->users > 0)
+        return;
+    Close();
+    OpenFiles().remove(m_key);
+}
 
 QString TestHistory::DefaultFile() { return UserDataFolder() + QStringLiteral("TestHistory.sqlite"); }
 
-bool TestHistory::IsOpen() const { return m_open; }
+QString TestHistory::Connection() const { return OpenFiles().value(m_key).connection; }
 
+bool TestHistory::IsOpen() const { return !Connection().isEmpty(); }
+
+// Closes the file's connection for every TestHistory on it; they open it
+// again when next used.
 void TestHistory::Close()
 {
-    if (QSqlDatabase::contains(m_connection)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_connection);
+    auto it = OpenFiles().find(m_key);
+    if (it == OpenFiles().end() || it->connection.isEmpty())
+        return;
+    const QString name = std::exchange(it->connection, QString());
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
     }
-    m_open = false;
+    QSqlDatabase::removeDatabase(name);
 }
 
 bool TestHistory::Open()
 {
-    Close();
+    if (IsOpen())
+        return true;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    if (!LooksLikeSqlite(m_file) && !SetAside(QStringLiteral("not a database")))
-        return false;
+    static std::atomic<int> serial{0};
     for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString name = QStringLiteral("TestHistory-%1").arg(++serial);
+        QString why;
+        bool fileAtFault = false;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(m_file);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (!db.open()) {
-                Fail(QStringLiteral("The test history %1 cannot be opened: %2").arg(m_file, Describe(db.lastError())));
-                break;
+                why = Describe(db.lastError());
+                fileAtFault = FileAtFault(db.lastError());
+            } else {
+                OpenFiles()[m_key].connection = name;
+                if (Prepare(&why, &fileAtFault))
+                    return true;
             }
         }
-        QString why;
-        if (CheckSchema(&why)) {
-            m_open = true;
-            return true;
-        }
+        OpenFiles()[m_key].connection = name;
         Close();
-        if (why.isEmpty() || attempt == 1 || !SetAside(why))
-            break;
+        // Whatever keeps a file from taking answers sets it aside, once: a
+        // new file failing too is the machine's fault, not the file's.
+        if (!fileAtFault || attempt == 1 || QFileInfo(m_file).size() == 0 || !SetAside(why)) {
+            Fail(QStringLiteral("The test history %1 cannot be used: %2").arg(m_file, why));
+            return false;
+        }
     }
-    Close();
     return false;
 }
 
-// Sets the journal up and makes the table; false with *psWhy set when the
-// file is there but is no history of ours (set it aside), false with it
-// empty when it cannot be used for another reason.
-bool TestHistory::CheckSchema(QString *psWhy)
+// Checks that the file is a history (or empty), sets the journal up and
+// makes the table. False with *psWhy set on failure, and *pbFileAtFault when
+// the file itself is the cause (set it aside).
+bool TestHistory::Prepare(QString *psWhy, bool *pbFileAtFault)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlDatabase db = QSqlDatabase::database(Connection(), false);
     QSqlQuery q(db);
     auto run = [&](const QString &sql) {
         if (q.exec(sql))
             return true;
-        if (Malformed(q.lastError()))
-            *psWhy = Describe(q.lastError());
-        else
-            Fail(QStringLiteral("The test history %1 cannot be used: %2").arg(m_file, Describe(q.lastError())));
+        *psWhy = Describe(q.lastError());
+        *pbFileAtFault = FileAtFault(q.lastError());
         return false;
     };
     if (!run(QStringLiteral("PRAGMA quick_check")))
         return false;
     if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
         *psWhy = q.value(0).toString();
+        *pbFileAtFault = true;
         return false;
     }
+    q.finish();
     if (!run(QStringLiteral("PRAGMA table_info(answers)")))
         return false;
     QStringList have;
     while (q.next())
         have << q.value(1).toString();
+    q.finish();
     for (const QString &c : Columns())
         if (!have.isEmpty() && !have.contains(c)) {
             *psWhy = QStringLiteral("no column \"%1\"").arg(c);
+            *pbFileAtFault = true;
             return false;
         }
     // Only a file known to be ours is changed. WAL: a commit appends to the
     // journal without waiting for the disk, and what was committed survives
-    // the program being killed.
-    if (!run(QStringLiteral("PRAGMA journal_mode=WAL")) || !run(QStringLiteral("PRAGMA synchronous=NORMAL")))
+    // the program being killed. Another copy switching it at this moment
+    // makes the switch busy; it is left to that copy.
+    if (!run(QStringLiteral("PRAGMA journal_mode")))
         return false;
-    if (have.isEmpty()) {
-        return run(QStringLiteral("CREATE TABLE answers(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, run INTEGER NOT NULL,"
-                                  " kind TEXT NOT NULL, source TEXT NOT NULL, item TEXT NOT NULL, answer TEXT NOT NULL,"
-                                  " correct INTEGER NOT NULL, response_ms INTEGER NOT NULL, item_sound TEXT NOT NULL,"
-                                  " answer_sound TEXT NOT NULL, attempt INTEGER NOT NULL)"))
-            && run(QStringLiteral("CREATE INDEX answers_by_source ON answers(kind, source)"))
-            && run(QStringLiteral("PRAGMA user_version=1"));
+    const bool wal = q.next() && q.value(0).toString() == QLatin1String("wal");
+    q.finish();
+    if (!wal && !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && !Busy(q.lastError())) {
+        *psWhy = Describe(q.lastError());
+        *pbFileAtFault = FileAtFault(q.lastError());
+        return false;
     }
-    return true;
+    q.finish();
+    if (!run(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        return false;
+    // Made in one transaction that waits for the write lock, and only when
+    // missing: another copy may be making it at this very moment. The
+    // version number is written on every opening (the same number again) to
+    // show that the file takes writes: a file this engine may only read
+    // fails here, not at the first answer.
+    if (!run(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    const auto version = [&] {
+        if (!run(QStringLiteral("PRAGMA user_version")))
+            return false;
+        const int v = q.next() ? q.value(0).toInt() : 0;
+        q.finish();
+        return run(QStringLiteral("PRAGMA user_version=%1").arg(v == 0 ? 1 : v));
+    };
+    if (run(QStringLiteral("CREATE TABLE IF NOT EXISTS answers(id INTEGER PRIMARY KEY, time INTEGER NOT NULL,"
+                           " run INTEGER NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, item TEXT NOT NULL,"
+                           " answer TEXT NOT NULL, correct INTEGER NOT NULL, response_ms INTEGER NOT NULL,"
+                           " item_sound TEXT NOT NULL, answer_sound TEXT NOT NULL, attempt INTEGER NOT NULL)"))
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_source ON answers(kind, source)")) && version()
+        && run(QStringLiteral("COMMIT")))
+        return true;
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 bool TestHistory::SetAside(const QString &sWhy)
@@ -193,9 +274,9 @@ void TestHistory::Fail(const QString &sText)
 bool TestHistory::Append(const TestAnswerRecord &r)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!m_open && (attempt > 0 || !Open()))
+        if (!Open())
             return false;
-        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        QSqlQuery q(QSqlDatabase::database(Connection(), false));
         q.prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct, response_ms,"
                                  " item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
         q.addBindValue(r.Time.toMSecsSinceEpoch());
@@ -215,8 +296,9 @@ bool TestHistory::Append(const TestAnswerRecord &r)
         }
         const QSqlError e = q.lastError();
         q = QSqlQuery();
-        // Broken under us (damaged on disk): keep it for inspection, go on in a new file.
-        if (!Malformed(e) || !SetAside(Describe(e)) || !Open()) {
+        // Spoilt under us (damaged on disk, made read-only): keep it for
+        // inspection and go on in a new file.
+        if (attempt > 0 || !FileAtFault(e) || !SetAside(Describe(e))) {
             Fail(QStringLiteral("An answer could not be added to the test history %1: %2").arg(m_file, Describe(e)));
             return false;
         }
@@ -227,9 +309,9 @@ bool TestHistory::Append(const TestAnswerRecord &r)
 QVector<TestAnswerRecord> TestHistory::Read(const QString &sKind, const QString &sSource) const
 {
     QVector<TestAnswerRecord> out;
-    if (!m_open)
+    if (!IsOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(QSqlDatabase::database(Connection(), false));
     q.setForwardOnly(true);
     QStringList where;
     if (!sKind.isEmpty())
@@ -274,9 +356,9 @@ QVector<TestAnswerRecord> TestHistory::Read(const QString &sKind, const QString 
 QStringList TestHistory::Sources(const QString &sKind) const
 {
     QStringList out;
-    if (!m_open)
+    if (!IsOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(QSqlDatabase::database(Connection(), false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT source FROM answers WHERE kind = ? GROUP BY source ORDER BY MAX(id) DESC"));
     q.addBindValue(sKind);

@@ -6,9 +6,12 @@
 //   portable), an SQLite database through Qt SQL, one row per answer in the
 //   table "answers". Each Append is its own committed transaction (WAL
 //   journal), so answers already given survive a crash or kill mid-test.
-//   A file that is not a readable history is renamed to
-//   "<name>.bad-<yyyyMMdd-HHmmss>" and a new one is started; the message
-//   goes to the sink given (ShowStatusText by default).
+//   A file that cannot be read or cannot take answers is renamed to
+//   "<name>.bad-<yyyyMMdd-HHmmss>" (kept as it was) and a new one is
+//   started; the message goes to the sink given (ShowStatusText by default).
+//   All TestHistory objects on one file share one connection: nothing else
+//   in the process may open the file while it is in use (closing any
+//   descriptor of it would drop SQLite's locks). Use them on one thread.
 //
 //   TestHistory history;                        // TestHistory::DefaultFile()
 //   history.Append(TestAnswerRecord{...});      // false (and a message) on failure
@@ -47,8 +50,8 @@ class TestHistory {
 public:
     using MessageSink = std::function<void(const QString &)>;
 
-    // Opens (creating it when missing) the history file; a malformed one is
-    // set aside first. Without a sink messages go to ShowStatusText.
+    // Opens (creating it when missing) the history file; one that cannot be
+    // used is set aside first. Without a sink messages go to ShowStatusText.
     explicit TestHistory(const QString &sFile = DefaultFile(), MessageSink sink = {});
     ~TestHistory();
     TestHistory(const TestHistory &) = delete;
@@ -71,16 +74,16 @@ public:
 
 private:
     bool Open();
-    bool CheckSchema(QString *psWhy);
+    bool Prepare(QString *psWhy, bool *pbFileAtFault);
+    QString Connection() const;
     void Close();
     bool SetAside(const QString &sWhy);
     void Fail(const QString &sText);
 
     QString m_file;
-    QString m_connection;
+    QString m_key; // the file's absolute path: one connection per file
     QString m_setAside;
     QString m_error;
     MessageSink m_sink;
-    bool m_open = false;
     bool m_reported = false; // one message per failure streak, not one per answer
 };

@@ -7,23 +7,18 @@
 #include "wordlists/clsXMLWordList.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kPaths = QStringLiteral("Paths");
 
-std::optional<double> Number(const QString &sText)
-{
-    bool ok = false;
-    const double d = sText.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
-QString NumberOrZero(const QString &sKey)
+// A value the box would not take (a hand-edited "nan", "-3") shows as 0.
+QString NumberOrZero(const QString &sKey, clsPreferences::NumberKind kind)
 {
     const QString v = ReadIni(kSettings, sKey);
-    return Number(v) ? v : QStringLiteral("0");
+    return clsPreferences::AcceptedNumber(v, kind).value_or(QStringLiteral("0"));
 }
 
 // Writes the key only when the settings file holds something else.
@@ -53,9 +48,9 @@ bool SameRows(const WordListTable &a, const WordListTable &b)
 PreferenceSettings clsPreferences::Load()
 {
     PreferenceSettings s;
-    s.initialDelay = NumberOrZero(QStringLiteral("InitialPlaybackDelay"));
-    s.repeatCount = NumberOrZero(QStringLiteral("RepeatCount"));
-    s.delayBetween = NumberOrZero(QStringLiteral("DelayBetweenRepeatedPlaybacks"));
+    s.initialDelay = NumberOrZero(QStringLiteral("InitialPlaybackDelay"), NumberKind::Seconds);
+    s.repeatCount = NumberOrZero(QStringLiteral("RepeatCount"), NumberKind::Times);
+    s.delayBetween = NumberOrZero(QStringLiteral("DelayBetweenRepeatedPlaybacks"), NumberKind::Seconds);
     const QString speed = ReadIni(kSettings, QStringLiteral("SlowedReplaySpeed"));
     const double n = LeadingNumber(speed);
     s.replaySpeed = speed.isEmpty() || n == 0 ? QStringLiteral("50") : QString::number(n);
@@ -100,6 +95,16 @@ clsPreferences::BrowseResult clsPreferences::TakeWordListFile(WordListTable &row
 {
     if (iRow < 0 || iRow >= rows.size() || sPath.isEmpty())
         return Nothing;
+    if (sPath.contains(QLatin1Char('\n')) || sPath.contains(QLatin1Char('\r'))) {
+        if (psMessage) {
+            QString shown = sPath;
+            shown.replace(QLatin1Char('\r'), QChar(0x21B5)).replace(QLatin1Char('\n'), QChar(0x21B5));
+            *psMessage = QStringLiteral("The name of the chosen file holds a line break, which the settings file "
+                                        "cannot keep:\n%1\nRename the file, or choose another.")
+                             .arg(shown);
+        }
+        return Invalid;
+    }
     for (const WordListEntry &e : rows)
         if (SameWordListFile(e.path, sPath)) {
             if (psMessage)
@@ -163,12 +168,28 @@ QString clsPreferences::NewTitle(const WordListTable &rows)
             return t;
 }
 
-std::optional<QString> clsPreferences::AcceptedNumber(const QString &sText, bool bWholeOnly)
+std::optional<QString> clsPreferences::AcceptedNumber(const QString &sText, NumberKind kind, QString *psWhy)
 {
     if (sText.isEmpty())
         return QStringLiteral("0");
-    if (Number(sText) && !(bWholeOnly && sText.contains(QLatin1Char('.'))))
+    // Each setting becomes a 16-bit number (the delays in tenths): more is
+    // refused here. The speed's range is checked on leaving its box, so that
+    // typing 25 may pass through 2.
+    const struct {
+        double top;
+        bool whole;
+        const char *takes;
+    } rules[] = {{3276.7, false, "a number of seconds, such as 1.5"},
+                 {32767, true, "a whole number of times, such as 2"},
+                 {32767, false, "a speed from 10 to 333 (per cent)"}};
+    const auto &rule = rules[int(kind)];
+    static const QRegularExpression decimal(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    const bool plain = (rule.whole ? whole : decimal).match(sText).hasMatch();
+    if (plain && sText.toDouble() <= rule.top)
         return sText;
+    if (psWhy)
+        *psWhy = QStringLiteral("\"%1\" cannot be used here. Type %2.").arg(sText, QString::fromLatin1(rule.takes));
     return std::nullopt;
 }
 

@@ -27,7 +27,9 @@ public:
     enum BrowseResult { Existing = 0, Created = 1, Invalid = 2, Nothing = 3, AlreadyChosen = 4 };
     // sPath: the file the user chose (kept as chosen). A missing file becomes a
     // new list titled as the row; an existing one must be a word list; a file
-    // some row has already (the same file by its canonical path) is refused.
+    // some row has already (the same file by its canonical path) is refused,
+    // and so is a name with a line break (the settings file keeps one list a
+    // line).
     // *psMessage: what to tell the user, when anything.
     static BrowseResult TakeWordListFile(WordListTable &rows, int iRow, const QString &sPath,
                                          QString *psMessage = nullptr);
@@ -42,9 +44,13 @@ public:
     static QString NewTitle(const WordListTable &rows);
     static bool TitleExists(const WordListTable &rows, const QString &sTitle);
 
+    // The number boxes: what each takes.
+    enum class NumberKind { Seconds, Times, Percent };
     // A number box's text after an edit: the text to keep ("0" for an empty
-    // box), or nothing when the edit is refused.
-    static std::optional<QString> AcceptedNumber(const QString &sText, bool bWholeOnly);
+    // box), or nothing when the edit is refused, with *psWhy telling the user
+    // what the box takes. Only plain decimal digits are numbers here (no sign,
+    // no exponent, no "nan" or "inf"), up to what a 16-bit setting holds.
+    static std::optional<QString> AcceptedNumber(const QString &sText, NumberKind kind, QString *psWhy = nullptr);
     static bool ReplaySpeedOk(const QString &sText); // 10 to 333 by the leading-number rule
     static int ToTenths(double dSeconds);
     static QString TenthsText(int iTenths); // "0", else one decimal place: "0.1", "2.5"

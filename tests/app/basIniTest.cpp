@@ -1,9 +1,11 @@
 #include "app/basIni.h"
 #include "support/TempProgramFolder.h"
+#include "support/TestChild.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -180,4 +182,51 @@ TEST(WriteIni, LineBreaksInNamesAndValuesAreRefused)
         EXPECT_FALSE(why.isEmpty());
         EXPECT_EQ(ReadAll(ini), text) << "nothing of a refused batch is written";
     }
+}
+
+// One copy of the program writing its own settings, one key at a time, the
+// moment the parent says so; the file is QUILLET_INI_FILE.
+TEST(WriteIniCopies, DISABLED_WriteHundredKeys)
+{
+    const QString file = qEnvironmentVariable("QUILLET_INI_FILE");
+    const QString section = qEnvironmentVariable("QUILLET_INI_SECTION");
+    ASSERT_FALSE(file.isEmpty() || section.isEmpty());
+    TellParent("ready");
+    WaitForParent();
+    for (int i = 0; i < 100; ++i) {
+        QString why;
+        ASSERT_TRUE(WriteIni(section, QStringLiteral("Key%1").arg(i), QString::number(i), file, &why))
+            << why.toStdString();
+    }
+}
+
+TEST(WriteIni, TwoCopiesWritingAtOnceKeepEveryChange)
+{
+    TempProgramFolder dir;
+    const QString ini = dir.path(QStringLiteral("Quillet.ini"));
+    dir.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const char *section : {"CopyA", "CopyB"}) {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("QUILLET_INI_FILE"), ini);
+        env.insert(QStringLiteral("QUILLET_INI_SECTION"), QString::fromLatin1(section));
+        copies.push_back(StartTestChild(QStringLiteral("WriteIniCopies.DISABLED_WriteHundredKeys"), env));
+        ASSERT_TRUE(WaitForChildLine(*copies.back(), "ready"));
+    }
+    ASSERT_TRUE(TellChildren(copies, "go"));
+    for (auto &c : copies) {
+        ASSERT_TRUE(c->waitForFinished(120000));
+        EXPECT_EQ(c->exitCode(), 0) << c->readAllStandardOutput().toStdString();
+    }
+    for (const char *section : {"CopyA", "CopyB"}) {
+        const auto rows = ReadIniSection(ini, QString::fromLatin1(section));
+        ASSERT_TRUE(rows) << section;
+        QStringList keys;
+        for (const IniRow &r : *rows)
+            keys << r.key;
+        EXPECT_EQ(keys.size(), 100) << section << ": " << keys.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"), ini), QStringLiteral("1"));
+    EXPECT_EQ(QDir(dir.path(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{"Quillet.ini"})
+        << "no lock or temporary file left behind";
 }

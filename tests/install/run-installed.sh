@@ -2,13 +2,14 @@
 # Installs the build into a temporary prefix (DESTDIR), starts the installed
 # program from its desktop entry's Exec line with an empty home, and checks
 # what a new user gets: the main window, a settings file of their own made
-# from the shipped default, a chart with its samples, the help; and that
-# nothing was written under the prefix.
-# Usage: run-installed.sh <build dir> <probe plugin dir> <application id> <picture folder>
+# from the shipped default, a chart with its samples, the help; that nothing
+# was written under the prefix, and that every file written for the user is
+# named in the man page and the README.
+# Usage: run-installed.sh <build dir> <probe plugin dir> <application id> <picture folder> <README>
 set -euo pipefail
 # A display of its own when none is there.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a "$0" "$@"; fi
-build=$1 probe=$2 appid=$3 shots=$4
+build=$1 probe=$2 appid=$3 shots=$4 readme=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,13 +20,18 @@ DESTDIR=$root cmake --install "$build" --prefix "$prefix" >/dev/null
 share=$root$prefix/share
 desktop=$share/applications/$appid.desktop
 [ -f "$desktop" ] || fail "no desktop entry $desktop"
-for f in "$root$prefix/bin/quillet" "$share/quillet/Quillet.ini" "$share/quillet/help/index.html" \
+for f in "$root$prefix/bin/quillet" "$root$prefix/bin/quillet-analysis" "$root$prefix/bin/quillet-analysis-window" \
+         "$share/quillet/Quillet.ini" "$share/quillet/help/index.html" \
          "$share/metainfo/$appid.metainfo.xml" "$share/icons/hicolor/scalable/apps/$appid.svg" \
          "$share/icons/hicolor/48x48/apps/$appid.png" "$share/icons/hicolor/256x256/apps/$appid.png" \
          "$share/man/man1/quillet.1.gz" "$share/doc/quillet/copyright"; do
     [ -f "$f" ] || fail "not installed: ${f#$root}"
 done
 ls "$share"/quillet/Sounds/Con*.wav >/dev/null 2>&1 || fail "no chart samples installed"
+# The man page names the prefix installed to, whatever the build was configured with.
+man=$(zcat "$share/man/man1/quillet.1.gz" | LC_ALL=C.UTF-8 MANWIDTH=200 man -l - 2>/dev/null)
+grep -qF "$prefix/share/quillet/" <<<"$man" || fail "the installed man page does not name $prefix/share/quillet/"
+if [ "$prefix" != /usr/local ] && grep -F '/usr/local' <<<"$man"; then fail "the installed man page names /usr/local"; fi
 
 # Everything under the prefix, with sizes and times, before the program runs.
 snapshot() { (cd "$root" && find . -printf '%p %s %T@\n' | sort); }
@@ -66,6 +72,16 @@ charts() { awk '/^\[/{keep=($0 ~ /^\[(Consonants|Vowels|Diacritics|SupraSeg)\]$/
 [ "$(charts "$share/quillet/Quillet.ini" | wc -l)" -gt 100 ] || fail "the shipped default holds no charts"
 diff <(charts "$share/quillet/Quillet.ini") <(charts "$ini") >/dev/null || fail "the user's settings differ from the default"
 grep -q '^NewUserAdvice=0' "$ini" || fail "the first-use advice was not recorded in the user's settings"
+
+# Every file the program left for the user is named in the man page and the README.
+written=$(cd "$home" && for d in .config .local/share; do [ ! -d "$d" ] || find "$d" -type f; done | sort)
+[ -n "$written" ] || fail "nothing was written for the user"
+echo "written for the user:"; sed 's/^/  /' <<<"$written"
+while read -r f; do
+    name=$(basename "$f") folder=$(basename "$(dirname "$f")")
+    grep -qF "$folder/$name" <<<"$man" || fail "the man page does not name $folder/$name"
+    grep -qF "$name" "$readme" || fail "the README does not name $name"
+done <<<"$written"
 
 snapshot >"$work/after"
 diff "$work/before" "$work/after" || fail "something was written under the prefix"

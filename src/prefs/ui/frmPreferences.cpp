@@ -186,7 +186,7 @@ frmPreferences::frmPreferences(QWidget *parent) : QDialog(parent)
         QLineEdit *box = delays[i];
         clsUpDown *spin = updnDelay[i];
         connect(box, &QLineEdit::textChanged, this, [this, box, spin] {
-            ValidateNumericEntry(box, false);
+            ValidateNumericEntry(box, clsPreferences::NumberKind::Seconds);
             spin->SetValue(clsPreferences::ToTenths(box->text().toDouble()));
         });
         connect(spin, &clsUpDown::ValueChanged, this, [box](int v) {
@@ -194,10 +194,10 @@ frmPreferences::frmPreferences(QWidget *parent) : QDialog(parent)
             box->setProperty(kAccepted, box->text());
         });
     }
-    for (auto [box, spin, whole] : {std::tuple{txtRptCount, updnPlaybackTimes, true},
-                                    std::tuple{txtSRSpeed, updnSRSpeed, false}}) {
-        connect(box, &QLineEdit::textChanged, this, [this, box = box, spin = spin, whole = whole] {
-            ValidateNumericEntry(box, whole);
+    for (auto [box, spin, kind] : {std::tuple{txtRptCount, updnPlaybackTimes, clsPreferences::NumberKind::Times},
+                                   std::tuple{txtSRSpeed, updnSRSpeed, clsPreferences::NumberKind::Percent}}) {
+        connect(box, &QLineEdit::textChanged, this, [this, box = box, spin = spin, kind = kind] {
+            ValidateNumericEntry(box, kind);
             spin->SetValue(int(RoundHalfEven(LeadingNumber(box->text()))));
         });
         connect(spin, &clsUpDown::ValueChanged, this, [box = box](int v) {
@@ -414,9 +414,10 @@ void frmPreferences::BrowseOndrel()
         txtONDSLoc->setText(chosen); // as chosen: this file system tells letter cases apart
 }
 
-void frmPreferences::ValidateNumericEntry(QLineEdit *box, bool bWholeOnly)
+void frmPreferences::ValidateNumericEntry(QLineEdit *box, clsPreferences::NumberKind kind)
 {
-    const std::optional<QString> accepted = clsPreferences::AcceptedNumber(box->text(), bWholeOnly);
+    QString why;
+    const std::optional<QString> accepted = clsPreferences::AcceptedNumber(box->text(), kind, &why);
     if (accepted) {
         if (*accepted != box->text()) {
             box->setText(*accepted);
@@ -427,6 +428,10 @@ void frmPreferences::ValidateNumericEntry(QLineEdit *box, bool bWholeOnly)
     }
     QApplication::beep();
     box->setText(box->property(kAccepted).toString());
+    box->selectAll();
+    // A pasted "-3" or "nan" is not a slip of the finger: say what the box takes.
+    QMessageBox::information(this, QStringLiteral("Quillet"), why);
+    box->setFocus();
     box->selectAll();
 }
 

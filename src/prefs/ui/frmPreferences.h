@@ -63,7 +63,7 @@ private:
     QGroupBox *Group(const char *sCaption, int x, int y, int w, int h);
     void ShowEnoughListRows(QGroupBox *lists, QGroupBox *below);
     QLineEdit *NumberBox(QWidget *parent, const char *sLabel, const char *sUnit, int y, clsUpDown *spinner);
-    void ValidateNumericEntry(QLineEdit *box, bool bWholeOnly);
+    void ValidateNumericEntry(QLineEdit *box, clsPreferences::NumberKind kind);
     void EnableListButtons();
     void SelectRow(int iRow);
     bool Retitle(int iRow, const QString &sTitle);

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -35,6 +36,12 @@ QByteArray ListXml(const char *id)
     return QByteArray("<?xml version='1.0'?>\n<IPAWordListDef ID=\"") + id +
            "\"><GeneralInfo><SoundPath/><GraphicPath/></GeneralInfo><Categories><Category>A</Category>"
            "</Categories></IPAWordListDef>\n";
+}
+
+QString LineBreakMessage(const QString &shown)
+{
+    return QStringLiteral("The name of the chosen file holds a line break, which the settings file cannot keep:\n") +
+           shown + QStringLiteral("\nRename the file, or choose another.");
 }
 
 QByteArray ReadAll(const QString &path)
@@ -160,8 +167,15 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
         {"another row's file, spelt another way", dir.path(QStringLiteral("lists/./tones.xml")), P::AlreadyChosen,
          "Vowels", dir.path(QStringLiteral("lists/./tones.xml")) + QStringLiteral(" has already been chosen.")},
         {"an existing list: its title comes along", other, P::Existing, "Other List", QString()},
+        // The settings file keeps one list a line: a line break in the name
+        // would be stored cut in two and gone after the next start.
+        {"an existing list whose name holds a line break", dir.path(QStringLiteral("lists/two\nlines.xml")),
+         P::Invalid, "Other List", LineBreakMessage(dir.path(QStringLiteral("lists/two\u21B5lines.xml")))},
+        {"a new file whose name holds a line break", dir.path(QStringLiteral("lists/new\rlist.xml")), P::Invalid,
+         "Other List", LineBreakMessage(dir.path(QStringLiteral("lists/new\u21B5list.xml")))},
         {"a new file", dir.path(QStringLiteral("lists/Brand New.xml")), P::Created, "Other List", QString()},
     };
+    dir.write(QStringLiteral("lists/two\nlines.xml"), ListXml("Two Lines"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         dlg->lvWLLocations->setCurrentIndex(dlg->Model->index(0, 0));
@@ -190,6 +204,7 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
     EXPECT_EQ(made.ID(), QStringLiteral("Other List"));
     EXPECT_EQ(made.PhoneticFontName(), ProgramPhoneticFontName());
     EXPECT_EQ(made.PhoneticFontSize(), 12);
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("lists/new\rlist.xml")))) << "no list made under a refused name";
     EXPECT_TRUE(driver.unexpected.isEmpty());
 }
 
@@ -259,9 +274,13 @@ TEST_F(PreferencesTest, NumberBoxesAndSpinners)
 {
     Start(ThreeLists());
     Open();
-    // Whole numbers only in the times box: a decimal is undone.
+    // Whole numbers only in the times box: a decimal is undone, and the
+    // message says what the box takes.
+    driver.Answer(QMessageBox::Ok);
     dlg->txtRptCount->setText(QStringLiteral("2.5"));
     EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(driver.texts.last(), QStringLiteral("\"2.5\" cannot be used here. Type a whole number of times, such as 2."));
+    driver.Answer(QMessageBox::Ok);
     dlg->txtRptCount->setText(QStringLiteral("x"));
     EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("1"));
     dlg->txtRptCount->setText(QString());
@@ -291,6 +310,83 @@ TEST_F(PreferencesTest, NumberBoxesAndSpinners)
     EXPECT_EQ(driver.texts.last(), QStringLiteral("The minimum and maximum values\nfor this field are 10 and 333."));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed")), QStringLiteral("60"));
+    EXPECT_TRUE(driver.unexpected.isEmpty());
+}
+
+TEST_F(PreferencesTest, PastedTextThatIsNoPlainNumberIsRefusedWithAMessage)
+{
+    Start(ThreeLists());
+    Open();
+    const struct {
+        QLineEdit *box;
+        const char *kept, *takes;
+    } boxes[] = {
+        {dlg->txtInitDelay, "0.5", "a number of seconds, such as 1.5"},
+        {dlg->txtRptDelay, "1", "a number of seconds, such as 1.5"},
+        {dlg->txtRptCount, "1", "a whole number of times, such as 2"},
+        {dlg->txtSRSpeed, "60", "a speed from 10 to 333 (per cent)"},
+    };
+    // Words the number reader takes, signs, exponents, and numbers past
+    // what the 16-bit settings hold.
+    const char *pasted[] = {"nan", "inf", "-3", "1e5", "0x10", " 2", "99999999999999999999", "40000"};
+    const auto spinnerOf = [this](QLineEdit *box) {
+        return box == dlg->txtRptCount ? dlg->updnPlaybackTimes->Value()
+               : box == dlg->txtSRSpeed ? dlg->updnSRSpeed->Value()
+               : box == dlg->txtInitDelay ? dlg->updnDelay[0]->Value()
+                                          : dlg->updnDelay[1]->Value();
+    };
+    for (const auto &b : boxes) {
+        const int spinner = spinnerOf(b.box);
+        for (const char *text : pasted) {
+            SCOPED_TRACE(b.box->objectName().toStdString() + " <- '" + text + "'");
+            b.box->setFocus();
+            b.box->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(text));
+            driver.Answer(QMessageBox::Ok);
+            QTest::keyClick(b.box, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(driver.Idle()) << "a message was shown";
+            EXPECT_EQ(driver.texts.last(), QStringLiteral("\"%1\" cannot be used here. Type %2.")
+                                               .arg(QString::fromLatin1(text), QString::fromLatin1(b.takes)));
+            EXPECT_EQ(b.box->text(), QString::fromLatin1(b.kept));
+        }
+        EXPECT_EQ(spinnerOf(b.box), spinner) << b.box->objectName().toStdString();
+    }
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_FALSE(dlg->isVisible());
+    for (const auto &[key, value] : {std::pair{"InitialPlaybackDelay", "0.5"}, std::pair{"RepeatCount", "1"},
+                                     std::pair{"DelayBetweenRepeatedPlaybacks", "1"},
+                                     std::pair{"SlowedReplaySpeed", "60"}})
+        EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
+    EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(PreferencesTest, HandEditedValuesThatAreNoPlainNumbersShowAsZero)
+{
+    Start("[Settings]\nInitialPlaybackDelay=nan\nRepeatCount=-3\nDelayBetweenRepeatedPlaybacks=1e5\n");
+    Open();
+    EXPECT_EQ(dlg->txtInitDelay->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->txtRptCount->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->txtRptDelay->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->updnDelay[0]->Value(), 0);
+    EXPECT_EQ(dlg->updnDelay[1]->Value(), 0);
+    EXPECT_TRUE(driver.unexpected.isEmpty());
+}
+
+TEST_F(PreferencesTest, AListFileWhoseNameHoldsALineBreakIsNotAdded)
+{
+    Start(ThreeLists());
+    dir.write(QStringLiteral("lists/two\nlines.xml"), ListXml("Two Lines"));
+    Open();
+    nextFile = dir.path(QStringLiteral("lists/two\nlines.xml"));
+    driver.Answer(QMessageBox::Ok);
+    dlg->cmdAdd->click();
+    EXPECT_EQ(driver.texts.last(), LineBreakMessage(dir.path(QStringLiteral("lists/two\u21B5lines.xml"))));
+    EXPECT_EQ(Titles(), QStringList({"Vowels", "Consonants", "Tones"})) << "the new row is taken away again";
+    dlg->cmdOKCancel[0]->click();
+    EXPECT_EQ(MenuLinks(), QStringList({"Vowels", "Consonants", "Tones"}));
+    const auto rows = ReadIniSection(gsIniFile, QStringLiteral("WordListPaths"));
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->size(), 3);
     EXPECT_TRUE(driver.unexpected.isEmpty());
 }
 
