@@ -359,18 +359,21 @@ TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
     ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "no-such-driver");
     ASSERT_TRUE(WriteSample(folder.path(QStringLiteral("Sounds/a.wav")), 22050));
-    WaveDevice dev; // real clock: nothing here may wait for it
+    // A clock that nobody moves: a play that waited for the sound's end
+    // would never return, and a pause would move the clock.
+    ManualClock clock;
+    ScopedClock useClock(&clock);
+    const qint64 start = clock.NowMs();
+    WaveDevice dev;
     gWaveDevice = &dev;
     QSignalSpy done(&dev, &WaveDevice::Done);
-    QElapsedTimer timer;
-    timer.start();
     for (int i = 0; i < 3; ++i) {
         dev.Wait = true;
         PlayWaveFile(QStringLiteral("a.wav"));
         EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
         QCoreApplication::processEvents();
     }
-    EXPECT_LT(timer.elapsed(), 1000) << "a play with the wait flag returns at once";
+    EXPECT_EQ(clock.NowMs(), start) << "a play with the wait flag returns at once";
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 3);
     // A recording does nothing harmful: it fails, and saving writes an empty wave.

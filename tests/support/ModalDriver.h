@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -41,6 +43,15 @@ public:
         });
     }
     bool Idle() const { return m_queue.empty(); }
+    // Runs events until every queued handler has been used. The deadline only
+    // catches a dialog that never comes; a loaded machine is never too slow.
+    bool WaitUntilIdle(int realMs = 60000)
+    {
+        QDeadlineTimer deadline(realMs);
+        while (!Idle() && !deadline.hasExpired())
+            QTest::qWait(5);
+        return Idle();
+    }
 
     QStringList texts;      // every message box's text, in order
     QStringList unexpected; // message boxes no handler was queued for

@@ -510,12 +510,10 @@ TEST_F(PreferencesTest, LeavingTheSpeedBoxChecksIt)
     dlg->txtSRSpeed->setText(QStringLiteral("400"));
     driver.Answer(QMessageBox::Ok);
     dlg->txtRptCount->setFocus();
-    for (int i = 0; i < 50 && !driver.Idle(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(driver.WaitUntilIdle());
     ASSERT_EQ(driver.texts.size(), 1);
     EXPECT_EQ(driver.texts[0], QStringLiteral("The minimum and maximum values\nfor this field are 10 and 333."));
-    QTest::qWait(20);
-    EXPECT_EQ(dlg->focusWidget(), dlg->txtSRSpeed) << "back in the box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->focusWidget() == dlg->txtSRSpeed; }, 60000)) << "back in the box";
     EXPECT_EQ(dlg->txtSRSpeed->selectedText(), QStringLiteral("400"));
 }
 

@@ -3,9 +3,12 @@
 // current word slowed through SDL's disk driver, Pitch shows the selected
 // words' contours (the companion saves a picture of its window and ends).
 #include "WordListWindowFixture.h"
+#include "app/basGlobals.h"
 #include "audio/AudioTestSupport.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QThread>
 #include <cmath>
@@ -26,26 +29,28 @@ std::vector<float> Buzz(double f0, double dSeconds)
     return v;
 }
 
-// Waits, in real time (the companion is another process), until the file
-// has stopped growing for a while and is not empty.
-QByteArray SettledFile(const QString &path, int msQuiet = 400)
+// Whether a process started on this hand-off list is still running. The
+// companion is started detached, so the test finds it by its arguments.
+bool CompanionRunning()
 {
-    QElapsedTimer total, quiet;
-    total.start();
-    quiet.start();
-    qint64 size = -1;
-    while (total.elapsed() < 20000) {
-        const qint64 now = QFileInfo(path).size();
-        if (now != size) {
-            size = now;
-            quiet.restart();
-        } else if (size > 0 && quiet.elapsed() > msQuiet) {
-            QFile f(path);
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        }
-        QThread::msleep(20);
+    const QByteArray list = QFile::encodeName(gsOndrelListFile);
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+        if (pid.toLongLong() > 0 && f.open(QIODevice::ReadOnly) && f.readAll().split('\0').contains(list))
+            return true;
     }
-    return QByteArray();
+    return false;
+}
+
+// The file the companion writes, once it has ended (in real time: it is
+// another process; the deadline only catches one that never ends).
+QByteArray FileAfterCompanion(const QString &path)
+{
+    QDeadlineTimer deadline(120000);
+    while (CompanionRunning() && !deadline.hasExpired())
+        QThread::msleep(20);
+    QFile f(path);
+    return !CompanionRunning() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -72,7 +77,7 @@ TEST_F(WordListCompanionTest, F5PlaysTheCurrentWordSlowed)
     ASSERT_TRUE(Open());
     ClickCell(1);
     frame->mnuPlayback[1]->trigger();
-    const QByteArray out = SettledFile(disk.OutFile());
+    const QByteArray out = FileAfterCompanion(disk.OutFile());
     // 0.5 s at the shipped 50 %: about a second of sound.
     int loud = 0;
     for (qsizetype i = 0; i + 4 <= out.size(); i += 4) {
@@ -92,7 +97,7 @@ TEST_F(WordListCompanionTest, PitchShowsTheSelectedWords)
     for (int r : {0, 1, 3})
         win->ssGrid->SelectRow(r);
     frame->ToolbarClick(QStringLiteral("Pitch"));
-    ASSERT_FALSE(SettledFile(picture).isEmpty()) << "the companion showed no window";
+    ASSERT_FALSE(FileAfterCompanion(picture).isEmpty()) << "the companion showed no window";
     const QImage img(picture);
     // The three words' contours in the first three track colours.
     for (const QColor c : {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 158, 115)}) {

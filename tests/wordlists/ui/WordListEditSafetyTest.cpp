@@ -95,8 +95,7 @@ protected:
     }
     void WaitForAnswers()
     {
-        for (int i = 0; i < 200 && !driver.Idle(); ++i)
-            QTest::qWait(5);
+        EXPECT_TRUE(driver.WaitUntilIdle()) << "a question never came";
         QCoreApplication::processEvents();
     }
 };

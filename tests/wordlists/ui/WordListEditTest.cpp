@@ -219,8 +219,7 @@ TEST_F(EditTest, TheSoundFileButtonPutsTheChosenNameIntoTheRow)
     });
     const QRect r = win->ssGrid->View->visualRect(win->ssGrid->Model->index(2, gcEditWavButton));
     QTest::mouseClick(win->ssGrid->View->viewport(), Qt::LeftButton, {}, r.center());
-    for (int i = 0; i < 50 && !driver.Idle(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(driver.WaitUntilIdle());
     QCoreApplication::processEvents();
     EXPECT_EQ(Cell(2, gcWavFile), QStringLiteral("putt.wav"));
     EXPECT_EQ((*File()->WordsInCategory(QStringLiteral("Vowels")))[2][wfSoundFile], QStringLiteral("putt.wav"));
@@ -282,8 +281,7 @@ TEST_F(EditTest, AFailedSaveKeepsWhatWasTypedOnShowAndInEditMode)
         ed->setText(QStringLiteral("typed"));
         QTest::keyClick(ed, Qt::Key_Tab);
         QCoreApplication::processEvents();
-        for (int i = 0; i < 50 && !driver.Idle(); ++i)
-            QTest::qWait(10);
+        ASSERT_TRUE(driver.WaitUntilIdle());
         ASSERT_EQ(driver.texts.size(), 2);
         EXPECT_TRUE(driver.texts[1].contains(listFile)) << driver.texts[1].toStdString();
         EXPECT_EQ(Cell(1, gcGloss), QStringLiteral("typed"));

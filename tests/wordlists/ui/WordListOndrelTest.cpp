@@ -38,7 +38,7 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 10000) {
+        while (t.elapsed() < 120000) { // only a stand-in that never writes ends here
             const QByteArray b = ReadAll(args);
             if (b.endsWith('\n'))
                 return b;
