@@ -62,9 +62,9 @@ TEST_F(WordTestShots, PanelAtTheOpeningAndTheSmallestSize)
                             {"Tones", {{"˥˩", "ma", "scold", "ma4.wav"}, {"˥", "mǎ", "horse", "ma3.wav"}}}}));
     for (bool smallest : {false, true}) {
         SCOPED_TRACE(smallest ? "smallest" : "opening size");
-        ResizeFrame(smallest);
         StartTest(0);
         ASSERT_TRUE(Panel());
+        ASSERT_NO_FATAL_FAILURE(ResizeFrame(smallest));
         Panel()->txtUserTr->insert(QStringLiteral("ˈtʃɛ̃ːri"));
         Click(Panel()->cmdVerify);
         ExpectPanelUsable();

@@ -234,6 +234,22 @@ void WordTestPanel::UpdateButtons()
     cmdVerify->setEnabled(m_run->CanVerify());
 }
 
+QSize WordTestPanel::minimumSizeHint() const
+{
+    // As Arrange places them at their tightest: the label, the answer box,
+    // the buttons side by side and Keep score under them.
+    int button = 0;
+    for (const QPushButton *b : {cmdReplay, cmdVerify, cmdNext})
+        button = std::max(button, b->sizeHint().width());
+    const int width = std::max(8 + 3 * button + 2 * 4, chkKeepScore->sizeHint().width() + X(810) + 4);
+    const int label = std::max(Y(195), lblTestMode->sizeHint().height());
+    const int answerBottom = 4 + label + 7 + Label1->sizeHint().height() + 3 +
+                             std::max(Y(390), txtUserTr->sizeHint().height());
+    const int buttonHeight = std::max(Y(360), cmdReplay->sizeHint().height());
+    const int row = std::max(buttonHeight, chkKeepScore->sizeHint().height());
+    return {width, answerBottom + 2 + row + chkKeepScore->sizeHint().height() + 2 + 4};
+}
+
 void WordTestPanel::Arrange()
 {
     const int w = width(), h = height();

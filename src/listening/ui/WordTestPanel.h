@@ -28,6 +28,9 @@ public:
     explicit WordTestPanel(WordTestList &list, QWidget *parent = nullptr);
     ~WordTestPanel() override;
 
+    // The least room in which the buttons show whole below the answer box.
+    QSize minimumSizeHint() const override;
+
     // The hosting window's test operations.
     void UpdateFormForTest(const QFont &ipaFont); // ipaFont: the grid's style set "IPA"
     void TestPlay();

@@ -126,12 +126,17 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
         Click(w, giTestItem);
         smiled << w->Canvas()->Item(QStringLiteral("lblSmile"))->Visible;
         ++round;
-        WaitUntil([] { return gWaveDevice->Drained(); });
-        clock.Advance(1000);
+        // Once the device has taken the whole sound, the clock runs on to its end.
+        EXPECT_TRUE(WaitUntil([this] {
+            if (gWaveDevice->Drained())
+                clock.Advance(10);
+            return gWaveDevice->Mode() != WaveDevice::Playing;
+        }));
     });
     learner.start();
 
     clock.Advance(TestRun::kAnswerMs); // the first item plays, is answered and ends
+    inPlay = false;
     ASSERT_EQ(round, 1) << "the first sample was not heard waiting for its end";
     // Two seconds after the right click the next item plays.
     clock.AdvanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs - 1);

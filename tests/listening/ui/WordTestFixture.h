@@ -76,12 +76,20 @@ protected:
     }
 
     // The frame at the size it opens with (its outer size in twips; no
-    // window manager frame here), or at the smallest it allows.
+    // window manager frame here), or so small that the test's word list
+    // window has the least room it allows.
     void ResizeFrame(bool bSmallest)
     {
-        const QSize opening(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
-        frame->resize(bSmallest ? frame->minimumSizeHint().expandedTo(frame->minimumSize()) : opening);
+        frame->resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
         QCoreApplication::processEvents();
+        if (!bSmallest)
+            return;
+        ASSERT_TRUE(win);
+        const QSize least = win->minimumSizeHint();
+        ASSERT_TRUE(least.isValid()) << "the window says what it needs during a test";
+        frame->resize(frame->size() - (win->size() - least));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->size(), least);
     }
     // Each button of the panel can be clicked where it shows, whole, with
     // its caption, and clear of what scrolls above it; what is typed and

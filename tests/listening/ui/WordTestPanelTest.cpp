@@ -311,9 +311,9 @@ TEST_F(WordTestFixture, ThePanelHoldsAtTheOpeningAndTheSmallestSize)
 {
     for (bool smallest : {false, true}) {
         SCOPED_TRACE(smallest ? "smallest" : "opening size");
-        ResizeFrame(smallest);
         StartTest(0);
         ASSERT_TRUE(Panel());
+        ASSERT_NO_FATAL_FAILURE(ResizeFrame(smallest));
         Panel()->txtUserTr->setText(QStringLiteral("pɪt"));
         ExpectPanelUsable();
         const QPoint verify = Panel()->cmdVerify->mapTo(frame.get(), Panel()->cmdVerify->rect().center());
