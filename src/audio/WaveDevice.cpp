@@ -263,11 +263,13 @@ struct WaveDeviceCallbacks {
         if (f.sf && f.eof && !f.drainPosted &&
             (!f.conv || f.outFrames >= f.expectedOut || SDL_AudioStreamAvailable(f.conv) == 0)) {
             f.drainPosted = true;
-            d->drained.store(true);
             WaveDevice *q = d->q;
             const quint64 id = f.id;
             const qint64 frames = d->framesHanded.load();
             QMetaObject::invokeMethod(q, [q, id, frames] { q->OnDrained(id, frames); }, Qt::QueuedConnection);
+            // Raised only once the notice is queued: whoever sees the flag and
+            // then runs the event loop is sure to handle the notice.
+            d->drained.store(true);
         }
     }
 

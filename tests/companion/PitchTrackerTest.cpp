@@ -4,7 +4,11 @@
 
 #include "analysis/companion/basPitchPostProcess.h"
 #include "analysis/companion/clsPitchTracker.h"
+#include "analysis/companion/clsSoundData.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <random>
 #include <gtest/gtest.h>
 
@@ -20,6 +24,46 @@ clsPitchContour Contour(std::vector<double> hz)
     c.hz = std::move(hz);
     c.confidence.assign(c.hz.size(), 1.0);
     return c;
+}
+
+// Praat's To Pitch (ac) with the tracker's settings: time and Hz of each
+// frame (0 unvoiced); empty when Praat cannot be run.
+std::vector<std::pair<double, double>> PraatContour(const QString &wav)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("contour.praat"));
+    QFile f(script);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("form f\n sentence Wav x\nendform\nRead from file: wav$\n"
+            "To Pitch (ac): 0.01, 75, 15, \"no\", 0.03, 0.45, 0.01, 0.35, 0.14, 500\n"
+            "n = Get number of frames\nfor i to n\n  v = Get value in frame: i, \"Hertz\"\n"
+            "  if v = undefined\n    v = 0\n  endif\n  t = Get time from frame number: i\n"
+            "  appendInfoLine: t, \" \", v\nendfor\n");
+    f.close();
+    QProcess p;
+    p.start(QStringLiteral("praat"), {QStringLiteral("--run"), script, wav});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return {};
+    std::vector<std::pair<double, double>> frames;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            frames.push_back({parts[0].toDouble(), parts[1].toDouble()});
+    }
+    return frames;
+}
+
+// The first and last voiced time of Praat's contour, or {-1, -1}.
+std::pair<double, double> PraatVoicedSpan(const QString &wav)
+{
+    double first = -1, last = -1;
+    for (const auto &[t, hz] : PraatContour(wav))
+        if (hz > 0) {
+            first = first < 0 ? t : first;
+            last = t;
+        }
+    return {first, last};
 }
 
 } // namespace
@@ -82,6 +126,64 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
     EXPECT_NEAR(c.times[1] - c.times[0], 0.01, 0.0002);
 }
 
+TEST(PitchTracker, RealSpeechIsNotDoubled)
+{
+    // Excerpts of recorded speakers (tests/companion/data/README): a woman's
+    // syllable onset that YIN reads an octave high for four frames, and a
+    // fall into creak that Praat follows down to 111 Hz. Wherever Praat finds
+    // a pitch the tracker finds it too, in the same octave.
+    for (const char *name : {"hts2a-excerpt.wav", "ru-do-excerpt.wav"}) {
+        const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
+        clsSoundData sound;
+        ASSERT_TRUE(sound.Load(wav)) << name;
+        const auto praat = PraatContour(wav);
+        ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure " << name;
+        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        int praatVoiced = 0, bothVoiced = 0, gross = 0;
+        for (const auto &[t, hz] : praat) {
+            if (hz <= 0)
+                continue;
+            ++praatVoiced;
+            const size_t i = size_t(std::lround(t / 0.01));
+            if (i >= c.Size() || !c.Voiced(i))
+                continue;
+            ++bothVoiced;
+            if (std::abs(c.hz[i] - hz) / hz > 0.2) {
+                ++gross;
+                ADD_FAILURE() << name << " at " << t << " s: " << c.hz[i] << " Hz, Praat " << hz;
+            }
+        }
+        EXPECT_EQ(gross, 0) << name;
+        EXPECT_GE(bothVoiced, praatVoiced * 9 / 10) << name;
+    }
+}
+
+TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
+{
+    // The word list's tone words: the dipping tone's final rise and the
+    // falling tone's fall fade out in the vowel's decay, where YIN loses
+    // confidence but the voice is still plainly periodic.
+    const QString folder = QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/mandarin-tones/");
+    for (const char *word : {"ma1", "ma2", "ma3", "ma4", "yi3", "tang4"}) {
+        const QString wav = folder + word + ".wav";
+        clsSoundData sound;
+        ASSERT_TRUE(sound.Load(wav)) << word;
+        const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+        ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << word;
+        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        double first = -1, last = -1;
+        for (size_t i = 0; i < c.Size(); ++i)
+            if (c.Voiced(i)) {
+                first = first < 0 ? c.times[i] : first;
+                last = c.times[i];
+            }
+        EXPECT_GE(last, praatLast - 0.03) << word;
+        EXPECT_LE(first, praatFirst + 0.03) << word;
+        // ...and no further into silence than Praat either.
+        EXPECT_LE(last, praatLast + 0.05) << word;
+    }
+}
+
 TEST(PitchPostProcess, OctaveJumpsComeBack)
 {
     struct Case {
@@ -99,6 +201,25 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
         ASSERT_EQ(p.hz.size(), c.out.size());
         for (size_t i = 0; i < c.out.size(); ++i)
             EXPECT_NEAR(p.hz[i], c.out[i], c.out[i] * 0.03) << c.name << " frame " << i;
+    }
+    // With the sound's word, a long doubled run moves back as a whole where
+    // the lower octave is the more periodic reading, and a true leap stays.
+    {
+        std::vector<double> hz(30, 110.0);
+        OctaveStrengths r(hz.size(), {0.95, 0.4, 0.6});
+        for (size_t i = 8; i < 20; ++i) {
+            hz[i] = 220;
+            r[i] = {0.8, 0.97, 0.3};
+        }
+        clsPitchContour p = Contour(hz);
+        CorrectOctaveJumps(p, 75, 500, r);
+        for (size_t i = 0; i < hz.size(); ++i)
+            EXPECT_NEAR(p.hz[i], 110, 1) << "doubled run, frame " << i;
+        for (size_t i = 8; i < 20; ++i)
+            r[i] = {0.95, 0.7, 0.3};
+        clsPitchContour leap = Contour(hz);
+        CorrectOctaveJumps(leap, 75, 500, r);
+        EXPECT_EQ(leap.hz, hz) << "a leap the sound bears out stays";
     }
     // A short stretch an octave below the rest moves up as a whole.
     clsPitchContour p = Contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});

@@ -30,52 +30,86 @@ double St(double f) { return 12.0 * std::log2(f); }
 
 } // namespace
 
-void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz)
+void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates)
 {
-    // Moving a frame by an octave costs as much as a jump of this many
-    // semitones, so a lone frame moves but a steady stretch stays.
-    constexpr double kOctaveCost = 6.0;
-    constexpr double kOutOfRangeCost = 48.0;
-    constexpr std::array<double, 3> kFactor = {1.0, 0.5, 2.0};
+    // Costs in units of periodicity. An octave's jump costs as much as
+    // Praat's path finder charges for one.
+    constexpr double kJumpCostPerOctave = 0.35;
+    constexpr double kHigherBonusPerOctave = 0.05;
     constexpr double kInf = std::numeric_limits<double>::infinity();
     for (const auto &[b, e] : VoicedRuns(c)) {
-        const size_t n = e - b;
-        std::vector<std::array<double, 3>> cost(n), st(n);
-        std::vector<std::array<int, 3>> back(n);
-        for (size_t i = 0; i < n; ++i) {
-            for (int k = 0; k < 3; ++k) {
-                const double f = c.hz[b + i] * kFactor[size_t(k)];
-                const bool inRange = f >= dFloorHz && f <= dCeilingHz;
-                st[i][size_t(k)] = St(f);
-                // The estimate itself may lie out of range (a doubled high
-                // voice): then halving it is by far the cheaper reading.
-                const double own = k == 0 ? (inRange ? 0.0 : kOutOfRangeCost) : (inRange ? kOctaveCost : kInf);
-                if (i == 0) {
-                    cost[i][size_t(k)] = own;
-                    continue;
-                }
-                double best = kInf;
-                int arg = 0;
-                for (int p = 0; p < 3; ++p) {
-                    const double v = cost[i - 1][size_t(p)] + std::abs(st[i][size_t(k)] - st[i - 1][size_t(p)]);
-                    if (v < best) {
-                        best = v;
-                        arg = p;
+        // Frames with no candidate in range are left as they are, and split
+        // the stretch.
+        std::vector<size_t> frames;
+        auto solve = [&]() {
+            const size_t n = frames.size();
+            if (n == 0)
+                return;
+            std::vector<std::vector<double>> cost(n);
+            std::vector<std::vector<size_t>> back(n);
+            for (size_t i = 0; i < n; ++i) {
+                const auto &cand = candidates[frames[i]];
+                cost[i].assign(cand.size(), kInf);
+                back[i].assign(cand.size(), 0);
+                for (size_t k = 0; k < cand.size(); ++k) {
+                    const double f = cand[k].hz;
+                    if (f < dFloorHz || f > dCeilingHz)
+                        continue;
+                    const double own = 1.0 - cand[k].strength + kHigherBonusPerOctave * std::log2(dCeilingHz / f);
+                    if (i == 0) {
+                        cost[i][k] = own;
+                        continue;
+                    }
+                    const auto &prev = candidates[frames[i - 1]];
+                    for (size_t p = 0; p < prev.size(); ++p) {
+                        if (cost[i - 1][p] == kInf)
+                            continue;
+                        const double v =
+                            cost[i - 1][p] + kJumpCostPerOctave * std::abs(std::log2(f / prev[p].hz)) + own;
+                        if (v < cost[i][k]) {
+                            cost[i][k] = v;
+                            back[i][k] = p;
+                        }
                     }
                 }
-                cost[i][size_t(k)] = best + own;
-                back[i][size_t(k)] = arg;
             }
+            size_t k = size_t(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) - cost[n - 1].begin());
+            for (size_t i = n; i-- > 0;) {
+                c.hz[frames[i]] = candidates[frames[i]][k].hz;
+                k = back[i][k];
+            }
+            frames.clear();
+        };
+        for (size_t i = b; i < e; ++i) {
+            bool any = false;
+            for (const PitchCandidate &p : candidates[i])
+                any = any || (p.hz >= dFloorHz && p.hz <= dCeilingHz);
+            if (any)
+                frames.push_back(i);
+            else
+                solve();
         }
-        int k = int(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) - cost[n - 1].begin());
-        for (size_t i = n; i-- > 0;) {
-            c.hz[b + i] *= kFactor[size_t(k)];
-            k = back[i][size_t(k)];
-        }
+        solve();
     }
 }
 
-void CorrectStretchOctaves(clsPitchContour &c, double dFloorHz, double dCeilingHz)
+void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz, const OctaveStrengths &strengths)
+{
+    constexpr std::array<double, 3> kFactor = {1.0, 0.5, 2.0};
+    constexpr std::array<double, 3> kNoEvidence = {1.0, 0.8, 0.8};
+    FrameCandidates cand(c.Size());
+    for (size_t i = 0; i < c.Size(); ++i) {
+        if (!c.Voiced(i))
+            continue;
+        const std::array<double, 3> &r = strengths.empty() ? kNoEvidence : strengths[i];
+        for (size_t k = 0; k < 3; ++k)
+            cand[i].push_back({c.hz[i] * kFactor[k], r[k]});
+    }
+    ChoosePitchPath(c, dFloorHz, dCeilingHz, cand);
+}
+
+void CorrectStretchOctaves(clsPitchContour &c, double dFloorHz, double dCeilingHz,
+                           const std::function<double(size_t, double)> &strength)
 {
     const auto runs = VoicedRuns(c);
     if (runs.size() < 2)
@@ -103,9 +137,13 @@ void CorrectStretchOctaves(clsPitchContour &c, double dFloorHz, double dCeilingH
         if (factor == 1.0)
             continue;
         bool fits = true;
-        for (size_t i = b; i < e; ++i)
+        double gain = 0;
+        for (size_t i = b; i < e; ++i) {
             fits = fits && c.hz[i] * factor >= dFloorHz && c.hz[i] * factor <= dCeilingHz;
-        if (fits)
+            if (fits && strength)
+                gain += strength(i, c.hz[i] * factor) - strength(i, c.hz[i]);
+        }
+        if (fits && gain >= 0)
             for (size_t i = b; i < e; ++i)
                 c.hz[i] *= factor;
     }

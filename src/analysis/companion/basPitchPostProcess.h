@@ -4,12 +4,41 @@
 // smoothed, brief gaps in voicing filled and stray voiced frames dropped.
 #include "analysis/companion/clsPitchContour.h"
 
-// Within each voiced stretch, picks for every frame f, f/2 or 2f (inside
-// floor..ceiling) so that the path is smoothest, preferring f itself.
-void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz);
+#include <array>
+#include <functional>
+#include <vector>
+
+// A reading of a frame's pitch and how periodic the sound is (0..1) at its
+// period.
+struct PitchCandidate {
+    double hz = 0, strength = 0;
+};
+using FrameCandidates = std::vector<std::vector<PitchCandidate>>;
+
+// Within each voiced stretch, picks one candidate per frame by a path
+// search: a frame costs what its reading lacks in periodicity (a higher
+// reading is preferred a little, as a period's multiples are periodic too),
+// a step what it jumps in octaves. A doubled run thus moves back as a whole,
+// however long, where the sound is more periodic an octave down. Candidates
+// outside floor..ceiling are not taken; a frame with none keeps its value.
+void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates);
+
+// Per frame, how periodic the sound is (0..1) at the period of the frame's
+// estimate f, of f/2 and of 2f.
+using OctaveStrengths = std::vector<std::array<double, 3>>;
+
+// The path search over f, f/2 and 2f of each frame. Without strengths the
+// estimate counts as clearly the most periodic, so only short runs move
+// (there is nothing better to go by).
+void CorrectOctaveJumps(clsPitchContour &c, double dFloorHz, double dCeilingHz,
+                        const OctaveStrengths &strengths = {});
 // A whole voiced stretch an octave away from the rest of the utterance
-// (measured against the longer stretches) moves back by that octave.
-void CorrectStretchOctaves(clsPitchContour &c, double dFloorHz, double dCeilingHz);
+// (measured against the longer stretches) moves back by that octave. Given
+// how periodic the sound is at frame i at a pitch, only where the moved
+// stretch is on average at least as periodic as it was: a voice may well
+// leap an octave for a word.
+void CorrectStretchOctaves(clsPitchContour &c, double dFloorHz, double dCeilingHz,
+                           const std::function<double(size_t, double)> &strength = {});
 // Voiced stretches shorter than iMinFrames become unvoiced.
 void RemoveShortIslands(clsPitchContour &c, int iMinFrames);
 // Unvoiced gaps of at most iMaxFrames between voiced frames are filled by

@@ -4,11 +4,15 @@
 
 #include <aubio/aubio.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr int kAnalysisRate = 11025;
+// A voice is followed on from a voiced frame while the sound is at least
+// this periodic near the period it had.
+constexpr double kFollowStrength = 0.5;
 
 int NextPow2(int n)
 {
@@ -16,6 +20,71 @@ int NextPow2(int n)
     while (p < n)
         p <<= 1;
     return p;
+}
+
+// The analysed samples with running sums of their squares, so a stretch's
+// power costs two look-ups.
+struct Signal {
+    explicit Signal(const std::vector<float> &samples) : x(samples), power(samples.size() + 1, 0.0)
+    {
+        for (size_t i = 0; i < x.size(); ++i)
+            power[i + 1] = power[i] + double(x[i]) * x[i];
+    }
+    const std::vector<float> &x;
+    std::vector<double> power;
+};
+
+// How alike the len samples around `centre` are to those `lag` samples on
+// (normalised: 1 periodic, about 0 noise). Near the ends of the sound the
+// stretch is moved inside it.
+double Periodicity(const Signal &s, long centre, int lag, int len)
+{
+    const long n = long(s.x.size());
+    if (lag <= 0 || len + lag > n)
+        return 0.0;
+    const long a = std::clamp(centre - (len + lag) / 2, 0L, n - len - lag);
+    const float *p = s.x.data() + a, *q = p + lag;
+    // Eight sums side by side, so the loop runs on vector lanes.
+    float lane[8] = {};
+    int i = 0;
+    for (; i + 8 <= len; i += 8)
+        for (int k = 0; k < 8; ++k)
+            lane[k] += p[i + k] * q[i + k];
+    float pq = 0;
+    for (; i < len; ++i)
+        pq += p[i] * q[i];
+    for (float v : lane)
+        pq += v;
+    const double pp = s.power[size_t(a + len)] - s.power[size_t(a)];
+    const double qq = s.power[size_t(a + lag + len)] - s.power[size_t(a + lag)];
+    return pp + qq > 0 ? 2.0 * pq / (pp + qq) : 0.0;
+}
+
+struct Peak {
+    double lag = 0, strength = 0;
+};
+
+// The most periodic lag between lo and hi, refined between samples by a
+// parabola through its neighbours.
+Peak BestLag(const Signal &x, long centre, double lo, double hi, int len)
+{
+    const int a = std::max(2, int(std::floor(lo))), b = std::max(a, int(std::ceil(hi)));
+    Peak best;
+    int bestLag = 0;
+    for (int lag = a; lag <= b; ++lag) {
+        const double r = Periodicity(x, centre, lag, len);
+        if (r > best.strength) {
+            best = {double(lag), r};
+            bestLag = lag;
+        }
+    }
+    if (bestLag == 0)
+        return best;
+    const double l = Periodicity(x, centre, bestLag - 1, len), r = Periodicity(x, centre, bestLag + 1, len);
+    const double den = l - 2 * best.strength + r;
+    if (den < 0)
+        best.lag += std::clamp(0.5 * (l - r) / den, -0.5, 0.5);
+    return best;
 }
 
 } // namespace
@@ -149,10 +218,67 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     }
     if (!s.postProcess)
         return c;
-    CorrectOctaveJumps(c, s.floorHz, s.ceilingHz);
-    CorrectStretchOctaves(c, s.floorHz, s.ceilingHz);
+
+    // The periodicity measure's stretch: the longest period, so it reaches
+    // nearly as close to a voice's edges as Praat's does.
+    const int len = int(std::ceil(rate / s.floorHz));
+    const Signal sig(x);
+    const auto centreOf = [&](size_t i) { return long(i) * hop; };
+    // YIN's window is long and its confidence falls where a voice starts,
+    // fades or creaks: from each voiced stretch the period is followed
+    // outwards, frame by frame, while the sound stays periodic and loud.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool forward = pass == 0;
+        for (size_t k = 0; k < c.Size(); ++k) {
+            const size_t i = forward ? k : c.Size() - 1 - k;
+            const size_t from = forward ? i - 1 : i + 1;
+            if (c.Voiced(i) || (forward ? i == 0 : i + 1 == c.Size()) || !c.Voiced(from) || energy[i] <= quiet)
+                continue;
+            const double lag = rate / c.hz[from];
+            const Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
+            if (p.strength >= kFollowStrength && p.lag > 0)
+                c.hz[i] = rate / p.lag;
+        }
+    }
+
+    // The readings for the path search: YIN's estimate, the octaves either
+    // side and every clearly periodic lag in the range (YIN may take a
+    // formant's period or several periods), each with how periodic the
+    // sound is there.
+    // A voice at the floor wavers a little below it; Praat follows it there.
+    const double lowest = s.floorHz * 0.97;
+    const double minLag = rate / s.ceilingHz, maxLag = rate / lowest;
+    FrameCandidates candidates(c.Size());
+    for (size_t i = 0; i < c.Size(); ++i) {
+        if (!c.Voiced(i))
+            continue;
+        const double f = c.hz[i];
+        for (double m : {1.0, 0.5, 2.0}) {
+            if (f * m < lowest || f * m > s.ceilingHz)
+                continue;
+            const double l = rate / (f * m);
+            candidates[i].push_back({f * m, BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength});
+        }
+        const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
+        std::vector<double> r(size_t(hi - lo + 3));
+        for (int lag = lo - 1; lag <= hi + 1; ++lag)
+            r[size_t(lag - lo + 1)] = Periodicity(sig, centreOf(i), lag, len);
+        for (int lag = lo; lag <= hi; ++lag) {
+            const double m = r[size_t(lag - lo)], here = r[size_t(lag - lo + 1)], p = r[size_t(lag - lo + 2)];
+            if (here < kFollowStrength || here < m || here < p)
+                continue;
+            const double den = m - 2 * here + p;
+            const double l = den < 0 ? lag + std::clamp(0.5 * (m - p) / den, -0.5, 0.5) : lag;
+            candidates[i].push_back({rate / l, here});
+        }
+    }
+    ChoosePitchPath(c, lowest, s.ceilingHz, candidates);
+    CorrectStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
+        const double l = rate / hz;
+        return BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;
+    });
     for (double &f : c.hz)
-        if (f < s.floorHz || f > s.ceilingHz)
+        if (f < lowest || f > s.ceilingHz)
             f = 0.0;
     MedianSmooth(c);
     FillShortGaps(c, 3);

@@ -13,7 +13,7 @@ struct PitchSettings {
     // A frame is voiced when YIN's periodicity reaches this...
     double minConfidence = 0.75;
     // ...and it is no more than this far below the loudest frame.
-    double silenceDb = 40.0;
+    double silenceDb = 30.0;
     bool postProcess = true;
 };
 
