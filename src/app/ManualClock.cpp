@@ -35,7 +35,9 @@ void ManualClock::AdvanceTo(qint64 atMs)
         if (p.context)
             p.fn();
     }
-    m_now = target;
+    // A call may itself have moved the clock further (a wait that lets the
+    // test act): the clock never goes back.
+    m_now = std::max(m_now, target);
 }
 
 ScopedClock::ScopedClock(Clock *clock) : m_previous(&TheClock()) { SetClock(clock); }

@@ -153,15 +153,19 @@ void TestRun::Tick()
         return;
     }
     const int p = open[qMin(int(Rnd() * open.size()), int(open.size()) - 1)];
+    // The item is asked from the moment its sound starts: a play may wait for
+    // its end while clicks come in, and each of them answers this item, timed
+    // from the start. So the state is set and the answer window opened first.
     giTestItem = gaTestItems[p];
-    if (m_hooks.Play)
-        m_hooks.Play(SampleName(gsTestGroup, giTestItem));
-    m_playedAtMs = TheClock().NowMs();
-    m_attempts = 0;
-    emit ItemPlayed(giTestItem);
     gbTestItemPending = true;
     gbTestItemCorrect = false;
+    m_playedAtMs = TheClock().NowMs();
+    m_attempts = 0;
     m_timer->start(kAnswerMs);
+    emit ItemPlayed(giTestItem);
+    if (m_hooks.Play)
+        m_hooks.Play(SampleName(gsTestGroup, giTestItem));
+    // Nothing after the play: an answer, a tick or Stop may have come meanwhile.
 }
 
 QString TestRun::Symbol(ChartModel *chart, int iCell) const

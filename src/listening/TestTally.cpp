@@ -1,5 +1,7 @@
 #include "listening/TestTally.h"
 
+#include "listening/TranscriptionAlignment.h"
+
 #include <QHash>
 #include <algorithm>
 #include <numeric>
@@ -24,6 +26,10 @@ int Median(QVector<int> &v)
 TestTally::TestTally(const QVector<TestAnswerRecord> &answers)
 {
     m_answers = int(answers.size());
+    if (!answers.isEmpty() && answers.first().Kind == TestAnswerRecord::kWordList) {
+        TallyTyped(answers);
+        return;
+    }
     QHash<QString, int> row; // item -> index in Symbols
     QVector<QVector<int>> times;
     for (const TestAnswerRecord &a : answers) {
@@ -96,9 +102,94 @@ TestTally::TestTally(const QVector<TestAnswerRecord> &answers)
 
 QString TestTally::InWords(const ConfusionCount &c, const QString &sKind)
 {
-    const QString verb = sKind == TestAnswerRecord::kWordList ? QStringLiteral("wrote") : QStringLiteral("chose");
+    const bool typed = sKind == TestAnswerRecord::kWordList;
+    const QString verb = typed ? QStringLiteral("wrote") : QStringLiteral("chose");
     const QString times = c.Count == 1 ? QStringLiteral("once")
         : c.Count == 2                ? QStringLiteral("twice")
                                       : QStringLiteral("%1 times").arg(c.Count);
+    if (typed && c.Chosen.isEmpty())
+        return QStringLiteral("you left out %1 %2").arg(c.Played, times);
     return QStringLiteral("you heard %1 and %2 %3 %4").arg(c.Played, verb, c.Chosen, times);
+}
+
+// Each typed word is judged again as the verification judged it: brackets,
+// slashes and extra blanks are no part of it, g is ɡ; the symbols of the word
+// are tallied from the alignment, so a word one symbol off is one confusion.
+void TestTally::TallyTyped(const QVector<TestAnswerRecord> &answers)
+{
+    Typed = true;
+    QHash<QString, int> row; // word -> index in Symbols
+    QVector<QVector<int>> times;
+    QStringList heard, written;
+    QHash<QString, QString> sounds;         // symbol -> a word it was heard in
+    QHash<QPair<QString, QString>, int> pairs; // (heard, written or "" for left out)
+    QHash<QPair<QString, QString>, QString> pairSounds;
+    auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+    for (const TestAnswerRecord &a : answers) {
+        const QString word = TranscriptionAlignment::Prepared(a.Item);
+        if (word.isEmpty())
+            continue;
+        auto it = row.constFind(word);
+        if (it == row.constEnd()) {
+            it = row.insert(word, int(Symbols.size()));
+            Symbols.append(SymbolTally{word, a.ItemSound});
+            times.append(QVector<int>());
+        }
+        const TranscriptionAlignment judged(word, a.Answer);
+        SymbolTally &s = Symbols[*it];
+        ++s.Asked;
+        ++WordsAsked;
+        if (judged.Exact()) {
+            ++s.Right;
+            ++WordsRight;
+        } else {
+            ++s.Wrong;
+        }
+        times[*it].append(a.ResponseMs);
+        for (const AlignedSymbol &x : judged.Symbols()) {
+            const QString h = blank(x.correct) ? QString() : TranscriptionAlignment::ComparedForm(x.correct);
+            const QString w = blank(x.typed) ? QString() : TranscriptionAlignment::ComparedForm(x.typed);
+            if (h.isEmpty())
+                continue; // an extra symbol or blank: nothing heard was mistaken
+            ++SymbolsAsked;
+            if (h == w)
+                ++SymbolsRight;
+            if (!heard.contains(h))
+                heard << h;
+            if (!w.isEmpty() && !written.contains(w))
+                written << w;
+            if (!sounds.contains(h))
+                sounds.insert(h, a.ItemSound);
+            const QPair<QString, QString> key{h, w};
+            if (!pairs.contains(key))
+                pairSounds.insert(key, a.ItemSound);
+            ++pairs[key];
+        }
+    }
+    for (int i = 0; i < Symbols.size(); ++i)
+        Symbols[i].MedianMs = Median(times[i]);
+
+    heard.sort();
+    written.sort();
+    Axis = heard;
+    for (const QString &w : written)
+        if (!Axis.contains(w))
+            Axis << w;
+    for (const QString &a : Axis)
+        AxisSounds << sounds.value(a);
+    const int n = int(Axis.size());
+    Table = QVector<QVector<int>>(heard.size(), QVector<int>(n + 1, 0));
+    for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
+        const int p = int(Axis.indexOf(it.key().first));
+        const int c = it.key().second.isEmpty() ? n : int(Axis.indexOf(it.key().second));
+        Table[p][c] = it.value();
+    }
+    for (int p = 0; p < heard.size(); ++p)
+        for (int c = 0; c <= n; ++c)
+            if (p != c && Table[p][c] > 0) {
+                const QString chosen = c < n ? Axis[c] : QString();
+                Confusions.append({Axis[p], chosen, pairSounds.value({Axis[p], chosen}), QString(), Table[p][c]});
+            }
+    std::stable_sort(Confusions.begin(), Confusions.end(),
+                     [](const ConfusionCount &a, const ConfusionCount &b) { return a.Count > b.Count; });
 }

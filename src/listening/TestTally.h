@@ -28,7 +28,19 @@ struct ConfusionCount {
 class TestTally {
 public:
     TestTally() = default;
+    // Chart answers tally per symbol clicked; typed answers (word lists) per
+    // word in Symbols and per symbol of the words in Axis, Table and
+    // Confusions, judged as the test's verification judges them.
     explicit TestTally(const QVector<TestAnswerRecord> &answers);
+
+    // The answers were typed words.
+    bool Typed = false;
+    // Typed answers: words asked and right, and the symbols of the words
+    // asked (blanks aside) and how many of them were written right.
+    int WordsAsked = 0;
+    int WordsRight = 0;
+    int SymbolsAsked = 0;
+    int SymbolsRight = 0;
 
     // Every item played, in the order of their sounds (a chart's cell order).
     QVector<SymbolTally> Symbols;
@@ -37,16 +49,19 @@ public:
     QStringList Axis;
     QStringList AxisSounds; // what plays each of them
     // Table[played][chosen] counts every answer, right ones on the diagonal;
-    // the extra last column counts plays that got no answer in time.
+    // the extra last column counts plays that got no answer in time (typed
+    // answers: symbols left out).
     QVector<QVector<int>> Table;
     // The wrong choices, most frequent first.
     QVector<ConfusionCount> Confusions;
 
     int Answers() const { return m_answers; }
 
-    // "you heard ɸ and chose f 4 times" ("wrote" for a typed answer).
+    // "you heard ɸ and chose f 4 times" ("wrote" for a typed answer, "you
+    // left out ʰ twice" for a symbol not written).
     static QString InWords(const ConfusionCount &c, const QString &sKind = TestAnswerRecord::kChart);
 
 private:
+    void TallyTyped(const QVector<TestAnswerRecord> &answers);
     int m_answers = 0;
 };

@@ -1,5 +1,6 @@
 #include "listening/TranscriptionAlignment.h"
 
+#include "listening/PhoneticFeatures.h"
 #include "listening/TranscriptionSymbols.h"
 
 #include <algorithm>
@@ -17,15 +18,22 @@ QString TranscriptionAlignment::Prepared(const QString &sText)
     return s;
 }
 
-namespace {
-
 // The keyboard's g and the IPA's ɡ are one symbol: the IPA takes either
 // shape, and most word lists and keyboards use the one the other lacks.
+QString TranscriptionAlignment::ComparedForm(const QString &sSymbol)
+{
+    QString s = sSymbol;
+    s.replace(QChar(u'g'), QChar(u'\u0261'));
+    return s;
+}
+
+namespace {
+
 QStringList ComparedForms(const QStringList &symbols)
 {
     QStringList out = symbols;
     for (QString &s : out)
-        s.replace(QChar(u'g'), QChar(u'\u0261'));
+        s = TranscriptionAlignment::ComparedForm(s);
     return out;
 }
 
@@ -37,28 +45,35 @@ TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QS
     const QStringList shownB = TranscriptionSymbols::Split(Prepared(sTyped));
     const QStringList a = ComparedForms(shownA), b = ComparedForms(shownB);
     const size_t n = size_t(a.size()), m = size_t(b.size());
-    // d[i][j]: changes between the first i correct and the first j typed symbols.
-    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    // The fewest changes first; among alignments with as many, the one whose
+    // pairs sound most alike (p for b rather than p for i). A symbol left
+    // unpaired weighs as a half-like pair.
+    constexpr qint64 kChange = 1000000;
+    constexpr qint64 kUnpaired = kChange + PhoneticFeatures::kUnlike / 2;
+    auto pair = [&](size_t i, size_t j) -> qint64 {
+        return a[i] == b[j] ? 0 : kChange + PhoneticFeatures::Distance(a[i], b[j]);
+    };
+    // d[i][j]: cost between the first i correct and the first j typed symbols.
+    std::vector<std::vector<qint64>> d(n + 1, std::vector<qint64>(m + 1));
     for (size_t i = 0; i <= n; ++i)
-        d[i][0] = int(i);
+        d[i][0] = qint64(i) * kUnpaired;
     for (size_t j = 0; j <= m; ++j)
-        d[0][j] = int(j);
+        d[0][j] = qint64(j) * kUnpaired;
     for (size_t i = 1; i <= n; ++i)
         for (size_t j = 1; j <= m; ++j)
-            d[i][j] = std::min({d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1), d[i - 1][j] + 1, d[i][j - 1] + 1});
-    m_differences = d[n][m];
+            d[i][j] = std::min({d[i - 1][j - 1] + pair(i - 1, j - 1), d[i - 1][j] + kUnpaired, d[i][j - 1] + kUnpaired});
 
     // Back from the end, pairing symbols wherever that costs no more: a wrong
     // symbol reads better as a substitution than as one missing and one extra.
     size_t i = n, j = m;
     while (i > 0 || j > 0) {
-        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)) {
+        if (i > 0 && j > 0 && d[i][j] == d[i - 1][j - 1] + pair(i - 1, j - 1)) {
             const bool same = a[i - 1] == b[j - 1];
             m_symbols.append(
                 {same ? AlignedSymbol::Kind::Match : AlignedSymbol::Kind::Substitution, shownA[i - 1], shownB[j - 1]});
             --i;
             --j;
-        } else if (i > 0 && d[i][j] == d[i - 1][j] + 1) {
+        } else if (i > 0 && d[i][j] == d[i - 1][j] + kUnpaired) {
             m_symbols.append({AlignedSymbol::Kind::Missing, shownA[i - 1], QString()});
             --i;
         } else {
@@ -67,4 +82,5 @@ TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QS
         }
     }
     std::reverse(m_symbols.begin(), m_symbols.end());
+    m_differences = int(d[n][m] / kChange);
 }

@@ -26,6 +26,8 @@ public:
     // and one pair of enclosing brackets or slashes taken off ("[pʰɪt]",
     // "/pɪt/"), which say what kind of transcription it is, not how it sounds.
     static QString Prepared(const QString &sText);
+    // A symbol as compared: the keyboard's g is the IPA's ɡ.
+    static QString ComparedForm(const QString &sSymbol);
 
 private:
     QVector<AlignedSymbol> m_symbols;

@@ -1,5 +1,7 @@
 #include "listening/TranscriptionSymbols.h"
 
+#include "listening/PhoneticFeatures.h"
+
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -23,6 +25,13 @@ void SplitAtTieBars(QStringView cluster, QStringList &out)
     out << cluster.mid(start).toString().normalized(QString::NormalizationForm_C);
 }
 
+bool IsToneLetters(const QString &s)
+{
+    const QList<uint> codes = s.toUcs4();
+    return !codes.isEmpty() &&
+        std::all_of(codes.begin(), codes.end(), [](uint c) { return PhoneticFeatures::IsToneLetter(char32_t(c)); });
+}
+
 } // namespace
 
 QStringList TranscriptionSymbols::Split(const QString &sText)
@@ -37,6 +46,10 @@ QStringList TranscriptionSymbols::Split(const QString &sText)
         SplitAtTieBars(QStringView(s).mid(start, end - start), out);
         start = end;
     }
+    // Tone letters in a row draw one contour: one tone, one symbol.
+    for (qsizetype i = out.size() - 1; i > 0; --i)
+        if (IsToneLetters(out[i]) && IsToneLetters(out[i - 1]))
+            out[i - 1] += out.takeAt(i);
     return out;
 }
 

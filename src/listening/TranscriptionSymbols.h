@@ -1,7 +1,8 @@
 #pragma once
 // A transcription as the symbols a learner writes: a letter with the
 // diacritics that sit on it is one symbol, while tie bars, length marks,
-// stress marks and modifier letters are symbols of their own.
+// stress marks and modifier letters are symbols of their own; tone letters
+// in a row (a contour) are one symbol.
 #include <QString>
 #include <QStringList>
 

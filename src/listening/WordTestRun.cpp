@@ -2,6 +2,8 @@
 
 #include "app/Clock.h"
 #include "app/basGlobals.h"
+#include "listening/PhoneticFeatures.h"
+#include "listening/TranscriptionSymbols.h"
 #include "listening/WordTestList.h"
 #include "listening/basTestGlobals.h"
 
@@ -34,6 +36,27 @@ QString WordTestRun::PhoneticLine(const QString &sCell)
 {
     const qsizetype br = sCell.lastIndexOf(QLatin1Char('\n'));
     return br < 0 ? sCell : sCell.mid(br + 1);
+}
+
+QString WordTestRun::PitchLine(const QString &sCell)
+{
+    const qsizetype br = sCell.indexOf(QLatin1Char('\n'));
+    return br < 0 ? QString() : sCell.left(br).trimmed();
+}
+
+WordTestRun::Judged WordTestRun::JudgedForms(const QString &sCell, const QString &sTyped)
+{
+    const QString pitch = TranscriptionAlignment::Prepared(PitchLine(sCell));
+    Judged j{TranscriptionAlignment::Prepared(PhoneticLine(sCell)) + pitch, TranscriptionAlignment::Prepared(sTyped)};
+    if (pitch.isEmpty())
+        return j;
+    // The learner may write the tones before the word, as the grid shows
+    // them, or after it: they are judged as one line after the word.
+    QString rest, tones;
+    for (const QString &symbol : TranscriptionSymbols::Split(j.Typed))
+        (PhoneticFeatures::IsToneLetter(symbol.toUcs4().value(0)) ? tones : rest) += symbol;
+    j.Typed = TranscriptionAlignment::Prepared(rest) + tones;
+    return j;
 }
 
 QVector<int> WordTestRun::PlayableRows() const
@@ -106,16 +129,16 @@ std::optional<WordTestRun::Verification> WordTestRun::Verify(const QString &sTyp
     if (!CanVerify())
         return std::nullopt;
     m_verified = true;
-    const QString line = PhoneticLine(m_asked->transcription);
-    Verification v{m_asked->transcription, TranscriptionAlignment(line, sTyped)};
+    const Judged judged = JudgedForms(m_asked->transcription, sTyped);
+    Verification v{m_asked->transcription, TranscriptionAlignment(judged.Correct, judged.Typed)};
     if (m_keepScore && m_scoreSink) {
         TestAnswerRecord a;
         a.Time = QDateTime::currentDateTime();
         a.RunStarted = m_runStarted;
         a.Kind = TestAnswerRecord::kWordList;
         a.Source = m_list.ListTitle();
-        a.Item = line;
-        a.Answer = sTyped;
+        a.Item = judged.Correct;
+        a.Answer = judged.Typed;
         a.Correct = v.Alignment.Exact();
         a.ResponseMs = int(qMin<qint64>(TheClock().NowMs() - m_asked->playedAtMs, INT_MAX));
         a.ItemSound = m_asked->soundFile;

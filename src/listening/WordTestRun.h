@@ -51,14 +51,26 @@ public:
     int AskedCategory() const { return m_asked ? m_asked->category : 0; }
 
     // While keeping score is on, each verified word goes to the sink as an
-    // answer of the learner's history (Item the transcription asked, without
-    // its pitch line; Answer what was typed; right when they match exactly).
+    // answer of the learner's history, as judged (JudgedForms: Item the
+    // word's lines, Answer what was typed; right when they match).
     void SetKeepScore(bool bOn) { m_keepScore = bOn; }
     bool KeepScore() const { return m_keepScore; }
     void SetScoreSink(std::function<void(const TestAnswerRecord &)> sink) { m_scoreSink = std::move(sink); }
 
     // The transcription line of a Phonetic cell (the line after a pitch line).
     static QString PhoneticLine(const QString &sCell);
+    // The pitch line of a Phonetic cell, "" when it has none.
+    static QString PitchLine(const QString &sCell);
+
+    // What a Verify judges: every line of the word, the transcription with
+    // its pitch line after it (tone letters follow their syllable), set
+    // against what was typed, tidied as the comparison tidies it, with its
+    // tone letters likewise after the rest when the word has a pitch line.
+    struct Judged {
+        QString Correct;
+        QString Typed;
+    };
+    static Judged JudgedForms(const QString &sCell, const QString &sTyped);
 
 private:
     struct Asked {

@@ -105,3 +105,65 @@ TEST(TestTally, TypedAnswersAreWritten)
 }
 
 } // namespace
+
+namespace {
+
+TestAnswerRecord Typed(const char *word, const char *typed, int ms)
+{
+    TestAnswerRecord r;
+    r.Kind = TestAnswerRecord::kWordList;
+    r.Source = QStringLiteral("Sample");
+    r.Item = QString::fromUtf8(word);
+    r.ItemSound = r.Item + QStringLiteral(".wav");
+    r.Answer = QString::fromUtf8(typed);
+    r.ResponseMs = ms;
+    return r;
+}
+
+// Typed words are judged as the verification judges them: brackets,
+// slashes, blanks and the keyboard's g are no mistakes, and a word one
+// symbol off is one confusion of symbols, not of words.
+TEST(TestTally, TypedWordsAreTalliedAsJudged)
+{
+    const TestTally t({Typed("ɡʊd", "[gʊd]", 1000), Typed("pɪn", " /pɪn/ ", 2000), Typed("ma pa", "ma  pa", 1500),
+                       Typed("pɪn", "pin", 3000), Typed("pʰɪt", "pit", 2500)});
+    EXPECT_TRUE(t.Typed);
+    EXPECT_EQ(t.WordsAsked, 5);
+    EXPECT_EQ(t.WordsRight, 3);
+    EXPECT_EQ(t.SymbolsAsked, 3 + 3 + 4 + 3 + 4) << "the blank between words is no symbol";
+    EXPECT_EQ(t.SymbolsRight, 3 + 3 + 4 + 2 + 2);
+
+    const QVector<Row> rows{{"ɡʊd", 1, 1, 0, 1000}, {"ma pa", 1, 1, 0, 1500}, {"pɪn", 2, 1, 1, 2500}, {"pʰɪt", 1, 0, 1, 2500}};
+    ASSERT_EQ(t.Symbols.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList found;
+        for (const SymbolTally &s : t.Symbols)
+            found << s.Item;
+        const qsizetype at = found.indexOf(QString::fromUtf8(rows[i].item));
+        ASSERT_GE(at, 0) << rows[i].item;
+        const SymbolTally &s = t.Symbols[at];
+        EXPECT_EQ(s.Asked, rows[i].asked) << rows[i].item;
+        EXPECT_EQ(s.Right, rows[i].right) << rows[i].item;
+        EXPECT_EQ(s.Wrong, rows[i].wrong) << rows[i].item;
+        EXPECT_EQ(s.MedianMs, rows[i].medianMs) << rows[i].item;
+    }
+
+    QStringList words;
+    for (const ConfusionCount &c : t.Confusions)
+        words << TestTally::InWords(c, TestAnswerRecord::kWordList);
+    EXPECT_EQ(words, (QStringList{"you heard ɪ and wrote i twice", "you left out ʰ once"}));
+    EXPECT_TRUE(t.Axis.contains(QStringLiteral("ɡ")));
+    EXPECT_FALSE(t.Axis.contains(QStringLiteral("g"))) << "the keyboard's g is the IPA's";
+    EXPECT_FALSE(t.Axis.contains(QStringLiteral(" ")));
+    EXPECT_FALSE(t.Axis.contains(QStringLiteral("[")));
+    // Heard symbols are the rows; the diagonal counts symbols written right.
+    const qsizetype ih = t.Axis.indexOf(QStringLiteral("ɪ")), ii = t.Axis.indexOf(QStringLiteral("i"));
+    ASSERT_GE(ih, 0);
+    ASSERT_GE(ii, 0);
+    EXPECT_EQ(t.Table[ih][ih], 1);
+    EXPECT_EQ(t.Table[ih][ii], 2);
+    const qsizetype ia = t.Axis.indexOf(QStringLiteral("ʰ"));
+    EXPECT_EQ(t.Table[ia][t.Axis.size()], 1) << "left out";
+}
+
+} // namespace

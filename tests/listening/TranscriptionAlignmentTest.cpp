@@ -1,5 +1,6 @@
 // A learner's transcription set against the correct one symbol by symbol:
 // what counts as one symbol, and the alignment of the two as a table.
+#include "listening/PhoneticFeatures.h"
 #include "listening/TranscriptionAlignment.h"
 #include "listening/TranscriptionSymbols.h"
 
@@ -40,6 +41,9 @@ TEST(TranscriptionSymbols, SplitKeepsDiacriticsOnTheirLetterAndTieBarsAndLengthA
         {"t̪͡θ", {"t̪", "\u0361", "θ"}},
         // Length marks and stress marks.
         {"ˈaːˑ", {"ˈ", "a", "ː", "ˑ"}},
+        // Tone letters in a row draw one contour.
+        {"ma˨˩˦", {"m", "a", "˨˩˦"}},
+        {"˥ma˩", {"˥", "m", "a", "˩"}},
         // Precomposed and combining forms become the same symbol.
         {"e\u0301", {"é"}},
         // A letter beyond the basic plane is one symbol.
@@ -105,6 +109,69 @@ TEST(TranscriptionAlignment, AlignsTypedWithCorrectSymbolBySymbol)
         EXPECT_EQ(a.Differences(), c.differences) << c.correct << " / " << c.typed;
         EXPECT_EQ(a.Exact(), c.differences == 0);
     }
+}
+
+// Where two alignments take as many changes, the one that pairs similar
+// sounds is shown: the pairs of each case, heard:written, and - or + for a
+// symbol missing or extra.
+TEST(TranscriptionAlignment, AmongEquallyShortAlignmentsSimilarSoundsArePaired)
+{
+    const struct {
+        const char *correct;
+        const char *typed;
+        const char *pairs;
+        int differences;
+    } cases[] = {
+        // Voicing and a lax vowel for a tense one, not p for i and ɪ for h.
+        {"pɪn", "bihn", "p:b ɪ:i +h n:n", 3},
+        // Place: the alveolar for the postalveolar, not the labiodental.
+        {"ʃa", "sfa", "ʃ:s +f a:a", 2},
+        // Manner: the fricative for the fricative, not the plosive.
+        {"θɪn", "stin", "θ:s +t ɪ:i n:n", 3},
+        // Height, backness and rounding: u for ʊ, not a.
+        {"kʊk", "kuak", "k:k ʊ:u +a k:k", 2},
+        // A glide is nearest its vowel.
+        {"ja", "ipa", "j:i +p a:a", 2},
+        // A tone for a tone, however long the contour.
+        {"ma˧˥", "ma˥˩", "m:m a:a ˧˥:˥˩", 1},
+        {"i˥˩", "i", "i:i -˥˩", 1},
+    };
+    for (const auto &c : cases) {
+        const TranscriptionAlignment a(QString::fromUtf8(c.correct), QString::fromUtf8(c.typed));
+        QStringList pairs;
+        for (const AlignedSymbol &x : a.Symbols())
+            pairs << (x.kind == K::Missing ? QLatin1Char('-') + x.correct
+                      : x.kind == K::Extra ? QLatin1Char('+') + x.typed
+                                           : x.correct + QLatin1Char(':') + x.typed);
+        EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), c.pairs) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.Differences(), c.differences) << c.correct << " / " << c.typed;
+    }
+}
+
+TEST(PhoneticFeatures, NearerSoundsAreNearer)
+{
+    const struct {
+        const char *a, *b;   // nearer to each other
+        const char *c, *d;   // than these
+    } cases[] = {
+        {"p", "b", "p", "i"},   // voicing alone against consonant and vowel
+        {"p", "b", "p", "ɡ"},   // voicing against voicing and place
+        {"t", "d", "t", "n"},   // voicing against manner
+        {"ɪ", "i", "ɪ", "h"},
+        {"i", "ɪ", "i", "u"},   // one height step against backness and rounding
+        {"u", "o", "u", "a"},   // height
+        {"o", "ɔ", "o", "e"},   // height against backness
+        {"ʃ", "s", "ʃ", "k"},   // a near place against a far one
+        {"j", "i", "p", "i"},   // a glide is nearer its vowel
+        {"t", "t̪", "t", "d"},   // a diacritic counts less than a feature
+        {"˥", "˩", "˥", "a"},   // a tone for a tone
+    };
+    for (const auto &c : cases)
+        EXPECT_LT(PhoneticFeatures::Distance(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
+                  PhoneticFeatures::Distance(QString::fromUtf8(c.c), QString::fromUtf8(c.d)))
+            << c.a << c.b << " / " << c.c << c.d;
+    EXPECT_EQ(PhoneticFeatures::Distance(QStringLiteral("ʃ"), QStringLiteral("ʃ")), 0);
+    EXPECT_EQ(PhoneticFeatures::Distance(QStringLiteral("ˈ"), QStringLiteral("p")), PhoneticFeatures::kUnlike);
 }
 
 TEST(TranscriptionAlignment, EachSymbolKeepsWhatWasWrittenOnBothSides)

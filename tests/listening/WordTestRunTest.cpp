@@ -102,11 +102,14 @@ TEST_F(WordTestRunTest, VerifyShowsTheTranscriptionOncePerWord)
         Next(run);
         const QString line = QStringLiteral("c1r%1").arg(run.AskedRow());
         EXPECT_TRUE(run.CanVerify());
-        const auto v = run.Verify(line);
+        // The tone written after the word, before it, and left out.
+        const QString typed[] = {line + QStringLiteral("˥˩"), QStringLiteral("˥˩") + line, line};
+        const auto v = run.Verify(typed[word]);
         ASSERT_TRUE(v);
-        // Shown with its pitch line; compared on its transcription line.
+        // Shown with its pitch line, and judged on both lines.
         EXPECT_EQ(v->Correct, QStringLiteral("˥˩\r\n") + line);
-        EXPECT_TRUE(v->Alignment.Exact());
+        EXPECT_EQ(v->Alignment.Exact(), word < 2) << typed[word].toStdString();
+        EXPECT_EQ(v->Alignment.Differences(), word < 2 ? 0 : 1);
         EXPECT_FALSE(run.CanVerify());
         EXPECT_TRUE(run.CanReplay());
         EXPECT_FALSE(run.Verify(line)) << "a second Verify of the same word";
@@ -247,15 +250,17 @@ TEST_F(WordTestRunTest, KeepScoreRecordsEachVerifiedWord)
     Next(run);
     const int row = run.AskedRow();
     clock.Advance(2500);
-    run.Verify(QStringLiteral("c1r%1").arg(row));
+    run.Verify(QStringLiteral(" [˥c1r%1] ").arg(row)); // the tone written first, in brackets
     Next(run);
     clock.Advance(800);
     run.Verify(QStringLiteral("c1rX"));
     run.Verify(QStringLiteral("again")); // once per word
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].Kind, TestAnswerRecord::kWordList);
-    EXPECT_EQ(kept[0].Item, QStringLiteral("c1r%1").arg(row)) << "without its pitch line";
-    EXPECT_EQ(kept[0].Answer, QStringLiteral("c1r%1").arg(row));
+    // What was judged: both lines of the word, the tone after it, and what
+    // was typed tidied likewise.
+    EXPECT_EQ(kept[0].Item, QStringLiteral("c1r%1˥").arg(row));
+    EXPECT_EQ(kept[0].Answer, QStringLiteral("c1r%1˥").arg(row));
     EXPECT_TRUE(kept[0].Correct);
     EXPECT_EQ(kept[0].ResponseMs, 2500);
     EXPECT_EQ(kept[0].Source, QStringLiteral("Fake"));

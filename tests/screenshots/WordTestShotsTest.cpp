@@ -52,4 +52,28 @@ TEST_F(WordTestShots, PanelAfterVerify)
     Stop();
 }
 
+// The panel at the size the program opens with and at the smallest the
+// frame allows, after a Verify: the buttons whole below the comparison.
+TEST_F(WordTestShots, PanelAtTheOpeningAndTheSmallestSize)
+{
+    dir.write(QStringLiteral("lists/Sounds/cherry.wav"), "RIFF");
+    WriteList(MakeWordList(QStringLiteral("Sounds"),
+                           {{"Affricates", {{"", "ˈt͡ʃɛ̃ːrɪ", "cherry", "cherry.wav"}}},
+                            {"Tones", {{"˥˩", "ma", "scold", "ma4.wav"}, {"˥", "mǎ", "horse", "ma3.wav"}}}}));
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "opening size");
+        StartTest(0);
+        ASSERT_TRUE(Panel());
+        ASSERT_NO_FATAL_FAILURE(ResizeFrame(smallest));
+        Panel()->txtUserTr->insert(QStringLiteral("ˈtʃɛ̃ːri"));
+        Click(Panel()->cmdVerify);
+        ExpectPanelUsable();
+        QTest::qWait(100);
+        const QString file =
+            SaveScreenshot(frame.get(), smallest ? QStringLiteral("wordlist-test-smallest") : QStringLiteral("wordlist-test-opening"));
+        EXPECT_GT(DistinctColours(file), 20);
+        Stop();
+    }
+}
+
 } // namespace

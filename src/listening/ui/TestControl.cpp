@@ -11,6 +11,7 @@
 #include "listening/TestRun.h"
 #include "listening/basTestGlobals.h"
 #include "listening/ui/TestResultsWindow.h"
+#include "listening/ui/WordTestPanel.h"
 #include "listening/ui/frmTestSetup.h"
 #include "wordlists/basPause.h"
 
@@ -32,11 +33,7 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
             PlayWaveFile(file);
     };
     hooks.SampleExists = [](const QString &file) { return FileExists(gsSoundPath + file); };
-    hooks.Record = [this](const TestAnswerRecord &r) {
-        m_runStarted = r.RunStarted;
-        ++m_runAnswers;
-        History().Append(r);
-    };
+    hooks.Record = [this](const TestAnswerRecord &r) { Keep(r); };
     m_run = new TestRun(m_frame.Timer2, std::move(hooks), this);
     if (m_frame.TestMenu) {
         m_frame.TestMenu->addSeparator();
@@ -58,17 +55,38 @@ TestHistory &TestControl::History()
     return *m_history;
 }
 
+void TestControl::Keep(const TestAnswerRecord &r)
+{
+    m_runKind = r.Kind;
+    m_runSource = r.Source;
+    m_runStarted = r.RunStarted;
+    ++m_runAnswers;
+    History().Append(r);
+}
+
 TestResultsWindow *TestControl::ShowHistory()
 {
-    QString source = gsTestGroup;
-    QString kind = TestAnswerRecord::kChart;
-    if (m_runAnswers == 0) {
-        // Nothing answered in this session: the latest group answered, if any.
-        const QStringList charts = History().Sources(TestAnswerRecord::kChart);
-        if (!charts.isEmpty())
-            source = charts.first();
+    if (m_runAnswers > 0) {
+        ShowResults(m_runKind, m_runSource, m_runStarted);
+        return m_results;
     }
-    ShowResults(kind, source, m_runAnswers > 0 ? m_runStarted : QDateTime());
+    // Nothing answered in this session: the test answered last, of either kind.
+    QString kind = TestAnswerRecord::kChart;
+    QString source = gsTestGroup;
+    QDateTime latest;
+    for (const QString &k : {TestAnswerRecord::kChart, TestAnswerRecord::kWordList}) {
+        const QStringList sources = History().Sources(k);
+        if (sources.isEmpty())
+            continue;
+        const QVector<TestAnswerRecord> answers = History().Read(k, sources.first());
+        const QDateTime at = answers.isEmpty() ? QDateTime() : answers.last().Time;
+        if (!latest.isValid() || (at.isValid() && at > latest)) {
+            latest = at;
+            kind = k;
+            source = sources.first();
+        }
+    }
+    ShowResults(kind, source, QDateTime());
     return m_results;
 }
 
@@ -125,6 +143,18 @@ void TestControl::StartTest()
     QApplication::processEvents();
     if (w)
         w->UpdateFormForTest();
+    m_runAnswers = 0;
+    // A word list test's verified words are kept here too, so the history
+    // opens on it as on a chart test.
+    if (auto *widget = dynamic_cast<QWidget *>(w)) {
+        if (auto *panel = widget->findChild<WordTestPanel *>()) {
+            QPointer<TestControl> self(this);
+            panel->SetAnswerSink([self](const TestAnswerRecord &r) {
+                if (self)
+                    self->Keep(r);
+            });
+        }
+    }
     QApplication::restoreOverrideCursor();
     if (m_frame.ApplyState)
         m_frame.ApplyState();
@@ -134,7 +164,6 @@ void TestControl::StartTest()
         if (QuilletChild *t = TestWindow(); t && gbTestMode)
             t->TestPlay();
     } else {
-        m_runAnswers = 0;
         m_run->Start();
     }
 }

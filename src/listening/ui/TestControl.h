@@ -15,6 +15,7 @@ class QWidget;
 class TestHistory;
 class TestResultsWindow;
 class TestRun;
+struct TestAnswerRecord;
 
 class TestControl : public QObject {
     Q_OBJECT
@@ -42,8 +43,8 @@ public:
     void StopTest();  // ends it; with none running only resets the button and menus
     TestRun *Run() const { return m_run; }
 
-    // The results window on the last test's group (or the latest answered),
-    // created on first use and brought forward after.
+    // The results window on the test just taken (chart group or word list),
+    // else on the latest answered; created on first use and brought forward after.
     TestResultsWindow *ShowHistory();
     TestResultsWindow *ResultsWindow() const;
     // The learner's answer history, opened on first use.
@@ -56,13 +57,18 @@ private:
     QuilletChild *TestWindow() const;
 
     void ShowResults(const QString &sKind, const QString &sSource, const QDateTime &run);
+    // Every answer of every test goes to the history through here.
+    void Keep(const TestAnswerRecord &r);
 
     Frame m_frame;
     TestRun *m_run = nullptr;
     bool m_testFormExisted = false;
     std::unique_ptr<TestHistory> m_history;
     QPointer<TestResultsWindow> m_results;
-    // The chart run being kept: its start and how many answers it gave.
+    // The test being kept: its kind and source, its start and how many
+    // answers it gave.
+    QString m_runKind;
+    QString m_runSource;
     QDateTime m_runStarted;
     int m_runAnswers = 0;
 };

@@ -94,9 +94,10 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
 
     auto *source = new QLabel(QStringLiteral("&Test:"), this);
     source->setBuddy(cboSource);
-    auto *symbols = new QLabel(QStringLiteral("Each sound"), this);
-    auto *words = new QLabel(QStringLiteral("Most often confused (click to hear both)"), this);
-    auto *table = new QLabel(QStringLiteral("Sound heard (rows) and sound chosen (columns); – counts no answer in time"), this);
+    lblSymbols = new QLabel(this);
+    lblConfusions = new QLabel(this);
+    lblTable = new QLabel(this);
+    QLabel *symbols = lblSymbols, *words = lblConfusions, *table = lblTable;
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
@@ -172,6 +173,15 @@ void TestResultsWindow::Refresh()
         answers.removeIf([this](const TestAnswerRecord &r) { return r.RunStarted != m_run; });
     m_tally = TestTally(answers);
 
+    // Typed words are tallied per word and per symbol of the words.
+    const bool typed = m_tally.Typed || Kind() == TestAnswerRecord::kWordList;
+    lblSymbols->setText(typed ? QStringLiteral("Each word") : QStringLiteral("Each sound"));
+    lblConfusions->setText(typed ? QStringLiteral("Most often confused symbols (click to hear a word)")
+                                 : QStringLiteral("Most often confused (click to hear both)"));
+    lblTable->setText(typed ? QStringLiteral("Symbol heard (rows) and symbol written (columns); – counts symbols left out")
+                            : QStringLiteral("Sound heard (rows) and sound chosen (columns); – counts no answer in time"));
+    grdSymbols->setHorizontalHeaderItem(0, new QTableWidgetItem(typed ? QStringLiteral("Word") : QStringLiteral("Sound")));
+
     if (answers.isEmpty()) {
         lblSummary->setText(Source().isEmpty() ? QStringLiteral("No test answers have been kept yet.")
                                                : QStringLiteral("No answers for this test yet."));
@@ -185,6 +195,13 @@ void TestResultsWindow::Refresh()
                                 .arg(lastRun ? QStringLiteral("in the last test") : QStringLiteral("in all"))
                                 .arg(from == to ? QStringLiteral("on ") + from : QStringLiteral("from %1 to %2").arg(from, to)));
     }
+    if (m_tally.Typed)
+        lblSummary->setText(lblSummary->text() +
+                            QStringLiteral("\nWords right: %1 of %2. Symbols right: %3 of %4.")
+                                .arg(m_tally.WordsRight)
+                                .arg(m_tally.WordsAsked)
+                                .arg(m_tally.SymbolsRight)
+                                .arg(m_tally.SymbolsAsked));
     if (!m_history.LastError().isEmpty())
         lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + m_history.LastError());
 
@@ -206,7 +223,7 @@ void TestResultsWindow::FillSymbols()
     for (int r = 0; r < m_tally.Symbols.size(); ++r) {
         const SymbolTally &s = m_tally.Symbols[r];
         QStringList sounds{s.ItemSound};
-        if (mostConfused.contains(s.Item))
+        if (!m_tally.Typed && mostConfused.contains(s.Item))
             sounds << mostConfused.value(s.Item);
         grdSymbols->setItem(r, 0, Cell(s.Item, sounds, true));
         grdSymbols->setItem(r, 1, Cell(QString::number(s.Asked), sounds));
@@ -227,13 +244,17 @@ void TestResultsWindow::FillConfusionWords()
         item->setData(kSoundsRole, QStringList{c.PlayedSound, c.ChosenSound});
     }
     if (m_tally.Confusions.isEmpty() && !m_tally.Symbols.isEmpty())
-        new QListWidgetItem(QStringLiteral("No confusions: every answer was right or missing."), lstConfusions);
+        new QListWidgetItem(m_tally.Typed ? QStringLiteral("No confusions: every symbol heard was written.")
+                                          : QStringLiteral("No confusions: every answer was right or missing."),
+                            lstConfusions);
 }
 
 void TestResultsWindow::FillConfusionTable()
 {
     grdConfusion->clear();
-    const int played = int(m_tally.Symbols.size());
+    // The rows are the symbols heard: a chart's sounds played, or the
+    // symbols of the words asked.
+    const int played = int(m_tally.Typed ? m_tally.Table.size() : m_tally.Symbols.size());
     const int chosen = int(m_tally.Axis.size());
     grdConfusion->setRowCount(played);
     grdConfusion->setColumnCount(played ? chosen + 1 : 0);
@@ -253,8 +274,8 @@ void TestResultsWindow::FillConfusionTable()
             if (n == 0)
                 continue;
             QStringList sounds{m_tally.AxisSounds[r]};
-            if (c != r && c < chosen)
-                sounds << m_tally.AxisSounds[c];
+            if (!m_tally.Typed && c != r && c < chosen)
+                sounds << m_tally.AxisSounds[c]; // a typed symbol has no sound of its own: the word plays
             QTableWidgetItem *item = Cell(QString::number(n), sounds);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(c == r ? right : wrong);

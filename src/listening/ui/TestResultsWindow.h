@@ -1,7 +1,8 @@
 #pragma once
 // What the history says about the learner, for one test group or word list:
-// per item asked, right, wrong and median time; the played x chosen table;
-// the confusions in words, most frequent first. Clicking a row plays the
+// per item asked (a sound, or a word), right, wrong and median time; the
+// played x chosen table (of symbols, for a word list); the confusions in
+// words, most frequent first. Clicking a row plays the
 // two sounds one after the other.
 #include <QDateTime>
 #include <QDialog>
@@ -35,6 +36,9 @@ public:
     QTableWidget *grdSymbols = nullptr;
     QListWidget *lstConfusions = nullptr;
     QTableWidget *grdConfusion = nullptr;
+    QLabel *lblSymbols = nullptr;
+    QLabel *lblConfusions = nullptr;
+    QLabel *lblTable = nullptr;
 
     // Where the sounds go (tests listen in); the wave device by default.
     static std::function<void(const QString &)> PlayHook;

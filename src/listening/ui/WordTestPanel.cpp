@@ -17,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -33,7 +35,20 @@ WordTestPanel::WordTestPanel(WordTestList &list, QWidget *parent)
     setObjectName(QStringLiteral("picTestMode"));
     setAutoFillBackground(true);
 
-    lblTestMode = new QLabel(QStringLiteral("TEST MODE"), this);
+    // What the learner reads and types scrolls when the window is too low
+    // for it; the buttons below it always show.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrTestMode"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_content = new QWidget;
+    m_scroll->setWidget(m_content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    QWidget *content = m_content;
+
+    lblTestMode = new QLabel(QStringLiteral("TEST MODE"), content);
     lblTestMode->setObjectName(QStringLiteral("lblTestMode"));
     lblTestMode->setAlignment(Qt::AlignCenter);
     lblTestMode->setAutoFillBackground(true);
@@ -46,20 +61,20 @@ WordTestPanel::WordTestPanel(WordTestList &list, QWidget *parent)
     bold.setBold(true);
     lblTestMode->setFont(bold);
 
-    Label1 = new QLabel(QStringLiteral("&Enter Transcription Here:"), this);
-    txtUserTr = new QLineEdit(this);
+    Label1 = new QLabel(QStringLiteral("&Enter Transcription Here:"), content);
+    txtUserTr = new QLineEdit(content);
     txtUserTr->setObjectName(QStringLiteral("txtUserTr"));
     Label1->setBuddy(txtUserTr);
 
-    Palette = new IpaPalette(this);
+    Palette = new IpaPalette(content);
     Palette->setToolTip(QStringLiteral("The symbols of this word list: a click types one"));
     connect(Palette, &IpaPalette::SymbolChosen, this, [this](const QString &s) {
         txtUserTr->insert(s);
         txtUserTr->setFocus();
     });
 
-    Label2 = new QLabel(QStringLiteral("&Correct Transcription:"), this);
-    txtCorrectTr = new QPlainTextEdit(this);
+    Label2 = new QLabel(QStringLiteral("&Correct Transcription:"), content);
+    txtCorrectTr = new QPlainTextEdit(content);
     txtCorrectTr->setObjectName(QStringLiteral("txtCorrectTr"));
     txtCorrectTr->setReadOnly(true);
     txtCorrectTr->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -70,7 +85,7 @@ WordTestPanel::WordTestPanel(WordTestList &list, QWidget *parent)
     txtCorrectTr->setPalette(face);
     Label2->setBuddy(txtCorrectTr);
 
-    Comparison = new TranscriptionComparisonView(this);
+    Comparison = new TranscriptionComparisonView(content);
 
     cmdReplay = new QPushButton(QStringLiteral("&Replay"), this);
     cmdVerify = new QPushButton(QStringLiteral("&Verify"), this);
@@ -83,14 +98,15 @@ WordTestPanel::WordTestPanel(WordTestList &list, QWidget *parent)
     connect(cmdNext, &QPushButton::clicked, this, &WordTestPanel::cmdNext_Click, Qt::QueuedConnection);
     connect(cmdVerify, &QPushButton::clicked, this, &WordTestPanel::cmdVerify_Click);
     // Verified words go to the same history as the chart tests' answers.
-    connect(chkKeepScore, &QCheckBox::toggled, this, [this](bool on) {
-        if (on && !m_history)
-            m_history = std::make_unique<TestHistory>();
-        m_run->SetKeepScore(on);
-    });
+    connect(chkKeepScore, &QCheckBox::toggled, this, [this](bool on) { m_run->SetKeepScore(on); });
     m_run->SetScoreSink([this](const TestAnswerRecord &r) {
-        if (m_history)
-            m_history->Append(r);
+        if (m_answerSink) {
+            m_answerSink(r);
+            return;
+        }
+        if (!m_history)
+            m_history = std::make_unique<TestHistory>();
+        m_history->Append(r);
     });
 
     UpdateButtons();
@@ -117,15 +133,14 @@ void WordTestPanel::UpdateFormForTest(const QFont &ipaFont)
         w->setFont(ipaFont);
     Comparison->SetSymbolFont(ipaFont);
     Palette->SetSymbolFont(ipaFont);
+    // Every line a word has is judged, so the palette offers the letters of
+    // every line: the pitch line's tone letters too.
     const QStringList cells = m_list.AllTranscriptions();
-    QStringList lines;
     m_correctLines = 1;
-    for (const QString &c : cells) {
-        lines << WordTestRun::PhoneticLine(c);
+    for (const QString &c : cells)
         if (c.contains(QLatin1Char('\n')))
             m_correctLines = 2;
-    }
-    Palette->SetSymbols(TranscriptionSymbols::PaletteSymbols(lines));
+    Palette->SetSymbols(TranscriptionSymbols::PaletteSymbols(cells));
     txtUserTr->clear();
     txtCorrectTr->clear();
     Comparison->Clear();
@@ -219,25 +234,94 @@ void WordTestPanel::UpdateButtons()
     cmdVerify->setEnabled(m_run->CanVerify());
 }
 
+QSize WordTestPanel::minimumSizeHint() const
+{
+    // As Arrange places them at their tightest: the label, the answer box,
+    // the buttons side by side and Keep score under them.
+    int button = 0;
+    for (const QPushButton *b : {cmdReplay, cmdVerify, cmdNext})
+        button = std::max(button, b->sizeHint().width());
+    const int width = std::max(8 + 3 * button + 2 * 4, chkKeepScore->sizeHint().width() + X(810) + 4);
+    const int label = std::max(Y(195), lblTestMode->sizeHint().height());
+    const int answerBottom = 4 + label + 7 + Label1->sizeHint().height() + 3 +
+                             std::max(Y(390), txtUserTr->sizeHint().height());
+    const int buttonHeight = std::max(Y(360), cmdReplay->sizeHint().height());
+    const int row = std::max(buttonHeight, chkKeepScore->sizeHint().height());
+    return {width, answerBottom + 2 + row + chkKeepScore->sizeHint().height() + 2 + 4};
+}
+
 void WordTestPanel::Arrange()
 {
-    const int w = width();
+    const int w = width(), h = height();
+    const int buttonHeight = std::max(Y(360), cmdReplay->sizeHint().height());
+    chkKeepScore->adjustSize();
+
+    // The content at the design's places first; when that leaves no room
+    // for the buttons below it, with tight gaps, and beyond that it scrolls.
+    const int rowHeight = std::max(buttonHeight, chkKeepScore->height());
+    // Keep score goes under the buttons when it does not fit beside them.
+    const bool keepBeside = X(3465) + X(1200) + X(300) + chkKeepScore->width() <= w;
+    const int below = (keepBeside ? 0 : chkKeepScore->height() + 2) + 4;
+    int contentHeight = ArrangeContent(w, false);
+    int buttonsTop = contentHeight + Y(135);
+    int viewHeight = buttonsTop;
+    if (buttonsTop + rowHeight + below > h) {
+        contentHeight = ArrangeContent(w, true);
+        buttonsTop = std::min(contentHeight + 6, std::max(h - rowHeight - below, 0));
+        viewHeight = std::max(buttonsTop - 2, 0);
+    }
+    if (contentHeight > viewHeight) {
+        // The scroll bar takes its width from the content.
+        const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+        contentHeight = ArrangeContent(std::max(w - bar, 0), true);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    m_scroll->setGeometry(0, 0, w, viewHeight);
+    m_content->resize(m_content->width(), contentHeight);
+
+    // The three buttons share one top, at the design's places when the
+    // width allows, else narrower and closer so all three stay whole.
+    int xs[3] = {X(810), X(2145), X(3465)};
+    int buttonWidth = X(1200);
+    if (xs[2] + buttonWidth + 4 > w) {
+        const int gap = 4;
+        buttonWidth = std::max((w - 8 - 2 * gap) / 3, 0);
+        for (int i = 0; i < 3; ++i)
+            xs[i] = 4 + i * (buttonWidth + gap);
+    }
+    const int y = buttonsTop + (rowHeight - buttonHeight) / 2;
+    cmdReplay->setGeometry(xs[0], y, buttonWidth, buttonHeight);
+    cmdVerify->setGeometry(xs[1], y, buttonWidth, buttonHeight);
+    cmdNext->setGeometry(xs[2], y, buttonWidth, buttonHeight);
+    if (keepBeside)
+        chkKeepScore->move(cmdNext->geometry().right() + X(300), buttonsTop + (rowHeight - chkKeepScore->height()) / 2);
+    else
+        chkKeepScore->move(xs[0], buttonsTop + rowHeight + 2);
+}
+
+int WordTestPanel::ArrangeContent(int w, bool bTight)
+{
+    // Tight: the design's gaps shrunk to a few pixels.
+    auto gap = [bTight](int twips) { return bTight ? std::min(Y(twips), 6) : Y(twips); };
+    m_content->resize(w, m_content->height());
     const int boxWidth = std::max(w - 10, 0);
     const QSize label = lblTestMode->sizeHint();
     lblTestMode->resize(std::max(X(1215), label.width() + 8), std::max(Y(195), label.height()));
-    lblTestMode->move((w - lblTestMode->width()) / 2, Y(360));
+    lblTestMode->move((w - lblTestMode->width()) / 2, bTight ? 4 : Y(360));
 
     Label1->adjustSize();
-    Label1->move(X(120), Y(1080));
-    const int userTop = std::max(Y(1305), Label1->geometry().bottom() + 3);
+    Label1->move(X(120), bTight ? lblTestMode->geometry().bottom() + 1 + 6 : Y(1080));
+    const int userTop = std::max(bTight ? 0 : Y(1305), Label1->geometry().bottom() + 3);
     // Design heights, or what the list's phonetic font needs.
     const int userHeight = std::max(Y(390), txtUserTr->sizeHint().height());
     txtUserTr->setGeometry(X(75), userTop, boxWidth, userHeight);
 
-    int y = txtUserTr->geometry().bottom() + 1 + Y(60);
+    int y = txtUserTr->geometry().bottom() + 1 + gap(60);
     const int paletteHeight = Palette->HeightForWidth(boxWidth);
     Palette->setGeometry(X(75), y, boxWidth, paletteHeight);
-    y += paletteHeight + Y(300) - Y(60);
+    y += paletteHeight + (bTight ? gap(60) : Y(300) - Y(60));
 
     Label2->adjustSize();
     Label2->move(X(120), y);
@@ -245,24 +329,13 @@ void WordTestPanel::Arrange()
     const int frame = txtCorrectTr->frameWidth();
     const int margin = int(txtCorrectTr->document()->documentMargin());
     const int correctHeight = std::max(Y(390), m_correctLines * fm.lineSpacing() + 2 * (frame + margin) + 2);
-    txtCorrectTr->setGeometry(X(75), std::max(y + Y(225), Label2->geometry().bottom() + 3), boxWidth, correctHeight);
+    txtCorrectTr->setGeometry(X(75), std::max(bTight ? 0 : y + Y(225), Label2->geometry().bottom() + 3), boxWidth,
+                              correctHeight);
 
-    y = txtCorrectTr->geometry().bottom() + 1 + Y(90);
+    y = txtCorrectTr->geometry().bottom() + 1 + gap(90);
     const int comparisonHeight = Comparison->HeightForWidth(boxWidth);
     Comparison->setGeometry(X(75), y, boxWidth, comparisonHeight);
-
-    // The buttons share one top below the comparison.
-    const int top = y + comparisonHeight + Y(135);
-    const int buttonHeight = std::max(Y(360), cmdReplay->sizeHint().height());
-    cmdReplay->setGeometry(X(810), top, X(1200), buttonHeight);
-    cmdVerify->setGeometry(X(2145), top, X(1200), buttonHeight);
-    cmdNext->setGeometry(X(3465), top, X(1200), buttonHeight);
-    chkKeepScore->adjustSize();
-    const int besideNext = cmdNext->geometry().right() + X(300);
-    if (besideNext + chkKeepScore->width() <= w)
-        chkKeepScore->move(besideNext, top + (buttonHeight - chkKeepScore->height()) / 2);
-    else
-        chkKeepScore->move(X(810), top + buttonHeight + Y(135));
+    return y + comparisonHeight;
 }
 
 void WordTestPanel::resizeEvent(QResizeEvent *)

@@ -4,6 +4,7 @@
 // shows the correct one with a symbol-by-symbol comparison. The window that
 // hosts it hands over its list (WordTestList) and its test operations.
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "listening/WordTestRun.h"
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class TranscriptionComparisonView;
 class WordTestList;
 
@@ -25,6 +27,9 @@ public:
 
     explicit WordTestPanel(WordTestList &list, QWidget *parent = nullptr);
     ~WordTestPanel() override;
+
+    // The least room in which the buttons show whole below the answer box.
+    QSize minimumSizeHint() const override;
 
     // The hosting window's test operations.
     void UpdateFormForTest(const QFont &ipaFont); // ipaFont: the grid's style set "IPA"
@@ -42,6 +47,10 @@ public:
     void cmdVerify_Click();
 
     WordTestRun &Run() { return *m_run; }
+    // Where the words verified while score is kept go: the test's keeper of
+    // answers, which knows the test just taken; without one, the panel's
+    // own history file.
+    void SetAnswerSink(std::function<void(const TestAnswerRecord &)> sink) { m_answerSink = std::move(sink); }
 
     QLabel *lblTestMode = nullptr;
     QLabel *Label1 = nullptr;
@@ -64,11 +73,16 @@ protected:
 
 private:
     void Arrange();
+    // Places what scrolls at a width; returns the height it takes.
+    int ArrangeContent(int iWidth, bool bTight);
     void UpdateButtons();
 
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     WordTestList &m_list;
     std::unique_ptr<WordTestRun> m_run;
-    std::unique_ptr<TestHistory> m_history; // opened when score is first kept
+    std::unique_ptr<TestHistory> m_history; // opened when score is first kept without a sink
+    std::function<void(const TestAnswerRecord &)> m_answerSink;
     bool m_running = false;
     int m_correctLines = 1; // two when some word of the list has a pitch line
 };

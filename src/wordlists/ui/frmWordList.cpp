@@ -690,6 +690,15 @@ void frmWordList::UpdateFormForTest()
         return;
     ssGrid->ClearSelection();
     picTestMode->UpdateFormForTest(ssGrid->Model->StyleSetValue(QStringLiteral("IPA")).font);
+    updateGeometry(); // the panel's minimum holds while it shows
+}
+
+QSize frmWordList::minimumSizeHint() const
+{
+    if (!picTestMode || !picTestMode->Running())
+        return QWidget::minimumSizeHint();
+    const QSize panel = picTestMode->minimumSizeHint();
+    return {m_splitterWanted + kSplitterWidth + 1 + panel.width(), 18 + panel.height()};
 }
 
 void frmWordList::TestPlay()
@@ -710,6 +719,7 @@ void frmWordList::UpdateFormAfterTest()
     }
     // 2
     picTestMode->UpdateFormAfterTest();
+    updateGeometry();
     // 3
     m_enabledButtons = kButtonSet;
     emit Signals()->StateChanged();

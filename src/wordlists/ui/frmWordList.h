@@ -52,6 +52,8 @@ public:
     void UpdateFormForTest() override;
     void TestPlay() override;
     void UpdateFormAfterTest() override;
+    // During a test, room for the tree as the user left it and the test panel's needs.
+    QSize minimumSizeHint() const override;
 
     // Edit mode (clsEditModeView).
     void EditMode() override;

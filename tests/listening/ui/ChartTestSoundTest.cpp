@@ -3,8 +3,12 @@
 // driver, and what reached the device is the sample, value for value.
 #include "ListeningFixture.h"
 #include "audio/AudioTestSupport.h"
+#include "listening/TestHistory.h"
+#include "listening/ui/TestResultsWindow.h"
 
+#include <QLabel>
 #include <QMap>
+#include <QTableWidget>
 
 using namespace audiotest;
 
@@ -77,6 +81,96 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
     }
     frame->mnuTestStopAction->trigger();
     EXPECT_FALSE(gbTestMode);
+}
+
+// The play waits for the end of the sound (as it does after any play of the
+// chart's own, which leaves the device's wait flag set), and the learner
+// clicks the right cell while it sounds: each click answers the item that is
+// sounding, at its first attempt, timed from the start of the sound.
+TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
+{
+    const QString group = QStringLiteral("PlosCon");
+    for (int cell : gcolTestGroups.value(group))
+        ASSERT_TRUE(WriteWave(gsSoundPath + TestRun::SampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                              KnownSamples(22050, 1, 16, 300.0 + 41.0 * cell))); // one second each
+    gsTestGroup = group;
+    gaTestItems = gcolTestGroups.value(group);
+    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
+    gsTestForm = QStringLiteral("frmDispCon");
+    gsTestWordList.clear();
+    gWaveDevice->Wait = true;
+    frame->StartTest();
+    ASSERT_TRUE(gbTestMode);
+    auto *w = dynamic_cast<ChartWindow *>(frame->FindChild(gsTestForm));
+    ASSERT_TRUE(w);
+
+    // While a play waits, the learner acts from inside it: so many clock
+    // milliseconds into the sound a click on the cell of the item sounding;
+    // then the sound runs to its end.
+    const qint64 into[] = {700, 300};
+    int round = 0;
+    bool inPlay = false;
+    QVector<int> asked;
+    QVector<bool> smiled;
+    QTimer learner;
+    learner.setInterval(0);
+    QObject::connect(&learner, &QTimer::timeout, [&] {
+        const bool playing = gWaveDevice->Mode() == WaveDevice::Playing;
+        if (!playing || inPlay || round >= 2) {
+            inPlay = playing;
+            return;
+        }
+        inPlay = true;
+        clock.Advance(into[round]);
+        asked << giTestItem;
+        Click(w, giTestItem);
+        smiled << w->Canvas()->Item(QStringLiteral("lblSmile"))->Visible;
+        ++round;
+        // Once the device has taken the whole sound, the clock runs on to its end.
+        EXPECT_TRUE(WaitUntil([this] {
+            if (gWaveDevice->Drained())
+                clock.Advance(10);
+            return gWaveDevice->Mode() != WaveDevice::Playing;
+        }));
+    });
+    learner.start();
+
+    clock.Advance(TestRun::kAnswerMs); // the first item plays, is answered and ends
+    inPlay = false;
+    ASSERT_EQ(round, 1) << "the first sample was not heard waiting for its end";
+    // Two seconds after the right click the next item plays.
+    clock.AdvanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs - 1);
+    EXPECT_EQ(round, 1) << "the next item came before two seconds had passed since the answer";
+    clock.AdvanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs);
+    ASSERT_EQ(round, 2);
+    learner.stop();
+    EXPECT_EQ(smiled, QVector<bool>({true, true})) << "the smile shows over the cell clicked during the sound";
+    EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[0]))], 1);
+    EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[1]))], 1);
+
+    const QVector<TestAnswerRecord> kept = frame->Tests()->History().Read(TestAnswerRecord::kChart, group);
+    ASSERT_EQ(kept.size(), 2) << "every click during a sound is an answer";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].Item, w->Canvas()->Model().CellText(w->Canvas()->Cell(asked[i])));
+        EXPECT_EQ(kept[i].Answer, kept[i].Item);
+        EXPECT_TRUE(kept[i].Correct);
+        EXPECT_EQ(kept[i].Attempt, 1);
+        EXPECT_EQ(kept[i].ResponseMs, into[i]) << "timed from the start of the sound";
+    }
+
+    // The results window shows the times as the learner took them.
+    frame->mnuTestStopAction->trigger();
+    QApplication::processEvents();
+    TestResultsWindow *results = frame->Tests()->ResultsWindow();
+    ASSERT_TRUE(results);
+    QTableWidget *t = results->grdSymbols;
+    QStringList times;
+    for (int r = 0; r < t->rowCount(); ++r)
+        times << t->item(r, 4)->text();
+    times.sort();
+    EXPECT_EQ(times, asked[0] == asked[1] ? QStringList{QStringLiteral("0.5 s")}
+                                          : QStringList({QStringLiteral("0.3 s"), QStringLiteral("0.7 s")}));
 }
 
 } // namespace

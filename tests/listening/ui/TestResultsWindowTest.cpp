@@ -171,12 +171,12 @@ TEST_F(ResultsWindowTest, HistoryFromTheTestMenu)
     EXPECT_FALSE(r->chkLastRun->isEnabled()) << "no test this session";
     ASSERT_EQ(r->lstConfusions->count(), 1);
     EXPECT_EQ(r->lstConfusions->item(0)->text(), QStringLiteral("You heard ɸ and chose f once"));
+    r->grdSymbols->itemClicked(r->grdSymbols->item(0, 2));
+    EXPECT_EQ(heard, (QStringList{"Con-25A.wav", "Con-27A.wav"})) << "a sound and what it is most taken for";
     r->cboSource->setCurrentIndex(1);
     r->cboSource->activated(1);
     ASSERT_EQ(r->lstConfusions->count(), 1);
     EXPECT_EQ(r->lstConfusions->item(0)->text(), QStringLiteral("You heard ɸ and wrote f once"));
-    r->grdSymbols->itemClicked(r->grdSymbols->item(0, 2));
-    EXPECT_EQ(heard, (QStringList{"Con-25A.wav", "Con-27A.wav"})) << "a sound and what it is most taken for";
 }
 
 TEST_F(ResultsWindowTest, ADamagedHistoryIsSetAsideAndSaidSo)

@@ -3,6 +3,7 @@
 // frame: catalogue entry 0 chosen, message boxes read and closed.
 #include "wordlists/ui/WordListWindowFixture.h"
 
+#include "app/basGlobals.h"
 #include "listening/basTestGlobals.h"
 #include "listening/ui/IpaPalette.h"
 #include "listening/ui/TranscriptionComparisonView.h"
@@ -16,6 +17,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -70,6 +73,51 @@ protected:
         EXPECT_TRUE(frame->mnuWindowAction->isEnabled());
         EXPECT_TRUE(frame->mnuTestSetup->isEnabled());
         EXPECT_FALSE(frame->mnuTestStopAction->isEnabled());
+    }
+
+    // The frame at the size it opens with (its outer size in twips; no
+    // window manager frame here), or so small that the test's word list
+    // window has the least room it allows.
+    void ResizeFrame(bool bSmallest)
+    {
+        frame->resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+        QCoreApplication::processEvents();
+        if (!bSmallest)
+            return;
+        ASSERT_TRUE(win);
+        const QSize least = win->minimumSizeHint();
+        ASSERT_TRUE(least.isValid()) << "the window says what it needs during a test";
+        frame->resize(frame->size() - (win->size() - least));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->size(), least);
+    }
+    // Each button of the panel can be clicked where it shows, whole, with
+    // its caption, and clear of what scrolls above it; what is typed and
+    // read can be reached.
+    void ExpectPanelUsable()
+    {
+        WordTestPanel *panel = Panel();
+        ASSERT_TRUE(panel);
+        const QRect inPanel = panel->rect();
+        auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("scrTestMode"));
+        ASSERT_TRUE(scroll);
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{panel->cmdReplay, panel->cmdVerify, panel->cmdNext,
+                                                                         panel->chkKeepScore}) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_TRUE(inPanel.contains(b->geometry())) << "inside the panel";
+            EXPECT_GE(b->height(), b->sizeHint().height()) << "not cut";
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))))
+                << "the caption fits";
+            EXPECT_FALSE(b->geometry().intersects(scroll->geometry())) << "clear of what scrolls";
+            // What a mouse click at its middle reaches.
+            const QPoint centre = b->mapTo(frame.get(), b->rect().center());
+            EXPECT_EQ(frame->childAt(centre), b);
+        }
+        EXPECT_TRUE(inPanel.contains(scroll->geometry()));
+        EXPECT_TRUE(scroll->verticalScrollBar()->isVisible() || scroll->widget()->height() <= scroll->viewport()->height())
+            << "what does not show can be scrolled to";
+        EXPECT_GE(scroll->viewport()->height(), panel->txtUserTr->height()) << "room for the answer box";
     }
 
     ModalDriver modals; // message boxes are read and closed

@@ -5,6 +5,13 @@
 #include "WordTestFixture.h"
 
 #include "listening/TestHistory.h"
+#include "listening/ui/TestControl.h"
+#include "listening/ui/TestResultsWindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
 
 #include <QKeyEvent>
 
@@ -117,7 +124,7 @@ TEST_F(WordTestFixture, ReplayVerifyAndNextWord)
     Stop();
 }
 
-TEST_F(WordTestFixture, ATwoLineWordShowsBothLinesAndIsComparedOnItsTranscription)
+TEST_F(WordTestFixture, ATwoLineWordShowsBothLinesAndIsJudgedOnBoth)
 {
     ASSERT_TRUE(Open());
     ShowCategory(QStringLiteral("Tones"));
@@ -128,10 +135,70 @@ TEST_F(WordTestFixture, ATwoLineWordShowsBothLinesAndIsComparedOnItsTranscriptio
     EXPECT_TRUE(panel->txtCorrectTr->toPlainText() == QStringLiteral("˥˩\nma") ||
                 panel->txtCorrectTr->toPlainText() == QStringLiteral("˥\nma"))
         << panel->txtCorrectTr->toPlainText().toStdString();
-    EXPECT_EQ(panel->Comparison->Summary(), QStringLiteral("All 2 symbols right."));
+    EXPECT_EQ(panel->Comparison->Summary(), QStringLiteral("1 difference: 1 missing.")) << "the tone was left out";
     // Both lines fit in the box.
     const QFontMetrics fm(panel->txtCorrectTr->font());
     EXPECT_GE(panel->txtCorrectTr->viewport()->height(), 2 * fm.lineSpacing());
+    Stop();
+}
+
+// The shipped Mandarin list: each word is judged with its tone, and the
+// palette offers the tone letters with the list's other symbols.
+class MandarinTest : public WordTestFixture {
+protected:
+    void SetUp() override
+    {
+        WordTestFixture::SetUp();
+        QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/WordLists/mandarin-tones.xml"));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        WriteList(shipped.readAll(), QStringLiteral("lists/mandarin-tones.xml"));
+        for (const char *syllable : {"ma", "tang", "shi", "yi"})
+            for (int tone = 1; tone <= 4; ++tone)
+                dir.write(QStringLiteral("lists/mandarin-tones/%1%2.wav").arg(QLatin1String(syllable)).arg(tone), "RIFF");
+    }
+    // Asks words of a category until the one with this sound file comes.
+    void AskFor(const QString &category, const QString &file)
+    {
+        ClickCategory(category);
+        for (int i = 0; i < 200 && LastFile() != file; ++i)
+            Click(Panel()->cmdNext);
+        ASSERT_EQ(LastFile(), file);
+    }
+    QString Verdict(const QString &typed)
+    {
+        WordTestPanel *panel = Panel();
+        panel->txtUserTr->setText(typed);
+        Click(panel->cmdVerify);
+        return panel->Comparison->Summary();
+    }
+};
+
+TEST_F(MandarinTest, EachWordIsJudgedWithItsTone)
+{
+    StartTest(0);
+    ASSERT_TRUE(Panel());
+    const struct {
+        const char *category, *file, *typed, *verdict;
+    } cases[] = {
+        {"yi", "yi4.wav", "i˥˩", "All 2 symbols right."},
+        {"yi", "yi4.wav", "˥˩i", "All 2 symbols right."}, // the tone written first, as the grid shows it
+        {"yi", "yi4.wav", "i", "1 difference: 1 missing."},
+        {"yi", "yi4.wav", "i˧˥", "1 difference: 1 different."},
+        {"shi", "shi2.wav", "ʂɻ̩", "1 difference: 1 missing."},
+        {"shi", "shi2.wav", "ʂɻ̩˧˥", "All 3 symbols right."},
+        {"tang", "tang3.wav", "tʰaŋ˨˩˦", "All 5 symbols right."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Another word first, so the one wanted is asked anew.
+        ClickCategory(QStringLiteral("ma"));
+        ASSERT_NO_FATAL_FAILURE(AskFor(QString::fromUtf8(c.category), QString::fromUtf8(c.file)));
+        EXPECT_EQ(Verdict(QString::fromUtf8(c.typed)), QString::fromUtf8(c.verdict));
+    }
+    // The palette: the list's letters and diacritics and its tone letters.
+    const QStringList palette = Panel()->Palette->Symbols();
+    for (const char *symbol : {"ʂ", "ɻ", "\u0329", "ʰ", "ŋ", "˥", "˦", "˧", "˨", "˩"})
+        EXPECT_TRUE(palette.contains(QString::fromUtf8(symbol))) << symbol;
     Stop();
 }
 
@@ -187,9 +254,9 @@ TEST_F(WordTestFixture, ThePaletteOffersTheListsSymbolsAndTypesAtTheCursor)
 {
     StartTest(0);
     WordTestPanel *panel = Panel();
-    // The Phonetic column's symbols beyond ASCII (pitch lines are not typed).
-    EXPECT_EQ(panel->Palette->Symbols(),
-              (QStringList{QStringLiteral("æ"), QStringLiteral("ɛ"), QStringLiteral("ɪ"), QStringLiteral("ʌ")}));
+    // The Phonetic column's symbols beyond ASCII, the pitch lines' tone letters too.
+    EXPECT_EQ(panel->Palette->Symbols(), (QStringList{QStringLiteral("æ"), QStringLiteral("ɛ"), QStringLiteral("ɪ"),
+                                                      QStringLiteral("ʌ"), QStringLiteral("˥"), QStringLiteral("˩")}));
     QTest::keyClicks(panel->txtUserTr, QStringLiteral("pt"));
     panel->txtUserTr->setCursorPosition(1);
     QToolButton *b = panel->Palette->Button(QStringLiteral("ʌ"));
@@ -235,6 +302,70 @@ TEST_F(WordTestFixture, KeepScoreRecordsVerifiedWordsInTheHistory)
         EXPECT_EQ(kept[i].RunStarted, kept[0].RunStarted);
     }
     Stop();
+}
+
+// At the size the program opens with and at the smallest the frame allows,
+// Replay, Verify and Next Word show whole below what scrolls, and a click on
+// Verify verifies.
+TEST_F(WordTestFixture, ThePanelHoldsAtTheOpeningAndTheSmallestSize)
+{
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "opening size");
+        StartTest(0);
+        ASSERT_TRUE(Panel());
+        ASSERT_NO_FATAL_FAILURE(ResizeFrame(smallest));
+        Panel()->txtUserTr->setText(QStringLiteral("pɪt"));
+        ExpectPanelUsable();
+        const QPoint verify = Panel()->cmdVerify->mapTo(frame.get(), Panel()->cmdVerify->rect().center());
+        ASSERT_TRUE(frame->childAt(verify));
+        QTest::mouseClick(frame->childAt(verify), Qt::LeftButton, {}, frame->childAt(verify)->mapFrom(frame.get(), verify));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Panel()->txtCorrectTr->toPlainText().isEmpty()) << "the click verified";
+        ExpectPanelUsable();
+        Stop();
+    }
+}
+
+// Verified words are the test just taken: Test > History... opens on them
+// with "Last test only", tallied as the verification judged them (brackets
+// and blanks are no mistakes) in words right, symbols right and the symbols
+// confused.
+TEST_F(WordTestFixture, HistoryOpensOnTheWordListTestJustTaken)
+{
+    StartTest(0);
+    WordTestPanel *panel = Panel();
+    ASSERT_TRUE(panel);
+    Click(panel->chkKeepScore);
+    QStringList asked;
+    for (int i = 0; i < 2; ++i) {
+        if (i)
+            Click(panel->cmdNext);
+        const QString word = win->ssGrid->Model->Cell(win->ssGrid->CurrentRow(), gcPhonetic);
+        ASSERT_EQ(word.size(), 3) << word.toStdString();
+        asked << word;
+        QString typed = i == 0 ? QStringLiteral(" [ %1 ]").arg(word) : word;
+        if (i == 1)
+            typed[1] = QChar(u'ə');
+        panel->txtUserTr->setText(typed);
+        Click(panel->cmdVerify);
+        EXPECT_EQ(panel->Comparison->Summary(), i == 0 ? QStringLiteral("All 3 symbols right.")
+                                                       : QStringLiteral("1 difference: 1 different."));
+    }
+    Stop();
+
+    QAction *history = frame->findChild<QAction *>(QStringLiteral("mnuTestHistory"));
+    ASSERT_TRUE(history);
+    history->trigger();
+    TestResultsWindow *r = frame->Tests()->ResultsWindow();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->cboSource->currentText(), QStringLiteral("Word list: Sample"));
+    EXPECT_TRUE(r->chkLastRun->isChecked());
+    const QString summary = r->lblSummary->text();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("2 answers in the last test"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Words right: 1 of 2. Symbols right: 5 of 6."))) << summary.toStdString();
+    EXPECT_EQ(r->grdSymbols->rowCount(), 2) << "one row per word";
+    ASSERT_EQ(r->lstConfusions->count(), 1);
+    EXPECT_EQ(r->lstConfusions->item(0)->text(), QStringLiteral("You heard %1 and wrote ə once").arg(asked[1][1]));
 }
 
 class WordTestClosing : public WordTestFixture,
