@@ -74,7 +74,8 @@ inline std::vector<float> ReadRawFloat(const QString &path)
         return v;
     const QByteArray b = f.readAll();
     v.resize(size_t(b.size()) / sizeof(float));
-    memcpy(v.data(), b.constData(), v.size() * sizeof(float));
+    if (!v.empty()) // an output not yet written is empty, not an error
+        memcpy(v.data(), b.constData(), v.size() * sizeof(float));
     return v;
 }
 

@@ -19,12 +19,13 @@ QByteArray ClaimingFlac(int iRate)
 {
     const std::pair<uint64_t, int> fields[] = {{4096, 16}, {4096, 16}, {0, 24}, {0, 24}, {uint64_t(iRate), 20},
                                                {8 - 1, 3}, {16 - 1, 5}, {uint64_t(600) * uint64_t(iRate), 36}};
-    QByteArray info;
-    unsigned __int128 bits = 0;
+    // 144 bits, written most significant first.
+    QByteArray info(18, '\0');
+    int at = 0;
     for (const auto &[v, n] : fields)
-        bits = (bits << n) | (v & ((uint64_t(1) << n) - 1));
-    for (int i = 17; i >= 0; --i)
-        info.append(char(uint8_t(bits >> (8 * i))));
+        for (int b = n - 1; b >= 0; --b, ++at)
+            if ((v >> b) & 1)
+                info[at / 8] = char(uint8_t(info[at / 8]) | (0x80 >> (at % 8)));
     info.append(16, '\0'); // the checksum
     QByteArray file = QByteArray("fLaC") + char(0x80) + char(0) + char(0) + char(info.size()) + info;
     file.append(242 - file.size(), char(0xff));

@@ -161,6 +161,9 @@ std::vector<double> BlockLevels(const std::vector<float> &v, size_t blocks)
 TEST(SlowPlay, LoudWordSlowedStaysWithinFullScaleWithoutPumping)
 {
     audiotest::DiskAudio disk;
+    // The device at half real time: a stretcher slowed by the sanitizers
+    // still keeps ahead of it, so no gap of silence reads as pumping.
+    disk.env.Set("SDL_DISKAUDIODELAY", "20");
     // A word peaking at -0.1 dBFS, with a pitch glide so the stretcher's
     // phases keep moving against each other.
     const std::vector<float> in =
