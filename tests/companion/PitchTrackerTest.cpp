@@ -158,6 +158,42 @@ TEST(PitchTracker, RealSpeechIsNotDoubled)
     }
 }
 
+TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
+{
+    // A syllable recorded over a strong 60 Hz mains hum (tests/companion/data/README):
+    // YIN finds the hum plainly periodic, but it lies below the floor and its
+    // octave up, 120 Hz, is no period of it. Praat calls the hum unvoiced;
+    // so must the tracker, while it still follows the vowel.
+    const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/da-hum-excerpt.wav");
+    clsSoundData sound;
+    ASSERT_TRUE(sound.Load(wav));
+    const auto praat = PraatContour(wav);
+    ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
+    const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+    // Frames more than 30 ms from any of Praat's voiced frames are hum alone.
+    std::vector<double> praatVoiced;
+    for (const auto &[t, hz] : praat)
+        if (hz > 0)
+            praatVoiced.push_back(t);
+    ASSERT_GE(praatVoiced.size(), 10u);
+    int hum = 0, humVoiced = 0, vowel = 0, vowelFollowed = 0;
+    for (size_t i = 0; i < c.Size(); ++i) {
+        double nearest = 1e9;
+        for (double t : praatVoiced)
+            nearest = std::min(nearest, std::abs(t - c.times[i]));
+        if (nearest > 0.03) {
+            ++hum;
+            humVoiced += c.Voiced(i);
+        } else if (nearest < 0.006) {
+            ++vowel;
+            vowelFollowed += c.Voiced(i);
+        }
+    }
+    EXPECT_GT(hum, 50);
+    EXPECT_EQ(humVoiced, 0) << "of " << hum << " frames of hum";
+    EXPECT_GE(vowelFollowed, vowel * 8 / 10);
+}
+
 TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
 {
     // The word list's tone words: the dipping tone's final rise and the

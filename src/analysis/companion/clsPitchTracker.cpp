@@ -13,6 +13,8 @@ constexpr int kAnalysisRate = 11025;
 // A voice is followed on from a voiced frame while the sound is at least
 // this periodic near the period it had.
 constexpr double kFollowStrength = 0.5;
+// A reading less periodic than this is no pitch (Praat's voicing threshold).
+constexpr double kVoicedStrength = 0.45;
 
 int NextPow2(int n)
 {
@@ -257,7 +259,9 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             if (f * m < lowest || f * m > s.ceilingHz)
                 continue;
             const double l = rate / (f * m);
-            candidates[i].push_back({f * m, BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength});
+            const double strength = BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;
+            if (strength >= kVoicedStrength)
+                candidates[i].push_back({f * m, strength});
         }
         const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
         std::vector<double> r(size_t(hi - lo + 3));
@@ -272,6 +276,11 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             candidates[i].push_back({rate / l, here});
         }
     }
+    // A frame with no periodic reading in range is unvoiced: YIN may have
+    // found a steady hum below the floor, whose octave up is not periodic.
+    for (size_t i = 0; i < c.Size(); ++i)
+        if (candidates[i].empty())
+            c.hz[i] = 0.0;
     ChoosePitchPath(c, lowest, s.ceilingHz, candidates);
     CorrectStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
         const double l = rate / hz;
