@@ -129,10 +129,17 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
 TEST(PitchTracker, RealSpeechIsNotDoubled)
 {
     // Excerpts of recorded speakers (tests/companion/data/README): a woman's
-    // syllable onset that YIN reads an octave high for four frames, and a
-    // fall into creak that Praat follows down to 111 Hz. Wherever Praat finds
-    // a pitch the tracker finds it too, in the same octave.
-    for (const char *name : {"hts2a-excerpt.wav", "ru-do-excerpt.wav"}) {
+    // syllable onset that YIN reads an octave high for four frames, a fall
+    // into creak that Praat follows down to 111 Hz, and a man's fading
+    // syllable whose first formant rings at 470 Hz, more alike over a short
+    // stretch at its own period than the voice at 95 Hz. Wherever Praat finds
+    // a pitch the tracker finds it too (the man's weak onset aside), in the
+    // same octave.
+    const struct {
+        const char *name;
+        int followedPercent;
+    } cases[] = {{"hts2a-excerpt.wav", 90}, {"ru-do-excerpt.wav", 90}, {"hts1a-excerpt.wav", 80}};
+    for (const auto &[name, followedPercent] : cases) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
         clsSoundData sound;
         ASSERT_TRUE(sound.Load(wav)) << name;
@@ -154,7 +161,7 @@ TEST(PitchTracker, RealSpeechIsNotDoubled)
             }
         }
         EXPECT_EQ(gross, 0) << name;
-        EXPECT_GE(bothVoiced, praatVoiced * 9 / 10) << name;
+        EXPECT_GE(bothVoiced * 100, praatVoiced * followedPercent) << name;
     }
 }
 

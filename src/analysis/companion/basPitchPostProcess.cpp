@@ -37,7 +37,7 @@ void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, con
     // Praat's path finder charges for one, and so does a change between
     // voiced and unvoiced.
     constexpr double kJumpCostPerOctave = 0.35;
-    constexpr double kHigherBonusPerOctave = 0.05;
+    constexpr double kHigherBonusPerOctave = 0.02;
     constexpr double kVoicingChangeCost = 0.14;
     constexpr double kInf = std::numeric_limits<double>::infinity();
     const bool mayUnvoice = dUnvoicedStrength >= 0;

@@ -10,12 +10,15 @@
 namespace {
 
 constexpr int kAnalysisRate = 11025;
-// A reading less periodic than this is no pitch (Praat's voicing threshold).
-// A voice is followed on from a voiced frame while the sound stays this
-// periodic near the period it had.
+// A reading less periodic than this is no pitch (Praat's voicing threshold);
+// every lag at least this periodic is offered to the path search besides
+// YIN's. A voice is followed on from a voiced frame while the sound stays
+// this periodic near the period it had.
 constexpr double kVoicedStrength = 0.45;
-// Lags at least this periodic are offered to the path search besides YIN's.
-constexpr double kClearStrength = 0.5;
+// Where the long window finds nothing periodic, a lag this periodic over
+// one longest period is still a reading (that short measure also rates a
+// formant's ringing highly, so it must be clearer).
+constexpr double kClearStrength = 0.6;
 
 int NextPow2(int n)
 {
@@ -87,6 +90,104 @@ Peak BestLag(const Signal &x, long centre, double lo, double hi, int len)
     const double den = l - 2 * best.strength + r;
     if (den < 0)
         best.lag += std::clamp(0.5 * (l - r) / den, -0.5, 0.5);
+    return best;
+}
+
+// How periodic the sound around a frame is at each lag, as Praat's ac
+// measures it: the autocorrelation of a Hann-windowed stretch three longest
+// periods long, divided by the window's own autocorrelation so the taper
+// does not favour short lags. A formant rings for a few milliseconds in each
+// period; over several periods it is far less alike at its own lag than the
+// voice at its period.
+class WindowedAcf {
+public:
+    WindowedAcf(const std::vector<float> &x, int len, int lo, int hi)
+        : m_x(x), m_len(len), m_lo(lo), m_hi(hi), m_size(NextPow2(len + hi + 2)),
+          m_fft(new_aubio_fft(uint_t(m_size))), m_in(new_fvec(uint_t(m_size))), m_spec(new_fvec(uint_t(m_size))),
+          m_out(new_fvec(uint_t(m_size)))
+    {
+        m_window.resize(size_t(len));
+        for (int k = 0; k < len; ++k)
+            m_window[size_t(k)] = 0.5 - 0.5 * std::cos(2 * M_PI * (k + 0.5) / len);
+        m_own.resize(size_t(hi + 2));
+        for (int lag = 0; lag <= hi + 1; ++lag) {
+            double sum = 0;
+            for (int k = 0; k + lag < len; ++k)
+                sum += m_window[size_t(k)] * m_window[size_t(k + lag)];
+            m_own[size_t(lag)] = sum;
+        }
+    }
+    ~WindowedAcf()
+    {
+        del_fvec(m_out);
+        del_fvec(m_spec);
+        del_fvec(m_in);
+        del_aubio_fft(m_fft);
+    }
+    WindowedAcf(const WindowedAcf &) = delete;
+    WindowedAcf &operator=(const WindowedAcf &) = delete;
+
+    // r[lag - lo + 1] for lags lo-1 .. hi+1 around sample `centre`.
+    std::vector<double> At(long centre) const
+    {
+        std::vector<double> r(size_t(m_hi - m_lo + 3), 0.0);
+        const long n = long(m_x.size());
+        if (n < m_len)
+            return r;
+        const long a = std::clamp(centre - m_len / 2, 0L, n - m_len);
+        double mean = 0;
+        for (int k = 0; k < m_len; ++k)
+            mean += m_x[size_t(a + k)];
+        mean /= m_len;
+        // The autocorrelation through the FFT: the power spectrum of the
+        // windowed stretch, zero-padded so lags do not wrap, transformed back.
+        float *in = m_in->data;
+        for (int k = 0; k < m_len; ++k)
+            in[k] = float((m_x[size_t(a + k)] - mean) * m_window[size_t(k)]);
+        std::fill(in + m_len, in + m_size, 0.0f);
+        aubio_fft_do_complex(m_fft, m_in, m_spec);
+        // Half-complex order: real parts 0 .. size/2, then imaginary parts
+        // from size/2-1 down to 1.
+        float *sp = m_spec->data;
+        const int half = m_size / 2;
+        sp[0] *= sp[0];
+        sp[half] *= sp[half];
+        for (int k = 1; k < half; ++k) {
+            sp[k] = sp[k] * sp[k] + sp[m_size - k] * sp[m_size - k];
+            sp[m_size - k] = 0;
+        }
+        aubio_fft_rdo_complex(m_fft, m_spec, m_out);
+        const float *ac = m_out->data;
+        if (ac[0] <= 0)
+            return r;
+        for (int lag = std::max(1, m_lo - 1); lag <= m_hi + 1 && lag < m_len; ++lag)
+            r[size_t(lag - m_lo + 1)] = double(ac[lag]) / ac[0] / (m_own[size_t(lag)] / m_own[0]);
+        return r;
+    }
+
+private:
+    const std::vector<float> &m_x;
+    int m_len, m_lo, m_hi, m_size;
+    std::vector<double> m_window, m_own;
+    aubio_fft_t *m_fft;
+    fvec_t *m_in, *m_spec, *m_out;
+};
+
+// The highest peak of r (from WindowedAcf::At) between lags lo and hi,
+// refined between samples by a parabola.
+Peak AcfPeak(const std::vector<double> &r, int rLo, double lo, double hi)
+{
+    const int rHi = rLo + int(r.size()) - 3;
+    const int a = std::max(rLo, int(std::floor(lo))), b = std::min(rHi, int(std::ceil(hi)));
+    Peak best;
+    for (int lag = a; lag <= b; ++lag) {
+        const double m = r[size_t(lag - rLo)], here = r[size_t(lag - rLo + 1)], p = r[size_t(lag - rLo + 2)];
+        if (here <= best.strength)
+            continue;
+        const double den = m - 2 * here + p;
+        const double d = den < 0 ? std::clamp(0.5 * (m - p) / den, -0.5, 0.5) : 0.0;
+        best = {lag + d, std::min(1.0, here - 0.25 * (m - p) * d)};
+    }
     return best;
 }
 
@@ -245,37 +346,52 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     }
 
     // The readings for the path search: YIN's estimate, the octaves either
-    // side and every clearly periodic lag in the range (YIN may take a
-    // formant's period or several periods), each with how periodic the
-    // sound is there.
+    // side and every lag in the range as periodic as a voiced frame must be
+    // (YIN may take a formant's period or several periods), each with how
+    // periodic the sound is there over the long window.
     // A voice at the floor wavers a little below it; Praat follows it there.
     const double lowest = s.floorHz * 0.97;
     const double minLag = rate / s.ceilingHz, maxLag = rate / lowest;
     FrameCandidates candidates(c.Size());
-    for (size_t i = 0; i < c.Size(); ++i) {
-        if (!c.Voiced(i))
-            continue;
-        const double f = c.hz[i];
-        for (double m : {1.0, 0.5, 2.0}) {
-            if (f * m < lowest || f * m > s.ceilingHz)
-                continue;
-            const double l = rate / (f * m);
-            const double strength = BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;
-            if (strength >= kVoicedStrength)
-                candidates[i].push_back({f * m, strength});
-        }
-        const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
-        std::vector<double> r(size_t(hi - lo + 3));
-        for (int lag = lo - 1; lag <= hi + 1; ++lag)
-            r[size_t(lag - lo + 1)] = Periodicity(sig, centreOf(i), lag, len);
+    const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
+    const WindowedAcf acf(x, 3 * len, lo, hi);
+    std::vector<std::vector<double>> acfOf(c.Size());
+    // Every local peak of r (lags lo-1 .. hi+1) at least minStrength
+    // periodic, refined between samples.
+    const auto offerPeaks = [&](size_t i, const std::vector<double> &r, double minStrength) {
         for (int lag = lo; lag <= hi; ++lag) {
             const double m = r[size_t(lag - lo)], here = r[size_t(lag - lo + 1)], p = r[size_t(lag - lo + 2)];
-            if (here < kClearStrength || here < m || here < p)
+            if (here < minStrength || here < m || here < p)
                 continue;
             const double den = m - 2 * here + p;
             const double l = den < 0 ? lag + std::clamp(0.5 * (m - p) / den, -0.5, 0.5) : lag;
             candidates[i].push_back({rate / l, here});
         }
+    };
+    for (size_t i = 0; i < c.Size(); ++i) {
+        if (!c.Voiced(i))
+            continue;
+        acfOf[i] = acf.At(centreOf(i));
+        const std::vector<double> &r = acfOf[i];
+        const double f = c.hz[i];
+        for (double m : {1.0, 0.5, 2.0}) {
+            if (f * m < lowest || f * m > s.ceilingHz)
+                continue;
+            const double l = rate / (f * m);
+            const Peak p = AcfPeak(r, lo, l * 0.97 - 1, l * 1.03 + 1);
+            if (p.strength >= kVoicedStrength)
+                candidates[i].push_back({rate / p.lag, p.strength});
+        }
+        offerPeaks(i, r, kVoicedStrength);
+        if (!candidates[i].empty())
+            continue;
+        // A loud hum below the floor swamps the long window's measure; over
+        // one longest period it is a slow slope, and the voice's period
+        // still shows.
+        std::vector<double> q(size_t(hi - lo + 3));
+        for (int lag = lo - 1; lag <= hi + 1; ++lag)
+            q[size_t(lag - lo + 1)] = Periodicity(sig, centreOf(i), lag, len);
+        offerPeaks(i, q, kClearStrength);
     }
     // A frame with no periodic reading in range is unvoiced: YIN may have
     // found a steady hum below the floor, whose octave up is not periodic.
@@ -285,7 +401,9 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     ChoosePitchPath(c, lowest, s.ceilingHz, candidates, kVoicedStrength);
     CorrectStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
         const double l = rate / hz;
-        return BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;
+        if (acfOf[i].empty())
+            acfOf[i] = acf.At(centreOf(i));
+        return AcfPeak(acfOf[i], lo, l * 0.97 - 1, l * 1.03 + 1).strength;
     });
     for (double &f : c.hz)
         if (f < lowest || f > s.ceilingHz)
