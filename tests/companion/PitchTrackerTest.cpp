@@ -203,21 +203,24 @@ TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
 
 TEST(PitchTracker, FadingVoiceIsFollowedAsFarAsPraatFollowsIt)
 {
-    // A man's phrase ending in a low, fading vowel (tests/companion/data/README):
-    // YIN's confidence stays under its threshold for the last 40 ms, but the
-    // sound there is as periodic as Praat requires of a voiced frame.
-    const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/ve9qrp-excerpt.wav");
-    clsSoundData sound;
-    ASSERT_TRUE(sound.Load(wav));
-    const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
-    ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
-    const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
-    double last = -1;
-    for (size_t i = 0; i < c.Size(); ++i)
-        if (c.Voiced(i))
-            last = c.times[i];
-    EXPECT_GE(last, praatLast - 0.03);
-    EXPECT_LE(last, praatLast + 0.05);
+    // Voices that end where YIN's confidence stays under its threshold
+    // (tests/companion/data/README): a man's phrase ending in a low, fading
+    // vowel, periodic enough for Praat over its last 40 ms; and a woman's
+    // syllable whose voice drops an octave into creak for its last 30 ms.
+    for (const char *name : {"ve9qrp-excerpt.wav", "nl-creak-excerpt.wav"}) {
+        const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
+        clsSoundData sound;
+        ASSERT_TRUE(sound.Load(wav)) << name;
+        const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+        ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << name;
+        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        double last = -1;
+        for (size_t i = 0; i < c.Size(); ++i)
+            if (c.Voiced(i))
+                last = c.times[i];
+        EXPECT_GE(last, praatLast - 0.03) << name;
+        EXPECT_LE(last, praatLast + 0.05) << name;
+    }
 }
 
 TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)

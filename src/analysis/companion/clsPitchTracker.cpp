@@ -331,6 +331,9 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     // YIN's window is long and its confidence falls where a voice starts,
     // fades or creaks: from each voiced stretch the period is followed
     // outwards, frame by frame, while the sound stays periodic and loud.
+    // A voice at the floor wavers a little below it; Praat follows it there.
+    const double lowest = s.floorHz * 0.97;
+    const double longestLag = rate / lowest;
     for (int pass = 0; pass < 2; ++pass) {
         const bool forward = pass == 0;
         for (size_t k = 0; k < c.Size(); ++k) {
@@ -339,7 +342,11 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             if (c.Voiced(i) || (forward ? i == 0 : i + 1 == c.Size()) || !c.Voiced(from) || energy[i] <= quiet)
                 continue;
             const double lag = rate / c.hz[from];
-            const Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
+            Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
+            // A voice may end by dropping into creak, every other pulse
+            // missing: then it is followed at twice the period.
+            if (p.strength < kVoicedStrength && 2 * lag <= longestLag)
+                p = BestLag(sig, centreOf(i), 2 * lag * 0.85, std::min(2 * lag * 1.18, longestLag), len);
             if (p.strength >= kVoicedStrength && p.lag > 0)
                 c.hz[i] = rate / p.lag;
         }
@@ -349,9 +356,7 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     // side and every lag in the range as periodic as a voiced frame must be
     // (YIN may take a formant's period or several periods), each with how
     // periodic the sound is there over the long window.
-    // A voice at the floor wavers a little below it; Praat follows it there.
-    const double lowest = s.floorHz * 0.97;
-    const double minLag = rate / s.ceilingHz, maxLag = rate / lowest;
+    const double minLag = rate / s.ceilingHz, maxLag = longestLag;
     FrameCandidates candidates(c.Size());
     const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
     const WindowedAcf acf(x, 3 * len, lo, hi);
