@@ -205,9 +205,11 @@ TEST(PitchTracker, FadingVoiceIsFollowedAsFarAsPraatFollowsIt)
 {
     // Voices that end where YIN's confidence stays under its threshold
     // (tests/companion/data/README): a man's phrase ending in a low, fading
-    // vowel, periodic enough for Praat over its last 40 ms; and a woman's
-    // syllable whose voice drops an octave into creak for its last 30 ms.
-    for (const char *name : {"ve9qrp-excerpt.wav", "nl-creak-excerpt.wav"}) {
+    // vowel, periodic enough for Praat over its last 40 ms; a woman's
+    // syllable whose voice drops an octave into creak for its last 30 ms; and
+    // a man's phrase whose voice all but vanishes for 30 ms before its last
+    // 40 ms, too irregular over one period but periodic over three.
+    for (const char *name : {"ve9qrp-excerpt.wav", "nl-creak-excerpt.wav", "ve9qrp-fade-excerpt.wav"}) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
         clsSoundData sound;
         ASSERT_TRUE(sound.Load(wav)) << name;

@@ -218,9 +218,17 @@ std::vector<float> Decimate(const std::vector<float> &samples, int iFactor)
         const long c = long(o) * iFactor;
         float acc = 0;
         if (c - half >= 0 && c + half < n) {
+            // Eight sums side by side, so the loop runs on vector lanes.
             const float *s = samples.data() + (c - half);
-            for (size_t k = 0; k < taps.size(); ++k)
+            float lane[8] = {};
+            size_t k = 0;
+            for (; k + 8 <= taps.size(); k += 8)
+                for (size_t l = 0; l < 8; ++l)
+                    lane[l] += taps[k + l] * s[k + l];
+            for (; k < taps.size(); ++k)
                 acc += taps[k] * s[k];
+            for (float v : lane)
+                acc += v;
         } else {
             for (long k = -half; k <= half; ++k)
                 if (c + k >= 0 && c + k < n)
@@ -334,6 +342,10 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     // A voice at the floor wavers a little below it; Praat follows it there.
     const double lowest = s.floorHz * 0.97;
     const double longestLag = rate / lowest;
+    const double minLag = rate / s.ceilingHz, maxLag = longestLag;
+    const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
+    const WindowedAcf acf(x, 3 * len, lo, hi);
+    std::vector<std::vector<double>> acfOf(c.Size());
     for (int pass = 0; pass < 2; ++pass) {
         const bool forward = pass == 0;
         for (size_t k = 0; k < c.Size(); ++k) {
@@ -347,6 +359,15 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             // missing: then it is followed at twice the period.
             if (p.strength < kVoicedStrength && 2 * lag <= longestLag)
                 p = BestLag(sig, centreOf(i), 2 * lag * 0.85, std::min(2 * lag * 1.18, longestLag), len);
+            // A voice fading through a weak or noisy stretch may be too
+            // irregular over one period yet periodic over the long window:
+            // it is followed there too, from a pitch within range and only
+            // near it (a semitone), so it cannot climb into noise.
+            const bool inRange = c.hz[from] >= lowest && c.hz[from] <= s.ceilingHz;
+            if (p.strength < kVoicedStrength && inRange) {
+                acfOf[i] = acf.At(centreOf(i));
+                p = AcfPeak(acfOf[i], lo, lag * 0.94, lag * 1.06);
+            }
             if (p.strength >= kVoicedStrength && p.lag > 0)
                 c.hz[i] = rate / p.lag;
         }
@@ -356,11 +377,7 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     // side and every lag in the range as periodic as a voiced frame must be
     // (YIN may take a formant's period or several periods), each with how
     // periodic the sound is there over the long window.
-    const double minLag = rate / s.ceilingHz, maxLag = longestLag;
     FrameCandidates candidates(c.Size());
-    const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
-    const WindowedAcf acf(x, 3 * len, lo, hi);
-    std::vector<std::vector<double>> acfOf(c.Size());
     // Every local peak of r (lags lo-1 .. hi+1) at least minStrength
     // periodic, refined between samples.
     const auto offerPeaks = [&](size_t i, const std::vector<double> &r, double minStrength) {
@@ -376,7 +393,8 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
     for (size_t i = 0; i < c.Size(); ++i) {
         if (!c.Voiced(i))
             continue;
-        acfOf[i] = acf.At(centreOf(i));
+        if (acfOf[i].empty())
+            acfOf[i] = acf.At(centreOf(i));
         const std::vector<double> &r = acfOf[i];
         const double f = c.hz[i];
         for (double m : {1.0, 0.5, 2.0}) {
