@@ -298,9 +298,7 @@ ChartPainter::TextFit ChartPainter::Fit(const ChartText::Font &font, const QRect
                                        Qt::Orientations inside, const ChartItem *self, bool stacked) const
 {
     TextFit out;
-    // A cell has its own box to keep in: the wider clearance is for lines
-    // of text set one over another.
-    const QRectF lines = Room(r, self, stacked, self && InkText::HasMarks(text));
+    const QRectF lines = Room(r, self, stacked);
     out.at = Aligned(r, align, ChartText::Size(text, font));
     const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
     out.ink = ink.Ink().translated(out.at);
@@ -312,8 +310,9 @@ ChartPainter::TextFit ChartPainter::Fit(const ChartText::Font &font, const QRect
         out.room = out.markRoom = across;
         return out;
     }
-    // The marks stay in their cell too.
-    QRectF markRoom = lines;
+    // The marks stay in their cell too, further from the text above and
+    // below (a cell has its own box to keep in).
+    QRectF markRoom = self ? Room(r, self, stacked, true) : lines;
     if (inside & Qt::Horizontal) {
         markRoom.setLeft(std::max(markRoom.left(), double(r.left())));
         markRoom.setRight(std::min(markRoom.right(), double(r.left() + r.width())));

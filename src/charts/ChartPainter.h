@@ -83,8 +83,8 @@ private:
                     Qt::Orientations inside, const ChartItem *self = nullptr) const;
     // Where ink near r may go: clear of the nearest straight line on each
     // side of it and of the text above and below it (self's own aside).
-    // Stacked: as that text is fitted (Fit), not as it is set. Marked:
-    // further from text (MarkClear), as is text that has marks.
+    // Stacked: as that text is fitted (Fit), not as it is set. Marked: for
+    // marks, further from text (MarkClear), as all ink is from marked text.
     QRectF Room(const QRect &r, const ChartItem *self, bool stacked = false, bool marked = false) const;
     // How much further than plain text, text with combining marks keeps
     // from the ink above and below it.

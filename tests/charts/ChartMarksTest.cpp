@@ -559,12 +559,27 @@ QImage DrawOne(const ChartModel &model, const ChartItem &item, int factor)
     return img;
 }
 
+// Whether the text has a combining mark on the given side of its letters.
+bool HasMarkBelow(const QString &text, bool below)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            continue;
+        const int ccc = QChar::combiningClass(c);
+        const bool under = ccc == 202 || ccc == 218 || ccc == 220 || ccc == 222 || ccc == 233 || ccc == 240;
+        if (under == below && ccc != 1)
+            return true;
+    }
+    return false;
+}
+
 // The Americanist consonants beside their IPA, each cell an IPA line over
-// its Americanist line in brackets. Where either carries combining marks
-// (stacked ones above all), the two keep two clear pixels (four at 192 dpi)
-// between their inks, and each keeps inside its cell, clear of its lines.
-// A pixel apart read as touching: the ring of r̥ on the tilde of R̃, the
-// hooks of ʃ̢ ʒ̢ on the carons of ṣ̌ ẓ̌, the up tack of ʟ̝̊ on ł̣.
+// its Americanist line in brackets. Where marks lie between the two (the
+// IPA's below its letters, the Americanist's above), stacked ones above
+// all, the two keep two clear pixels (four at 192 dpi) between their inks;
+// elsewhere they do not touch. Each keeps inside its cell, clear of its
+// lines. A pixel apart read as touching: the ring of r̥ on the tilde of R̃,
+// the hooks of ʃ̢ ʒ̢ on the carons of ṣ̌ ẓ̌, the up tack of ʟ̝̊ on ł̣.
 TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
 {
     const Chart chart(QStringLiteral("americanist-ipa-consonants"));
@@ -583,7 +598,9 @@ TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
         const QString texts = ChartModel::ItemText(*ipa) + ChartModel::ItemText(amer);
         if (!InkText::HasMarks(texts))
             continue;
-        ++pairs;
+        const bool between = HasMarkBelow(ChartModel::ItemText(*ipa), true)
+                             || HasMarkBelow(ChartModel::ItemText(amer), false);
+        pairs += between;
         const auto below = std::upper_bound(rows.cbegin(), rows.cend(), amer.Top);
         ASSERT_TRUE(below != rows.cbegin() && below != rows.cend());
         for (int factor : kFactors) {
@@ -595,7 +612,7 @@ TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
             const Mask all(Draw(model, factor));
             const Mask upper(DrawOne(model, *model.Item(QStringLiteral("lblIpa"), amer.Index), factor));
             const Mask lower(DrawOne(model, amer, factor));
-            const int gap = 2 * factor;
+            const int gap = between ? 2 * factor : 1;
             int near = 0, nearLines = 0, outside = 0;
             QPoint firstNear, firstNearLines, firstOutside;
             for (int y = top - kSearch; y <= bottom + kSearch; ++y)
