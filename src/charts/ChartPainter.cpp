@@ -460,7 +460,19 @@ void ChartPainter::PaintCellBox(QPainter &p, int i) const
         back = m_palette.color(QPalette::Button);
         break;
     }
-    p.fillRect(CellRect(i), back);
+    QRect box = CellRect(i);
+    if (c.ColourState != SymbolLabel::Colours::Normal) {
+        // The whole symbol on its colour: a hook, serif or descender that
+        // overhangs the cell would all but vanish on the paper in the
+        // colour drawn for this one.
+        const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        const TextFit f = Fit(Font(ChartText::Face::Chart, c.FontSize), box, align, ChartModel::CellText(c),
+                              Qt::Horizontal | Qt::Vertical, nullptr, true);
+        const int pad = m_map.Thickness(1);
+        if (!f.ink.isEmpty())
+            box |= f.fit.Transform().mapRect(f.ink).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    }
+    p.fillRect(box, back);
 }
 
 void ChartPainter::PaintCellText(QPainter &p, int i) const
@@ -563,11 +575,15 @@ void ChartPainter::Paint(QPainter &p) const
     p.save();
     p.fillRect(ChartRect(), m_palette.color(QPalette::Button));
     const auto cells = [&](bool behind, void (ChartPainter::*paint)(QPainter &, int) const) {
-        for (int i = 0; i < m_model.CellCount(); ++i) {
-            const SymbolLabel &c = m_model.Cell(i);
-            if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container))
-                (this->*paint)(p, i);
-        }
+        // Coloured boxes after the plain ones, the selected one last: a
+        // coloured box grows over its neighbour's where its symbol overhangs.
+        using C = SymbolLabel::Colours;
+        for (const C state : {C::Normal, C::Custom, C::Selected})
+            for (int i = 0; i < m_model.CellCount(); ++i) {
+                const SymbolLabel &c = m_model.Cell(i);
+                if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container) && c.ColourState == state)
+                    (this->*paint)(p, i);
+            }
     };
     const QVector<ChartItem> &items = m_model.Items();
     const auto paintItems = [&](auto which) {

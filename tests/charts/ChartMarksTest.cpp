@@ -642,3 +642,38 @@ TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
     }
     EXPECT_GE(pairs, 20);
 }
+
+// A selected symbol is drawn in the highlight's text colour: all of it lies
+// on the highlight, none hangs out of the box onto the paper, where it
+// would all but vanish (the p of k͡p, pushed down by its tie).
+TEST(ChartMarks, SelectedSymbolsLieWhollyOnTheirHighlight)
+{
+    const QColor highlight = TestPalette().color(QPalette::Highlight);
+    for (const char *name : {"consonants", "vowels", "diacritics", "suprasegmentals"}) {
+        const Chart chart(QString::fromLatin1(name));
+        for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
+            const Piece piece = CellPiece(chart, i);
+            const auto select = [i](ChartModel &m) { m.Cell(i).ColourState = SymbolLabel::Colours::Selected; };
+            for (int factor : kFactors) {
+                SCOPED_TRACE(std::string(name) + " " + piece.what + " " + piece.text.toStdString() + " at "
+                             + std::to_string(96 * factor) + " dpi");
+                const Drawn d = DrawPiece(chart, piece, factor, select);
+                Pixels box;
+                const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch) & d.with.rect();
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        if (d.with.pixelColor(x, y) == highlight)
+                            box << QPoint(x, y);
+                ASSERT_FALSE(box.isEmpty());
+                const QRect highlighted = Bounds(box);
+                int off = 0;
+                QPoint first;
+                for (QPoint p : d.touched)
+                    if (!highlighted.contains(p) && off++ == 0)
+                        first = p;
+                EXPECT_EQ(off, 0) << "off the highlight " << testing::PrintToString(highlighted) << ", first at "
+                                  << first.x() << "," << first.y();
+            }
+        }
+    }
+}
