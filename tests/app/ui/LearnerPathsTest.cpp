@@ -129,6 +129,24 @@ QMdiSubWindow *SubOf(QuilletChild *c)
     return ::testing::AssertionSuccess();
 }
 
+// The frame shown and active, with two Americanist charts open from the
+// main menu's pop-ups (their vowels, their other symbols).
+void OpenAmericanistWindows(LearnerFrame &f, QuilletChild **vowels, QuilletChild **other)
+{
+    ASSERT_TRUE(f.started);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    QApplication::setActiveWindow(f.frame.get());
+    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
+    ASSERT_TRUE(vowelEntry);
+    vowelEntry->trigger();
+    f.frame->BringForward(f.menu());
+    f.ClickLink(14);
+    *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
+    *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
+    ASSERT_TRUE(*vowels && *other);
+}
+
 } // namespace
 
 // The Americanist windows come back whole from Ctrl+Tab and from the Window
@@ -136,21 +154,11 @@ QMdiSubWindow *SubOf(QuilletChild *c)
 TEST(LearnerPaths, AmericanistWindowsComeBackWholeAfterCtrlTabAndTheWindowMenu)
 {
     LearnerFrame f;
-    ASSERT_TRUE(f.started);
-    f.frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
-    QApplication::setActiveWindow(f.frame.get());
-    // Two Americanist charts from the main menu's pop-ups, and a chart.
-    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
-    ASSERT_TRUE(vowelEntry);
-    vowelEntry->trigger();
-    f.frame->BringForward(f.menu());
-    f.ClickLink(14);
+    QuilletChild *vowels = nullptr, *other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
+    // And a chart.
     f.frame->BringForward(f.menu());
     f.ClickLink(1);
-    QuilletChild *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
-    QuilletChild *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
-    ASSERT_TRUE(vowels && other);
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -185,18 +193,8 @@ TEST(LearnerPaths, AmericanistWindowsComeBackWholeAfterCtrlTabAndTheWindowMenu)
 TEST(LearnerPaths, AmericanistWindowComesBackWholeFromTheMainMenuByTheWindowMenu)
 {
     LearnerFrame f;
-    ASSERT_TRUE(f.started);
-    f.frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
-    QApplication::setActiveWindow(f.frame.get());
-    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
-    ASSERT_TRUE(vowelEntry);
-    vowelEntry->trigger();
-    f.frame->BringForward(f.menu());
-    f.ClickLink(14);
-    QuilletChild *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
-    QuilletChild *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
-    ASSERT_TRUE(vowels && other);
+    QuilletChild *vowels = nullptr, *other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
 
     const auto choose = [&](QuilletChild *c) {
         QMenuBar *bar = f.frame->menuBar();
