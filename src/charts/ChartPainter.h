@@ -95,13 +95,14 @@ private:
         QPointF at;
         QRectF ink, marks, room, markRoom;
         InkFit fit;
-        // How far it could move down and still fit without shrinking.
+        // How far it could move down and still fit without shrinking (less
+        // than nothing: how far up it must move).
         double SlackDown() const
         {
             double slack = room.bottom() - ink.bottom();
             if (!marks.isNull())
                 slack = std::min(slack, markRoom.bottom() - marks.bottom());
-            return std::max(0.0, slack);
+            return slack;
         }
     };
     TextFit Fit(const ChartText::Font &font, const QRect &r, int align, const QString &text, Qt::Orientations inside,
