@@ -8,6 +8,14 @@
 // (bench/companion/BareSdlPlayer.cpp), which opens the device, reads the
 // first piece of the file and queues it, and nothing else.
 //
+// The disk driver writes through stdio, so the file grows in 4 KiB blocks:
+// 1024 mono float samples, 128 ms at 8 kHz. A sample reaches the file up to
+// a block late, which a real device does not add. The driver hands over
+// whole device buffers at the pace of real time, so a sample p seen in a
+// block that ends at sample n was handed over no later than
+// (n - p - buffer) / rate before the block appeared. That bound is what is
+// judged; the raw time the file showed the sound is printed beside it.
+//
 //   bench_companion_latency [runs]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,9 +40,16 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Milliseconds until the file holds a sample that is not silence.
-double FirstSoundMs(const QString &out, const QElapsedTimer &since, QProcess &p)
+struct FirstSound {
+    double seenMs = -1; // when the file showed it
+    double handedMs = -1; // latest time the driver can have been given it
+};
+
+// When the file first holds a sample that is not silence. bufferFrames is
+// the device buffer the measured program asks for.
+FirstSound FindFirstSound(const QString &out, const QElapsedTimer &since, QProcess &p, int rate, int bufferFrames)
 {
+    FirstSound found;
     qint64 seen = 0;
     while (since.elapsed() < 20000) {
         QFile f(out);
@@ -42,24 +57,39 @@ double FirstSoundMs(const QString &out, const QElapsedTimer &since, QProcess &p)
             f.seek(seen);
             const QByteArray b = f.readAll();
             const qint64 at = since.nsecsElapsed();
-            for (qsizetype i = 0; i + 4 <= b.size(); i += 4) {
+            const qsizetype frames = b.size() / 4;
+            for (qsizetype i = 0; i < frames; ++i) {
                 float v;
-                memcpy(&v, b.constData() + i, 4);
-                if (std::abs(v) > 1e-4f)
-                    return at / 1e6;
+                memcpy(&v, b.constData() + 4 * i, 4);
+                if (std::abs(v) > 1e-4f) {
+                    found.seenMs = at / 1e6;
+                    const double laterFrames = std::max<double>(0, double(frames - i) - bufferFrames);
+                    found.handedMs = found.seenMs - 1000.0 * laterFrames / rate;
+                    return found;
+                }
             }
-            seen += b.size() / 4 * 4;
+            seen += frames * 4;
         }
         if (p.state() == QProcess::NotRunning && f.size() == seen)
-            return -1;
+            return found;
         QThread::usleep(200);
     }
-    return -1;
+    return found;
+}
+
+// The device buffer each player asks for (BareSdlPlayer: 256; the
+// companion: a power of two of at least 10 ms, from 64 frames).
+int CompanionBufferFrames(int rate)
+{
+    int n = 64;
+    while (n < 8192 && n < rate / 100)
+        n *= 2;
+    return n;
 }
 
 // Starts a program on the disk driver and measures its first sound; the
 // program is ended once it has been heard.
-double Measure(const QString &program, const QStringList &args, const QString &out)
+FirstSound Measure(const QString &program, const QStringList &args, const QString &out, int rate, int bufferFrames)
 {
     QFile::remove(out);
     QProcess p;
@@ -75,7 +105,7 @@ double Measure(const QString &program, const QStringList &args, const QString &o
     QElapsedTimer t;
     t.start();
     p.start(program, args);
-    const double ms = FirstSoundMs(out, t, p);
+    const FirstSound ms = FindFirstSound(out, t, p, rate, bufferFrames);
     p.terminate();
     if (!p.waitForFinished(5000)) {
         p.kill();
@@ -124,8 +154,8 @@ int main(int argc, char **argv)
                  {22050, 600, 100}, {22050, 600, 50}, {8000, 600, 50}};
     bool met = true;
     std::printf("goal: first sound within %.0f ms at any rate and any accepted length\n", kGoalMs);
-    std::printf("%8s %6s %6s | %14s %14s %14s\n", "rate", "length", "speed", "program (ms)", "bare SDL (ms)",
-                "difference");
+    std::printf("%8s %6s %6s | %14s %14s %14s | %22s\n", "rate", "length", "speed", "program (ms)", "bare SDL (ms)",
+                "difference", "file showed it (ms)");
     for (const Case &c : cases) {
         const QString wav = dir.path() + QStringLiteral("/word-%1-%2.wav").arg(c.rate).arg(c.seconds);
         const QString list = dir.path() + "/quillet.lst";
@@ -137,19 +167,23 @@ int main(int argc, char **argv)
                 "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=Play(" + QByteArray::number(c.speed) +
                 ",50,,)\ncommand2=Return(2)\n");
         l.close();
-        std::vector<double> program, bare;
+        std::vector<double> program, bare, programSeen, bareSeen;
         for (int r = 0; r < runs; ++r) {
-            bare.push_back(Measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out));
-            program.push_back(Measure(kProgram, {"-l", list}, out));
-            if (program.back() < 0 || bare.back() < 0) {
+            const FirstSound b = Measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out, c.rate, 256);
+            const FirstSound a = Measure(kProgram, {"-l", list}, out, c.rate, CompanionBufferFrames(c.rate));
+            if (a.seenMs < 0 || b.seenMs < 0) {
                 std::fprintf(stderr, "no sound came out (%d Hz, %.0f s)\n", c.rate, c.seconds);
                 return 1;
             }
+            program.push_back(a.handedMs);
+            bare.push_back(b.handedMs);
+            programSeen.push_back(a.seenMs);
+            bareSeen.push_back(b.seenMs);
         }
         const double a = Median(program), b = Median(bare);
         met = met && a < kGoalMs;
-        std::printf("%8d %5.0fs %5d%% | %14.1f %14.1f %14.1f %s\n", c.rate, c.seconds, c.speed, a, b, a - b,
-                    a < kGoalMs ? "" : "  over the goal");
+        std::printf("%8d %5.0fs %5d%% | %14.1f %14.1f %14.1f | %10.1f %10.1f %s\n", c.rate, c.seconds, c.speed, a, b,
+                    a - b, Median(programSeen), Median(bareSeen), a < kGoalMs ? "" : "  over the goal");
     }
     std::printf("medians over %d runs each; goal %s\n", runs, met ? "met" : "NOT met");
     return met ? 0 : 2;

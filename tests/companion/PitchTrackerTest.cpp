@@ -158,6 +158,61 @@ TEST(PitchTracker, RealSpeechIsNotDoubled)
     }
 }
 
+TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
+{
+    // A syllable recorded over a strong 60 Hz mains hum (tests/companion/data/README):
+    // YIN finds the hum plainly periodic, but it lies below the floor and its
+    // octave up, 120 Hz, is no period of it. Praat calls the hum unvoiced;
+    // so must the tracker, while it still follows the vowel.
+    const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/da-hum-excerpt.wav");
+    clsSoundData sound;
+    ASSERT_TRUE(sound.Load(wav));
+    const auto praat = PraatContour(wav);
+    ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
+    const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+    // Frames more than 30 ms from any of Praat's voiced frames are hum alone.
+    std::vector<double> praatVoiced;
+    for (const auto &[t, hz] : praat)
+        if (hz > 0)
+            praatVoiced.push_back(t);
+    ASSERT_GE(praatVoiced.size(), 10u);
+    int hum = 0, humVoiced = 0, vowel = 0, vowelFollowed = 0;
+    for (size_t i = 0; i < c.Size(); ++i) {
+        double nearest = 1e9;
+        for (double t : praatVoiced)
+            nearest = std::min(nearest, std::abs(t - c.times[i]));
+        if (nearest > 0.03) {
+            ++hum;
+            humVoiced += c.Voiced(i);
+        } else if (nearest < 0.006) {
+            ++vowel;
+            vowelFollowed += c.Voiced(i);
+        }
+    }
+    EXPECT_GT(hum, 50);
+    EXPECT_EQ(humVoiced, 0) << "of " << hum << " frames of hum";
+    EXPECT_GE(vowelFollowed, vowel * 8 / 10);
+}
+
+TEST(PitchTracker, FadingVoiceIsFollowedAsFarAsPraatFollowsIt)
+{
+    // A man's phrase ending in a low, fading vowel (tests/companion/data/README):
+    // YIN's confidence stays under its threshold for the last 40 ms, but the
+    // sound there is as periodic as Praat requires of a voiced frame.
+    const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/ve9qrp-excerpt.wav");
+    clsSoundData sound;
+    ASSERT_TRUE(sound.Load(wav));
+    const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+    ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
+    const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+    double last = -1;
+    for (size_t i = 0; i < c.Size(); ++i)
+        if (c.Voiced(i))
+            last = c.times[i];
+    EXPECT_GE(last, praatLast - 0.03);
+    EXPECT_LE(last, praatLast + 0.05);
+}
+
 TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
 {
     // The word list's tone words: the dipping tone's final rise and the
@@ -226,6 +281,36 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
     CorrectStretchOctaves(p, 75, 500);
     EXPECT_DOUBLE_EQ(p.hz[9], 202);
     EXPECT_DOUBLE_EQ(p.hz[0], 200);
+}
+
+TEST(PitchPostProcess, WeakEndsOfAStretchAreUnvoicedRatherThanJumpedTo)
+{
+    // A voice at 100 Hz fading out: its last frames are weakly periodic only
+    // at a formant's period (460 Hz), which YIN took for the pitch. Followed,
+    // the contour would leap two octaves for its last frames (as it did
+    // without an unvoiced choice).
+    struct Case {
+        const char *name;
+        std::vector<std::vector<PitchCandidate>> frames;
+        std::vector<double> out;
+    } cases[] = {
+        {"a formant at the end",
+         {{{100, 0.9}}, {{100, 0.9}}, {{99, 0.85}}, {{98, 0.8}}, {{460, 0.6}}, {{455, 0.55}}},
+         {100, 100, 99, 98, 0, 0}},
+        {"a formant at the start",
+         {{{470, 0.6}}, {{100, 0.6}, {480, 0.7}}, {{100, 0.9}}, {{101, 0.9}}, {{102, 0.9}}},
+         {0, 100, 100, 101, 102}},
+        {"a clear voice stays whole", {{{200, 0.6}}, {{201, 0.9}}, {{202, 0.9}}, {{203, 0.6}}}, {200, 201, 202, 203}},
+        {"barely periodic throughout", {{{150, 0.3}}, {{150, 0.3}}, {{150, 0.35}}}, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> yin;
+        for (const auto &f : c.frames)
+            yin.push_back(f.back().hz);
+        clsPitchContour p = Contour(yin);
+        ChoosePitchPath(p, 75, 500, c.frames, 0.45);
+        EXPECT_EQ(p.hz, c.out) << c.name;
+    }
 }
 
 TEST(PitchPostProcess, GapsIslandsAndSpikes)

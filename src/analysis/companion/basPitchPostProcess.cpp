@@ -30,13 +30,17 @@ double St(double f) { return 12.0 * std::log2(f); }
 
 } // namespace
 
-void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates)
+void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates,
+                     double dUnvoicedStrength)
 {
     // Costs in units of periodicity. An octave's jump costs as much as
-    // Praat's path finder charges for one.
+    // Praat's path finder charges for one, and so does a change between
+    // voiced and unvoiced.
     constexpr double kJumpCostPerOctave = 0.35;
     constexpr double kHigherBonusPerOctave = 0.05;
+    constexpr double kVoicingChangeCost = 0.14;
     constexpr double kInf = std::numeric_limits<double>::infinity();
+    const bool mayUnvoice = dUnvoicedStrength >= 0;
     for (const auto &[b, e] : VoicedRuns(c)) {
         // Frames with no candidate in range are left as they are, and split
         // the stretch.
@@ -45,37 +49,56 @@ void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, con
             const size_t n = frames.size();
             if (n == 0)
                 return;
-            std::vector<std::vector<double>> cost(n);
+            // Per frame its candidates, then (when allowed) "unvoiced". An
+            // unvoiced frame remembers the pitch before it, so a voice that
+            // resumes pays for the jump from there: a frame cannot be
+            // dropped just to dodge that cost.
+            std::vector<std::vector<double>> cost(n), last(n);
             std::vector<std::vector<size_t>> back(n);
             for (size_t i = 0; i < n; ++i) {
                 const auto &cand = candidates[frames[i]];
-                cost[i].assign(cand.size(), kInf);
-                back[i].assign(cand.size(), 0);
-                for (size_t k = 0; k < cand.size(); ++k) {
-                    const double f = cand[k].hz;
-                    if (f < dFloorHz || f > dCeilingHz)
+                const size_t states = cand.size() + (mayUnvoice ? 1 : 0);
+                cost[i].assign(states, kInf);
+                last[i].assign(states, 0.0);
+                back[i].assign(states, 0);
+                for (size_t k = 0; k < states; ++k) {
+                    const bool unvoiced = k == cand.size();
+                    const double f = unvoiced ? 0.0 : cand[k].hz;
+                    if (!unvoiced && (f < dFloorHz || f > dCeilingHz))
                         continue;
-                    const double own = 1.0 - cand[k].strength + kHigherBonusPerOctave * std::log2(dCeilingHz / f);
+                    // The bonus for height counts from the floor, so it never
+                    // makes a voice dearer than calling it unvoiced.
+                    const double own = unvoiced ? 1.0 - dUnvoicedStrength
+                                                : 1.0 - cand[k].strength -
+                                                      kHigherBonusPerOctave * std::log2(f / dFloorHz);
+                    last[i][k] = f;
                     if (i == 0) {
                         cost[i][k] = own;
                         continue;
                     }
                     const auto &prev = candidates[frames[i - 1]];
-                    for (size_t p = 0; p < prev.size(); ++p) {
+                    for (size_t p = 0; p < cost[i - 1].size(); ++p) {
                         if (cost[i - 1][p] == kInf)
                             continue;
-                        const double v =
-                            cost[i - 1][p] + kJumpCostPerOctave * std::abs(std::log2(f / prev[p].hz)) + own;
+                        const bool prevUnvoiced = p == prev.size();
+                        const double before = last[i - 1][p];
+                        double step = unvoiced == prevUnvoiced ? 0.0 : kVoicingChangeCost;
+                        if (!unvoiced && before > 0)
+                            step += kJumpCostPerOctave * std::abs(std::log2(f / before));
+                        const double v = cost[i - 1][p] + step + own;
                         if (v < cost[i][k]) {
                             cost[i][k] = v;
                             back[i][k] = p;
+                            if (unvoiced)
+                                last[i][k] = before;
                         }
                     }
                 }
             }
             size_t k = size_t(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) - cost[n - 1].begin());
             for (size_t i = n; i-- > 0;) {
-                c.hz[frames[i]] = candidates[frames[i]][k].hz;
+                const auto &cand = candidates[frames[i]];
+                c.hz[frames[i]] = k == cand.size() ? 0.0 : cand[k].hz;
                 k = back[i][k];
             }
             frames.clear();

@@ -21,7 +21,12 @@ using FrameCandidates = std::vector<std::vector<PitchCandidate>>;
 // a step what it jumps in octaves. A doubled run thus moves back as a whole,
 // however long, where the sound is more periodic an octave down. Candidates
 // outside floor..ceiling are not taken; a frame with none keeps its value.
-void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates);
+// Given dUnvoicedStrength (0..1), a frame may also be called unvoiced, as if
+// it had a reading that periodic, at a cost for each change of voicing: a
+// stretch's weak end whose only readings are far from the voice's pitch is
+// then dropped rather than jumped to.
+void ChoosePitchPath(clsPitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates,
+                     double dUnvoicedStrength = -1);
 
 // Per frame, how periodic the sound is (0..1) at the period of the frame's
 // estimate f, of f/2 and of 2f.

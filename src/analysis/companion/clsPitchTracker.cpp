@@ -10,9 +10,12 @@
 namespace {
 
 constexpr int kAnalysisRate = 11025;
-// A voice is followed on from a voiced frame while the sound is at least
-// this periodic near the period it had.
-constexpr double kFollowStrength = 0.5;
+// A reading less periodic than this is no pitch (Praat's voicing threshold).
+// A voice is followed on from a voiced frame while the sound stays this
+// periodic near the period it had.
+constexpr double kVoicedStrength = 0.45;
+// Lags at least this periodic are offered to the path search besides YIN's.
+constexpr double kClearStrength = 0.5;
 
 int NextPow2(int n)
 {
@@ -236,7 +239,7 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
                 continue;
             const double lag = rate / c.hz[from];
             const Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
-            if (p.strength >= kFollowStrength && p.lag > 0)
+            if (p.strength >= kVoicedStrength && p.lag > 0)
                 c.hz[i] = rate / p.lag;
         }
     }
@@ -257,7 +260,9 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             if (f * m < lowest || f * m > s.ceilingHz)
                 continue;
             const double l = rate / (f * m);
-            candidates[i].push_back({f * m, BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength});
+            const double strength = BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;
+            if (strength >= kVoicedStrength)
+                candidates[i].push_back({f * m, strength});
         }
         const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
         std::vector<double> r(size_t(hi - lo + 3));
@@ -265,14 +270,19 @@ clsPitchContour clsPitchTracker::Track(const std::vector<float> &samples, int iR
             r[size_t(lag - lo + 1)] = Periodicity(sig, centreOf(i), lag, len);
         for (int lag = lo; lag <= hi; ++lag) {
             const double m = r[size_t(lag - lo)], here = r[size_t(lag - lo + 1)], p = r[size_t(lag - lo + 2)];
-            if (here < kFollowStrength || here < m || here < p)
+            if (here < kClearStrength || here < m || here < p)
                 continue;
             const double den = m - 2 * here + p;
             const double l = den < 0 ? lag + std::clamp(0.5 * (m - p) / den, -0.5, 0.5) : lag;
             candidates[i].push_back({rate / l, here});
         }
     }
-    ChoosePitchPath(c, lowest, s.ceilingHz, candidates);
+    // A frame with no periodic reading in range is unvoiced: YIN may have
+    // found a steady hum below the floor, whose octave up is not periodic.
+    for (size_t i = 0; i < c.Size(); ++i)
+        if (candidates[i].empty())
+            c.hz[i] = 0.0;
+    ChoosePitchPath(c, lowest, s.ceilingHz, candidates, kVoicedStrength);
     CorrectStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
         const double l = rate / hz;
         return BestLag(sig, centreOf(i), l * 0.97 - 1, l * 1.03 + 1, len).strength;

@@ -10,8 +10,9 @@ struct PitchSettings {
     double floorHz = 75.0;
     double ceilingHz = 500.0;
     double stepSeconds = 0.01;
-    // A frame is voiced when YIN's periodicity reaches this...
-    double minConfidence = 0.75;
+    // A frame is voiced when YIN's periodicity reaches this (the tracker
+    // then checks the period itself is periodic enough)...
+    double minConfidence = 0.7;
     // ...and it is no more than this far below the loudest frame.
     double silenceDb = 30.0;
     bool postProcess = true;
