@@ -198,8 +198,10 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
             continue;
         if (item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) {
             const QRectF text = TextExtent(item);
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
                 m_obstacles->push_back({text, &item});
+                m_obstacles->back().marked = InkText::HasMarks(ChartModel::ItemText(item));
+            }
         } else if (item.ItemKind == ChartItem::Kind::Line) {
             // As PaintItem draws it: thick lines grow right and down.
             const QPointF o = m_model.Origin(item.Container);
@@ -219,7 +221,14 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
     return *m_obstacles;
 }
 
-QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
+double ChartPainter::MarkClear() const
+{
+    // A mark a pixel from the row over it reads as part of that row; half
+    // a pixel more for the anti-aliased edges.
+    return m_map.Thickness(1) + 0.5;
+}
+
+QRectF ChartPainter::Room(const QRect &r, const ChartItem *self, bool stacked, bool marked) const
 {
     // Two pixels beside a column line, whose run along a letter's stem
     // would read as part of it; one above or below a row line or text,
@@ -232,7 +241,18 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
     for (const Obstacle &o : Obstacles()) {
         if (o.text == self && self)
             continue;
-        const QRectF &b = o.box;
+        QRectF b = o.box;
+        if (o.text && stacked) {
+            // Rows of marked text share the room between them: text above
+            // where it has been fitted, text below as low as it can go.
+            if (b.bottom() <= mid.y()) {
+                if (const TextFit *above = ItemFit(*o.text, true))
+                    b = above->fit.Transform().mapRect(above->ink);
+            } else if (b.top() >= mid.y()) {
+                if (const TextFit *below = ItemFit(*o.text, false))
+                    b.translate(0, below->SlackDown());
+            }
+        }
         if (!o.text && (!o.slope.isNull() || (b.width() == b.height()))) {
             // A sloping line or a dot bounds the ink beside it: the part of
             // it level with the cell, on the side of the cell's middle it lies.
@@ -258,10 +278,11 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
         const bool down = b.bottom() > cell.top() && b.top() < cell.bottom();
         // Text and row lines above and below; column lines beside.
         if (across && (o.text || b.height() < b.width())) {
+            const double clear = clearDown + (self && (o.marked || marked) ? MarkClear() : 0.0);
             if (b.bottom() <= mid.y())
-                top = std::max(top, b.bottom() + clearDown);
+                top = std::max(top, b.bottom() + clear);
             else if (b.top() >= mid.y())
-                bottom = std::min(bottom, b.top() - clearDown);
+                bottom = std::min(bottom, b.top() - clear);
         } else if (down && !o.text && (b.height() > b.width() || !across)) {
             // Column lines, and row lines that stop beside the cell.
             if (b.right() <= mid.x())
@@ -273,36 +294,69 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self) const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align,
-                              const QString &text, Qt::Orientations inside, const ChartItem *self) const
+ChartPainter::TextFit ChartPainter::Fit(const ChartText::Font &font, const QRect &r, int align, const QString &text,
+                                       Qt::Orientations inside, const ChartItem *self, bool stacked) const
 {
-    const QRectF lines = Room(r, self);
-    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
-    const QPointF at = Aligned(r, align, ChartText::Size(text, font));
+    TextFit out;
+    const QRectF lines = Room(r, self, stacked);
+    out.at = Aligned(r, align, ChartText::Size(text, font));
     const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
-
-    InkFit fit;
+    out.ink = ink.Ink().translated(out.at);
     if (!InkText::HasMarks(text)) {
         // Kept off the lines beside it, and drawn hinted as ever where a
         // move is enough. Half a pixel either side for the hinting.
         const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
-        fit = InkFit::Find(ink.Letters().translated(at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
-        if (!fit.Scaled() && !pdf) {
-            DrawStatic(p, font, at + fit.Shift(), text);
-            return;
-        }
-    } else {
-        // The marks stay in their cell too.
-        QRectF markRoom = lines;
-        if (inside & Qt::Horizontal) {
-            markRoom.setLeft(std::max(markRoom.left(), double(r.left())));
-            markRoom.setRight(std::min(markRoom.right(), double(r.left() + r.width())));
-        }
-        if (inside & Qt::Vertical) {
-            markRoom.setTop(std::max(markRoom.top(), double(r.top())));
-            markRoom.setBottom(std::min(markRoom.bottom(), double(r.top() + r.height())));
-        }
-        fit = InkFit::Find(ink.Ink().translated(at), ink.Marks().translated(at), lines, markRoom);
+        out.fit = InkFit::Find(ink.Letters().translated(out.at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
+        out.room = out.markRoom = across;
+        return out;
+    }
+    // The marks stay in their cell too, further from the text above and
+    // below (a cell has its own box to keep in).
+    QRectF markRoom = self ? Room(r, self, stacked, true) : lines;
+    if (inside & Qt::Horizontal) {
+        markRoom.setLeft(std::max(markRoom.left(), double(r.left())));
+        markRoom.setRight(std::min(markRoom.right(), double(r.left() + r.width())));
+    }
+    if (inside & Qt::Vertical) {
+        markRoom.setTop(std::max(markRoom.top(), double(r.top())));
+        markRoom.setBottom(std::min(markRoom.bottom(), double(r.top() + r.height())));
+    }
+    out.marks = ink.Marks().translated(out.at);
+    out.room = lines;
+    out.markRoom = markRoom;
+    out.fit = InkFit::Find(out.ink, out.marks, lines, markRoom);
+    return out;
+}
+
+const ChartPainter::TextFit *ChartPainter::ItemFit(const ChartItem &item, bool stacked) const
+{
+    const TextSetting set = Setting(item);
+    if (set.wrapped || (item.ItemKind != ChartItem::Kind::Symbol && !set.chartFace) || !InkText::HasMarks(set.text))
+        return nullptr; // never moved up or down
+    auto &cache = stacked ? m_stackedFits : m_plainFits;
+    auto found = cache.find(&item);
+    if (found != cache.end())
+        return found->second ? &*found->second : nullptr;
+    cache[&item] = std::nullopt; // a text met again while it is being fitted stays where it is set
+    const TextFit fit = Fit(set.font, ItemRect(item), set.align, set.text,
+                            (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
+                                | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),
+                            &item, stacked);
+    return &*(cache[&item] = fit);
+}
+
+void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align,
+                              const QString &text, Qt::Orientations inside, const ChartItem *self) const
+{
+    const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
+    const TextFit *cached = self ? ItemFit(*self, true) : nullptr;
+    const TextFit fitted = cached ? *cached : Fit(font, r, align, text, inside, self, true);
+    const QPointF at = fitted.at;
+    const InkFit &fit = fitted.fit;
+    const InkText ink = ChartText::Ink(text, font);
+    if (!InkText::HasMarks(text) && !fit.Scaled() && !pdf) {
+        DrawStatic(p, font, at + fit.Shift(), text);
+        return;
     }
     const QColor colour = p.pen().color();
     p.save();
@@ -406,7 +460,19 @@ void ChartPainter::PaintCellBox(QPainter &p, int i) const
         back = m_palette.color(QPalette::Button);
         break;
     }
-    p.fillRect(CellRect(i), back);
+    QRect box = CellRect(i);
+    if (c.ColourState != SymbolLabel::Colours::Normal) {
+        // The whole symbol on its colour: a hook, serif or descender that
+        // overhangs the cell would all but vanish on the paper in the
+        // colour drawn for this one.
+        const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        const TextFit f = Fit(Font(ChartText::Face::Chart, c.FontSize), box, align, ChartModel::CellText(c),
+                              Qt::Horizontal | Qt::Vertical, nullptr, true);
+        const int pad = m_map.Thickness(1);
+        if (!f.ink.isEmpty())
+            box |= f.fit.Transform().mapRect(f.ink).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+    }
+    p.fillRect(box, back);
 }
 
 void ChartPainter::PaintCellText(QPainter &p, int i) const
@@ -509,11 +575,15 @@ void ChartPainter::Paint(QPainter &p) const
     p.save();
     p.fillRect(ChartRect(), m_palette.color(QPalette::Button));
     const auto cells = [&](bool behind, void (ChartPainter::*paint)(QPainter &, int) const) {
-        for (int i = 0; i < m_model.CellCount(); ++i) {
-            const SymbolLabel &c = m_model.Cell(i);
-            if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container))
-                (this->*paint)(p, i);
-        }
+        // Coloured boxes after the plain ones, the selected one last: a
+        // coloured box grows over its neighbour's where its symbol overhangs.
+        using C = SymbolLabel::Colours;
+        for (const C state : {C::Normal, C::Custom, C::Selected})
+            for (int i = 0; i < m_model.CellCount(); ++i) {
+                const SymbolLabel &c = m_model.Cell(i);
+                if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container) && c.ColourState == state)
+                    (this->*paint)(p, i);
+            }
     };
     const QVector<ChartItem> &items = m_model.Items();
     const auto paintItems = [&](auto which) {

@@ -8,10 +8,13 @@
 #include <QRect>
 #include <QLineF>
 #include <QRectF>
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "charts/ChartModel.h"
+#include "charts/InkFit.h"
 
 class QPainter;
 
@@ -49,6 +52,10 @@ public:
     // The whole chart, its background included, inside ChartRect().
     void Paint(QPainter &p) const;
 
+    // One label, symbol or line alone, just where Paint puts it among the
+    // rest of the chart.
+    void PaintOne(QPainter &p, const ChartItem &item) const { PaintItem(p, item); }
+
     const ChartMapping &Mapping() const { return m_map; }
     // Device rectangles at this mapping.
     QRect ChartRect() const;
@@ -76,7 +83,32 @@ private:
                     Qt::Orientations inside, const ChartItem *self = nullptr) const;
     // Where ink near r may go: clear of the nearest straight line on each
     // side of it and of the text above and below it (self's own aside).
-    QRectF Room(const QRect &r, const ChartItem *self) const;
+    // Stacked: as that text is fitted (Fit), not as it is set. Marked: for
+    // marks, further from text (MarkClear), as all ink is from marked text.
+    QRectF Room(const QRect &r, const ChartItem *self, bool stacked = false, bool marked = false) const;
+    // How much further than plain text, text with combining marks keeps
+    // from the ink above and below it.
+    double MarkClear() const;
+    // Where a line of chart text is set, its ink and marks there, the rooms
+    // they must keep in and the fit that brings them in.
+    struct TextFit {
+        QPointF at;
+        QRectF ink, marks, room, markRoom;
+        InkFit fit;
+        // How far it could move down and still fit without shrinking (less
+        // than nothing: how far up it must move).
+        double SlackDown() const
+        {
+            double slack = room.bottom() - ink.bottom();
+            if (!marks.isNull())
+                slack = std::min(slack, markRoom.bottom() - marks.bottom());
+            return slack;
+        }
+    };
+    TextFit Fit(const ChartText::Font &font, const QRect &r, int align, const QString &text, Qt::Orientations inside,
+                const ChartItem *self, bool stacked) const;
+    // A label's or symbol's fit, found once; null for text that stays as set.
+    const TextFit *ItemFit(const ChartItem &item, bool stacked) const;
     // How a label or symbol is set, and where its ink lies (the box of its
     // lines when wrapped).
     struct TextSetting {
@@ -107,7 +139,9 @@ private:
         // only a vertical run of it beside a cell bounds the cell's ink.
         QLineF slope;
         double width = 0;
+        bool marked = false; // text with combining marks: kept further from (MarkClear)
     };
     const std::vector<Obstacle> &Obstacles() const;
     mutable std::optional<std::vector<Obstacle>> m_obstacles;
+    mutable std::unordered_map<const ChartItem *, std::optional<TextFit>> m_stackedFits, m_plainFits;
 };

@@ -7,7 +7,9 @@
 #include "charts/PhoneticCodePage.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -541,6 +543,137 @@ TEST(ChartMarks, SuprasegmentalMarksLevelWithTheirNames)
                                                            << testing::PrintToString(nameInk);
             EXPECT_LE(markInk.center().y(), nameInk.bottom()) << testing::PrintToString(markInk) << " "
                                                               << testing::PrintToString(nameInk);
+        }
+    }
+}
+
+// The ink of one label or symbol where the whole chart puts it, on paper.
+QImage DrawOne(const ChartModel &model, const ChartItem &item, int factor)
+{
+    const ChartPainter painter(model, ChartMapping::Scaled(factor), TestPalette());
+    QImage img(painter.ChartRect().size(), QImage::Format_RGB32);
+    img.fill(TestPalette().color(QPalette::Button));
+    QPainter p(&img);
+    p.setPen(Qt::black);
+    painter.PaintOne(p, item);
+    return img;
+}
+
+// Whether the text has a combining mark on the given side of its letters.
+bool HasMarkBelow(const QString &text, bool below)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::category(c) != QChar::Mark_NonSpacing)
+            continue;
+        const int ccc = QChar::combiningClass(c);
+        const bool under = ccc == 202 || ccc == 218 || ccc == 220 || ccc == 222 || ccc == 233 || ccc == 240;
+        if (under == below && ccc != 1)
+            return true;
+    }
+    return false;
+}
+
+// The Americanist consonants beside their IPA, each cell an IPA line over
+// its Americanist line in brackets. Where marks lie between the two (the
+// IPA's below its letters, the Americanist's above), stacked ones above
+// all, the two keep two clear pixels (four at 192 dpi) between their inks;
+// elsewhere they do not touch. Each keeps inside its cell, clear of its
+// lines. A pixel apart read as touching: the ring of r̥ on the tilde of R̃,
+// the hooks of ʃ̢ ʒ̢ on the carons of ṣ̌ ẓ̌, the up tack of ʟ̝̊ on ł̣.
+TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
+{
+    const Chart chart(QStringLiteral("americanist-ipa-consonants"));
+    const ChartModel model(chart.Description());
+    QList<double> rows; // the row lines, in twips
+    for (const ChartItem &line : chart.Description().Items)
+        if (line.Family == QLatin1String("lnRow"))
+            rows << line.Top;
+    std::sort(rows.begin(), rows.end());
+    int pairs = 0;
+    for (const ChartItem &amer : chart.Description().Items) {
+        if (amer.Family != QLatin1String("lblAmer"))
+            continue;
+        const ChartItem *ipa = model.Item(QStringLiteral("lblIpa"), amer.Index);
+        ASSERT_TRUE(ipa) << amer.Index;
+        const QString texts = ChartModel::ItemText(*ipa) + ChartModel::ItemText(amer);
+        if (!InkText::HasMarks(texts))
+            continue;
+        const bool between = HasMarkBelow(ChartModel::ItemText(*ipa), true)
+                             || HasMarkBelow(ChartModel::ItemText(amer), false);
+        pairs += between;
+        const auto below = std::upper_bound(rows.cbegin(), rows.cend(), amer.Top);
+        ASSERT_TRUE(below != rows.cbegin() && below != rows.cend());
+        for (int factor : kFactors) {
+            SCOPED_TRACE(texts.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
+            const ChartPainter painter(model, ChartMapping::Scaled(factor), {});
+            const QRect cell = painter.ItemRect(amer);
+            const int top = painter.Mapping().ToDevice(QPointF(0, *(below - 1))).y();
+            const int bottom = painter.Mapping().ToDevice(QPointF(0, *below)).y();
+            const Mask all(Draw(model, factor));
+            const Mask upper(DrawOne(model, *model.Item(QStringLiteral("lblIpa"), amer.Index), factor));
+            const Mask lower(DrawOne(model, amer, factor));
+            const int gap = between ? 2 * factor : 1;
+            int near = 0, nearLines = 0, outside = 0;
+            QPoint firstNear, firstNearLines, firstOutside;
+            for (int y = top - kSearch; y <= bottom + kSearch; ++y)
+                for (int x = cell.left() - kSearch; x <= cell.right() + kSearch; ++x) {
+                    const bool inUpper = upper.At(x, y), inLower = lower.At(x, y);
+                    if (!inUpper && !inLower)
+                        continue;
+                    const Mask &other = inUpper ? lower : upper;
+                    if (other.Near(QPoint(x, y), gap) && near++ == 0)
+                        firstNear = QPoint(x, y);
+                    // The rest of the chart: its lines and other cells.
+                    bool lines = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            lines |= all.At(x + dx, y + dy) && !upper.At(x + dx, y + dy) && !lower.At(x + dx, y + dy);
+                    if (lines && nearLines++ == 0)
+                        firstNearLines = QPoint(x, y);
+                    if ((y <= top || y >= bottom || x < cell.left() || x > cell.right()) && outside++ == 0)
+                        firstOutside = QPoint(x, y);
+                }
+            EXPECT_EQ(near, 0) << "the two lines of the cell within " << gap << " pixels, first at " << firstNear.x()
+                               << "," << firstNear.y();
+            EXPECT_EQ(nearLines, 0) << "touching the lines, first at " << firstNearLines.x() << ","
+                                    << firstNearLines.y();
+            EXPECT_EQ(outside, 0) << "outside the cell, first at " << firstOutside.x() << "," << firstOutside.y();
+        }
+    }
+    EXPECT_GE(pairs, 20);
+}
+
+// A selected symbol is drawn in the highlight's text colour: all of it lies
+// on the highlight, none hangs out of the box onto the paper, where it
+// would all but vanish (the p of k͡p, pushed down by its tie).
+TEST(ChartMarks, SelectedSymbolsLieWhollyOnTheirHighlight)
+{
+    const QColor highlight = TestPalette().color(QPalette::Highlight);
+    for (const char *name : {"consonants", "vowels", "diacritics", "suprasegmentals"}) {
+        const Chart chart(QString::fromLatin1(name));
+        for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
+            const Piece piece = CellPiece(chart, i);
+            const auto select = [i](ChartModel &m) { m.Cell(i).ColourState = SymbolLabel::Colours::Selected; };
+            for (int factor : kFactors) {
+                SCOPED_TRACE(std::string(name) + " " + piece.what + " " + piece.text.toStdString() + " at "
+                             + std::to_string(96 * factor) + " dpi");
+                const Drawn d = DrawPiece(chart, piece, factor, select);
+                Pixels box;
+                const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch) & d.with.rect();
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        if (d.with.pixelColor(x, y) == highlight)
+                            box << QPoint(x, y);
+                ASSERT_FALSE(box.isEmpty());
+                const QRect highlighted = Bounds(box);
+                int off = 0;
+                QPoint first;
+                for (QPoint p : d.touched)
+                    if (!highlighted.contains(p) && off++ == 0)
+                        first = p;
+                EXPECT_EQ(off, 0) << "off the highlight " << testing::PrintToString(highlighted) << ", first at "
+                                  << first.x() << "," << first.y();
+            }
         }
     }
 }

@@ -25,6 +25,7 @@ TEST(Screenshots, IpaCharts)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
     mdiQuilletCharts frame;
     frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
     frame.show();
@@ -62,6 +63,7 @@ TEST(Screenshots, DiacriticChartAt96And192Dpi)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
     mdiQuilletCharts frame;
     frame.resize(900, 700);
     frame.show();
@@ -102,6 +104,7 @@ TEST(Screenshots, ConsonantChartFromTheMainMenu)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
     mdiQuilletCharts frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
@@ -125,6 +128,7 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
     for (const QSize &size : {QSize(1280, 1024), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("frame-consonants-%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
@@ -172,6 +176,7 @@ TEST(Screenshots, ChartExportsAndPrintedPages)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
     mdiQuilletCharts frame;
     frame.resize(1000, 760);
     frame.show();

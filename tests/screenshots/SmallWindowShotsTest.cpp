@@ -29,11 +29,13 @@ const QString kLongTitle = QStringLiteral("English Consonant Contrasts of the No
 
 class SmallWindowShots : public WordListWindowTest {};
 
-// The frame's own sizes: the default and the small screen's.
+// The frame's own sizes: the default, the small screen's and a large
+// screen's (1920x1080, the chart maximised in it).
 const struct FrameSize {
     const char *suffix;
     QSize size;
 } kSizes[] = {{"default", QSize()}, {"small", QSize(683, 384)}};
+const FrameSize kLarge{"large", QSize(1920, 1080)};
 
 QSize SizeOf(const FrameSize &s)
 {
@@ -45,10 +47,12 @@ QSize SizeOf(const FrameSize &s)
 TEST_F(SmallWindowShots, ChartsAtTheDefaultAndASmallScreensSize)
 {
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    for (const FrameSize &s : kSizes) {
+    // Cells greyed only where no sample exists.
+    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    for (const FrameSize &s : {kSizes[0], kSizes[1], kLarge}) {
         frame->resize(SizeOf(s));
         QTest::qWait(50);
-        for (const char *name : {"frmDispCon", "frmDispDia", "frmDispAmerVow2"}) {
+        for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg", "frmDispAmerVow2"}) {
             SCOPED_TRACE(name);
             QuilletChild *c = frame->OpenChildWindow(QString::fromLatin1(name));
             ASSERT_TRUE(c);

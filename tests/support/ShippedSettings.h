@@ -1,9 +1,11 @@
 #pragma once
 // The shipped settings in a test's program folder, without the advice box a
-// first-time user gets.
+// first-time user gets; the samples the build made, for windows that show
+// which symbols have one.
 #include "app/basIni.h"
 #include "support/TempProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -13,4 +15,14 @@ inline void UseShippedSettings(const TempProgramFolder &dir)
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
     WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+}
+
+// Copies, not links: nothing a test does may change the build's own folder.
+inline void UseBuiltSamples(const TempProgramFolder &dir)
+{
+    const QDir built(QStringLiteral(QUILLET_PROGRAM_DIR "/Sounds"));
+    const QStringList samples = built.entryList(QDir::Files);
+    ASSERT_FALSE(samples.isEmpty()) << "no samples in " << built.path().toStdString() << ": build chart_samples";
+    for (const QString &name : samples)
+        ASSERT_TRUE(QFile::copy(built.filePath(name), dir.path(QStringLiteral("Sounds/") + name))) << name.toStdString();
 }

@@ -129,6 +129,24 @@ QMdiSubWindow *SubOf(QuilletChild *c)
     return ::testing::AssertionSuccess();
 }
 
+// The frame shown and active, with two Americanist charts open from the
+// main menu's pop-ups (their vowels, their other symbols).
+void OpenAmericanistWindows(LearnerFrame &f, QuilletChild **vowels, QuilletChild **other)
+{
+    ASSERT_TRUE(f.started);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    QApplication::setActiveWindow(f.frame.get());
+    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
+    ASSERT_TRUE(vowelEntry);
+    vowelEntry->trigger();
+    f.frame->BringForward(f.menu());
+    f.ClickLink(14);
+    *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
+    *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
+    ASSERT_TRUE(*vowels && *other);
+}
+
 } // namespace
 
 // The Americanist windows come back whole from Ctrl+Tab and from the Window
@@ -136,21 +154,11 @@ QMdiSubWindow *SubOf(QuilletChild *c)
 TEST(LearnerPaths, AmericanistWindowsComeBackWholeAfterCtrlTabAndTheWindowMenu)
 {
     LearnerFrame f;
-    ASSERT_TRUE(f.started);
-    f.frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
-    QApplication::setActiveWindow(f.frame.get());
-    // Two Americanist charts from the main menu's pop-ups, and a chart.
-    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
-    ASSERT_TRUE(vowelEntry);
-    vowelEntry->trigger();
-    f.frame->BringForward(f.menu());
-    f.ClickLink(14);
+    QuilletChild *vowels = nullptr, *other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
+    // And a chart.
     f.frame->BringForward(f.menu());
     f.ClickLink(1);
-    QuilletChild *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
-    QuilletChild *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
-    ASSERT_TRUE(vowels && other);
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -176,6 +184,52 @@ TEST(LearnerPaths, AmericanistWindowsComeBackWholeAfterCtrlTabAndTheWindowMenu)
             EXPECT_EQ(f.frame->ActiveChild(), c);
             EXPECT_TRUE(Whole(f.frame.get(), c));
         }
+}
+
+// From the main menu (which hides the toolbar, so the workspace grows) back
+// to an Americanist window by the Window menu, opened and chosen with the
+// mouse, or by Ctrl+Tab: the window comes back whole, not at its snapped
+// size in the corner.
+TEST(LearnerPaths, AmericanistWindowComesBackWholeFromTheMainMenuByTheWindowMenu)
+{
+    LearnerFrame f;
+    QuilletChild *vowels = nullptr, *other = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
+
+    const auto choose = [&](QuilletChild *c) {
+        QMenuBar *bar = f.frame->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.frame->mnuWindow->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->mnuWindow->isVisible(); }));
+        QAction *entry = nullptr;
+        for (QAction *a : f.frame->mnuWindow->actions())
+            if (a->text().endsWith(c->Widget()->windowTitle()))
+                entry = a;
+        ASSERT_TRUE(entry) << c->Name().toStdString();
+        QTest::mouseClick(f.frame->mnuWindow, Qt::LeftButton, {}, f.frame->mnuWindow->actionGeometry(entry).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.frame->mnuWindow->isVisible(); }));
+        QApplication::processEvents();
+    };
+    QuilletChild *menu = f.menu();
+    for (int round = 0; round < 2; ++round)
+        for (QuilletChild *c : {vowels, menu, other, menu}) {
+            SCOPED_TRACE(c->Name().toStdString() + " in round " + std::to_string(round));
+            ASSERT_NO_FATAL_FAILURE(choose(c));
+            EXPECT_EQ(f.frame->ActiveChild(), c);
+            EXPECT_TRUE(Whole(f.frame.get(), c));
+        }
+    // And from the main menu back by Ctrl+Tab, Ctrl held down as a hand does.
+    for (QuilletChild *c : {vowels, other, vowels}) {
+        SCOPED_TRACE(c->Name().toStdString() + " by Ctrl+Tab");
+        ASSERT_NO_FATAL_FAILURE(choose(c));
+        ASSERT_NO_FATAL_FAILURE(choose(menu));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.frame.get();
+        QTest::keyPress(focus, Qt::Key_Control);
+        QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Control);
+        QApplication::processEvents();
+        EXPECT_EQ(f.frame->ActiveChild(), c);
+        EXPECT_TRUE(Whole(f.frame.get(), c));
+    }
 }
 
 // Record, Play Recording and Compare are in the File menu with keys, as
@@ -264,3 +318,4 @@ TEST(LearnerPaths, KeyboardLinksOpenThePopupAtTheLinkAndGetTheFocusBack)
             << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     }
 }
+
