@@ -199,8 +199,7 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
         if (item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) {
             const QRectF text = TextExtent(item);
             if (!text.isEmpty()) {
-                m_obstacles->push_back({text, &item});
-                m_obstacles->back().marked = InkText::HasMarks(ChartModel::ItemText(item));
+                m_obstacles->push_back({text, &item, QLineF(), 0, InkText::HasMarks(ChartModel::ItemText(item))});
             }
         } else if (item.ItemKind == ChartItem::Kind::Line) {
             // As PaintItem draws it: thick lines grow right and down.
@@ -211,7 +210,7 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
             const QRectF box(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                              QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w));
             if (a.x() == b.x() || a.y() == b.y())
-                m_obstacles->push_back({box, nullptr});
+                m_obstacles->push_back({box, nullptr, QLineF(), 0});
             else
                 m_obstacles->push_back({box, nullptr, QLineF(a, b), double(w)});
         } else if (item.ItemKind == ChartItem::Kind::Dot) {
