@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QList>
 #include <QPointer>
 #include <QDeadlineTimer>
 #include <QTest>
@@ -59,6 +60,10 @@ public:
 private:
     // Each time a modal widget becomes the active one anew it takes the next
     // handler, which runs once the poll has returned (it may open more modals).
+    // Between one box closing and the next opening, the dialog under them can
+    // be the active one for an instant; a handler whose widget is no longer
+    // the active one when it comes to run goes back to the front of the queue
+    // for whatever is active by then.
     void Poll()
     {
         QWidget *w = QApplication::activeModalWidget();
@@ -66,16 +71,20 @@ private:
             return;
         m_last = w;
         auto *box = qobject_cast<QMessageBox *>(w);
-        if (box)
+        if (box && !m_recorded.contains(w)) {
+            m_recorded << w;
             texts << box->text();
+        }
         Handler h;
+        bool queued = false;
         if (!m_queue.empty()) {
             h = std::move(m_queue.front());
             m_queue.pop_front();
+            queued = true;
         } else if (box) {
-            unexpected << box->text();
-            h = [](QWidget *m) {
+            h = [this](QWidget *m) {
                 auto *b = static_cast<QMessageBox *>(m);
+                unexpected << b->text();
                 if (QAbstractButton *esc = b->escapeButton())
                     esc->click();
                 else
@@ -85,13 +94,21 @@ private:
             return;
         }
         QPointer<QWidget> target(w);
-        QTimer::singleShot(0, [target, h] {
-            if (target)
-                h(target);
+        QTimer::singleShot(0, &m_timer, [this, target, h, queued] {
+            if (!target)
+                return;
+            if (QApplication::activeModalWidget() != target.data()) {
+                if (queued)
+                    m_queue.push_front(h);
+                m_last = nullptr;
+                return;
+            }
+            h(target);
         });
     }
 
     QTimer m_timer;
     std::deque<Handler> m_queue;
     QPointer<QWidget> m_last;
+    QList<QPointer<QWidget>> m_recorded; // boxes whose text is in texts
 };
