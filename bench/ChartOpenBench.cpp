@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
-#include "app/basIni.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainWindow.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ public:
     void Activate() override;
 };
 
-mdiQuilletCharts *g_frame = nullptr;
+MainWindow *g_frame = nullptr;
 
 void EmptyChildWithToolbar::Activate()
 {
@@ -84,10 +84,10 @@ void BM_OpenChart(benchmark::State &state, const char *name)
 {
     TimeOpenings(state, [name] { return g_frame->OpenChildWindow(QString::fromLatin1(name)); });
 }
-BENCHMARK_CAPTURE(BM_OpenChart, frmDispCon, "frmDispCon")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OpenChart, frmDispVow, "frmDispVow")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OpenChart, frmDispDia, "frmDispDia")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_OpenChart, frmDispSSeg, "frmDispSSeg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenChart, ConsonantChartWindow, "frmDispCon")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenChart, VowelChartWindow, "frmDispVow")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenChart, DiacriticsChartWindow, "frmDispDia")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenChart, SuprasegmentalsChartWindow, "frmDispSSeg")->Unit(benchmark::kMicrosecond);
 
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     QFile::setPermissions(gsIniFile, QFile::ReadOwner | QFile::WriteOwner);
     WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
 
-    mdiQuilletCharts frame;
+    MainWindow frame;
     g_frame = &frame;
     frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
     frame.show();

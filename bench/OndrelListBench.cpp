@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "analysis/basOndrel.h"
-#include "app/basIni.h"
+#include "analysis/AnalysisHandOff.h"
+#include "foundation/SettingsFile.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // bytes and against reading the answers alone; and one answer appended, as
 // the test cycle does after each click.
 #include "RatioReporter.h"
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "listening/TestHistory.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestGroups.h"
 #include "listening/ui/TestResultsWindow.h"
 
 #include <QApplication>

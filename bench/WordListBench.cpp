@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <pugixml.hpp>
 
-#include "wordlists/clsXMLWordList.h"
+#include "wordlists/WordListDocument.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ QString ListFile(int n)
     const QString path = Dir().filePath(QStringLiteral("list-%1.xml").arg(n));
     if (QFile::exists(path))
         return path;
-    clsXMLWordList doc;
+    WordListDocument doc;
     doc.LoadNew(path);
     doc.SetID(QStringLiteral("Benchmark %1").arg(n));
     WordTable table;
@@ -74,7 +74,7 @@ void BM_Load(benchmark::State &state)
 {
     const QString path = ListFile(int(state.range(0)));
     for (auto _ : state) {
-        clsXMLWordList doc;
+        WordListDocument doc;
         benchmark::DoNotOptimize(doc.Load(path));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -85,7 +85,7 @@ void BM_LoadAndReadAll(benchmark::State &state)
     const QString path = ListFile(int(state.range(0)));
     qsizetype words = 0;
     for (auto _ : state) {
-        clsXMLWordList doc;
+        WordListDocument doc;
         doc.Load(path);
         words = 0;
         for (const QString &name : doc.CategoryNames())
@@ -99,7 +99,7 @@ void BM_LoadAndReadAll(benchmark::State &state)
 void BM_Save(benchmark::State &state)
 {
     const QString path = ListFile(int(state.range(0)));
-    clsXMLWordList doc;
+    WordListDocument doc;
     doc.Load(path);
     const QString out = Dir().filePath(QStringLiteral("saved.xml"));
     for (auto _ : state)

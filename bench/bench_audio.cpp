@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "audio/WaveDevice.h"
 
 namespace {

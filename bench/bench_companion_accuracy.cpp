@@ -8,8 +8,8 @@
 // Without a folder the set is synthesised into a temporary one (needs praat).
 // Frames within 20 ms of a voicing onset or offset are not scored: there
 // both trackers' windows straddle voice and silence.
-#include "analysis/companion/clsPitchTracker.h"
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/PitchTracker.h"
+#include "analysis/companion/SoundData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,17 +143,17 @@ int main(int argc, char **argv)
     std::printf("%-24s | %10s %10s | %10s %10s | %10s %10s\n", "", "ours", "Praat", "ours", "Praat", "ours", "Praat");
     Score allOurs, allPraat;
     std::map<QString, std::pair<Score, Score>> byNoise;
-    const clsPitchTracker tracker;
+    const PitchTracker tracker;
     for (const QString &wav : wavs) {
         const QString name = wav.chopped(4);
         Truth truth{ReadPairs(folder + '/' + name + ".truth")};
-        clsSoundData sound;
+        SoundData sound;
         QString err;
         if (!sound.Load(folder + '/' + wav, &err)) {
             std::fprintf(stderr, "%s\n", qPrintable(err));
             return 1;
         }
-        const clsPitchContour c = tracker.Track(sound.Samples(), sound.Rate());
+        const PitchContour c = tracker.Track(sound.Samples(), sound.Rate());
         const Score ours = Evaluate({c.times, c.hz}, truth);
         const Score praat = Evaluate(ReadPairs(folder + '/' + name + ".praat.txt"), truth);
         std::printf("%-24s | %10.2f %10.2f | %10.3f %10.3f | %10.2f %10.2f\n", qPrintable(name), ours.GrossPct(),

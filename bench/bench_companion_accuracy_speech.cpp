@@ -10,8 +10,8 @@
 // ~/.cache/quillet/speech-set). -v lists every gross error and cut contour.
 // --refs keeps Praat's measurements in FOLDER and reuses them next time
 // (Praat takes minutes where the tracker takes a second).
-#include "analysis/companion/clsPitchTracker.h"
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/PitchTracker.h"
+#include "analysis/companion/SoundData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +57,7 @@ bool Near(double a, double b) { return a > 0 && b > 0 && std::abs(a - b) / b <= 
 
 // Our contour at time t: between two voiced frames that agree, in between
 // (in log Hz); otherwise the nearest frame.
-double OursAt(const clsPitchContour &c, double t)
+double OursAt(const PitchContour &c, double t)
 {
     if (c.Size() < 2)
         return 0;
@@ -169,7 +169,7 @@ void FollowRuns(const QString &name, const Reference &r, const std::vector<doubl
     }
 }
 
-Tally Compare(const QString &name, const clsPitchContour &c, const Reference &r)
+Tally Compare(const QString &name, const PitchContour &c, const Reference &r)
 {
     Tally s;
     std::vector<double> ours(r.t.size());
@@ -253,10 +253,10 @@ bool Measure(const QString &folder, const QString &refsPath, bool byFile, SetRes
         for (const QByteArray &line : times.readAll().split('\n'))
             if (line.contains(' '))
                 res.praatSeconds += line.split(' ').last().toDouble();
-    const clsPitchTracker tracker;
+    const PitchTracker tracker;
     for (const QString &wav : QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name)) {
         const QString name = wav.chopped(4);
-        clsSoundData sound;
+        SoundData sound;
         QString err;
         if (!sound.Load(folder + '/' + wav, &err)) {
             std::fprintf(stderr, "%s\n", qPrintable(err));
@@ -264,7 +264,7 @@ bool Measure(const QString &folder, const QString &refsPath, bool byFile, SetRes
         }
         QElapsedTimer timer;
         timer.start();
-        const clsPitchContour c = tracker.Track(sound.Samples(), sound.Rate());
+        const PitchContour c = tracker.Track(sound.Samples(), sound.Rate());
         res.oursSeconds += double(timer.nsecsElapsed()) * 1e-9;
         res.audioSeconds += double(sound.Samples().size()) / sound.Rate();
         const Tally t = Compare(name, c, ReadReference(refs.path() + '/' + name + QStringLiteral(".ref.txt")));

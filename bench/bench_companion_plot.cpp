@@ -10,7 +10,7 @@
 // pixels it inks (at most 1.5x their ratio); opening costs little beyond
 // reading and tracking the file.
 #include "analysis/companion/PitchPlotPainter.h"
-#include "analysis/companion/clsPitchTracker.h"
+#include "analysis/companion/PitchTracker.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,7 +71,7 @@ QString Write(const QString &path, const std::vector<float> &v)
 }
 
 // Milliseconds of one paint of the model into a window-sized picture.
-double PaintMs(const clsPitchPlotModel *model, QImage *img)
+double PaintMs(const PitchPlotModel *model, QImage *img)
 {
     QElapsedTimer t;
     t.start();
@@ -99,7 +99,7 @@ struct Repaint {
     qint64 inked = 0; // pixels that are not the white background
 };
 
-Repaint RepaintOf(const clsPitchPlotModel *model)
+Repaint RepaintOf(const PitchPlotModel *model)
 {
     QImage img = BackingStore();
     // The quickest of many: the machine's other work only ever adds time.
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     const QString twenty = Write(tmp.filePath(QStringLiteral("twenty-seconds.wav")), Talk(20.0));
     // A window has painted text and lines before the file comes: fonts and
     // glyphs are ready.
-    clsPitchPlotModel short_, mid;
+    PitchPlotModel short_, mid;
     short_.Load({word});
     mid.Load({twenty});
     const Repaint bare = RepaintOf(nullptr), wordPaint = RepaintOf(&short_), twentyPaint = RepaintOf(&mid);
@@ -134,16 +134,16 @@ int main(int argc, char **argv)
     // Opening: what the window does before it shows, then its first paint.
     QElapsedTimer t;
     t.start();
-    clsPitchPlotModel model;
+    PitchPlotModel model;
     model.Load({tenMinutes});
     const double loadMs = t.nsecsElapsed() / 1e6;
     QImage first = BackingStore();
     const double firstPaintMs = PaintMs(&model, &first);
     // The part of opening that is reading and tracking the file.
     t.restart();
-    clsSoundData sound;
+    SoundData sound;
     sound.Load(tenMinutes);
-    const size_t voiced = clsPitchTracker().Track(sound.Samples(), sound.Rate()).VoicedCount();
+    const size_t voiced = PitchTracker().Track(sound.Samples(), sound.Rate()).VoicedCount();
     const double readTrackMs = t.nsecsElapsed() / 1e6;
 
     const Repaint longPaint = RepaintOf(&model);

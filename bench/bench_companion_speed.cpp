@@ -5,8 +5,8 @@
 //
 // The recording is the accuracy set's utterances one after another up to
 // 60 s; without a folder they are synthesised first (needs praat).
-#include "analysis/companion/clsPitchTracker.h"
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/PitchTracker.h"
+#include "analysis/companion/SoundData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     std::vector<float> all;
     int rate = 0;
     for (int i = 0; !wavs.isEmpty() && (rate == 0 || all.size() < size_t(60 * rate)); ++i) {
-        clsSoundData s;
+        SoundData s;
         if (!s.Load(folder + '/' + wavs[i % wavs.size()]))
             return 1;
         rate = s.Rate();
@@ -73,13 +73,13 @@ int main(int argc, char **argv)
     sf_close(sf);
 
     // Ours: seven runs, the median; with and without reading the file.
-    const clsPitchTracker tracker;
+    const PitchTracker tracker;
     std::vector<double> track, loadTrack;
     size_t voiced = 0;
     for (int r = 0; r < 7; ++r) {
         QElapsedTimer t;
         t.start();
-        clsSoundData s;
+        SoundData s;
         s.Load(file);
         const qint64 loaded = t.nsecsElapsed();
         voiced = tracker.Track(s.Samples(), s.Rate()).VoicedCount();

@@ -1,9 +1,9 @@
 // Start-up cost: time from process start to the main menu painted, and peak
 // memory, against a bare QMainWindow + QMdiArea program measured in the same
 // run. The driver starts this same executable as either child, in turns.
-#include "app/basGlobals.h"
-#include "app/ui/frmMenu.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ApplicationContext.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,13 +55,13 @@ int RunQuillet(int argc, char **argv, const char *folder)
 {
     QApplication app(argc, argv);
     SetProgramFolder(QString::fromLocal8Bit(folder));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.TempFolderOverride = QString::fromLocal8Bit(folder) + QStringLiteral("/tmp");
     QuitOnPaint quit;
     frame.Startup();
-    if (!frame.MainMenu())
+    if (!frame.MenuWindow())
         return 1;
-    frame.MainMenu()->installEventFilter(&quit);
+    frame.MenuWindow()->installEventFilter(&quit);
     return app.exec();
 }
 

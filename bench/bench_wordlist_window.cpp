@@ -1,10 +1,10 @@
 // Opening a word list window on a 10,000-word category, and switching
 // between two such categories, against the bare Load of the same file.
-#include "app/basGlobals.h"
-#include "prefs/basWordListCatalogue.h"
-#include "wordlists/ui/clsWordGrid.h"
-#include "wordlists/clsXMLWordList.h"
-#include "wordlists/ui/frmWordList.h"
+#include "foundation/ApplicationContext.h"
+#include "wordlists/WordListCatalogue.h"
+#include "wordlists/ui/WordGrid.h"
+#include "wordlists/WordListDocument.h"
+#include "wordlists/ui/WordListWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ void BM_BareLoad(benchmark::State &state)
 {
     const QString file = List().file;
     for (auto _ : state) {
-        clsXMLWordList doc;
+        WordListDocument doc;
         benchmark::DoNotOptimize(doc.Load(file));
         benchmark::DoNotOptimize(doc.WordsInCategory(QStringLiteral("First")));
     }
@@ -77,7 +77,7 @@ void BM_OpenWindow(benchmark::State &state)
 {
     List();
     for (auto _ : state) {
-        frmWordList w;
+        WordListWindow w;
         w.resize(900, 600);
         w.Initialize(QStringLiteral("0"));
         benchmark::DoNotOptimize(w.ssGrid->Model->rowCount());
@@ -92,7 +92,7 @@ void BM_SwitchCategory(benchmark::State &state)
 {
     List();
     QFile::remove(gsIniFile);
-    frmWordList w;
+    WordListWindow w;
     w.resize(900, 600);
     w.Initialize(QStringLiteral("0"));
     w.show();
@@ -113,10 +113,10 @@ void BM_SwitchParts(benchmark::State &state)
 {
     List();
     QFile::remove(gsIniFile);
-    frmWordList w;
+    WordListWindow w;
     w.resize(900, 600);
     w.Initialize(QStringLiteral("0"));
-    clsXMLWordList doc;
+    WordListDocument doc;
     doc.Load(List().file);
     w.show();
     int i = 0;

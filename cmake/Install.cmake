@@ -20,7 +20,7 @@ set(QUILLET_FULL_DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/quillet)
 # An installed program finds its data from its own place, so the package
 # works under any prefix (and in a DESTDIR).
 file(RELATIVE_PATH QUILLET_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${QUILLET_FULL_DATADIR})
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/app/basStartup.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/foundation/ApplicationStartup.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS QUILLET_DATA_FROM_BIN="${QUILLET_DATA_FROM_BIN}")
 target_compile_definitions(quillet PRIVATE QUILLET_APP_ID="${QUILLET_APP_ID}")
 

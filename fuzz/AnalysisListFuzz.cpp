@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "analysis/companion/basCompanionCommands.h"
-#include "analysis/companion/clsAnalysisList.h"
+#include "analysis/companion/CompanionCommands.h"
+#include "analysis/companion/AnalysisList.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    clsAnalysisList list;
+    AnalysisList list;
     QString error;
     const bool ok = list.Parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
     if (!ok) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/SoundData.h"
 
 namespace {
 QTemporaryDir *gDir = nullptr;
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    clsSoundData sound;
+    SoundData sound;
     QString error;
     if (!sound.Load(in, &error)) {
         if (error.isEmpty() || !sound.IsEmpty())

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "wordlists/clsXMLWordList.h"
+#include "wordlists/WordListDocument.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Snapshot {
     QList<int> fontSizes;
     QList<bool> fontFlags;
 
-    explicit Snapshot(const clsXMLWordList &d)
+    explicit Snapshot(const WordListDocument &d)
         : id(d.ID()), soundPath(d.SoundPath()), graphicPath(d.GraphicPath()), names(d.CategoryNames())
     {
         for (const QString &n : names)
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     gDir = new QTemporaryDir;
-    clsXMLWordList::ShowWarning = [](const QString &) {};
+    WordListDocument::ShowWarning = [](const QString &) {};
     return 0;
 }
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    clsXMLWordList doc;
+    WordListDocument doc;
     if (!doc.Load(in)) {
         Snapshot empty(doc); // reads on an empty document must be harmless too
         return 0;
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Snapshot first(doc);
     if (!doc.Save(out))
         std::abort();
-    clsXMLWordList back;
+    WordListDocument back;
     if (!back.Load(out))
         std::abort(); // what we wrote must load again
     if (!(Snapshot(back) == first))

@@ -18,11 +18,11 @@ list(REMOVE_ITEM companion_ui_sources ${companion_dir}/ui/CompanionWindowModule.
 # static library: where the whole core is linked too, its copies of those
 # files are simply not pulled in.
 set(companion_play_sources
-  ${companion_dir}/clsAnalysisList.cpp ${companion_dir}/basCompanionCommands.cpp ${companion_dir}/clsPlayingActions.cpp
-  ${companion_dir}/clsSoundData.cpp ${companion_dir}/clsTimeStretcher.cpp ${companion_dir}/clsStretchPlayer.cpp
-  ${companion_dir}/clsPeakLimiter.cpp ${companion_dir}/basCompanionSignals.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/basIni.cpp ${CMAKE_SOURCE_DIR}/src/app/basFileWrite.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/basStatus.cpp ${CMAKE_SOURCE_DIR}/src/app/basGlobals.cpp)
+  ${companion_dir}/AnalysisList.cpp ${companion_dir}/CompanionCommands.cpp ${companion_dir}/PlayingActions.cpp
+  ${companion_dir}/SoundData.cpp ${companion_dir}/TimeStretcher.cpp ${companion_dir}/StretchPlayer.cpp
+  ${companion_dir}/PeakLimiter.cpp ${companion_dir}/CompanionSignals.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/SettingsFile.cpp ${CMAKE_SOURCE_DIR}/src/foundation/SafeFileWrite.cpp
+  ${CMAKE_SOURCE_DIR}/src/foundation/StatusText.cpp ${CMAKE_SOURCE_DIR}/src/foundation/ApplicationContext.cpp)
 add_library(companion_play STATIC ${companion_play_sources})
 target_include_directories(companion_play PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(companion_play PUBLIC Qt6::Core PkgConfig::SDL2 PkgConfig::SNDFILE PkgConfig::RUBBERBAND)

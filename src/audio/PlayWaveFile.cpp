@@ -1,6 +1,6 @@
 #include "audio/WaveDevice.h"
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 
 void PlayWaveFile(const QString &sWavFile)
 {

@@ -1,8 +1,8 @@
 #include "audio/Recording.h"
 
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
-#include "app/basStatus.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/StatusText.h"
 #include "audio/RecordingUi.h"
 #include "audio/WaveDevice.h"
 

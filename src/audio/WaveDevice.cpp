@@ -1,7 +1,7 @@
 #include "audio/WaveDevice.h"
 
-#include "app/basGlobals.h"
-#include "app/Clock.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/Clock.h"
 
 #include <QEventLoop>
 #include <QFile>

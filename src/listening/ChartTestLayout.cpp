@@ -1,7 +1,7 @@
 #include "listening/ChartTestLayout.h"
 
 #include "charts/ChartModel.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
 namespace {
 

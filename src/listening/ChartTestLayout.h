@@ -2,7 +2,7 @@
 // Turns a consonant or vowel chart model into a test's answer board and back:
 // only the items still to be asked answer clicks, and in the brief layout
 // the furniture goes and those cells are packed in centred rows of ten.
-// Reads the chosen group, layout, items and results of basTestGlobals.
+// Reads the chosen group, layout, items and results of TestSession.
 #include <QString>
 
 class ChartModel;

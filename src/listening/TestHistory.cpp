@@ -12,8 +12,8 @@
 #include <atomic>
 #include <utility>
 
-#include "app/basGlobals.h"
-#include "app/basStatus.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/StatusText.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "app/Clock.h"
-#include "app/ClockTimer.h"
-#include "app/basGlobals.h"
+#include "foundation/Clock.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/ApplicationContext.h"
 #include "charts/ChartModel.h"
 #include "listening/TestHistory.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 
 TestRun::TestRun(ClockTimer *timer, Hooks hooks, QObject *parent)
     : QObject(parent), m_timer(timer), m_hooks(std::move(hooks))

@@ -1,11 +1,11 @@
 #include "listening/WordListIsTestable.h"
 
-#include "app/basGlobals.h"
-#include "wordlists/clsXMLWordList.h"
+#include "foundation/ApplicationContext.h"
+#include "wordlists/WordListDocument.h"
 
 bool WordListIsTestable(const QString &sPath)
 {
-    clsXMLWordList list;
+    WordListDocument list;
     if (!list.Load(sPath))
         return false;
     const QString folder = list.SoundFolder(); // a relative sound path is taken from the list's folder

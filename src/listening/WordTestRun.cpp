@@ -1,11 +1,11 @@
 #include "listening/WordTestRun.h"
 
-#include "app/Clock.h"
-#include "app/basGlobals.h"
+#include "foundation/Clock.h"
+#include "foundation/ApplicationContext.h"
 #include "listening/PhoneticFeatures.h"
 #include "listening/TranscriptionSymbols.h"
 #include "listening/WordTestList.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
 #include <QVector>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "wordlists/WordListFont.h"
 
-#include "wordlists/clsXMLWordList.h"
+#include "wordlists/WordListDocument.h"
 
 #include <algorithm>
 
@@ -8,17 +8,17 @@ namespace {
 
 // The document's four accessors of each column, in FontColumn order.
 struct FontAccessors {
-    QString (clsXMLWordList::*name)() const;
-    void (clsXMLWordList::*setName)(const QString &);
-    int16_t (clsXMLWordList::*size)() const;
-    void (clsXMLWordList::*setSize)(int16_t);
-    bool (clsXMLWordList::*bold)() const;
-    void (clsXMLWordList::*setBold)(bool);
-    bool (clsXMLWordList::*italic)() const;
-    void (clsXMLWordList::*setItalic)(bool);
+    QString (WordListDocument::*name)() const;
+    void (WordListDocument::*setName)(const QString &);
+    int16_t (WordListDocument::*size)() const;
+    void (WordListDocument::*setSize)(int16_t);
+    bool (WordListDocument::*bold)() const;
+    void (WordListDocument::*setBold)(bool);
+    bool (WordListDocument::*italic)() const;
+    void (WordListDocument::*setItalic)(bool);
 };
 
-using D = clsXMLWordList;
+using D = WordListDocument;
 const FontAccessors kAccessors[kFontColumnCount] = {
     {&D::PhoneticFontName, &D::SetPhoneticFontName, &D::PhoneticFontSize, &D::SetPhoneticFontSize,
      &D::PhoneticFontBold, &D::SetPhoneticFontBold, &D::PhoneticFontItalic, &D::SetPhoneticFontItalic},
@@ -34,13 +34,13 @@ const FontAccessors &Of(FontColumn col) { return kAccessors[static_cast<int>(col
 
 } // namespace
 
-WordListFont ReadWordListFont(const clsXMLWordList &doc, FontColumn col)
+WordListFont ReadWordListFont(const WordListDocument &doc, FontColumn col)
 {
     const FontAccessors &a = Of(col);
     return {(doc.*a.name)(), (doc.*a.size)(), (doc.*a.bold)(), (doc.*a.italic)()};
 }
 
-void WriteWordListFont(clsXMLWordList &doc, FontColumn col, const WordListFont &font)
+void WriteWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font)
 {
     const FontAccessors &a = Of(col);
     (doc.*a.setName)(font.name);
@@ -49,7 +49,7 @@ void WriteWordListFont(clsXMLWordList &doc, FontColumn col, const WordListFont &
     (doc.*a.setItalic)(font.italic);
 }
 
-WordListFonts ReadWordListFonts(const clsXMLWordList &doc)
+WordListFonts ReadWordListFonts(const WordListDocument &doc)
 {
     WordListFonts f;
     for (int i = 0; i < kFontColumnCount; ++i)

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-class clsXMLWordList;
+class WordListDocument;
 
 enum class FontColumn : int { Phonetic = 0, Ortho = 1, Gloss = 2, Dialect = 3 };
 constexpr int kFontColumnCount = 4;
@@ -18,10 +18,10 @@ struct WordListFont {
 };
 using WordListFonts = std::array<WordListFont, kFontColumnCount>;
 
-WordListFont ReadWordListFont(const clsXMLWordList &doc, FontColumn col);
+WordListFont ReadWordListFont(const WordListDocument &doc, FontColumn col);
 // Writes name, size, bold and italic; a missing font element stays missing.
-void WriteWordListFont(clsXMLWordList &doc, FontColumn col, const WordListFont &font);
-WordListFonts ReadWordListFonts(const clsXMLWordList &doc);
+void WriteWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font);
+WordListFonts ReadWordListFonts(const WordListDocument &doc);
 
 // The IPA-capable font the program shows transcriptions in.
 QString ProgramPhoneticFontName();

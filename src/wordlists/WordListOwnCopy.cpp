@@ -1,7 +1,7 @@
 #include "wordlists/WordListOwnCopy.h"
 
-#include "app/basGlobals.h"
-#include "wordlists/clsXMLWordList.h"
+#include "foundation/ApplicationContext.h"
+#include "wordlists/WordListDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +49,7 @@ QString OwnCopyPath(const QString &sListFile)
 
 bool MakeOwnCopy(const QString &sListFile, const QString &sCopyFile, const QString &sTitle, QString *psError)
 {
-    clsXMLWordList doc;
+    WordListDocument doc;
     if (!doc.Load(sListFile)) {
         if (psError)
             *psError = doc.LastError();

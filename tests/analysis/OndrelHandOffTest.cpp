@@ -1,8 +1,8 @@
 // The Ondrel list file, byte for byte, and the launch through an argument
 // list (a stand-in Ondrel written by the test records what it was given).
-#include "analysis/basOndrel.h"
-#include "app/basGlobals.h"
-#include "app/basIni.h"
+#include "analysis/AnalysisHandOff.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
 #include "support/FullDisk.h"
 #include "support/TempProgramFolder.h"
 
@@ -121,7 +121,7 @@ TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
     tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=" + program.toUtf8() + "\n");
 
     QStringList messages;
-    OndrelHandOffUi ui;
+    AnalysisHandOffUi ui;
     ui.inform = [&](const QString &m) { messages << m; };
     EXPECT_FALSE(RunOndrelHandOff(false, ui));
     EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
@@ -152,7 +152,7 @@ TEST(OndrelLaunch, ProgramMissingOrUnusable)
         else
             WriteIni(QStringLiteral("Paths"), QStringLiteral("OND"), c.ond);
         QStringList messages;
-        OndrelHandOffUi ui;
+        AnalysisHandOffUi ui;
         ui.inform = [&](const QString &m) { messages << m; };
         // The flag is left as it was on failure.
         EXPECT_TRUE(RunOndrelHandOff(true, ui)) << c.ond.toStdString();
@@ -175,7 +175,7 @@ TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
 
     QStringList events;
     bool answer = false;
-    OndrelHandOffUi ui;
+    AnalysisHandOffUi ui;
     ui.openInEditor = [&](const QString &f) { events << "editor " + f; };
     ui.confirm = [&](const QString &q) {
         events << q;
@@ -256,14 +256,14 @@ TEST(OndrelLaunch, BareNameIsLookedUpOnTheSearchPathOnly)
 
     qputenv("PATH", "/nonexistent");
     QString error;
-    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), OndrelStart::NotFound)
+    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::NotFound)
         << "the copy in the current folder is not taken";
 
     qputenv("PATH", QFile::encodeName(tmp.path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
-    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), OndrelStart::Started);
+    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started);
     EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
 
-    EXPECT_EQ(StartOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), OndrelStart::Started)
+    EXPECT_EQ(StartOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started)
         << "a relative path is a path from the program folder";
     EXPECT_EQ(WaitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
 

@@ -2,7 +2,7 @@
 // Helpers for the sound tests: SDL's disk audio driver in a temporary folder,
 // wave files of known samples, and a virtual clock that moves while the event
 // loop runs.
-#include "app/ManualClock.h"
+#include "foundation/ManualClock.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Recording and comparison without a frame: a fake window layer takes the
 // button states, beeps and the active child; SDL's disk driver gives the
 // learner a known voice and a manual clock the two-second limit.
-#include "app/ManualClock.h"
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
+#include "foundation/ManualClock.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
 #include "audio/AudioTestSupport.h"
 #include "audio/Recording.h"
 #include "audio/RecordingUi.h"

@@ -2,7 +2,7 @@
 // flag and done request, the status tick, bad files and a device that cannot
 // be opened.
 #include "AudioTestSupport.h"
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "audio/WaveDevice.h"
 #include "support/TempProgramFolder.h"
 

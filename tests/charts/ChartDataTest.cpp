@@ -1,9 +1,9 @@
 // The shipped chart data: the code page covers it, every cell holds the
 // symbol the chart places there, and the chart descriptions agree with it.
-#include "app/basIni.h"
+#include "foundation/SettingsFile.h"
 #include "charts/ChartDescription.h"
 #include "charts/PhoneticCodePage.h"
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 
 #include <QRect>
 #include <QSet>

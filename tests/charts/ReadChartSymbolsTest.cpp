@@ -1,6 +1,6 @@
 // Reading a chart's section into its cells, with the bad sections the
 // settings file may hold.
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>

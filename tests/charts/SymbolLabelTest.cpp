@@ -1,8 +1,8 @@
 // Filling a cell from its settings value, its status text, the sample names
 // and the in-context sample of the active window.
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
-#include "charts/basSymbols.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
+#include "charts/ChartSymbols.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Reading the list file: both hand-offs' files exactly as Quillet writes
 // them, the ways a hand-written file may differ, and files that are no list.
-#include "analysis/basOndrel.h"
-#include "analysis/companion/clsAnalysisList.h"
+#include "analysis/AnalysisHandOff.h"
+#include "analysis/companion/AnalysisList.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QStringList Names(const clsAnalysisList &l)
+QStringList Names(const AnalysisList &l)
 {
     QStringList r;
     for (const AnalysisCommand &c : l.Commands())
@@ -20,7 +20,7 @@ TEST(AnalysisList, SlowedReplayFileAsQuilletWritesIt)
 {
     TempProgramFolder tmp;
     WriteSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pät.wav"), 33);
-    clsAnalysisList l;
+    AnalysisList l;
     QString err;
     ASSERT_TRUE(l.Load(gsOndrelListFile, &err)) << err.toStdString();
     EXPECT_TRUE(l.Hidden());
@@ -36,7 +36,7 @@ TEST(AnalysisList, PitchPlotFileAsQuilletWritesIt)
     TempProgramFolder tmp;
     const QStringList files = {QStringLiteral("/s/ma1.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
     WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
-    clsAnalysisList l;
+    AnalysisList l;
     QString err;
     ASSERT_TRUE(l.Load(gsOndrelListFile, &err)) << err.toStdString();
     EXPECT_FALSE(l.Hidden());
@@ -83,7 +83,7 @@ TEST(AnalysisList, HandWrittenVariants)
          {}},
     };
     for (const Case &c : cases) {
-        clsAnalysisList l;
+        AnalysisList l;
         QString err;
         ASSERT_TRUE(l.Parse(c.text, &err)) << c.name << ": " << err.toStdString();
         EXPECT_EQ(Names(l), c.commands) << c.name;
@@ -93,7 +93,7 @@ TEST(AnalysisList, HandWrittenVariants)
 
 TEST(AnalysisList, StrayEntriesAreSkippedWithAWarning)
 {
-    clsAnalysisList l;
+    AnalysisList l;
     QString err;
     ASSERT_TRUE(l.Parse("[AudioFiles]\nFileX=/x.wav\nFile-1=/y.wav\nFile2=/z.wav\n[Other]\na=b\n"
                         "[Commands]\nVerb=Play(50)\nCommand0=Play(50)\n",
@@ -120,12 +120,12 @@ TEST(AnalysisList, MalformedFilesAreRefusedWithAReason)
         {"binary", QByteArray("\x7f" "ELF\x02\x01\x00\x00[Commands]\n", 17), "not text"},
     };
     for (const Case &c : cases) {
-        clsAnalysisList l;
+        AnalysisList l;
         QString err;
         EXPECT_FALSE(l.Parse(c.text, &err)) << c.name;
         EXPECT_TRUE(err.contains(QLatin1String(c.reason))) << c.name << ": " << err.toStdString();
     }
-    clsAnalysisList l;
+    AnalysisList l;
     QString err;
     EXPECT_FALSE(l.Load(QStringLiteral("/no/such/quillet.lst"), &err));
     EXPECT_TRUE(err.contains(QLatin1String("/no/such/quillet.lst"))) << err.toStdString();
@@ -146,7 +146,7 @@ TEST(AnalysisList, PlacementNeedsFourWholeNumbersAndASize)
         {"Hide", std::nullopt},
     };
     for (const Case &c : cases) {
-        clsAnalysisList l;
+        AnalysisList l;
         ASSERT_TRUE(l.Parse("[Settings]\nShowWindow=" + QByteArray(c.value) + "\n[Commands]\nCommand0=Return(2)\n", nullptr));
         EXPECT_EQ(l.Placement(), c.expected) << c.value;
     }

@@ -1,6 +1,6 @@
 // Carrying out the commands: order, selection, speeds, what is ignored and
 // what fails, with the sound and the window replaced by a recorder.
-#include "analysis/companion/basCompanionCommands.h"
+#include "analysis/companion/CompanionCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct CommandRun {
 
 CommandRun RunText(const QByteArray &text)
 {
-    clsAnalysisList l;
+    AnalysisList l;
     QString err;
     EXPECT_TRUE(l.Parse(text, &err)) << err.toStdString();
     RecordingActions a;

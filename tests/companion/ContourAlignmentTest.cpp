@@ -1,7 +1,7 @@
 // Comparing the learner's contour with the model's: the same tune said
 // slower, later or in another voice is close; another tone is not; pauses
 // are neither bridged nor scored.
-#include "analysis/companion/basContourAlignment.h"
+#include "analysis/companion/ContourAlignment.h"
 
 #include <cmath>
 #include <functional>
@@ -11,9 +11,9 @@
 namespace {
 
 // A contour of n voiced frames, framed by unvoiced ones, from a shape on 0..1.
-clsPitchContour Make(int n, double dBaseHz, const std::function<double(double)> &shapeSt, int iLead = 5)
+PitchContour Make(int n, double dBaseHz, const std::function<double(double)> &shapeSt, int iLead = 5)
 {
-    clsPitchContour c;
+    PitchContour c;
     const int total = iLead + n + 5;
     for (int i = 0; i < total; ++i) {
         c.times.push_back(0.01 * i);
@@ -30,9 +30,9 @@ struct Piece {
     int frames;
     std::optional<std::function<double(double)>> shapeSt;
 };
-clsPitchContour Phrase(double dBaseHz, const std::vector<Piece> &pieces)
+PitchContour Phrase(double dBaseHz, const std::vector<Piece> &pieces)
 {
-    clsPitchContour c;
+    PitchContour c;
     auto add = [&](double hz) {
         c.times.push_back(0.01 * double(c.times.size()));
         c.hz.push_back(hz);
@@ -56,10 +56,10 @@ const auto kDip = [](double x) { return 8.0 * (x - 0.5) * (x - 0.5) * 4 - 4; };
 
 TEST(ContourAlignment, CloseForTheSameTuneFarForAnother)
 {
-    const clsPitchContour model = Make(40, 110, kRise);
+    const PitchContour model = Make(40, 110, kRise);
     struct Case {
         const char *name;
-        clsPitchContour learner;
+        PitchContour learner;
         double lo, hi; // the closeness figure expected, semitones
     } cases[] = {
         {"the same", Make(40, 110, kRise), 0.0, 0.01},
@@ -81,12 +81,12 @@ TEST(ContourAlignment, CloseForTheSameTuneFarForAnother)
 
 TEST(ContourAlignment, NothingVoicedGivesNoFigure)
 {
-    const clsPitchContour model = Make(40, 110, kRise);
-    clsPitchContour silent = Make(40, 110, kRise);
+    const PitchContour model = Make(40, 110, kRise);
+    PitchContour silent = Make(40, 110, kRise);
     std::fill(silent.hz.begin(), silent.hz.end(), 0.0);
     EXPECT_LT(AlignContours(model, silent).meanAbsSt, 0);
     EXPECT_LT(AlignContours(silent, model).meanAbsSt, 0);
-    EXPECT_LT(AlignContours(clsPitchContour{}, clsPitchContour{}).meanAbsSt, 0);
+    EXPECT_LT(AlignContours(PitchContour{}, PitchContour{}).meanAbsSt, 0);
 }
 
 TEST(ContourAlignment, ShortGapsAreBridgedPausesAreNot)
@@ -94,7 +94,7 @@ TEST(ContourAlignment, ShortGapsAreBridgedPausesAreNot)
     // 40 frames rising 0.3 semitones a frame, a gap of so many frames from frame 10.
     const int maxBridged = int(std::lround(kBridgeSeconds / 0.01));
     for (int gap : {1, 5, maxBridged, maxBridged + 1, 25}) {
-        clsPitchContour c = Make(40, 100, [](double x) { return 0.3 * 39 * x; });
+        PitchContour c = Make(40, 100, [](double x) { return 0.3 * 39 * x; });
         for (int k = 10; k < 10 + gap; ++k)
             c.hz[size_t(5 + k)] = 0;
         std::vector<double> t, st;
@@ -117,10 +117,10 @@ TEST(ContourAlignment, PausesAreNotScored)
     const auto rise = [](double x) { return 6.0 * x - 3; };
     const auto fall = [](double x) { return 3 - 6.0 * x; };
     const auto vee = [](double x) { return 12.0 * std::abs(x - 0.5) - 3; };
-    const clsPitchContour model = Phrase(120, {{20, rise}, {60, {}}, {20, fall}});
+    const PitchContour model = Phrase(120, {{20, rise}, {60, {}}, {20, fall}});
     struct Case {
         const char *name;
-        clsPitchContour learner;
+        PitchContour learner;
         bool close;
         double coverageLo, coverageHi; // share of the model's voiced frames compared
     } cases[] = {
@@ -148,8 +148,8 @@ TEST(ContourAlignment, PausesAreNotScored)
 TEST(ContourAlignment, TheLearnersPauseLeavesAGapInTheAlignedLine)
 {
     // The model voiced throughout; the learner stops for 0.3 s in the middle.
-    const clsPitchContour model = Phrase(120, {{90, kRise}});
-    const clsPitchContour learner = Phrase(120, {{30, [](double x) { return 2.0 * x; }}, {30, {}},
+    const PitchContour model = Phrase(120, {{90, kRise}});
+    const PitchContour learner = Phrase(120, {{30, [](double x) { return 2.0 * x; }}, {30, {}},
                                                  {30, [](double x) { return 4.0 + 2.0 * x; }}});
     const ContourAlignment a = AlignContours(model, learner);
     ASSERT_EQ(a.learnerSt.size(), 90u);

@@ -4,7 +4,7 @@
 #include "CompanionTestSupport.h"
 #include "audio/AudioTestSupport.h"
 
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/SoundData.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST(DamagedInput, HeaderClaimingMoreThanTheFileHoldsIsRefusedWithoutFillingMemo
         EXPECT_EQ(r.exitCode, 1) << rate;
         EXPECT_TRUE(r.err.contains(QLatin1String("holds no sound"))) << rate << ": " << r.err.toStdString();
 
-        clsSoundData sound;
+        SoundData sound;
         QString err;
         EXPECT_FALSE(sound.Load(flac, &err));
         EXPECT_TRUE(sound.IsEmpty());
@@ -116,7 +116,7 @@ TEST(DamagedInput, SamplesThatAreNoNumbersPlayAsSilenceAndTheFileIsCalledDamaged
     const QString wav = disk.Path(QStringLiteral("nan.wav")), list = disk.Path(QStringLiteral("q.lst"));
     ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
 
-    clsSoundData sound;
+    SoundData sound;
     ASSERT_TRUE(sound.Load(wav));
     EXPECT_TRUE(sound.Damaged());
     EXPECT_TRUE(sound.DamageReport().contains(QLatin1String("4 of its samples"))) << sound.DamageReport().toStdString();

@@ -3,8 +3,8 @@
 #include "CompanionTestSupport.h"
 #include "audio/AudioTestSupport.h"
 
-#include "analysis/companion/clsLearnerRecorder.h"
-#include "analysis/companion/clsPitchTracker.h"
+#include "analysis/companion/LearnerRecorder.h"
+#include "analysis/companion/PitchTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ using companiontest::Level;
 using companiontest::Vowel;
 
 namespace {
-constexpr int kRate = clsLearnerRecorder::Rate;
+constexpr int kRate = LearnerRecorder::Rate;
 
 // Silence, a word of dWord seconds, then silence up to dTotal seconds.
 std::vector<float> Stream(double dLead, double dWord, double dTotal, float fAmplitude = 0.4f)
@@ -44,7 +44,7 @@ TEST(LearnerRecorder, StopsOnQuietAfterTheVoiceWithinTwoToFiveSeconds)
     };
     for (const Case &c : cases) {
         bool voice = false;
-        const double kept = double(clsLearnerRecorder::EndOfRecording(c.stream, &voice)) / kRate;
+        const double kept = double(LearnerRecorder::EndOfRecording(c.stream, &voice)) / kRate;
         EXPECT_GE(kept, c.lo) << c.name;
         EXPECT_LE(kept, c.hi) << c.name;
         EXPECT_EQ(voice, c.voice) << c.name;
@@ -56,7 +56,7 @@ TEST(LearnerRecorder, RecordsAFedInputAndStops)
     audiotest::DiskAudio disk;
     disk.env.Set("SDL_DISKAUDIODELAY", "2");
     audiotest::WriteRawFloat(disk.InFile(), Stream(0.3, 0.6, 8));
-    clsLearnerRecorder rec;
+    LearnerRecorder rec;
     QString err;
     ASSERT_TRUE(rec.Start(&err)) << err.toStdString();
     EXPECT_TRUE(rec.IsRecording());
@@ -65,7 +65,7 @@ TEST(LearnerRecorder, RecordsAFedInputAndStops)
     EXPECT_TRUE(rec.VoiceHeard());
     EXPECT_NEAR(rec.Seconds(), 2.0, 0.03);
     // The word is in there, at its pitch.
-    const clsPitchContour c = clsPitchTracker().Track(rec.Samples(), kRate);
+    const PitchContour c = PitchTracker().Track(rec.Samples(), kRate);
     EXPECT_GT(c.VoicedCount(), 40u);
     EXPECT_NEAR(Semitones(c.MedianHz(), 140), 0.0, 0.2);
 }

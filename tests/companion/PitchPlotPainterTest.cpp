@@ -38,7 +38,7 @@ struct Drawn {
     QStringList texts;
 };
 
-Drawn Draw(const clsPitchPlotModel &model, QSize size = {772, 440})
+Drawn Draw(const PitchPlotModel &model, QSize size = {772, 440})
 {
     PaintRecorder rec(size);
     QPainter p(&rec);
@@ -89,7 +89,7 @@ TEST(PitchPlotPainter, PaintWorkIsBoundedByThePixelsNotTheLength)
     for (int i = 0; i < 2; ++i) {
         const QString file = dir.filePath(QStringLiteral("talk%1.wav").arg(i));
         audiotest::WriteWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Talk(seconds[i], rate));
-        clsPitchPlotModel model;
+        PitchPlotModel model;
         model.Load({file});
         ASSERT_FALSE(model.Tracks()[0].missing);
         // Far more voiced frames than the pane has pixel columns.
@@ -142,7 +142,7 @@ TEST(PitchPlotPainter, FilesThatCannotBeShownSayWhy)
         {"too long", {tooLong}, {"lecture (unreadable)", "at most 10 minutes"}, {}},
     };
     for (const Case &c : cases) {
-        clsPitchPlotModel model;
+        PitchPlotModel model;
         model.Load(c.files);
         const Drawn d = Draw(model);
         for (const QString &t : c.shown)

@@ -2,9 +2,9 @@
 // contour built to show the fault it removes.
 #include "CompanionTestSupport.h"
 
-#include "analysis/companion/basPitchPostProcess.h"
-#include "analysis/companion/clsPitchTracker.h"
-#include "analysis/companion/clsSoundData.h"
+#include "analysis/companion/PitchPostProcess.h"
+#include "analysis/companion/PitchTracker.h"
+#include "analysis/companion/SoundData.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,9 +16,9 @@ using namespace companiontest;
 
 namespace {
 
-clsPitchContour Contour(std::vector<double> hz)
+PitchContour Contour(std::vector<double> hz)
 {
-    clsPitchContour c;
+    PitchContour c;
     for (size_t i = 0; i < hz.size(); ++i)
         c.times.push_back(0.01 * double(i));
     c.hz = std::move(hz);
@@ -82,7 +82,7 @@ TEST(PitchTracker, FollowsKnownContoursAtCommonRates)
     const double pad = 0.15, len = 0.5;
     for (const Case &c : cases) {
         const std::vector<float> v = Vowel(len, c.rate, c.f0, pad);
-        const clsPitchContour p = clsPitchTracker().Track(v, c.rate);
+        const PitchContour p = PitchTracker().Track(v, c.rate);
         int voicedInside = 0, inside = 0, voicedOutside = 0, gross = 0;
         std::vector<double> errors;
         for (size_t i = 0; i < p.Size(); ++i) {
@@ -117,11 +117,11 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
     std::vector<float> noise(22050);
     for (float &x : noise)
         x = n(rng);
-    EXPECT_EQ(clsPitchTracker().Track(noise, 22050).VoicedCount(), 0u);
-    EXPECT_EQ(clsPitchTracker().Track(std::vector<float>(22050, 0.0f), 22050).VoicedCount(), 0u);
-    EXPECT_EQ(clsPitchTracker().Track({}, 22050).Size(), 0u);
+    EXPECT_EQ(PitchTracker().Track(noise, 22050).VoicedCount(), 0u);
+    EXPECT_EQ(PitchTracker().Track(std::vector<float>(22050, 0.0f), 22050).VoicedCount(), 0u);
+    EXPECT_EQ(PitchTracker().Track({}, 22050).Size(), 0u);
     // Frames a hundredth of a second apart, over the whole sound.
-    const clsPitchContour c = clsPitchTracker().Track(noise, 22050);
+    const PitchContour c = PitchTracker().Track(noise, 22050);
     EXPECT_NEAR(c.times.back(), 1.0, 0.011);
     EXPECT_NEAR(c.times[1] - c.times[0], 0.01, 0.0002);
 }
@@ -141,11 +141,11 @@ TEST(PitchTracker, RealSpeechIsNotDoubled)
     } cases[] = {{"hts2a-excerpt.wav", 90}, {"ru-do-excerpt.wav", 90}, {"hts1a-excerpt.wav", 80}};
     for (const auto &[name, followedPercent] : cases) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
-        clsSoundData sound;
+        SoundData sound;
         ASSERT_TRUE(sound.Load(wav)) << name;
         const auto praat = PraatContour(wav);
         ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure " << name;
-        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
         int praatVoiced = 0, bothVoiced = 0, gross = 0;
         for (const auto &[t, hz] : praat) {
             if (hz <= 0)
@@ -172,11 +172,11 @@ TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
     // octave up, 120 Hz, is no period of it. Praat calls the hum unvoiced;
     // so must the tracker, while it still follows the vowel.
     const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/da-hum-excerpt.wav");
-    clsSoundData sound;
+    SoundData sound;
     ASSERT_TRUE(sound.Load(wav));
     const auto praat = PraatContour(wav);
     ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
-    const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+    const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
     // Frames more than 30 ms from any of Praat's voiced frames are hum alone.
     std::vector<double> praatVoiced;
     for (const auto &[t, hz] : praat)
@@ -211,11 +211,11 @@ TEST(PitchTracker, FadingVoiceIsFollowedAsFarAsPraatFollowsIt)
     // 40 ms, too irregular over one period but periodic over three.
     for (const char *name : {"ve9qrp-excerpt.wav", "nl-creak-excerpt.wav", "ve9qrp-fade-excerpt.wav"}) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
-        clsSoundData sound;
+        SoundData sound;
         ASSERT_TRUE(sound.Load(wav)) << name;
         const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
         ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << name;
-        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
         double last = -1;
         for (size_t i = 0; i < c.Size(); ++i)
             if (c.Voiced(i))
@@ -233,11 +233,11 @@ TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
     const QString folder = QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/mandarin-tones/");
     for (const char *word : {"ma1", "ma2", "ma3", "ma4", "yi3", "tang4"}) {
         const QString wav = folder + word + ".wav";
-        clsSoundData sound;
+        SoundData sound;
         ASSERT_TRUE(sound.Load(wav)) << word;
         const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
         ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << word;
-        const clsPitchContour c = clsPitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
         double first = -1, last = -1;
         for (size_t i = 0; i < c.Size(); ++i)
             if (c.Voiced(i)) {
@@ -263,7 +263,7 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
         {"a jump left where the octave is out of range", {80, 80, 160, 80}, {80, 80, 80, 80}},
     };
     for (const Case &c : cases) {
-        clsPitchContour p = Contour(c.in);
+        PitchContour p = Contour(c.in);
         CorrectOctaveJumps(p, 75, 500);
         ASSERT_EQ(p.hz.size(), c.out.size());
         for (size_t i = 0; i < c.out.size(); ++i)
@@ -278,18 +278,18 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
             hz[i] = 220;
             r[i] = {0.8, 0.97, 0.3};
         }
-        clsPitchContour p = Contour(hz);
+        PitchContour p = Contour(hz);
         CorrectOctaveJumps(p, 75, 500, r);
         for (size_t i = 0; i < hz.size(); ++i)
             EXPECT_NEAR(p.hz[i], 110, 1) << "doubled run, frame " << i;
         for (size_t i = 8; i < 20; ++i)
             r[i] = {0.95, 0.7, 0.3};
-        clsPitchContour leap = Contour(hz);
+        PitchContour leap = Contour(hz);
         CorrectOctaveJumps(leap, 75, 500, r);
         EXPECT_EQ(leap.hz, hz) << "a leap the sound bears out stays";
     }
     // A short stretch an octave below the rest moves up as a whole.
-    clsPitchContour p = Contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});
+    PitchContour p = Contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});
     CorrectStretchOctaves(p, 75, 500);
     EXPECT_DOUBLE_EQ(p.hz[9], 202);
     EXPECT_DOUBLE_EQ(p.hz[0], 200);
@@ -319,7 +319,7 @@ TEST(PitchPostProcess, WeakEndsOfAStretchAreUnvoicedRatherThanJumpedTo)
         std::vector<double> yin;
         for (const auto &f : c.frames)
             yin.push_back(f.back().hz);
-        clsPitchContour p = Contour(yin);
+        PitchContour p = Contour(yin);
         ChoosePitchPath(p, 75, 500, c.frames, 0.45);
         EXPECT_EQ(p.hz, c.out) << c.name;
     }
@@ -327,18 +327,18 @@ TEST(PitchPostProcess, WeakEndsOfAStretchAreUnvoicedRatherThanJumpedTo)
 
 TEST(PitchPostProcess, GapsIslandsAndSpikes)
 {
-    clsPitchContour gaps = Contour({100, 100, 0, 0, 121, 121, 0, 0, 0, 0, 121, 0, 200});
+    PitchContour gaps = Contour({100, 100, 0, 0, 121, 121, 0, 0, 0, 0, 121, 0, 200});
     FillShortGaps(gaps, 3);
     EXPECT_NEAR(gaps.hz[2], 100 * std::pow(1.21, 1 / 3.0), 0.01);
     EXPECT_NEAR(gaps.hz[3], 100 * std::pow(1.21, 2 / 3.0), 0.01);
     EXPECT_EQ(gaps.hz[7], 0.0) << "a gap of four frames stays";
     EXPECT_EQ(gaps.hz[11], 0.0) << "no bridge across a jump of nine semitones";
 
-    clsPitchContour islands = Contour({0, 150, 150, 0, 150, 150, 150, 150, 0, 150});
+    PitchContour islands = Contour({0, 150, 150, 0, 150, 150, 150, 150, 0, 150});
     RemoveShortIslands(islands, 3);
     EXPECT_EQ(islands.hz, (std::vector<double>{0, 0, 0, 0, 150, 150, 150, 150, 0, 0}));
 
-    clsPitchContour spikes = Contour({100, 100, 140, 100, 100, 0, 90});
+    PitchContour spikes = Contour({100, 100, 140, 100, 100, 0, 90});
     MedianSmooth(spikes);
     EXPECT_EQ(spikes.hz, (std::vector<double>{100, 100, 100, 100, 100, 0, 90}));
 }

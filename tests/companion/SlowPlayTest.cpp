@@ -3,9 +3,9 @@
 #include "CompanionTestSupport.h"
 #include "audio/AudioTestSupport.h"
 
-#include "analysis/companion/clsPitchTracker.h"
-#include "analysis/companion/clsStretchPlayer.h"
-#include "analysis/companion/clsTimeStretcher.h"
+#include "analysis/companion/PitchTracker.h"
+#include "analysis/companion/StretchPlayer.h"
+#include "analysis/companion/TimeStretcher.h"
 
 #include <QDir>
 #include <condition_variable>
@@ -21,7 +21,7 @@ constexpr int kRate = 22050;
 
 double MedianSemitoneDifference(const std::vector<float> &a, const std::vector<float> &b)
 {
-    const clsPitchTracker t;
+    const PitchTracker t;
     const double fa = t.Track(a, kRate).MedianHz(), fb = t.Track(b, kRate).MedianHz();
     EXPECT_GT(fa, 0);
     EXPECT_GT(fb, 0);
@@ -50,7 +50,7 @@ TEST(SlowPlay, PlayerKeepsPitchAtEachSpeed)
         disk.env.Set("SDL_DISKAUDIODELAY", "5");
         const std::vector<float> in = Word();
         {
-            clsStretchPlayer player;
+            StretchPlayer player;
             QString err;
             ASSERT_TRUE(player.Start(in, kRate, speed, &err)) << err.toStdString();
             EXPECT_TRUE(player.IsPlaying());
@@ -65,7 +65,7 @@ TEST(SlowPlay, StopEndsThePlayAtOnce)
 {
     audiotest::DiskAudio disk;
     disk.env.Set("SDL_DISKAUDIODELAY", "5");
-    clsStretchPlayer player;
+    StretchPlayer player;
     ASSERT_TRUE(player.Start(Word(), kRate, 25));
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
@@ -168,7 +168,7 @@ TEST(SlowPlay, LoudWordSlowedStaysWithinFullScaleWithoutPumping)
     // phases keep moving against each other.
     const std::vector<float> in =
         companiontest::Vowel(0.8, kRate, companiontest::Glide(110, 220, 0.8), 0.05, float(std::pow(10.0, -0.1 / 20)));
-    const std::vector<float> stretched = clsTimeStretcher::Stretch(in, kRate, 50);
+    const std::vector<float> stretched = TimeStretcher::Stretch(in, kRate, 50);
     // Stretching alone goes beyond full scale: that is what is to be kept in.
     ASSERT_GT(companiontest::Peak(stretched), 1.0f);
 
@@ -260,7 +260,7 @@ TEST(SlowPlay, SoundComesOutBeforeTheWholeFileIsRead)
         std::condition_variable cv;
         bool heard = false;
         size_t at = 0;
-        clsStretchPlayer player;
+        StretchPlayer player;
         ASSERT_TRUE(player.Start(
             [&](std::vector<float> *pOut, size_t n) {
                 if (at >= in.size() / 4) {

@@ -74,9 +74,9 @@ private:
             f.write(m_lines.join(QLatin1Char('\n')).toUtf8() + '\n');
         f.close();
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() != QLatin1String("mdiQuilletCharts"))
+            if (w->isVisible() && w->objectName() != QLatin1String("MainWindow"))
                 w->close();
-        if (QWidget *frame = TopLevel("mdiQuilletCharts"))
+        if (QWidget *frame = TopLevel("MainWindow"))
             frame->close(); // the program's own way out: its last window closes
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(4); });
     }
@@ -102,7 +102,7 @@ private:
 
     void WaitForFrame()
     {
-        QWidget *frame = TopLevel("mdiQuilletCharts");
+        QWidget *frame = TopLevel("MainWindow");
         auto *menu = frame ? frame->findChild<QWidget *>(QStringLiteral("frmMenu")) : nullptr;
         auto *link = menu ? menu->findChild<QWidget *>(QStringLiteral("lnkChart0")) : nullptr;
         if (!link || !link->isVisible())
@@ -119,7 +119,7 @@ private:
 
     void WaitForChart()
     {
-        QWidget *frame = TopLevel("mdiQuilletCharts");
+        QWidget *frame = TopLevel("MainWindow");
         auto *mdi = frame ? frame->findChild<QMdiArea *>() : nullptr;
         QMdiSubWindow *sub = mdi ? mdi->activeSubWindow() : nullptr;
         if (!sub || !sub->widget() || sub->widget()->objectName() != QLatin1String("frmDispCon"))
@@ -142,7 +142,7 @@ private:
 
     void WaitForHelp()
     {
-        QWidget *help = TopLevel("frmHelpViewer");
+        QWidget *help = TopLevel("HelpWindow");
         auto *browser = help ? help->findChild<QTextBrowser *>() : nullptr;
         if (!browser || browser->source().isEmpty())
             return;

@@ -3,8 +3,8 @@
 #include "listening/ChartTestLayout.h"
 
 #include "charts/ChartModel.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

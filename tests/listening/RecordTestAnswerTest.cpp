@@ -1,6 +1,6 @@
 // Answers land in this run's row for the item asked and the cell confused
 // with it; a wrong mark is never overwritten within the run.
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
 #include <gtest/gtest.h>
 

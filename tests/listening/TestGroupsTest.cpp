@@ -1,7 +1,7 @@
 // The eleven built-in groups: keys, counts, order, and that the subgroups
 // split their "All" group exactly.
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // answers given before the program is killed are still there.
 #include "listening/TestHistory.h"
 
-#include "app/ClockTimer.h"
-#include "app/ManualClock.h"
-#include "app/basGlobals.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/ManualClock.h"
+#include "foundation/ApplicationContext.h"
 #include "charts/ChartModel.h"
 #include "listening/TestRun.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 #include "support/TestChild.h"
 
 #include <QCoreApplication>

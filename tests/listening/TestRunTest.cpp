@@ -2,13 +2,13 @@
 // correct, revealed, and stop in each of them.
 #include "listening/TestRun.h"
 
-#include "app/ClockTimer.h"
-#include "app/ManualClock.h"
-#include "app/basGlobals.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/ManualClock.h"
+#include "foundation/ApplicationContext.h"
 #include "charts/ChartModel.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 #include "listening/TestHistory.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestGroups.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // clock: Replay, Verify once per word, a different word each time, random
 // categories, the bounded search for another category and the category with
 // one word, and the answers kept for the history.
-#include "app/ManualClock.h"
+#include "foundation/ManualClock.h"
 #include "listening/WordTestList.h"
 #include "listening/WordTestRun.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

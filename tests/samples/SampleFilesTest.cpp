@@ -14,10 +14,10 @@
 #include "SampleRecipes.h"
 #include "SampleWave.h"
 
-#include "app/basGlobals.h"
-#include "app/basIni.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
 #include "charts/PhoneticCodePage.h"
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Pictures of the shell's windows for a person to look at (real windows
 // under Xvfb when a display is there).
-#include "app/ui/frmHelpAbout.h"
-#include "app/ui/HyperLinkLabel.h"
-#include "app/QuilletChild.h"
-#include "app/ui/frmHelpViewer.h"
-#include "app/basIni.h"
-#include "app/ui/frmMenu.h"
-#include "app/ui/mdiQuilletCharts.h"
-#include "prefs/basWordListCatalogue.h"
+#include "shell/AboutDialog.h"
+#include "shell/HyperLinkLabel.h"
+#include "foundation/QuilletChild.h"
+#include "shell/HelpWindow.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
+#include "wordlists/WordListCatalogue.h"
 #include "support/Screenshot.h"
 #include "support/TempProgramFolder.h"
 
@@ -25,18 +25,18 @@ TEST(Screenshots, FrameWithMainMenu)
     TempProgramFolder dir;
     dir.write(QStringLiteral("Quillet.ini"), "");
     dir.write(QStringLiteral("a.xml"), "x");
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
     gaWordLists = WordListTable{{QStringLiteral("English Consonant Contrasts"), dir.path(QStringLiteral("a.xml"))},
                                 {QStringLiteral("Mandarin Tones"), dir.path(QStringLiteral("missing.xml"))}};
-    frame.MainMenu()->SetupWordListOptions();
+    frame.MenuWindow()->SetupWordListOptions();
     // The keyboard's place shows on the first link.
     QApplication::setActiveWindow(&frame);
-    frame.MainMenu()->lnkChart[0]->setFocus(Qt::TabFocusReason);
+    frame.MenuWindow()->lnkChart[0]->setFocus(Qt::TabFocusReason);
     QTest::qWait(200);
-    const QRect title = frame.MainMenu()->lnkChart[4]->geometry();
-    EXPECT_LE(title.right(), frame.MainMenu()->width()) << "the long title stays on the page";
+    const QRect title = frame.MenuWindow()->lnkChart[4]->geometry();
+    EXPECT_LE(title.right(), frame.MenuWindow()->width()) << "the long title stays on the page";
     const QString file = SaveScreenshot(&frame, QStringLiteral("frame-main-menu"));
     EXPECT_GT(DistinctColours(file), 20);
     gaWordLists.reset();
@@ -45,7 +45,7 @@ TEST(Screenshots, FrameWithMainMenu)
 
 TEST(Screenshots, AboutBox)
 {
-    frmHelpAbout about;
+    AboutDialog about;
     about.show();
     QTest::qWait(100);
     const QString file = SaveScreenshot(&about, QStringLiteral("about-box"));
@@ -56,7 +56,7 @@ TEST(Screenshots, HelpOpensAtContents)
 {
     // The help book as shipped in the program folder.
     SetProgramFolder(QStringLiteral(QUILLET_PROGRAM_DIR));
-    frmHelpViewer help(nullptr);
+    HelpWindow help(nullptr);
     help.ShowContents();
     QTest::qWait(100);
     EXPECT_TRUE(help.Browser()->source().toLocalFile().endsWith(QStringLiteral("help/index.html")));
@@ -68,7 +68,7 @@ TEST(Screenshots, HelpOpensAtContents)
 TEST(Screenshots, HelpWithoutItsBook)
 {
     TempProgramFolder dir;
-    frmHelpViewer help(nullptr);
+    HelpWindow help(nullptr);
     help.ShowContents();
     QTest::qWait(100);
     EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("not found")));
@@ -101,12 +101,12 @@ TEST(Screenshots, ShippedProgramFolderEndToEnd)
     // A first-time user would get a modal advice box; this run is not a first time.
     WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"),
              dir.path(QStringLiteral("Quillet.ini")));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
     frame.resize(1000, 720);
     EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
-    frmMenu *menu = frame.MainMenu();
+    MainMenu *menu = frame.MenuWindow();
     ASSERT_NE(menu, nullptr);
     ASSERT_GE(WordListCount(), 2);
     for (int k = 4; k <= 4 + WordListCount() && k <= 8; ++k) {

@@ -1,9 +1,9 @@
 // Pictures of the four IPA charts, each with a cell selected, for a person
 // to compare with the layout tables and the official IPA chart.
-#include "app/basGlobals.h"
-#include "app/basIni.h"
-#include "app/ui/frmMenu.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
 #include "charts/ChartPainter.h"
 #include "charts/ui/ChartOutput.h"
 #include "charts/ui/ChartWindow.h"
@@ -26,7 +26,7 @@ TEST(Screenshots, IpaCharts)
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -64,7 +64,7 @@ TEST(Screenshots, DiacriticChartAt96And192Dpi)
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.resize(900, 700);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -105,10 +105,10 @@ TEST(Screenshots, ConsonantChartFromTheMainMenu)
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.Startup());
-    frame.MainMenu()->lnkChart_Click(0);
+    frame.MenuWindow()->lnkChart_Click(0);
     QTest::qWait(200);
     auto *w = dynamic_cast<ChartWindow *>(frame.ActiveChild());
     ASSERT_TRUE(w);
@@ -132,7 +132,7 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
     for (const QSize &size : {QSize(1280, 1024), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("frame-consonants-%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
-        mdiQuilletCharts frame;
+        MainWindow frame;
         frame.resize(size);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -177,7 +177,7 @@ TEST(Screenshots, ChartExportsAndPrintedPages)
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
     ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.resize(1000, 760);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

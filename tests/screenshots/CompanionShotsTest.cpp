@@ -4,7 +4,7 @@
 // files that cannot be shown, a phrase with a pause and the playback cursor.
 #include "../companion/CompanionTestSupport.h"
 #include "analysis/companion/ui/PitchPlotCanvas.h"
-#include "analysis/companion/ui/frmPitchPlot.h"
+#include "analysis/companion/ui/PitchPlotWindow.h"
 #include "audio/AudioTestSupport.h"
 #include "support/Screenshot.h"
 
@@ -40,7 +40,7 @@ std::vector<float> RisingAttempt()
 
 TEST(Screenshots, PitchWindowMandarinTones)
 {
-    frmPitchPlot w({kTones + "ma1.wav", kTones + "ma2.wav", kTones + "ma3.wav"});
+    PitchPlotWindow w({kTones + "ma1.wav", kTones + "ma2.wav", kTones + "ma3.wav"});
     w.resize(820, 520);
     w.show();
     QTest::qWait(150);
@@ -54,7 +54,7 @@ TEST(Screenshots, PitchWindowWithLearnersAttempt)
     audiotest::DiskAudio disk;
     disk.env.Set("SDL_DISKAUDIODELAY", "2");
     audiotest::WriteRawFloat(disk.InFile(), RisingAttempt());
-    frmPitchPlot w({kTones + "ma2.wav", kTones + "ma4.wav"});
+    PitchPlotWindow w({kTones + "ma2.wav", kTones + "ma4.wav"});
     w.resize(820, 520);
     w.show();
     w.cboWord->setCurrentIndex(0);
@@ -70,7 +70,7 @@ TEST(Screenshots, PitchWindowWithLearnersAttempt)
     const double rising = w.Model().Learner()->closenessSt;
     w.cboWord->setCurrentIndex(1);
     EXPECT_FALSE(w.Model().Learner()) << "the attempt belongs to the word it was compared with";
-    clsSoundData attempt;
+    SoundData attempt;
     attempt.Assign(RisingAttempt(), 22050);
     w.ShowLearner(attempt);
     ASSERT_TRUE(w.Model().Learner());
@@ -91,13 +91,13 @@ TEST(Screenshots, PitchWindowFilesThatCannotBeShown)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF but no sound");
     }
-    frmPitchPlot w({wave("a_Front_open_vowel.wav", Vowel(0.4, 22050, Level(210))),
+    PitchPlotWindow w({wave("a_Front_open_vowel.wav", Vowel(0.4, 22050, Level(210))),
                     wave("a_Front_close_vowel.wav", Vowel(0.4, 22050, Glide(190, 250, 0.4))),
                     wave("whispered.wav", std::vector<float>(11025, 0.0f)), broken, dir.filePath("gone.wav")});
     w.show();
     QTest::qWait(150);
     SaveScreenshot(&w, QStringLiteral("companion-pitch-names-and-problems"));
-    frmPitchPlot none({wave("whispered.wav", std::vector<float>(11025, 0.0f))});
+    PitchPlotWindow none({wave("whispered.wav", std::vector<float>(11025, 0.0f))});
     none.show();
     QTest::qWait(150);
     SaveScreenshot(&none, QStringLiteral("companion-pitch-no-pitch"));
@@ -119,10 +119,10 @@ TEST(Screenshots, PitchWindowPhraseWithPauseAndCursor)
     const QString file = dir.filePath("two_words.wav");
     audiotest::WriteWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                          phrase(Glide(150, 250, 0.3), Glide(250, 150, 0.3)));
-    frmPitchPlot w({file});
+    PitchPlotWindow w({file});
     w.show();
     const auto vee = [](double t) { return 250 * std::pow(150.0 / 250, 1 - std::abs(t / 0.15 - 1)); };
-    clsSoundData attempt;
+    SoundData attempt;
     attempt.Assign(phrase(vee, vee), rate);
     w.ShowLearner(attempt);
     ASSERT_TRUE(w.Model().Learner());

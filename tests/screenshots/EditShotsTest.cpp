@@ -4,11 +4,11 @@
 #include "wordlists/ui/WordListWindowFixture.h"
 
 #include "support/Screenshot.h"
-#include "wordlists/ui/frmEditFonts.h"
-#include "wordlists/ui/frmFilePath.h"
-#include "wordlists/ui/frmGetSoundFile.h"
-#include "wordlists/ui/frmRecordWord.h"
-#include "wordlists/ui/frmRenameWLTitle.h"
+#include "wordlists/ui/FontsDialog.h"
+#include "wordlists/ui/FilePathDialog.h"
+#include "wordlists/ui/SoundFileDialog.h"
+#include "wordlists/ui/RecordWordDialog.h"
+#include "wordlists/ui/RenameTitleDialog.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -48,30 +48,30 @@ TEST_F(EditShots, WindowInEditModeAndItsDialogs)
     QTest::qWait(200);
     EXPECT_GT(DistinctColours(SaveScreenshot(frame.get(), QStringLiteral("wordlist-editmode"))), 20);
 
-    frmEditFonts fonts(frame.get());
+    FontsDialog fonts(frame.get());
     fonts.SetWordlistForm(win);
     fonts.lstCols->setCurrentRow(0);
     EXPECT_GT(DistinctColours(Shot(&fonts, "dialog-edit-fonts")), 10);
     fonts.close();
 
-    frmFilePath folder(frame.get());
+    FilePathDialog folder(frame.get());
     folder.sDir = dir.path(QStringLiteral("lists/Sounds"));
     EXPECT_GT(DistinctColours(Shot(&folder, "dialog-file-path")), 10);
     folder.reject();
 
-    frmGetSoundFile sound(frame.get());
+    SoundFileDialog sound(frame.get());
     sound.SetFileName(QStringLiteral("ma1.wav"));
     sound.SetFolder(win->msSoundPath);
     sound.SetWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"));
     EXPECT_GT(DistinctColours(Shot(&sound, "dialog-sound-file")), 10);
     sound.reject();
 
-    frmRenameWLTitle title(frame.get());
+    RenameTitleDialog title(frame.get());
     title.SetTitle(win->msTitle);
     EXPECT_GT(DistinctColours(Shot(&title, "dialog-rename-title")), 10);
     title.reject();
 
-    frmRecordWord record(frame.get());
+    RecordWordDialog record(frame.get());
     record.SetWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"), win->msSoundPath);
     record.prgLevel->setValue(40);
     EXPECT_GT(DistinctColours(Shot(&record, "dialog-record-word")), 10);

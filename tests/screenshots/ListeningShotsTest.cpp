@@ -1,18 +1,18 @@
 // Pictures of a chart listening test: the consonant chart as answer board in
 // both layouts (a smile, then a reveal), and the setup dialog.
-#include "app/ManualClock.h"
-#include "app/basGlobals.h"
-#include "app/basIni.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ManualClock.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainWindow.h"
 #include "charts/ui/ChartWindow.h"
 #include "listening/TestRun.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 #include "listening/ui/TestControl.h"
 #include "listening/ui/TestResultsWindow.h"
-#include "listening/ui/frmTestSetup.h"
+#include "listening/ui/TestSetupDialog.h"
 #include "listening/TestWordList.h"
-#include "prefs/basWordListCatalogue.h"
+#include "wordlists/WordListCatalogue.h"
 #include "support/Screenshot.h"
 #include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
@@ -45,12 +45,12 @@ TEST(Screenshots, ChartListeningTest)
     for (int i = 0; i < 28; ++i)
         QFile(gsSoundPath + TestRun::SampleName(QStringLiteral("AllVow"), i)).open(QIODevice::WriteOnly);
 
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     {
-        frmTestSetup dlg(nullptr, &frame);
+        TestSetupDialog dlg(nullptr, &frame);
         dlg.show();
         QTest::qWait(100);
         EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
@@ -64,7 +64,7 @@ TEST(Screenshots, ChartListeningTest)
         gaWordLists = WordListTable{
             {QStringLiteral("Minimal Pairs"), WriteTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
             {QStringLiteral("Tones"), WriteTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
-        frmTestSetup dlg(nullptr, &frame);
+        TestSetupDialog dlg(nullptr, &frame);
         ASSERT_TRUE(dlg.WordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();

@@ -2,8 +2,8 @@
 // at (a real window under Xvfb).
 #include "wordlists/ui/WordListWindowFixture.h"
 
-#include "prefs/clsWordListLocationsModel.h"
-#include "prefs/ui/frmPreferences.h"
+#include "prefs/WordListLocationsModel.h"
+#include "prefs/ui/PreferencesDialog.h"
 #include "support/Screenshot.h"
 
 #include <QImage>
@@ -21,7 +21,7 @@ TEST_F(PrefsShots, PreferencesWithThreeLists)
               "DelayBetweenRepeatedPlaybacks=1\nSlowedReplaySpeed=60\n[WordListPaths]\n"
               "English Vowel Contrasts=lists/sample.xml\nEnglish Consonant Contrasts=lists/consonants.xml\n"
               "Mandarin Tones=lists/tones.xml\n");
-    frmPreferences prefs(frame.get());
+    PreferencesDialog prefs(frame.get());
     EXPECT_EQ(prefs.Model->rowCount(), 3);
     prefs.show();
     QTest::qWait(150);

@@ -1,9 +1,9 @@
 // Pictures of the Americanist reference charts and the two drawings in the frame and of a
 // printed chart page (the PDF rendered with pdftoppm), for a person to look
 // at.
-#include "app/basGlobals.h"
-#include "app/basIni.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainWindow.h"
 #include "charts/ui/ChartOutput.h"
 #include "charts/ui/ChartWindow.h"
 #include "charts/ui/StaticChartWindow.h"
@@ -24,7 +24,7 @@
 TEST(Screenshots, AmericanistCharts)
 {
     TempProgramFolder dir;
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.resize(TwipsToPixelsX(12000), TwipsToPixelsY(12000));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -57,7 +57,7 @@ TEST(Screenshots, PrintedConsonantChart)
 {
     TempProgramFolder dir;
     ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    mdiQuilletCharts frame;
+    MainWindow frame;
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispCon")));

@@ -3,13 +3,13 @@
 // places where long titles are cut with an ellipsis.
 #include "wordlists/ui/WordListWindowFixture.h"
 
-#include "app/ui/frmMenu.h"
+#include "shell/MainMenu.h"
 #include "charts/ui/ChartWindow.h"
 #include "charts/ui/StaticChartWindow.h"
 #include "listening/TestWordList.h"
-#include "listening/ui/frmTestSetup.h"
-#include "prefs/clsWordListLocationsModel.h"
-#include "prefs/ui/frmPreferences.h"
+#include "listening/ui/TestSetupDialog.h"
+#include "prefs/WordListLocationsModel.h"
+#include "prefs/ui/PreferencesDialog.h"
 #include "support/Screenshot.h"
 #include "support/ShippedSettings.h"
 
@@ -78,7 +78,7 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
                            {{kLongTitle, {{"", "pɪt", "pit", "pit.wav"}, {"", "pɛt", "pet", "PET.WAV"}}}}));
     for (const FrameSize &s : kSizes) {
         frame->resize(SizeOf(s));
-        frmWordList *w = Open();
+        WordListWindow *w = Open();
         ASSERT_TRUE(w);
         ShowCategory(kLongTitle);
         QTest::qWait(100);
@@ -94,7 +94,7 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
     gaWordLists = WordListTable{
         {kLongTitle, WriteTestWordList(lists.path(), kLongTitle, 6, 6)}};
     {
-        frmTestSetup dlg(nullptr, frame.get());
+        TestSetupDialog dlg(nullptr, frame.get());
         ASSERT_TRUE(dlg.WordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();
@@ -108,7 +108,7 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
     for (int i = 2; i <= 6; ++i)
         ini += "List " + QByteArray::number(i) + "=lists/sample.xml\n";
     dir.write(QStringLiteral("Quillet.ini"), ini);
-    frmPreferences prefs(frame.get());
+    PreferencesDialog prefs(frame.get());
     EXPECT_EQ(prefs.Model->rowCount(), 6);
     prefs.show();
     QTest::qWait(150);

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 
 class InstalledTree {
 public:

@@ -2,7 +2,7 @@
 // The shipped settings in a test's program folder, without the advice box a
 // first-time user gets; the samples the build made, for windows that show
 // which symbols have one.
-#include "app/basIni.h"
+#include "foundation/SettingsFile.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>

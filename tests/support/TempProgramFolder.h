@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QDir>
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 
 class TempProgramFolder {
 public:

@@ -12,13 +12,13 @@
 #include <csignal>
 
 
-#include "app/basIni.h"
-#include "prefs/basWordListCatalogue.h"
+#include "foundation/SettingsFile.h"
+#include "wordlists/WordListCatalogue.h"
 #include "support/DiskFull.h"
 #include "support/TempProgramFolder.h"
-#include "wordlists/clsWordListBackup.h"
-#include "wordlists/clsWordListEditMode.h"
-#include "wordlists/clsXMLWordList.h"
+#include "wordlists/WordListBackup.h"
+#include "wordlists/WordListEditMode.h"
+#include "wordlists/WordListDocument.h"
 
 namespace {
 
@@ -89,19 +89,19 @@ protected:
         dir.write(rel, bytes);
         return dir.path(rel);
     }
-    std::unique_ptr<clsWordListEditMode> Make(clsXMLWordList &d, const QString &path, ScriptedUi &u)
+    std::unique_ptr<WordListEditMode> Make(WordListDocument &d, const QString &path, ScriptedUi &u)
     {
-        return std::make_unique<clsWordListEditMode>(d, path, QStringLiteral("Sample"), u.Ui());
+        return std::make_unique<WordListEditMode>(d, path, QStringLiteral("Sample"), u.Ui());
     }
-    std::unique_ptr<clsXMLWordList> Reread() const
+    std::unique_ptr<WordListDocument> Reread() const
     {
-        auto d = std::make_unique<clsXMLWordList>();
+        auto d = std::make_unique<WordListDocument>();
         d->Load(list);
         return d;
     }
     QStringList FileCategories() const
     {
-        clsXMLWordList d;
+        WordListDocument d;
         d.Load(list);
         return d.CategoryNames();
     }
@@ -109,14 +109,14 @@ protected:
     TempProgramFolder dir;
     QString list;
     QByteArray original;
-    clsXMLWordList doc;
+    WordListDocument doc;
     ScriptedUi ui;
 };
 
 TEST_F(EditModeTest, EnteringAsksAndMakesTheBackupLeavingAsksAndRemovesIt)
 {
     auto edit = Make(doc, list, ui);
-    const QString backup = clsWordListBackup(list).BackupFile();
+    const QString backup = WordListBackup(list).BackupFile();
     EXPECT_TRUE(backup.startsWith(gsIniFile + QStringLiteral("~sample.xml-"))) << backup.toStdString();
 
     ui.answers = {false};
@@ -135,7 +135,7 @@ TEST_F(EditModeTest, EnteringAsksAndMakesTheBackupLeavingAsksAndRemovesIt)
     // Yes keeps the change and removes the backup.
     ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Renamed")));
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Kept);
     EXPECT_EQ(ui.questions.last(), QStringLiteral("Do you want to keep your changes?"));
     EXPECT_FALSE(edit->On());
     EXPECT_FALSE(QFile::exists(backup));
@@ -148,15 +148,15 @@ TEST_F(EditModeTest, LeavingWithNoReturnsTheFileToItsStateAtEntering)
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
     ASSERT_TRUE(edit->AddNewCategory());
-    ASSERT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), clsWordListEditMode::RenameResult::Renamed);
+    ASSERT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Renamed);
     ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Vowels"), {Rec("pʊt", "put.wav")}));
     ASSERT_NE(ReadAll(list), original);
     ui.answers = {false};
     EXPECT_EQ(edit->Leave(QStringLiteral("Vowels"), WordTable{Rec("pʊt", "put.wav"), Rec("x", "x.wav")}),
-              clsWordListEditMode::LeaveResult::Restored);
+              WordListEditMode::LeaveResult::Restored);
     EXPECT_EQ(ReadAll(list), original);
     EXPECT_EQ(doc.CategoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "the document is read again";
-    EXPECT_FALSE(QFile::exists(clsWordListBackup(list).BackupFile()));
+    EXPECT_FALSE(QFile::exists(WordListBackup(list).BackupFile()));
 }
 
 TEST_F(EditModeTest, LeavingWithYesStoresTheShownCategoryFoldingPitchAndLowerCasingSoundNames)
@@ -173,7 +173,7 @@ TEST_F(EditModeTest, LeavingWithYesStoresTheShownCategoryFoldingPitchAndLowerCas
         w[wfSoundFile] = w[wfSoundFile].toLower();
         rows << w;
     }
-    EXPECT_EQ(edit->Leave(QStringLiteral("Tones"), rows), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->Leave(QStringLiteral("Tones"), rows), WordListEditMode::LeaveResult::Kept);
     const auto stored = Reread()->WordsInCategory(QStringLiteral("Tones"));
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 1);
@@ -196,7 +196,7 @@ TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
         {{"", "˩\r\nma", "", "", "", "MA3.wav", ""}, "˩\r\nma", "ma3.wav"},
     };
     for (const Case &c : cases) {
-        const WordRecord r = clsWordListEditMode::StoredWord(c.in);
+        const WordRecord r = WordListEditMode::StoredWord(c.in);
         EXPECT_EQ(r[wfPitch], QString());
         EXPECT_EQ(r[wfPhonetic], c.phonetic);
         EXPECT_EQ(r[wfSoundFile], c.sound);
@@ -207,7 +207,7 @@ TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
 
 TEST_F(EditModeTest, NewCategoryNamesAndPlaces)
 {
-    using E = clsWordListEditMode;
+    using E = WordListEditMode;
     EXPECT_EQ(E::NewCategoryName({"Vowels"}), QStringLiteral("New Category"));
     EXPECT_EQ(E::NewCategoryName({"Vowels", "new category"}), QStringLiteral("New Category 1"));
     EXPECT_EQ(E::NewCategoryName({"New Category", "NEW CATEGORY 1", "New Category 3"}),
@@ -227,7 +227,7 @@ TEST_F(EditModeTest, RenameIsRefusedOnAnotherCategorysNameInAnyCase)
 {
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
-    using R = clsWordListEditMode::RenameResult;
+    using R = WordListEditMode::RenameResult;
     struct Case {
         int index;
         const char *name;
@@ -261,7 +261,7 @@ TEST_F(EditModeTest, RenameThenStoreWordsUnderTheNewName)
 {
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
-    ASSERT_EQ(edit->RenameCategory(1, QStringLiteral("Short Vowels")), clsWordListEditMode::RenameResult::Renamed);
+    ASSERT_EQ(edit->RenameCategory(1, QStringLiteral("Short Vowels")), WordListEditMode::RenameResult::Renamed);
     ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Short Vowels"),
                                          {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav"), Rec("pʊt", "Put.wav")}));
     const auto words = Reread()->WordsInCategory(QStringLiteral("Short Vowels"));
@@ -298,13 +298,13 @@ TEST_F(EditModeTest, TitleChangedDuringEditModeStaysInTheCatalogueOnNo)
 {
     int notified = 0;
     auto edit = Make(doc, list, ui);
-    QObject::connect(edit.get(), &clsWordListEditMode::TitleChanged, [&](const QString &) { ++notified; });
+    QObject::connect(edit.get(), &WordListEditMode::TitleChanged, [&](const QString &) { ++notified; });
     ASSERT_TRUE(edit->Enter());
     ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Minimal Pairs")));
     EXPECT_EQ(notified, 1);
     EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
     ui.answers = {false};
-    ASSERT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    ASSERT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Restored);
     EXPECT_EQ(Reread()->ID(), QStringLiteral("Sample")) << "the file went back";
     EXPECT_EQ(edit->Title(), QStringLiteral("Minimal Pairs"));
     EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
@@ -329,19 +329,19 @@ TEST_F(EditModeTest, EachListHasItsOwnBackupAndASecondEditModeOnOneListIsRefused
 {
     const QString other = WriteList(QStringLiteral("other/sample.xml"), SampleList("Other"));
     const QByteArray otherOriginal = ReadAll(other);
-    clsXMLWordList otherDoc;
+    WordListDocument otherDoc;
     ASSERT_TRUE(otherDoc.Load(other));
     auto a = Make(doc, list, ui);
     auto b = Make(otherDoc, other, ui);
     ASSERT_TRUE(a->Enter());
     ASSERT_TRUE(b->Enter());
-    EXPECT_NE(clsWordListBackup(list).BackupFile(), clsWordListBackup(other).BackupFile())
+    EXPECT_NE(WordListBackup(list).BackupFile(), WordListBackup(other).BackupFile())
         << "same file name, other folder";
     ASSERT_TRUE(a->StoreTitle(QStringLiteral("A")));
     ASSERT_TRUE(b->StoreTitle(QStringLiteral("B")));
 
     // A second window on the same file.
-    clsXMLWordList again;
+    WordListDocument again;
     again.Load(list);
     ScriptedUi ui2;
     auto c = Make(again, list, ui2);
@@ -352,13 +352,13 @@ TEST_F(EditModeTest, EachListHasItsOwnBackupAndASecondEditModeOnOneListIsRefused
 
     // Leaving the first with No brings back its own list only.
     ui.answers = {false};
-    ASSERT_EQ(a->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    ASSERT_EQ(a->Leave(), WordListEditMode::LeaveResult::Restored);
     EXPECT_EQ(ReadAll(list), original);
-    clsXMLWordList o;
+    WordListDocument o;
     o.Load(other);
     EXPECT_EQ(o.ID(), QStringLiteral("B"));
     ui.answers = {false};
-    ASSERT_EQ(b->Leave(), clsWordListEditMode::LeaveResult::Restored);
+    ASSERT_EQ(b->Leave(), WordListEditMode::LeaveResult::Restored);
     EXPECT_EQ(ReadAll(other), otherOriginal);
 
     // Free again once left.
@@ -370,7 +370,7 @@ TEST_F(EditModeTest, ALiveEditModeIsNotOfferedForRecovery)
 {
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
-    EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty());
+    EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty());
 }
 
 // Run only as the child of the test below: enters edit mode on the list named
@@ -382,10 +382,10 @@ TEST(EditModeKilled, DISABLED_ChildEntersEditModeAndIsKilled)
     ASSERT_FALSE(ini.isEmpty());
     gsIniFile = ini;
     SetProgramFolder(QFileInfo(ini).absolutePath()); // the user's data folder of a portable program
-    clsXMLWordList d;
+    WordListDocument d;
     ASSERT_TRUE(d.Load(list));
     ScriptedUi u;
-    clsWordListEditMode edit(d, list, QStringLiteral("Sample"), u.Ui());
+    WordListEditMode edit(d, list, QStringLiteral("Sample"), u.Ui());
     ASSERT_TRUE(edit.Enter());
     ASSERT_TRUE(edit.StoreTitle(QStringLiteral("Edited before the kill")));
     std::raise(SIGKILL);
@@ -407,14 +407,14 @@ TEST_F(EditModeTest, ABackupLeftByAKilledProgramIsOfferedBack)
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
         ASSERT_EQ(Reread()->ID(), QStringLiteral("Edited before the kill"));
 
-        const auto left = clsWordListBackup::FindLeftBehind();
+        const auto left = WordListBackup::FindLeftBehind();
         ASSERT_EQ(left.size(), 1);
         EXPECT_EQ(QFileInfo(left[0].listFile).canonicalFilePath(), QFileInfo(list).canonicalFilePath());
-        ASSERT_TRUE(clsWordListBackup::Recover(left[0], keepEdited));
+        ASSERT_TRUE(WordListBackup::Recover(left[0], keepEdited));
         EXPECT_EQ(Reread()->ID(), keepEdited ? QStringLiteral("Edited before the kill") : QStringLiteral("Sample"));
         if (!keepEdited)
             EXPECT_EQ(ReadAll(list), original);
-        EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "offered once";
+        EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty()) << "offered once";
         // The list can be edited again.
         auto edit = Make(doc, list, ui);
         ASSERT_TRUE(edit->Enter());
@@ -430,34 +430,34 @@ TEST_F(EditModeTest, EveryOperationUndoesAndRedoesWithTheFileSavedAtEachStep)
 {
     struct Op {
         const char *name;
-        std::function<bool(clsWordListEditMode &)> run;
-        std::function<bool(const clsXMLWordList &)> applied; // true when the file shows the change
+        std::function<bool(WordListEditMode &)> run;
+        std::function<bool(const WordListDocument &)> applied; // true when the file shows the change
     };
     const Op ops[] = {
-        {"store words", [](clsWordListEditMode &e) { return e.StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}); },
-         [](const clsXMLWordList &d) { return d.WordsInCategory("Vowels")->size() == 1; }},
-        {"rename", [](clsWordListEditMode &e) { return e.RenameCategory(2, "Pitch") == clsWordListEditMode::RenameResult::Renamed; },
-         [](const clsXMLWordList &d) { return d.CategoryNames().contains("Pitch"); }},
-        {"add", [](clsWordListEditMode &e) { return e.AddNewCategory("Vowels").has_value(); },
-         [](const clsXMLWordList &d) { return d.CategoryNames().value(1) == "New Category"; }},
-        {"delete", [](clsWordListEditMode &e) { return e.DeleteCategory("Consonants"); },
-         [](const clsXMLWordList &d) { return !d.CategoryNames().contains("Consonants"); }},
+        {"store words", [](WordListEditMode &e) { return e.StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}); },
+         [](const WordListDocument &d) { return d.WordsInCategory("Vowels")->size() == 1; }},
+        {"rename", [](WordListEditMode &e) { return e.RenameCategory(2, "Pitch") == WordListEditMode::RenameResult::Renamed; },
+         [](const WordListDocument &d) { return d.CategoryNames().contains("Pitch"); }},
+        {"add", [](WordListEditMode &e) { return e.AddNewCategory("Vowels").has_value(); },
+         [](const WordListDocument &d) { return d.CategoryNames().value(1) == "New Category"; }},
+        {"delete", [](WordListEditMode &e) { return e.DeleteCategory("Consonants"); },
+         [](const WordListDocument &d) { return !d.CategoryNames().contains("Consonants"); }},
         {"fonts",
-         [](clsWordListEditMode &e) {
+         [](WordListEditMode &e) {
              WordListFonts f{};
              f[0] = {"DejaVu Serif", 20, true, false};
              return e.StoreFonts(f);
          },
-         [](const clsXMLWordList &d) { return d.PhoneticFontSize() == 20 && d.PhoneticFontBold(); }},
-        {"title", [](clsWordListEditMode &e) { return e.StoreTitle("Retitled"); },
-         [](const clsXMLWordList &d) { return d.ID() == "Retitled"; }},
-        {"sound path", [](clsWordListEditMode &e) { return e.StoreSoundPath("Other Sounds"); },
-         [](const clsXMLWordList &d) { return d.SoundPath() == "Other Sounds"; }},
+         [](const WordListDocument &d) { return d.PhoneticFontSize() == 20 && d.PhoneticFontBold(); }},
+        {"title", [](WordListEditMode &e) { return e.StoreTitle("Retitled"); },
+         [](const WordListDocument &d) { return d.ID() == "Retitled"; }},
+        {"sound path", [](WordListEditMode &e) { return e.StoreSoundPath("Other Sounds"); },
+         [](const WordListDocument &d) { return d.SoundPath() == "Other Sounds"; }},
     };
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
     int replaced = 0;
-    QObject::connect(edit.get(), &clsWordListEditMode::DocumentReplaced, [&] { ++replaced; });
+    QObject::connect(edit.get(), &WordListEditMode::DocumentReplaced, [&] { ++replaced; });
     QByteArray before = ReadAll(list);
     for (const Op &op : ops) {
         SCOPED_TRACE(op.name);
@@ -511,7 +511,7 @@ TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
     {
         DiskFull full;
         EXPECT_FALSE(edit->StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}));
-        EXPECT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), clsWordListEditMode::RenameResult::Failed);
+        EXPECT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Failed);
         EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
     }
     ASSERT_EQ(ui.warnings.size(), 1) << "told once";
@@ -532,16 +532,16 @@ TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
         // before any question about keeping changes.
         const int questions = ui.questions.size();
         ui.answers = {false};
-        EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Stayed);
+        EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Stayed);
         ASSERT_EQ(ui.questions.size(), questions + 1);
         EXPECT_TRUE(ui.questions.last().contains(list)) << ui.questions.last().toStdString();
         EXPECT_TRUE(ui.questions.last().endsWith(QStringLiteral("Leave edit mode without these words?")));
     }
     EXPECT_EQ(ui.warnings.size(), 2);
     EXPECT_TRUE(edit->On());
-    EXPECT_TRUE(QFile::exists(clsWordListBackup(list).BackupFile()));
+    EXPECT_TRUE(QFile::exists(WordListBackup(list).BackupFile()));
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Kept);
     EXPECT_EQ(Reread()->WordsInCategory("Vowels")->size(), 1);
 }
 
@@ -565,13 +565,13 @@ TEST_F(EditModeTest, InstalledTheBackupGoesToTheUsersDataFolder)
 
     auto edit = Make(doc, list, ui);
     ASSERT_TRUE(edit->Enter());
-    const QString backup = clsWordListBackup(list).BackupFile();
+    const QString backup = WordListBackup(list).BackupFile();
     EXPECT_TRUE(backup.startsWith(userData)) << backup.toStdString();
     EXPECT_EQ(ReadAll(backup), original);
     EXPECT_EQ(QDir(userSettings).entryList(QDir::Files | QDir::Hidden), QStringList{"Quillet.ini"})
         << "nothing of edit mode beside the settings";
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave(), clsWordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Kept);
     EXPECT_FALSE(QFile::exists(backup));
 }
 

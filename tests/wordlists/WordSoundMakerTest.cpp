@@ -10,8 +10,8 @@
 #include "audio/AudioTestSupport.h"
 #include "audio/WaveDevice.h"
 #include "support/TempProgramFolder.h"
-#include "wordlists/clsWordRecorder.h"
-#include "wordlists/clsWordSoundMaker.h"
+#include "wordlists/WordRecorder.h"
+#include "wordlists/WordSoundMaker.h"
 
 using namespace audiotest;
 
@@ -25,14 +25,14 @@ TEST(WordSoundMaker, NamesComeFromTheOrthographicForm)
         {"mā", "ma"},             {"two  words", "two_words"},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(clsWordSoundMaker::SoundNameBase(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(WordSoundMaker::SoundNameBase(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 
     TempProgramFolder dir;
     dir.write(QStringLiteral("snd/pat.wav"), "RIFF");
     dir.write(QStringLiteral("snd/PAT-2.WAV"), "RIFF");
-    EXPECT_EQ(clsWordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pat")),
+    EXPECT_EQ(WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pat")),
               QStringLiteral("pat-3.wav")) << "taken in any letter case";
-    EXPECT_EQ(clsWordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("bat")),
+    EXPECT_EQ(WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("bat")),
               QStringLiteral("bat.wav"));
 }
 
@@ -48,21 +48,21 @@ TEST(WordSoundMaker, StoringReplacesOnlyWhenAskedTo)
         return f.readAll();
     };
     QString error;
-    EXPECT_FALSE(clsWordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
+    EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
                                                false, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("already exists")));
     EXPECT_EQ(read("Pat.wav"), "OLD");
-    EXPECT_TRUE(clsWordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
+    EXPECT_TRUE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
                                               true, &error));
     EXPECT_EQ(read("Pat.wav"), "NEW SOUND") << "the file that is there, in its own spelling";
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("snd/pat.wav"))));
-    EXPECT_TRUE(clsWordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("bat.wav"),
+    EXPECT_TRUE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("bat.wav"),
                                               false, &error));
     EXPECT_EQ(read("bat.wav"), "NEW SOUND");
     for (const char *bad : {"", "../x.wav"})
-        EXPECT_FALSE(clsWordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder,
+        EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder,
                                                    QString::fromLatin1(bad), false, &error));
-    EXPECT_FALSE(clsWordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), dir.path(QStringLiteral("none")),
+    EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), dir.path(QStringLiteral("none")),
                                                QStringLiteral("x.wav"), false, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("does not exist")));
 }
@@ -79,7 +79,7 @@ TEST(WordSoundMaker, TranscriptionsBecomeEspeakPhonemes)
         {"˥˩", ""},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(clsWordSoundMaker::EspeakPhonemes(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(WordSoundMaker::EspeakPhonemes(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 class SoundFormatTest : public ::testing::Test {
@@ -110,7 +110,7 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
         SCOPED_TRACE(c.rate);
         const QString tmpl = Template(c.rate, c.channels, c.format);
         const QString out = dir.path(QStringLiteral("out.wav"));
-        ASSERT_TRUE(clsWordSoundMaker::ConvertToFormatOf(src, out, tmpl));
+        ASSERT_TRUE(WordSoundMaker::ConvertToFormatOf(src, out, tmpl));
         const WaveContents w = ReadWave(out);
         ASSERT_TRUE(w.ok);
         EXPECT_EQ(w.info.samplerate, c.rate);
@@ -124,12 +124,12 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
     }
     // No template: the program's usual 22050 Hz mono 16-bit.
     const QString out = dir.path(QStringLiteral("plain.wav"));
-    ASSERT_TRUE(clsWordSoundMaker::ConvertToFormatOf(src, out, QString()));
+    ASSERT_TRUE(WordSoundMaker::ConvertToFormatOf(src, out, QString()));
     EXPECT_EQ(ReadWave(out).info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     // Not a wave file: refused with the reason, nothing written.
     dir.write(QStringLiteral("bad.wav"), "not a wave");
     QString error;
-    EXPECT_FALSE(clsWordSoundMaker::ConvertToFormatOf(dir.path(QStringLiteral("bad.wav")),
+    EXPECT_FALSE(WordSoundMaker::ConvertToFormatOf(dir.path(QStringLiteral("bad.wav")),
                                                       dir.path(QStringLiteral("x.wav")), QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("x.wav"))));
@@ -137,12 +137,12 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
 
 TEST_F(SoundFormatTest, SynthesisSaysTheTranscriptionInTheTemplatesFormat)
 {
-    if (clsWordSoundMaker::EspeakProgram().isEmpty())
+    if (WordSoundMaker::EspeakProgram().isEmpty())
         GTEST_SKIP() << "espeak-ng is not installed";
     Template(16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const QString out = dir.path(QStringLiteral("pit.wav"));
     QString error;
-    ASSERT_TRUE(clsWordSoundMaker::Synthesise(QStringLiteral("pɪt"), out, &error)) << error.toStdString();
+    ASSERT_TRUE(WordSoundMaker::Synthesise(QStringLiteral("pɪt"), out, &error)) << error.toStdString();
     const WaveContents w = ReadWave(out);
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.samplerate, 16000);
@@ -154,10 +154,10 @@ TEST_F(SoundFormatTest, SynthesisSaysTheTranscriptionInTheTemplatesFormat)
     EXPECT_GT(peak, 0.05f) << "a voice, not silence";
     // A longer word gives a longer sound.
     const QString longer = dir.path(QStringLiteral("long.wav"));
-    ASSERT_TRUE(clsWordSoundMaker::Synthesise(QStringLiteral("ˌɪntəˈnæʃənəl"), longer, &error));
+    ASSERT_TRUE(WordSoundMaker::Synthesise(QStringLiteral("ˌɪntəˈnæʃənəl"), longer, &error));
     EXPECT_GT(ReadWave(longer).info.frames, w.info.frames);
 
-    EXPECT_FALSE(clsWordSoundMaker::Synthesise(QStringLiteral("˥˩"), out, &error));
+    EXPECT_FALSE(WordSoundMaker::Synthesise(QStringLiteral("˥˩"), out, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("no sound")));
 }
 
@@ -172,9 +172,9 @@ TEST_F(SoundFormatTest, RecordingAWordKeepsTheKnownInputInTheTemplatesFormat)
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
-    clsWordRecorder rec(&dev);
-    QSignalSpy finished(&rec, &clsWordRecorder::Finished);
-    QSignalSpy levels(&rec, &clsWordRecorder::LevelChanged);
+    WordRecorder rec(&dev);
+    QSignalSpy finished(&rec, &WordRecorder::Finished);
+    QSignalSpy levels(&rec, &WordRecorder::LevelChanged);
     ASSERT_TRUE(rec.Start());
     EXPECT_EQ(dev.Tag, QStringLiteral("Busy")) << "no other sound meanwhile";
     ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 600; }));
@@ -199,8 +199,8 @@ TEST_F(SoundFormatTest, RecordingAWordKeepsTheKnownInputInTheTemplatesFormat)
 
     // Into the list's sound folder under the word's free name.
     QDir().mkpath(dir.path(QStringLiteral("snd")));
-    const QString name = clsWordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pit"));
-    ASSERT_TRUE(clsWordSoundMaker::StoreSound(rec.RecordingFile(), dir.path(QStringLiteral("snd")), name, false));
+    const QString name = WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pit"));
+    ASSERT_TRUE(WordSoundMaker::StoreSound(rec.RecordingFile(), dir.path(QStringLiteral("snd")), name, false));
     EXPECT_EQ(ReadWave(dir.path(QStringLiteral("snd/pit.wav"))).info.frames, w.info.frames);
 }
 
@@ -211,7 +211,7 @@ TEST_F(SoundFormatTest, ARecordingEndsAtTenSecondsAndABusyDeviceIsRefused)
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
-    clsWordRecorder rec(&dev);
+    WordRecorder rec(&dev);
 
     dev.Tag.Set();
     QString error;
@@ -219,7 +219,7 @@ TEST_F(SoundFormatTest, ARecordingEndsAtTenSecondsAndABusyDeviceIsRefused)
     EXPECT_EQ(error, QStringLiteral("The sound device is busy."));
     dev.Tag.clear();
 
-    QSignalSpy finished(&rec, &clsWordRecorder::Finished);
+    QSignalSpy finished(&rec, &WordRecorder::Finished);
     ASSERT_TRUE(rec.Start());
     ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 10200; }, 60000));
     clock.Advance(9900);

@@ -36,7 +36,7 @@ void DrawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
 }
 } // namespace
 
-PitchPlotPainter::PitchPlotPainter(const clsPitchPlotModel &model, bool bShowHz, const QFont &font)
+PitchPlotPainter::PitchPlotPainter(const PitchPlotModel &model, bool bShowHz, const QFont &font)
     : m_model(model), m_hz(bShowHz), m_font(font)
 {
     m_range = ComputeRange();

@@ -4,7 +4,7 @@
 // axis (semitones from the speaker's median, or Hz), and the playback cursor.
 // Clicks map back to a file through the same layout. However long the files,
 // a paint hands the QPainter a few points per pixel column.
-#include "analysis/companion/clsPitchPlotModel.h"
+#include "analysis/companion/PitchPlotModel.h"
 
 #include <QFont>
 #include <QRect>
@@ -16,7 +16,7 @@ class QPainterPath;
 
 class PitchPlotPainter {
 public:
-    PitchPlotPainter(const clsPitchPlotModel &model, bool bShowHz, const QFont &font = QFont());
+    PitchPlotPainter(const PitchPlotModel &model, bool bShowHz, const QFont &font = QFont());
 
     // Where the sound is while a file plays: a line across that file's lane
     // and the pitch pane.
@@ -64,7 +64,7 @@ private:
                    const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
                    const Layout &l) const;
 
-    const clsPitchPlotModel &m_model;
+    const PitchPlotModel &m_model;
     bool m_hz;
     QFont m_font;
     std::pair<double, double> m_range;

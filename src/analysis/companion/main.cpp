@@ -5,10 +5,10 @@
 // system: the pitch window and message boxes live in the module
 // quillet-analysis-window beside it, loaded only when they are needed.
 #include "analysis/companion/CompanionModule.h"
-#include "analysis/companion/basCompanionCommands.h"
-#include "analysis/companion/basCompanionSignals.h"
-#include "analysis/companion/clsAnalysisList.h"
-#include "analysis/companion/clsPlayingActions.h"
+#include "analysis/companion/CompanionCommands.h"
+#include "analysis/companion/CompanionSignals.h"
+#include "analysis/companion/AnalysisList.h"
+#include "analysis/companion/PlayingActions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     if (listFile.isEmpty())
         return Fail(argc, argv, QStringLiteral("Usage: quillet-analysis -l <list file>"));
 
-    clsAnalysisList list;
+    AnalysisList list;
     QString error;
     if (!list.Load(listFile, &error))
         return Fail(argc, argv, error);
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     }
 
     // The sound system starts while the sound file is read.
-    clsPlayingActions actions(true);
+    PlayingActions actions(true);
     actions.Prepare();
     int exitCode = 0;
     QStringList said;

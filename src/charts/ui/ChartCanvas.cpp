@@ -1,6 +1,6 @@
 #include "charts/ui/ChartCanvas.h"
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "charts/ui/ChartExport.h"
 
-#include "app/basFileWrite.h"
+#include "foundation/SafeFileWrite.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "charts/ui/ChartWindow.h"
 
-#include "app/basGlobals.h"
-#include "app/basIni.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
 #include "audio/WaveDevice.h"
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 #include "charts/ui/ChartOutput.h"
 #include "listening/ChartTestLayout.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
 #include <QHash>
 #include <QApplication>

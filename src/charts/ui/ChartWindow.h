@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/QuilletChild.h"
+#include "foundation/QuilletChild.h"
 #include "charts/ui/ChartCanvas.h"
 
 class ChartWindow : public QWidget, public QuilletChild {
@@ -18,7 +18,7 @@ class ChartWindow : public QWidget, public QuilletChild {
 public:
     // How a window differs from the others.
     struct Setup {
-        QString Name;            // frmDispCon, ...
+        QString Name;            // ConsonantChartWindow, ...
         QString Caption;         // "IPA Consonants"
         QString Description;     // chart description resource
         QString Section;         // settings section of the cells

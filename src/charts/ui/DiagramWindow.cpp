@@ -1,7 +1,8 @@
 #include "charts/ui/DiagramWindow.h"
 
-#include "app/WindowRegistry.h"
+#include "foundation/WindowRegistry.h"
 #include "charts/ui/ChartOutput.h"
+#include "foundation/WindowNames.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -12,9 +13,9 @@
 namespace {
 
 const DiagramWindow::Setup kDiagrams[] = {
-    {QStringLiteral("frmDiagArtrs"), QStringLiteral("Articulators"), QStringLiteral("Articulators"),
+    {QLatin1String(WindowNames::ArticulatorsDiagram), QStringLiteral("Articulators"), QStringLiteral("Articulators"),
      QStringLiteral(":/diagrams/articulators.svg"), QSize(4530, 4380)},
-    {QStringLiteral("frmDiagPtArtn"), QStringLiteral("Place of Articulation"), QStringLiteral("Points of Articulation"),
+    {QLatin1String(WindowNames::PlacesOfArticulationDiagram), QStringLiteral("Place of Articulation"), QStringLiteral("Points of Articulation"),
      QStringLiteral(":/diagrams/places-of-articulation.svg"), QSize(5535, 5340)},
 };
 

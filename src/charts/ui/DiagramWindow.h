@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "app/QuilletChild.h"
+#include "foundation/QuilletChild.h"
 #include "charts/ui/ChartExport.h"
 
 class DiagramWindow : public QWidget, public QuilletChild {

@@ -1,7 +1,8 @@
 #include "charts/ui/StaticChartWindow.h"
 
-#include "app/WindowRegistry.h"
-#include "app/basGlobals.h"
+#include "foundation/WindowRegistry.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/WindowNames.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -20,17 +21,17 @@ constexpr int kMaxWidthTwips = 7830;
 constexpr int kMaxHeightTwips = 4020;
 
 const StaticChartWindow::Setup kCharts[] = {
-    {QStringLiteral("frmDispAmerCon"), QStringLiteral("Americanist Consonants"),
+    {QLatin1String(WindowNames::AmericanistConsonants), QStringLiteral("Americanist Consonants"),
      QStringLiteral(":/charts/americanist-consonants.chart"), true, false},
-    {QStringLiteral("frmDispAmerCon2"), QStringLiteral("Americanist - IPA Consonants"),
+    {QLatin1String(WindowNames::AmericanistToIpaConsonants), QStringLiteral("Americanist - IPA Consonants"),
      QStringLiteral(":/charts/americanist-ipa-consonants.chart"), false, true},
-    {QStringLiteral("frmDispAmerVow"), QStringLiteral("Americanist Vowels"),
+    {QLatin1String(WindowNames::AmericanistVowels), QStringLiteral("Americanist Vowels"),
      QStringLiteral(":/charts/americanist-vowels.chart"), true, false},
-    {QStringLiteral("frmDispAmerVow2"), QStringLiteral("Americanist - IPA Vowels"),
+    {QLatin1String(WindowNames::AmericanistToIpaVowels), QStringLiteral("Americanist - IPA Vowels"),
      QStringLiteral(":/charts/americanist-ipa-vowels.chart"), true, false},
-    {QStringLiteral("frmDispAmerDia2"), QStringLiteral("Americanist - IPA Diacritics"),
+    {QLatin1String(WindowNames::AmericanistToIpaDiacritics), QStringLiteral("Americanist - IPA Diacritics"),
      QStringLiteral(":/charts/americanist-ipa-diacritics.chart"), true, false},
-    {QStringLiteral("frmDispAmerOther2"), QStringLiteral("Americanist - IPA Other Symbols"),
+    {QLatin1String(WindowNames::AmericanistToIpaOtherSymbols), QStringLiteral("Americanist - IPA Other Symbols"),
      QStringLiteral(":/charts/americanist-ipa-other.chart"), true, false},
 };
 

@@ -5,7 +5,7 @@
 // stands for.
 #include <QWidget>
 
-#include "app/QuilletChild.h"
+#include "foundation/QuilletChild.h"
 #include "charts/ui/ChartCanvas.h"
 
 class QTabBar;

@@ -3,17 +3,18 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
 #include "audio/WaveDevice.h"
 #include "charts/ui/ChartWindow.h"
 #include "listening/TestHistory.h"
 #include "listening/TestRun.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 #include "listening/ui/TestResultsWindow.h"
 #include "listening/ui/WordTestPanel.h"
-#include "listening/ui/frmTestSetup.h"
-#include "wordlists/basPause.h"
+#include "listening/ui/TestSetupDialog.h"
+#include "foundation/Pause.h"
+#include "foundation/WindowNames.h"
 
 std::function<void(const QString &)> TestControl::PlayHook;
 
@@ -21,7 +22,7 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
 {
     TestRun::Hooks hooks;
     hooks.TestChart = [this]() -> ChartModel * {
-        if (gsTestForm == QLatin1String("frmWordList"))
+        if (gsTestForm == QLatin1String(WindowNames::WordList))
             return nullptr;
         auto *chart = dynamic_cast<ChartWindow *>(TestWindow());
         return chart ? &chart->Canvas()->Model() : nullptr;
@@ -104,7 +105,7 @@ void TestControl::ShowResults(const QString &sKind, const QString &sSource, cons
 
 void TestControl::Setup()
 {
-    frmTestSetup dlg(m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr, m_frame.Window);
+    TestSetupDialog dlg(m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr, m_frame.Window);
     const bool start = dlg.exec() == QDialog::Accepted;
     if (!start)
         StopTest(); // Cancel, or closed by its window frame
@@ -133,7 +134,7 @@ void TestControl::StartTest()
         m_testFormExisted = true;
         if (m_frame.BringForward)
             m_frame.BringForward(w);
-    } else if (gsTestForm == QLatin1String("frmWordList")) {
+    } else if (gsTestForm == QLatin1String(WindowNames::WordList)) {
         bool ok = false;
         const int index = gsTestWordList.toInt(&ok);
         w = ok && m_frame.OpenWordList ? m_frame.OpenWordList(index) : nullptr;
@@ -159,7 +160,7 @@ void TestControl::StartTest()
     if (m_frame.ApplyState)
         m_frame.ApplyState();
 
-    if (gsTestForm == QLatin1String("frmWordList")) {
+    if (gsTestForm == QLatin1String(WindowNames::WordList)) {
         Pause(1.0);
         if (QuilletChild *t = TestWindow(); t && gbTestMode)
             t->TestPlay();
@@ -172,7 +173,7 @@ void TestControl::StopTest()
 {
     QuilletChild *w = TestWindow();
     if (gbTestMode) {
-        const bool chart = gsTestForm != QLatin1String("frmWordList");
+        const bool chart = gsTestForm != QLatin1String(WindowNames::WordList);
         if (chart) {
             m_run->Stop();
             if (m_runAnswers > 0)

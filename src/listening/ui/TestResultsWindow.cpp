@@ -13,8 +13,8 @@
 #include "audio/WaveDevice.h"
 #include "charts/ChartText.h"
 #include "listening/TestHistory.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 
 std::function<void(const QString &)> TestResultsWindow::PlayHook;
 

@@ -1,10 +1,10 @@
 #include "listening/ui/WordTestPanel.h"
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "listening/TestHistory.h"
 #include "listening/TranscriptionSymbols.h"
 #include "listening/WordTestList.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 #include "listening/ui/IpaPalette.h"
 #include "listening/ui/TranscriptionComparisonView.h"
 

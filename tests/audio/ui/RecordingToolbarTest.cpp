@@ -1,9 +1,9 @@
 // The frame's recording, playback and comparison of the learner's sound,
 // driven through the toolbar on SDL's disk driver and a virtual clock.
 #include "audio/AudioTestSupport.h"
-#include "app/QuilletChild.h"
-#include "app/basGlobals.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/QuilletChild.h"
+#include "foundation/ApplicationContext.h"
+#include "shell/MainWindow.h"
 #include "audio/WaveDevice.h"
 #include "support/TempProgramFolder.h"
 
@@ -97,7 +97,7 @@ struct Harness {
         // The learner says a steady 0.25 for a second.
         WriteRawFloat(disk.InFile(), std::vector<float>(22050, 0.25f));
         scopedClock = std::make_unique<ScopedClock>(useClock ? useClock : &clock);
-        frame = std::make_unique<mdiQuilletCharts>();
+        frame = std::make_unique<MainWindow>();
         dev = frame->mciIPA;
         chart = new FakeChart();
         frame->AddChild(chart);
@@ -130,7 +130,7 @@ struct Harness {
         s.menus = same && file;
         if (!same)
             s.down += QStringLiteral("(menus mixed)");
-        for (const QString &k : mdiQuilletCharts::ButtonKeys()) {
+        for (const QString &k : MainWindow::ButtonKeys()) {
             QAction *a = frame->Button(k);
             if (a->isVisible() && !a->isSeparator() && !k.endsWith(QLatin1String("Separator")) && a->isEnabled())
                 s.enabled += k + QLatin1Char(';');
@@ -152,7 +152,7 @@ struct Harness {
     DiskAudio disk;
     ManualClock clock;
     std::unique_ptr<ScopedClock> scopedClock;
-    std::unique_ptr<mdiQuilletCharts> frame;
+    std::unique_ptr<MainWindow> frame;
     WaveDevice *dev = nullptr;
     FakeChart *chart = nullptr;
     QStringList played;

@@ -3,7 +3,7 @@
 // in sight; the keyboard's selection says what the symbol is, as the pointer
 // does, and every symbol names itself in a tooltip.
 #include "ChartWindowFixture.h"
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 #include "charts/ui/StaticChartWindow.h"
 
 #include <QHelpEvent>

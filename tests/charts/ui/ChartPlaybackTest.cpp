@@ -4,7 +4,7 @@
 // the chart waits for it), Enter and Shift+Enter.
 #include "ChartWindowFixture.h"
 #include "audio/AudioTestSupport.h"
-#include "charts/basSymbols.h"
+#include "charts/ChartSymbols.h"
 
 #include <QMap>
 

@@ -1,10 +1,10 @@
 #pragma once
 // A frame with the shipped chart data in a throw-away program folder; plays
 // are recorded instead of sounded, message boxes are read and closed.
-#include "app/ClockTimer.h"
-#include "app/ManualClock.h"
-#include "app/basIni.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ClockTimer.h"
+#include "foundation/ManualClock.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainWindow.h"
 #include "audio/WaveDevice.h"
 #include "charts/ui/ChartWindow.h"
 #include "support/ShippedSettings.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-        frame = std::make_unique<mdiQuilletCharts>();
+        frame = std::make_unique<MainWindow>();
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         ChartWindow::PlayHook = [this](const QString &file) {
@@ -78,7 +78,7 @@ protected:
     ManualClock clock; // Timer1 and Timer2 run on it
     ScopedClock useClock{&clock};
     TempProgramFolder dir;
-    std::unique_ptr<mdiQuilletCharts> frame;
+    std::unique_ptr<MainWindow> frame;
     QTimer *messageWatch = nullptr;
     QStringList played;
     QStringList busyDuringPlay;

@@ -2,10 +2,10 @@
 // playing, advice for new users, the diacritics in-context check and the
 // consonant chart as a test answer board.
 #include "ChartWindowFixture.h"
-#include "listening/basTestGlobals.h"
+#include "listening/TestSession.h"
 
-#include "app/basGlobals.h"
-#include "charts/basSymbols.h"
+#include "foundation/ApplicationContext.h"
+#include "charts/ChartSymbols.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 // The two vocal tract drawings: opened from the main menu, their menus,
 // the copy (no background choice) and the printed page.
 #include "ChartWindowFixture.h"
-#include "app/ui/frmMenu.h"
+#include "shell/MainMenu.h"
 #include "charts/ui/ChartOutput.h"
 #include "charts/ui/DiagramWindow.h"
 
@@ -49,7 +49,7 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         {9, "frmDiagArtrs", "Articulators", "Articulators", QSize(302, 292), "Nasal Cavity"},
         {10, "frmDiagPtArtn", "Place of Articulation", "Points of Articulation", QSize(369, 356), "palatal-alveolar"},
     };
-    auto *menu = new frmMenu();
+    auto *menu = new MainMenu();
     frame->AddChild(menu);
     const QString pdf = dir.path(QStringLiteral("printed.pdf"));
     ChartOutput::ChoosePrinter = [pdf](QPrinter &printer, QWidget *) {

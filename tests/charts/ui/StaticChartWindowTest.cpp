@@ -3,8 +3,8 @@
 // symbol descriptions, the size snap and the frame caption of the large
 // consonant chart.
 #include "ChartWindowFixture.h"
-#include "app/basGlobals.h"
-#include "app/ui/frmMenu.h"
+#include "foundation/ApplicationContext.h"
+#include "shell/MainMenu.h"
 #include "charts/ui/StaticChartWindow.h"
 
 #include <QAction>
@@ -17,13 +17,13 @@ namespace {
 class StaticChartFixture : public ChartWindowFixture {
 protected:
     // The main menu, opened once as the start-up opens it.
-    frmMenu *Menu()
+    MainMenu *Menu()
     {
         if (QuilletChild *open = frame->FindChild(QStringLiteral("frmMenu"))) {
             frame->BringForward(open);
-            return dynamic_cast<frmMenu *>(open);
+            return dynamic_cast<MainMenu *>(open);
         }
-        auto *menu = new frmMenu();
+        auto *menu = new MainMenu();
         frame->AddChild(menu);
         return menu;
     }
@@ -60,7 +60,7 @@ TEST_F(StaticChartFixture, EveryReferenceChartOpensFromTheMainMenuWithExitOnlyAn
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmMenu *menu = Menu();
+        MainMenu *menu = Menu();
         ASSERT_TRUE(menu);
         EXPECT_TRUE(frame->mnuTestAction->isEnabled());
         if (c.link >= 0) {
@@ -100,7 +100,7 @@ TEST_F(StaticChartFixture, EveryReferenceChartOpensFromTheMainMenuWithExitOnlyAn
 
 TEST_F(StaticChartFixture, LargeConsonantChartNamesItselfInTheFramesCaption)
 {
-    frmMenu *menu = Menu();
+    MainMenu *menu = Menu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Quillet"));
     frame->OpenChildWindow(QStringLiteral("frmDispAmerCon2"));

@@ -7,8 +7,8 @@
 
 #include "analysis/companion/PitchPlotPainter.h"
 #include "analysis/companion/ui/PitchPlotCanvas.h"
-#include "analysis/companion/ui/frmPitchPlot.h"
-#include "app/ManualClock.h"
+#include "analysis/companion/ui/PitchPlotWindow.h"
+#include "foundation/ManualClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,9 +31,9 @@ protected:
         return path;
     }
     // A point on the middle of file i's contour, in the canvas.
-    QPoint OnContour(frmPitchPlot &w, int i)
+    QPoint OnContour(PitchPlotWindow &w, int i)
     {
-        const clsPitchContour &c = w.Model().Tracks()[i].contour;
+        const PitchContour &c = w.Model().Tracks()[i].contour;
         std::vector<size_t> voiced;
         for (size_t k = 0; k < c.Size(); ++k)
             if (c.Voiced(k))
@@ -86,7 +86,7 @@ TEST_F(PitchPlotWindowTest, ThreeFilesThreeContoursAndAMissingOneListed)
 {
     const QStringList files = {Write("ma1.wav", Level(220)), Write("ma2.wav", Glide(180, 260, 0.4)),
                                disk.Path("gone.wav"), Write("Ma4.WAV", Glide(280, 170, 0.4))};
-    frmPitchPlot w(files);
+    PitchPlotWindow w(files);
     w.resize(800, 500);
     w.show();
     const auto &tracks = w.Model().Tracks();
@@ -113,10 +113,10 @@ TEST_F(PitchPlotWindowTest, ThreeFilesThreeContoursAndAMissingOneListed)
 TEST_F(PitchPlotWindowTest, ClickOnAContourPlaysThatFileAtTheSlidersSpeed)
 {
     const QStringList files = {Write("low.wav", Level(110)), Write("high.wav", Level(300))};
-    frmPitchPlot w(files);
+    PitchPlotWindow w(files);
     w.resize(800, 500);
     w.show();
-    QSignalSpy started(&w, &frmPitchPlot::PlayStarted);
+    QSignalSpy started(&w, &PitchPlotWindow::PlayStarted);
     for (bool hz : {false, true}) {
         w.chkHz->setChecked(hz);
         EXPECT_EQ(w.picPlot->ShowHz(), hz);
@@ -150,9 +150,9 @@ TEST_F(PitchPlotWindowTest, ClickOnAContourPlaysThatFileAtTheSlidersSpeed)
 
 TEST_F(PitchPlotWindowTest, AMissingFileDoesNotPlay)
 {
-    frmPitchPlot w({disk.Path("gone.wav")});
+    PitchPlotWindow w({disk.Path("gone.wav")});
     w.show();
-    QSignalSpy started(&w, &frmPitchPlot::PlayStarted);
+    QSignalSpy started(&w, &PitchPlotWindow::PlayStarted);
     EXPECT_FALSE(w.PlayTrack(0));
     EXPECT_FALSE(w.PlayTrack(5));
     EXPECT_EQ(started.size(), 0);
@@ -176,12 +176,12 @@ TEST_F(PitchPlotWindowTest, TheAttemptIsScoredOnWhatBothVoicedAndDoesNotDrawThro
         {"the model itself", model, true},
         {"another phrase with the same pause", Phrase({{0.3, vee}, {0.5, {}}, {0.3, vee}}), false},
     };
-    frmPitchPlot w({file});
+    PitchPlotWindow w({file});
     w.show();
     QCoreApplication::processEvents();
     const int width = w.width();
     for (const Case &c : cases) {
-        clsSoundData attempt;
+        SoundData attempt;
         attempt.Assign(c.attempt, 22050);
         w.ShowLearner(attempt);
         QCoreApplication::processEvents();
@@ -218,7 +218,7 @@ TEST_F(PitchPlotWindowTest, ACursorFollowsTheSoundInTheLaneThatPlays)
     // Sound from the first sample, so its start can be found in what was played.
     audiotest::WriteWave(files[1], rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                          Vowel(3.0, rate, Glide(120, 200, 3.0), 0.0));
-    frmPitchPlot w(files);
+    PitchPlotWindow w(files);
     w.show();
     for (int speed : {100, 50}) {
         w.sldSpeed->setValue(speed);
@@ -282,7 +282,7 @@ TEST_F(PitchPlotWindowTest, NamesAndProblemsCanBeRead)
     const QStringList files = {Write("a_Front_open_vowel.wav", Level(200)),
                                Write("a_Front_close_vowel.wav", Glide(180, 240, 0.4)), broken,
                                disk.Path("gone.wav")};
-    frmPitchPlot w(files);
+    PitchPlotWindow w(files);
     w.show();
     // Each file's state in the word box, with the reason as its tooltip.
     const QStringList captions = {"a_Front_open_vowel", "a_Front_close_vowel", "broken (unreadable)", "gone (missing)"};

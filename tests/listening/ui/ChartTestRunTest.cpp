@@ -1,7 +1,7 @@
 // A whole chart test through the frame: Setup, Start, clicks on the chart on
 // the manual clock, the menus and toolbar during the test, and Stop.
 #include "ListeningFixture.h"
-#include "listening/ui/frmTestSetup.h"
+#include "listening/ui/TestSetupDialog.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -15,7 +15,7 @@ protected:
     void StartFromMenu(int option)
     {
         QTimer::singleShot(0, [option] {
-            auto *dlg = qobject_cast<frmTestSetup *>(QApplication::activeModalWidget());
+            auto *dlg = qobject_cast<TestSetupDialog *>(QApplication::activeModalWidget());
             ASSERT_TRUE(dlg);
             QTest::mouseClick(dlg->Option2[option], Qt::LeftButton);
             QTest::mouseClick(dlg->cmdStart, Qt::LeftButton);

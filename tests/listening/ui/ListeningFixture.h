@@ -3,10 +3,10 @@
 // holding the test samples of the consonant and vowel charts (all but a few).
 #include "charts/ui/ChartWindowFixture.h"
 
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "listening/TestRun.h"
-#include "listening/basTestGlobals.h"
-#include "listening/basTestGroups.h"
+#include "listening/TestSession.h"
+#include "listening/TestGroups.h"
 #include "listening/ui/TestControl.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // frame: catalogue entry 0 chosen, message boxes read and closed.
 #include "wordlists/ui/WordListWindowFixture.h"
 
-#include "app/basGlobals.h"
-#include "listening/basTestGlobals.h"
+#include "foundation/ApplicationContext.h"
+#include "listening/TestSession.h"
 #include "listening/ui/IpaPalette.h"
 #include "listening/ui/TranscriptionComparisonView.h"
 #include "listening/ui/WordTestPanel.h"
@@ -41,7 +41,7 @@ protected:
         gsTestForm = QStringLiteral("frmWordList");
         gsTestWordList = QStringLiteral("0");
         frame->StartTest();
-        win = dynamic_cast<frmWordList *>(frame->FindChild(gsTestForm, gsTestWordList));
+        win = dynamic_cast<WordListWindow *>(frame->FindChild(gsTestForm, gsTestWordList));
     }
     void Stop()
     {

@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, WordTestClosing,
 TEST_F(WordTestFixture, ClosingDuringTheFirstSecondPlaysNothing)
 {
     clock.OnWait = [this] {
-        if (auto *w = dynamic_cast<frmWordList *>(frame->FindChild(QStringLiteral("frmWordList"))))
+        if (auto *w = dynamic_cast<WordListWindow *>(frame->FindChild(QStringLiteral("frmWordList"))))
             frame->CloseChild(w);
     };
     StartTest(0);

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         WordTestFixture::SetUp();
-        clsWordListPlayer::SetPlayFunction({}); // PlayWaveFile, the real thing
+        WordListPlayer::SetPlayFunction({}); // PlayWaveFile, the real thing
         // Each word its own tone, so a wrong file shows as well as a missing one.
         int n = 0;
         for (const char *f : {"pit.wav", "Pet.Wav", "putt.wav", "ma4.wav", "ma1.wav"}) {

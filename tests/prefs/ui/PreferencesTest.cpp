@@ -1,20 +1,20 @@
 // The preferences dialog on a started frame: what it shows from the settings
 // file, the word list rows (Browse's outcomes, Add, Remove, titles edited in
 // place), the number boxes and spinners, and what OK and Cancel write.
-#include "app/basIni.h"
-#include "app/ui/HyperLinkLabel.h"
-#include "app/ui/frmMenu.h"
-#include "app/ui/mdiQuilletCharts.h"
-#include "prefs/basWordListCatalogue.h"
-#include "prefs/clsWordListLocationsModel.h"
-#include "prefs/ui/clsUpDown.h"
-#include "prefs/ui/frmPreferences.h"
+#include "foundation/SettingsFile.h"
+#include "shell/HyperLinkLabel.h"
+#include "shell/MainMenu.h"
+#include "shell/MainWindow.h"
+#include "wordlists/WordListCatalogue.h"
+#include "prefs/WordListLocationsModel.h"
+#include "prefs/ui/UpDownButtons.h"
+#include "prefs/ui/PreferencesDialog.h"
 #include "support/DiskFull.h"
 #include "support/ModalDriver.h"
 #include "support/TempProgramFolder.h"
 #include "wordlists/WordListFont.h"
-#include "wordlists/clsXMLWordList.h"
-#include "wordlists/ui/frmFilePath.h"
+#include "wordlists/WordListDocument.h"
+#include "wordlists/ui/FilePathDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ protected:
         dir.write(QStringLiteral("lists/consonants.xml"), ListXml("Consonants"));
         dir.write(QStringLiteral("lists/tones.xml"), ListXml("Tones"));
         dir.write(QStringLiteral("lists/notalist.xml"), "<?xml version='1.0'?><Other/>");
-        frame = std::make_unique<mdiQuilletCharts>();
+        frame = std::make_unique<MainWindow>();
         frame->TempFolderOverride = dir.path(QStringLiteral("tmp"));
         ASSERT_TRUE(frame->Startup());
     }
@@ -72,9 +72,9 @@ protected:
         frame.reset();
         gaWordLists.reset();
     }
-    frmPreferences *Open()
+    PreferencesDialog *Open()
     {
-        dlg = std::make_unique<frmPreferences>(frame.get());
+        dlg = std::make_unique<PreferencesDialog>(frame.get());
         dlg->ChooseWordListFile = [this](const QString &folder, const QString &title) {
             askedFolder = folder;
             askedTitle = title;
@@ -95,8 +95,8 @@ protected:
     {
         QStringList l;
         for (int i = 4; i <= 8; ++i)
-            if (frame->MainMenu()->lnkChart[i]->isVisibleTo(frame->MainMenu()))
-                l << frame->MainMenu()->lnkChart[i]->text();
+            if (frame->MenuWindow()->lnkChart[i]->isVisibleTo(frame->MenuWindow()))
+                l << frame->MenuWindow()->lnkChart[i]->text();
         return l;
     }
     QByteArray IniWithoutColumnWidths() const
@@ -116,8 +116,8 @@ protected:
     }
 
     TempProgramFolder dir;
-    std::unique_ptr<mdiQuilletCharts> frame;
-    std::unique_ptr<frmPreferences> dlg;
+    std::unique_ptr<MainWindow> frame;
+    std::unique_ptr<PreferencesDialog> dlg;
     QString nextFile, askedFolder, askedTitle;
     ModalDriver driver;
 };
@@ -148,7 +148,7 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
 {
     Start(ThreeLists());
     Open();
-    using P = clsPreferences;
+    using P = Preferences;
     dlg->lvWLLocations->selectionModel()->clear();
     EXPECT_EQ(dlg->BrowseWordListFile(), P::Nothing) << "no row selected";
 
@@ -197,7 +197,7 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
     }
     EXPECT_EQ(askedFolder, dir.path(QStringLiteral("lists/")));
     // The new list: one category, the title of the row, the program's phonetic font.
-    clsXMLWordList made;
+    WordListDocument made;
     ASSERT_TRUE(made.Load(dir.path(QStringLiteral("lists/Brand New.xml"))));
     EXPECT_TRUE(made.IsFileValidWL());
     EXPECT_EQ(made.CategoryNames(), QStringList{"New Category"});
@@ -236,7 +236,7 @@ TEST_F(PreferencesTest, AddFindsAFreeTitleAndStartsEditingANewList)
     QTest::keyClick(line, Qt::Key_Return);
     QCoreApplication::processEvents(); // the view commits once the key is handled
     EXPECT_EQ(Titles()[2], QStringLiteral("Fresh Words"));
-    clsXMLWordList d;
+    WordListDocument d;
     d.Load(dir.path(QStringLiteral("lists/fresh.xml")));
     EXPECT_EQ(d.ID(), QStringLiteral("Fresh Words"));
 
@@ -471,7 +471,7 @@ TEST_F(PreferencesTest, TheSoundFolderChosenIsInUseAtOnceAndStoredOnOK)
     QDir().mkpath(dir.path(QStringLiteral("MySounds")));
     Open();
     driver.Then([&](QWidget *w) {
-        auto *f = qobject_cast<frmFilePath *>(w);
+        auto *f = qobject_cast<FilePathDialog *>(w);
         ASSERT_TRUE(f);
         f->txtDir->setText(dir.path(QStringLiteral("MySounds")));
         f->cmdOKCancel[0]->click();
@@ -532,7 +532,7 @@ TEST_F(PreferencesTest, FileMenuOpensIt)
     Start(ThreeLists());
     ASSERT_TRUE(frame->mnuPreferences->isEnabled());
     driver.Then([](QWidget *w) {
-        auto *p = qobject_cast<frmPreferences *>(w);
+        auto *p = qobject_cast<PreferencesDialog *>(w);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->Model->rowCount(), 3);
         p->cmdOKCancel[1]->click();

@@ -21,7 +21,7 @@ TEST_F(WordGridTitle, ALongCategoryCaptionIsCutWithAnEllipsisAndShownWhole)
     WriteList(MakeWordList(QStringLiteral("Sounds"), {{kLongCategory, {{"", "pɪt", "pit", "pit.wav"}}},
                                                       {QStringLiteral("Short"), {{"", "pɛt", "pet", "PET.WAV"}}}}));
     frame->resize(683, 384); // a 1366x768 screen at scale 2
-    frmWordList *w = Open();
+    WordListWindow *w = Open();
     ASSERT_TRUE(w);
     ShowCategory(kLongCategory);
     QCoreApplication::processEvents();
@@ -46,7 +46,7 @@ TEST_F(WordGridTitle, ALongCategoryCaptionIsCutWithAnEllipsisAndShownWhole)
 
 TEST_F(WordGridTitle, AColumnTitleCutByItsWidthShowsWholeInATooltip)
 {
-    frmWordList *w = Open();
+    WordListWindow *w = Open();
     ASSERT_TRUE(w);
     ShowCategory(QStringLiteral("Vowels"));
     QHeaderView *h = w->ssGrid->View->horizontalHeader();

@@ -3,7 +3,7 @@
 // current word slowed through SDL's disk driver, Pitch shows the selected
 // words' contours (the companion saves a picture of its window and ends).
 #include "WordListWindowFixture.h"
-#include "app/basGlobals.h"
+#include "foundation/ApplicationContext.h"
 #include "audio/AudioTestSupport.h"
 
 #include <QDeadlineTimer>

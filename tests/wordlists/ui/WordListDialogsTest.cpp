@@ -3,11 +3,11 @@
 #include "WordListWindowFixture.h"
 
 #include "support/ModalDriver.h"
-#include "wordlists/clsWordSoundMaker.h"
-#include "wordlists/ui/frmEditFonts.h"
-#include "wordlists/ui/frmFilePath.h"
-#include "wordlists/ui/frmGetSoundFile.h"
-#include "wordlists/ui/frmRenameWLTitle.h"
+#include "wordlists/WordSoundMaker.h"
+#include "wordlists/ui/FontsDialog.h"
+#include "wordlists/ui/FilePathDialog.h"
+#include "wordlists/ui/SoundFileDialog.h"
+#include "wordlists/ui/RenameTitleDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -48,14 +48,14 @@ TEST(RenameWLTitle, ShowsTheTrimmedTitleAndTellsCancelled)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmRenameWLTitle dlg;
+        RenameTitleDialog dlg;
         dlg.SetTitle(QStringLiteral("  Sample "));
         EXPECT_EQ(dlg.lblInfo->text(), QStringLiteral("Rename \"Sample\" to:"));
         EXPECT_EQ(dlg.txtTitle->text(), QStringLiteral("Sample"));
         EXPECT_EQ(dlg.txtTitle->selectedText(), QStringLiteral("Sample"));
         ModalDriver driver;
         driver.Then([&](QWidget *w) {
-            auto *d = As<frmRenameWLTitle>(w);
+            auto *d = As<RenameTitleDialog>(w);
             if (c.typed)
                 d->txtTitle->setText(QString::fromUtf8(c.typed));
             (c.ok ? d->cmdOK : d->cmdCancel)->click();
@@ -69,17 +69,17 @@ TEST(RenameWLTitle, ShowsTheTrimmedTitleAndTellsCancelled)
 
 TEST(RenameWLTitle, AnEmptyTitleIsRefused)
 {
-    frmRenameWLTitle dlg;
+    RenameTitleDialog dlg;
     dlg.SetTitle(QStringLiteral("Sample"));
     ModalDriver driver;
     driver.Then([](QWidget *w) {
-        auto *d = As<frmRenameWLTitle>(w);
+        auto *d = As<RenameTitleDialog>(w);
         d->txtTitle->setText(QStringLiteral("   "));
         d->cmdOK->click();
     });
     driver.Answer(QMessageBox::Ok);
     driver.Then([](QWidget *w) { // still open: give it a title
-        auto *d = As<frmRenameWLTitle>(w);
+        auto *d = As<RenameTitleDialog>(w);
         d->txtTitle->setText(QStringLiteral("Given"));
         d->cmdOK->click();
     });
@@ -97,14 +97,14 @@ protected:
     static ModalDriver::Handler TypeAndOK(const QString &text)
     {
         return [text](QWidget *w) {
-            auto *d = As<frmFilePath>(w);
+            auto *d = As<FilePathDialog>(w);
             d->txtDir->setText(text);
             d->cmdOKCancel[0]->click();
         };
     }
     static ModalDriver::Handler Cancel()
     {
-        return [](QWidget *w) { As<frmFilePath>(w)->cmdOKCancel[1]->click(); };
+        return [](QWidget *w) { As<FilePathDialog>(w)->cmdOKCancel[1]->click(); };
     }
     TempProgramFolder dir;
 };
@@ -113,7 +113,7 @@ TEST_F(FilePathTest, BadCharactersAreRefusedWithTheMessage)
 {
     for (const char *typed : {"/tmp/so*unds", "/tmp/a:b", "/tmp/\"q\"", "/tmp/a|b", "/tmp/a?"}) {
         SCOPED_TRACE(typed);
-        frmFilePath dlg;
+        FilePathDialog dlg;
         ModalDriver driver;
         driver.Then(TypeAndOK(QString::fromUtf8(typed)));
         driver.Answer(QMessageBox::Ok);
@@ -140,7 +140,7 @@ TEST_F(FilePathTest, AnExistingFolderComesBackWithATrailingSlash)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmFilePath dlg;
+        FilePathDialog dlg;
         dlg.BaseFolder = c.base;
         ModalDriver driver;
         driver.Then(TypeAndOK(QStringLiteral("  ") + c.typed));
@@ -153,14 +153,14 @@ TEST_F(FilePathTest, AnExistingFolderComesBackWithATrailingSlash)
 TEST_F(FilePathTest, AMissingFolderIsCreatedOnYesAndAcceptedByTheNextOK)
 {
     const QString missing = dir.path(QStringLiteral("New Sounds"));
-    frmFilePath dlg;
+    FilePathDialog dlg;
     dlg.sDir = dir.path();
     ModalDriver driver;
     driver.Then(TypeAndOK(missing));
     driver.Answer(QMessageBox::Yes);
     driver.Then([&](QWidget *w) { // still open, the folder made
         EXPECT_TRUE(QFileInfo(missing).isDir());
-        As<frmFilePath>(w)->cmdOKCancel[0]->click();
+        As<FilePathDialog>(w)->cmdOKCancel[0]->click();
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(driver.texts, QStringList{QStringLiteral("Directory does not exist. Would you like to create it?")});
@@ -170,12 +170,12 @@ TEST_F(FilePathTest, AMissingFolderIsCreatedOnYesAndAcceptedByTheNextOK)
 TEST_F(FilePathTest, NoKeepsTheDialogOpenAndAFailedCreateTellsWhy)
 {
     const QString missing = dir.path(QStringLiteral("no/such/parent"));
-    frmFilePath dlg;
+    FilePathDialog dlg;
     ModalDriver driver;
     driver.Then(TypeAndOK(missing));
     driver.Answer(QMessageBox::No);
     driver.Then([&](QWidget *w) {
-        auto *d = As<frmFilePath>(w);
+        auto *d = As<FilePathDialog>(w);
         EXPECT_EQ(d->txtDir->selectedText(), missing) << "the text selected for retyping";
         d->cmdOKCancel[0]->click();
     });
@@ -193,7 +193,7 @@ TEST_F(FilePathTest, NoKeepsTheDialogOpenAndAFailedCreateTellsWhy)
 TEST_F(FilePathTest, OpensOnTheFolderGivenAndFollowsTheTree)
 {
     QDir().mkpath(dir.path(QStringLiteral("a/b")));
-    frmFilePath dlg;
+    FilePathDialog dlg;
     dlg.sDir = dir.path(QStringLiteral("a"));
     dlg.show();
     EXPECT_EQ(dlg.txtDir->text(), dir.path(QStringLiteral("a")));
@@ -215,7 +215,7 @@ protected:
         for (const char *f : {"pit.wav", "pet.wav", "PAT.WAV", "notes.txt"})
             dir.write(QStringLiteral("snd/") + QString::fromLatin1(f), "RIFF");
     }
-    QStringList Listed(const frmGetSoundFile &d) const
+    QStringList Listed(const SoundFileDialog &d) const
     {
         QStringList l;
         for (int i = 0; i < d.File1->count(); ++i)
@@ -227,14 +227,14 @@ protected:
 
 TEST_F(GetSoundFileTest, ListsWaveFilesInAnyCaseAndPreselectsTheGivenName)
 {
-    frmGetSoundFile dlg;
+    SoundFileDialog dlg;
     dlg.SetFileName(QStringLiteral("PET.WAV"));
     dlg.SetFolder(dir.path(QStringLiteral("snd")));
     EXPECT_EQ(Listed(dlg), QStringList({"PAT.WAV", "pet.wav", "pit.wav"}));
     EXPECT_EQ(dlg.cboFileTypes->currentText(), QStringLiteral("Wave Files (*.wav)"));
     ModalDriver driver;
     driver.Then([](QWidget *w) {
-        auto *d = As<frmGetSoundFile>(w);
+        auto *d = As<SoundFileDialog>(w);
         EXPECT_EQ(d->FileName(), QStringLiteral("pet.wav"));
         d->cboFileTypes->setCurrentIndex(1);
         EXPECT_EQ(d->File1->count(), 4);
@@ -250,20 +250,20 @@ TEST_F(GetSoundFileTest, ListsWaveFilesInAnyCaseAndPreselectsTheGivenName)
 TEST_F(GetSoundFileTest, CancelAndAnEmptyFolder)
 {
     {
-        frmGetSoundFile dlg;
+        SoundFileDialog dlg;
         dlg.SetFolder(dir.path(QStringLiteral("snd")));
         ModalDriver driver;
-        driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdCancel->click(); });
+        driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdCancel->click(); });
         dlg.exec();
         EXPECT_TRUE(dlg.Canceled());
     }
     {
         QDir().mkpath(dir.path(QStringLiteral("empty")));
-        frmGetSoundFile dlg;
+        SoundFileDialog dlg;
         dlg.SetFileName(QStringLiteral("gone.wav"));
         dlg.SetFolder(dir.path(QStringLiteral("empty")));
         ModalDriver driver;
-        driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdOK->click(); });
+        driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdOK->click(); });
         dlg.exec();
         EXPECT_FALSE(dlg.Canceled());
         EXPECT_EQ(dlg.FileName(), QString()) << "nothing selected";
@@ -272,9 +272,9 @@ TEST_F(GetSoundFileTest, CancelAndAnEmptyFolder)
 
 TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
 {
-    frmGetSoundFile dlg;
-    EXPECT_EQ(dlg.cmdSynthesise->isVisibleTo(&dlg), !clsWordSoundMaker::EspeakProgram().isEmpty());
-    if (clsWordSoundMaker::EspeakProgram().isEmpty())
+    SoundFileDialog dlg;
+    EXPECT_EQ(dlg.cmdSynthesise->isVisibleTo(&dlg), !WordSoundMaker::EspeakProgram().isEmpty());
+    if (WordSoundMaker::EspeakProgram().isEmpty())
         GTEST_SKIP() << "espeak-ng is not installed";
     // A template of its own kind: 16 kHz stereo 24-bit.
     SF_INFO t{};
@@ -289,7 +289,7 @@ TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
     dlg.SetFolder(dir.path(QStringLiteral("snd")));
     dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
     ModalDriver driver;
-    driver.Then([](QWidget *w) { As<frmGetSoundFile>(w)->cmdSynthesise->click(); });
+    driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdSynthesise->click(); });
     dlg.exec();
     EXPECT_TRUE(driver.texts.isEmpty()) << driver.texts.join('\n').toStdString();
     EXPECT_FALSE(dlg.Canceled());
@@ -307,7 +307,7 @@ TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
 
 TEST_F(GetSoundFileTest, SynthesiseWithoutATranscriptionIsNotOffered)
 {
-    frmGetSoundFile dlg;
+    SoundFileDialog dlg;
     dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("˥˩"));
     EXPECT_FALSE(dlg.cmdSynthesise->isEnabled());
     dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
@@ -318,7 +318,7 @@ TEST_F(GetSoundFileTest, SynthesiseWithoutATranscriptionIsNotOffered)
 
 class EditFontsTest : public WordListWindowTest {
 protected:
-    QStringList Entries(const frmEditFonts &d) const
+    QStringList Entries(const FontsDialog &d) const
     {
         QStringList l;
         for (int i = 0; i < d.lstCols->count(); ++i)
@@ -331,7 +331,7 @@ protected:
 TEST_F(EditFontsTest, EntriesAreTheShownTextColumnsWithTheirFonts)
 {
     ASSERT_TRUE(Open());
-    frmEditFonts dlg;
+    FontsDialog dlg;
     dlg.SetWordlistForm(win);
     EXPECT_EQ(Entries(dlg), QStringList({"Phonetic", "Gloss", "Dialect"}));
     ASSERT_EQ(dlg.maColFonts.size(), 3);
@@ -342,9 +342,9 @@ TEST_F(EditFontsTest, EntriesAreTheShownTextColumnsWithTheirFonts)
     EXPECT_EQ(dlg.lstCols->currentRow(), 0);
     EXPECT_EQ(dlg.lblSample->font().pointSize(), 24);
     EXPECT_EQ(dlg.lblFontSpec->text(), dlg.maColFonts[0].name + QStringLiteral(", 14 pt."));
-    EXPECT_EQ(frmEditFonts::Describe({0, QStringLiteral("DejaVu Sans"), 12, true, false}),
+    EXPECT_EQ(FontsDialog::Describe({0, QStringLiteral("DejaVu Sans"), 12, true, false}),
               QStringLiteral("DejaVu Sans, 12 pt., bold"));
-    EXPECT_EQ(frmEditFonts::Describe({0, QStringLiteral("A"), 9, true, true}), QStringLiteral("A, 9 pt., bold, italic"));
+    EXPECT_EQ(FontsDialog::Describe({0, QStringLiteral("A"), 9, true, true}), QStringLiteral("A, 9 pt., bold, italic"));
 }
 
 TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
@@ -369,7 +369,7 @@ TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         win->ssGrid->Model->StyleSet(QStringLiteral("Gloss")).font = QFont(QStringLiteral("Noto Sans"), 12);
-        frmEditFonts dlg;
+        FontsDialog dlg;
         QString askedTitle;
         dlg.ChooseFont = [&](const QFont &, const QString &title) -> std::optional<QFont> {
             askedTitle = title;
@@ -397,7 +397,7 @@ TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
 TEST_F(EditFontsTest, ClosingFromOutsideIsOKAndThePhoneticFontReachesPlayableWords)
 {
     ASSERT_TRUE(Open());
-    frmEditFonts dlg;
+    FontsDialog dlg;
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPointSize(18);
     dlg.ChooseFont = [&](const QFont &, const QString &) { return std::optional<QFont>(chosen); };

@@ -4,8 +4,8 @@
 #include "WordListWindowFixture.h"
 
 #include "support/ModalDriver.h"
-#include "wordlists/clsXMLWordList.h"
-#include "wordlists/ui/clsWordGridDelegate.h"
+#include "wordlists/WordListDocument.h"
+#include "wordlists/ui/WordGridDelegate.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -44,9 +44,9 @@ protected:
         driver.Answer(keep ? QMessageBox::Yes : QMessageBox::No);
         frame->mnuEditMode->trigger();
     }
-    std::unique_ptr<clsXMLWordList> File() const
+    std::unique_ptr<WordListDocument> File() const
     {
-        auto d = std::make_unique<clsXMLWordList>();
+        auto d = std::make_unique<WordListDocument>();
         d->Load(listFile);
         return d;
     }

@@ -7,9 +7,9 @@
 
 #include "ReadOnlyFolder.h"
 #include "support/DiskFull.h"
-#include "wordlists/clsWordListBackup.h"
-#include "wordlists/clsWordListEditMode.h"
-#include "wordlists/ui/frmRenameWLTitle.h"
+#include "wordlists/WordListBackup.h"
+#include "wordlists/WordListEditMode.h"
+#include "wordlists/ui/RenameTitleDialog.h"
 
 #include <QClipboard>
 #include <QDirIterator>
@@ -37,16 +37,16 @@ TEST(EditSafetyChild, DISABLED_AnotherCopyEditsTheList)
     ASSERT_FALSE(program.isEmpty());
     SetProgramFolder(program);
     gsIniFile = program + QStringLiteral("Quillet.ini");
-    clsXMLWordList d;
+    WordListDocument d;
     ASSERT_TRUE(d.Load(list));
     WordListEditUi ui{[](const QString &) { return true; }, [](const QString &) {}, [](const QString &) {}, {}};
-    clsWordListEditMode edit(d, list, d.ID(), ui);
+    WordListEditMode edit(d, list, d.ID(), ui);
     ASSERT_TRUE(edit.Enter());
     ASSERT_EQ(edit.RenameCategory(0, QStringLiteral("Changed by the other copy")),
-              clsWordListEditMode::RenameResult::Renamed);
+              WordListEditMode::RenameResult::Renamed);
     if (qEnvironmentVariableIsSet("QUILLET_CHILD_KILL"))
         std::raise(SIGKILL);
-    ASSERT_EQ(edit.Leave(), clsWordListEditMode::LeaveResult::Kept);
+    ASSERT_EQ(edit.Leave(), WordListEditMode::LeaveResult::Kept);
 }
 
 class EditSafetyTest : public EditTest {
@@ -162,12 +162,12 @@ TEST_F(EditSafetyTest, ListWindowsAreKnownByTheirFile)
     dir.write(QStringLiteral("lists/other.xml"), MakeWordList(QStringLiteral("Sounds"), {{"Other", {}}}));
     gaWordLists = WordListTable{{QStringLiteral("Sample"), listFile}, {QStringLiteral("Other"), other},
                                 {QStringLiteral("Sample again"), listFile}};
-    frmWordList *first = Open(0);
+    WordListWindow *first = Open(0);
     ASSERT_TRUE(first);
-    EXPECT_EQ(dynamic_cast<frmWordList *>(frame->OpenWordListWindow(2)), first) << "the same file, one window";
+    EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(2)), first) << "the same file, one window";
     gaWordLists = WordListTable{{QStringLiteral("Other"), other}, {QStringLiteral("Sample"), listFile}};
-    EXPECT_EQ(dynamic_cast<frmWordList *>(frame->OpenWordListWindow(1)), first);
-    auto *second = dynamic_cast<frmWordList *>(frame->OpenWordListWindow(0));
+    EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(1)), first);
+    auto *second = dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(0));
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->msFilePath, other);
@@ -181,7 +181,7 @@ TEST_F(EditSafetyTest, ACopyLeftByAKilledCopyIsOfferedWhenEditModeBeginsAndNever
     ASSERT_TRUE(Open());
     ASSERT_TRUE(RunOtherCopy(true));
     ASSERT_EQ(File()->CategoryNames().value(0), QStringLiteral("Changed by the other copy"));
-    const QString backup = clsWordListBackup(listFile).BackupFile();
+    const QString backup = WordListBackup(listFile).BackupFile();
     ASSERT_EQ(ReadAll(backup), original) << "the killed copy's backup";
 
     // The first question must be about the copy; any other is declined.
@@ -243,7 +243,7 @@ TEST_F(EditSafetyTest, AListThatCannotBeWrittenIsEditedAsTheUsersOwnCopy)
     TypeCategoryName(QStringLiteral("Pitch"));
     Leave(true);
     EXPECT_FALSE(win->EditModeOn());
-    clsXMLWordList mine;
+    WordListDocument mine;
     ASSERT_TRUE(mine.Load(copy));
     EXPECT_EQ(mine.CategoryNames(), QStringList({"Vowels", "Pitch", "Empty"}));
     EXPECT_EQ(ReadAll(listFile), original);
@@ -280,7 +280,7 @@ TEST_F(EditSafetyTest, AfterAFailedSaveTheUserCanLeaveWithTheFileAsItWas)
         EXPECT_TRUE(!win || !win->EditModeOn());
         EXPECT_FALSE(frame->findChild<QAction *>(QStringLiteral("txtEditModeIndicatorAction"))->isVisible());
         EXPECT_EQ(ReadAll(listFile), original) << "the file as it was";
-        EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "nothing is offered at the next start";
+        EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty()) << "nothing is offered at the next start";
         for (const QString &t : driver.texts)
             EXPECT_FALSE(t.contains(QStringLiteral("stays in edit mode")) || t.contains(QStringLiteral("is lost")))
                 << t.toStdString();
@@ -355,7 +355,7 @@ TEST_F(EditSafetyTest, ControlCharactersNeverReachTheFile)
     // Typed into a category's name and the list's title.
     TypeCategoryName(QStringLiteral("Vow\x02" "els"));
     driver.Then([](QWidget *w) {
-        auto *d = qobject_cast<frmRenameWLTitle *>(w);
+        auto *d = qobject_cast<RenameTitleDialog *>(w);
         d->txtTitle->setText(QStringLiteral("Min\x1f" "imal"));
         d->cmdOK->click();
     });
@@ -394,7 +394,7 @@ TEST_F(EditSafetyTest, AListWithAVeryLongFileNameCanBeEdited)
     ShowCategory(QStringLiteral("Tones"));
     TypeCategoryName(QStringLiteral("Pitch"));
     EXPECT_EQ(File()->CategoryNames().value(1), QStringLiteral("Pitch"));
-    const QString backup = clsWordListBackup(listFile).BackupFile();
+    const QString backup = WordListBackup(listFile).BackupFile();
     EXPECT_TRUE(QFile::exists(backup));
     for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden); it.hasNext();) {
         it.next();

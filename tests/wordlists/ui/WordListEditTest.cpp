@@ -5,13 +5,13 @@
 
 #include "support/DiskFull.h"
 #include "support/ModalDriver.h"
-#include "wordlists/clsWordListBackup.h"
-#include "wordlists/clsWordListEditMode.h"
-#include "wordlists/ui/clsEditModeView.h"
-#include "wordlists/ui/clsPhoneticEditor.h"
-#include "wordlists/ui/frmGetSoundFile.h"
-#include "wordlists/ui/basWordListRecovery.h"
-#include "wordlists/ui/frmRenameWLTitle.h"
+#include "wordlists/WordListBackup.h"
+#include "wordlists/WordListEditMode.h"
+#include "wordlists/ui/EditModeView.h"
+#include "wordlists/ui/PhoneticEditor.h"
+#include "wordlists/ui/SoundFileDialog.h"
+#include "wordlists/ui/WordListRecovery.h"
+#include "wordlists/ui/RenameTitleDialog.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -95,7 +95,7 @@ TEST_F(EditTest, EnterInThePhoneticColumnStartsTheLineAboveAndCtrlTabOnlyMakesRo
     // Enter on a one-line Phonetic cell: a pitch line above it.
     SetCurrent(0, gcPhonetic);
     QTest::keyClick(win->ssGrid->View, Qt::Key_Return);
-    auto *ed = qobject_cast<clsPhoneticEditor *>(CellEditor());
+    auto *ed = qobject_cast<PhoneticEditor *>(CellEditor());
     ASSERT_TRUE(ed);
     EXPECT_EQ(ed->Text(), QStringLiteral("\npɪt"));
     ed->insertPlainText(QStringLiteral("˥"));
@@ -209,7 +209,7 @@ TEST_F(EditTest, TheSoundFileButtonPutsTheChosenNameIntoTheRow)
     ShowCategory(QStringLiteral("Vowels"));
     EXPECT_EQ(Cell(2, gcWavFile), QStringLiteral("pat.wav"));
     driver.Then([](QWidget *w) {
-        auto *d = qobject_cast<frmGetSoundFile *>(w);
+        auto *d = qobject_cast<SoundFileDialog *>(w);
         ASSERT_TRUE(d);
         EXPECT_EQ(d->FileName(), QStringLiteral("ma1.wav")) << "pat.wav is not in the folder: the first file";
         auto found = d->File1->findItems(QStringLiteral("putt.wav"), Qt::MatchExactly);
@@ -234,7 +234,7 @@ TEST_F(EditTest, LeavingWithNoRestoresTheFileButKeepsTheNewTitleInTheCaption)
     }();
     Enter();
     driver.Then([](QWidget *w) {
-        auto *d = qobject_cast<frmRenameWLTitle *>(w);
+        auto *d = qobject_cast<RenameTitleDialog *>(w);
         d->txtTitle->setText(QStringLiteral("Minimal Pairs"));
         d->cmdOK->click();
     });
@@ -262,8 +262,8 @@ TEST_F(EditTest, ClosingTheWindowInEditModeAsksAboutKeepingTheChanges)
     CloseWindow();
     EXPECT_EQ(driver.texts.last(), QStringLiteral("Do you want to keep your changes?"));
     EXPECT_TRUE(File()->CategoryNames().contains(QStringLiteral("Renamed")));
-    EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "the backup is gone";
-    EXPECT_FALSE(QFile::exists(clsWordListBackup(listFile).BackupFile()));
+    EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty()) << "the backup is gone";
+    EXPECT_FALSE(QFile::exists(WordListBackup(listFile).BackupFile()));
 }
 
 
@@ -315,8 +315,8 @@ TEST_F(EditTest, AListLeftInEditModeIsOfferedBackAtTheNextStart)
         SCOPED_TRACE(c.button);
         {
             // A program that stopped in edit mode: the backup and its note stay.
-            clsWordListBackup backup(listFile);
-            ASSERT_EQ(backup.Make(), clsWordListBackup::Result::Made);
+            WordListBackup backup(listFile);
+            ASSERT_EQ(backup.Make(), WordListBackup::Result::Made);
         }
         dir.write(QStringLiteral("lists/sample.xml"), MakeWordList(QStringLiteral("Sounds"), {{"Edited", {}}}));
         driver.AnswerText(QString::fromLatin1(c.button));
@@ -326,7 +326,7 @@ TEST_F(EditTest, AListLeftInEditModeIsOfferedBackAtTheNextStart)
                                                       "editing began?"));
         EXPECT_EQ(File()->CategoryNames(), c.restored ? QStringList({"Vowels", "Tones", "Empty"})
                                                       : QStringList{"Edited"});
-        EXPECT_TRUE(clsWordListBackup::FindLeftBehind().isEmpty()) << "asked once";
+        EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty()) << "asked once";
         dir.write(QStringLiteral("lists/sample.xml"), original);
     }
     EXPECT_TRUE(driver.unexpected.isEmpty());

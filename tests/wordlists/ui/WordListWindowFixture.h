@@ -1,17 +1,17 @@
 #pragma once
 // A frame with one word list window on a small list written by the test, a
 // clock the test drives, and a recorder in place of the sound device.
-#include "app/basGlobals.h"
-#include "app/basIni.h"
-#include "app/ui/mdiQuilletCharts.h"
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "shell/MainWindow.h"
 #include "audio/WaveDevice.h"
-#include "prefs/basWordListCatalogue.h"
+#include "wordlists/WordListCatalogue.h"
 #include "support/TempProgramFolder.h"
-#include "app/ManualClock.h"
-#include "wordlists/ui/clsSplitterBar.h"
-#include "wordlists/ui/clsWordGrid.h"
-#include "wordlists/clsWordListPlayer.h"
-#include "wordlists/ui/frmWordList.h"
+#include "foundation/ManualClock.h"
+#include "wordlists/ui/SplitterBar.h"
+#include "wordlists/ui/WordGrid.h"
+#include "wordlists/WordListPlayer.h"
+#include "wordlists/ui/WordListWindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -84,10 +84,10 @@ protected:
         for (const char *f : {"pit.wav", "Pet.Wav", "putt.wav", "ma4.wav", "ma1.wav"})
             dir.write(QStringLiteral("lists/Sounds/") + QString::fromLatin1(f), "RIFF");
         WriteList(MakeWordList(QStringLiteral("Sounds"), StandardCategories()));
-        frame = std::make_unique<mdiQuilletCharts>();
+        frame = std::make_unique<MainWindow>();
         frame->resize(900, 600);
         frame->show();
-        clsWordListPlayer::SetPlayFunction([this](const QString &f) {
+        WordListPlayer::SetPlayFunction([this](const QString &f) {
             played.push_back({QFileInfo(f).fileName(), clock.NowMs(), gWaveDevice ? gWaveDevice->Tag : QString(),
                               win ? win->ssGrid->CurrentRow() : -2});
             clock.Advance(700);
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override
     {
-        clsWordListPlayer::SetPlayFunction({});
+        WordListPlayer::SetPlayFunction({});
         if (frame)
             frame->close();
         frame.reset();
@@ -108,9 +108,9 @@ protected:
         dir.write(rel, xml);
         gaWordLists = WordListTable{{QStringLiteral("Sample"), dir.path(rel)}};
     }
-    frmWordList *Open(int index = 0)
+    WordListWindow *Open(int index = 0)
     {
-        win = dynamic_cast<frmWordList *>(frame->OpenWordListWindow(index));
+        win = dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(index));
         QCoreApplication::processEvents();
         return win;
     }
@@ -158,8 +158,8 @@ protected:
     }
 
     TempProgramFolder dir;
-    std::unique_ptr<mdiQuilletCharts> frame;
-    QPointer<frmWordList> win;
+    std::unique_ptr<MainWindow> frame;
+    QPointer<WordListWindow> win;
     ManualClock clock; // Pause and the frame's timers run on it
     ScopedClock useClock{&clock};
     std::vector<PlayedWord> played;

@@ -2,7 +2,7 @@
 // widths, the splitter and the toolbar sets.
 #include "WordListWindowFixture.h"
 #include "support/FullDisk.h"
-#include "wordlists/clsXMLWordList.h"
+#include "wordlists/WordListDocument.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -12,14 +12,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-int TallestText(frmWordList *w)
+int TallestText(WordListWindow *w)
 {
     int tallest = 0;
     for (int c = 0; c < kWordGridColumnCount; ++c)
         tallest = std::max(tallest, QFontMetrics(w->ssGrid->Model->ColumnFont(c)).height());
     return tallest;
 }
-QStringList TreeNames(frmWordList *w)
+QStringList TreeNames(WordListWindow *w)
 {
     QStringList l;
     for (int i = 0; i < w->tvSections->topLevelItemCount(); ++i)
@@ -35,7 +35,7 @@ TEST_F(WordListWindowTest, OpensOnFirstCategoryAndSwitches)
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Sample Word List"));
     EXPECT_EQ(TreeNames(win), QStringList({"Vowels", "Tones", "Empty"}));
     EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Vowels"));
-    clsWordGridModel *m = win->ssGrid->Model;
+    WordGridModel *m = win->ssGrid->Model;
     ASSERT_EQ(m->rowCount(), 4);
     EXPECT_EQ(m->Cell(1, gcPhonetic), QStringLiteral("pɛt"));
     EXPECT_EQ(m->Cell(1, gcWavFile), QStringLiteral("pet.wav")); // lower-cased
@@ -63,7 +63,7 @@ TEST_F(WordListWindowTest, OpensOnFirstCategoryAndSwitches)
     EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Empty"));
 
     // The main menu finds the open window again instead of opening another.
-    EXPECT_EQ(dynamic_cast<frmWordList *>(frame->OpenWordListWindow(0)), win.data());
+    EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(0)), win.data());
 }
 
 TEST_F(WordListWindowTest, OpensOnPitchCategoryWithTwoLineRows)
@@ -114,7 +114,7 @@ TEST_F(WordListWindowTest, PhoneticCellsGreyWhenSoundIsMissing)
         ASSERT_TRUE(Open());
         EXPECT_EQ(win->msSoundPath, c.expectedFolder);
         EXPECT_EQ(win->PlayableWordCount(), c.playable) << c.soundPath.toStdString();
-        clsWordGridModel *m = win->ssGrid->Model;
+        WordGridModel *m = win->ssGrid->Model;
         const QColor grey = m->StyleSet("IPA").fore;
         const QColor normal = m->StyleSet("IPAAudio").fore;
         ASSERT_NE(grey, normal);
@@ -134,7 +134,7 @@ TEST_F(WordListWindowTest, PhoneticCellsGreyWhenSoundIsMissing)
 TEST_F(WordListWindowTest, RowSelectorsSelectOnlyWordsWithSound)
 {
     ASSERT_TRUE(Open());
-    clsWordGrid *g = win->ssGrid;
+    WordGrid *g = win->ssGrid;
     ClickSelector(0);
     EXPECT_EQ(g->SelectedRows(), QList<int>({0}));
     ClickSelector(3, Qt::ControlModifier);
@@ -205,7 +205,7 @@ TEST_F(WordListWindowTest, ToolbarFollowsWhetherCurrentWordHasSound)
 TEST_F(WordListWindowTest, ColumnWidthsAndSplitterAreSavedAndRestored)
 {
     ASSERT_TRUE(Open());
-    clsWordGrid *g = win->ssGrid;
+    WordGrid *g = win->ssGrid;
     // Automatic widths: Phonetic within its bounds, Gloss and Dialect share the rest.
     EXPECT_GE(g->ColumnWidth(gcPhonetic), win->MinPhoneticWidth());
     EXPECT_LE(g->ColumnWidth(gcPhonetic), win->MaxPhoneticWidth());
@@ -369,13 +369,13 @@ TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
 TEST_F(WordListWindowTest, AListWithEntitiesSaysWhyAndShowsNothing)
 {
     QStringList warnings;
-    const auto saved = clsXMLWordList::ShowWarning;
-    clsXMLWordList::ShowWarning = [&](const QString &s) { warnings << s; };
+    const auto saved = WordListDocument::ShowWarning;
+    WordListDocument::ShowWarning = [&](const QString &s) { warnings << s; };
     WriteList("<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
               "<IPAWordListDef ID=\"&x;\"><GeneralInfo/><Categories><Category>&x;</Category></Categories>"
               "</IPAWordListDef>");
     ASSERT_TRUE(Open());
-    clsXMLWordList::ShowWarning = saved;
+    WordListDocument::ShowWarning = saved;
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(dir.path("lists/sample.xml"))) << warnings[0].toStdString();
     EXPECT_EQ(win->tvSections->topLevelItemCount(), 0);

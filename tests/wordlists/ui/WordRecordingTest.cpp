@@ -5,8 +5,8 @@
 
 #include "audio/AudioTestSupport.h"
 #include "support/ModalDriver.h"
-#include "wordlists/clsWordRecorder.h"
-#include "wordlists/ui/frmRecordWord.h"
+#include "wordlists/WordRecorder.h"
+#include "wordlists/ui/RecordWordDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +29,7 @@ protected:
         folder = dir.path(QStringLiteral("lists/Sounds"));
     }
     // Records iMs of the known input on the frame's device.
-    void Record(frmRecordWord &rec, qint64 iMs)
+    void Record(RecordWordDialog &rec, qint64 iMs)
     {
         rec.cmdRecord_Click();
         ASSERT_TRUE(rec.Recorder()->IsRecording());
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(WordRecordingTest, ARecordingLongerThanTheLearnersIsSavedUnderTheWordsName)
 {
-    frmRecordWord rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->mciIPA);
     rec.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
     EXPECT_EQ(rec.txtName->text(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
     EXPECT_FALSE(rec.cmdSave->isEnabled());
@@ -70,7 +70,7 @@ TEST_F(WordRecordingTest, ARecordingLongerThanTheLearnersIsSavedUnderTheWordsNam
 
 TEST_F(WordRecordingTest, ANameTakenIsReplacedOnlyOnYes)
 {
-    frmRecordWord rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->mciIPA);
     rec.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
     Record(rec, 300);
     rec.txtName->setText(QStringLiteral("PIT"));
@@ -86,7 +86,7 @@ TEST_F(WordRecordingTest, ANameTakenIsReplacedOnlyOnYes)
 
 TEST_F(WordRecordingTest, ABusyDeviceIsToldAndNothingStarts)
 {
-    frmRecordWord rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->mciIPA);
     rec.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
     frame->mciIPA->Tag.Set();
     driver.Answer(QMessageBox::Ok);

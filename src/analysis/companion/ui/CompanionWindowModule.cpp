@@ -2,10 +2,10 @@
 // quillet-analysis-window: the pitch window and message boxes, loaded by
 // the program only when a list asks for a window.
 #include "analysis/companion/CompanionModule.h"
-#include "analysis/companion/basCompanionCommands.h"
-#include "analysis/companion/basCompanionSignals.h"
-#include "analysis/companion/clsPlayingActions.h"
-#include "analysis/companion/ui/frmPitchPlot.h"
+#include "analysis/companion/CompanionCommands.h"
+#include "analysis/companion/CompanionSignals.h"
+#include "analysis/companion/PlayingActions.h"
+#include "analysis/companion/ui/PitchPlotWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,11 +13,11 @@
 
 namespace {
 
-class WindowActions : public clsPlayingActions {
+class WindowActions : public PlayingActions {
 public:
     void DisplayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
     {
-        auto *w = new frmPitchPlot(files);
+        auto *w = new PitchPlotWindow(files);
         w->setAttribute(Qt::WA_DeleteOnClose);
         if (placement)
             w->setGeometry(*placement);
@@ -39,7 +39,7 @@ public:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int QuilletAnalysisRunWindow(int *argc, char **argv, const clsAnalysisList *list)
+extern "C" Q_DECL_EXPORT int QuilletAnalysisRunWindow(int *argc, char **argv, const AnalysisList *list)
 {
     QApplication app(*argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet analysis"));

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-PitchPlotCanvas::PitchPlotCanvas(const clsPitchPlotModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+PitchPlotCanvas::PitchPlotCanvas(const PitchPlotModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

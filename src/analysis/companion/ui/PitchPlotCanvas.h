@@ -3,14 +3,14 @@
 // PitchPlotPainter, with the playback cursor, and reports which file a click
 // landed on. A name cut short in the margin shows whole in its tooltip.
 #include "analysis/companion/PitchPlotPainter.h"
-#include "analysis/companion/clsPitchPlotModel.h"
+#include "analysis/companion/PitchPlotModel.h"
 
 #include <QWidget>
 
 class PitchPlotCanvas : public QWidget {
     Q_OBJECT
 public:
-    PitchPlotCanvas(const clsPitchPlotModel &model, QWidget *parent = nullptr);
+    PitchPlotCanvas(const PitchPlotModel &model, QWidget *parent = nullptr);
     void SetShowHz(bool b);
     bool ShowHz() const { return m_hz; }
     // The playback cursor at dSeconds into file iTrack; iTrack -1 hides it.
@@ -37,7 +37,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    const clsPitchPlotModel &m_model;
+    const PitchPlotModel &m_model;
     bool m_hz = false;
     int m_cursorTrack = -1;
     double m_cursorSeconds = -1;

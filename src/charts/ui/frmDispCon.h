@@ -1,9 +1,0 @@
-#pragma once
-// The IPA consonant chart: pulmonic table, non-pulmonic consonants and other symbols.
-#include "charts/ui/ChartWindow.h"
-
-class frmDispCon : public ChartWindow {
-    Q_OBJECT
-public:
-    frmDispCon();
-};

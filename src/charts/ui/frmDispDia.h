@@ -1,9 +1,0 @@
-#pragma once
-// The IPA diacritics chart: each diacritic with example symbols that carry it.
-#include "charts/ui/ChartWindow.h"
-
-class frmDispDia : public ChartWindow {
-    Q_OBJECT
-public:
-    frmDispDia();
-};

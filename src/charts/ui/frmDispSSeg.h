@@ -1,9 +1,0 @@
-#pragma once
-// The IPA suprasegmentals chart: stress, length, breaks, tones and word accents.
-#include "charts/ui/ChartWindow.h"
-
-class frmDispSSeg : public ChartWindow {
-    Q_OBJECT
-public:
-    frmDispSSeg();
-};

@@ -1,0 +1,258 @@
+#include "foundation/ApplicationContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <dirent.h>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QCoreApplication>
+#include <cmath>
+
+QString gsIniFile;
+QString gsSoundPath;
+int16_t giSlowedReplaySpeed = 50;
+QString gsTempPath;
+QString gsTemplateWav = QStringLiteral("template.wav");
+QString gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
+QString gsOndrelListFile;
+QString gsOndrelPath;
+bool gbWriteAccess = false;
+int16_t giTwipsPerPixelX = 15;
+int16_t giTwipsPerPixelY = 15;
+bool gbTestMode = false;
+
+static QString g_programFolderOverride;
+
+namespace {
+struct InstalledFolders {
+    QString data, userData, userSettings;
+};
+std::optional<InstalledFolders> g_installed;
+} // namespace
+
+QString ProgramFolder()
+{
+    if (!g_programFolderOverride.isEmpty())
+        return g_programFolderOverride;
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                               : QDir::currentPath();
+    return WithTrailingSlash(dir);
+}
+
+void SetProgramFolder(const QString &sFolder)
+{
+    g_programFolderOverride = sFolder.isEmpty() ? QString() : WithTrailingSlash(sFolder);
+    g_installed.reset();
+}
+
+bool InstalledMode() { return g_installed.has_value(); }
+
+QString DataFolder() { return g_installed ? g_installed->data : ProgramFolder(); }
+
+QString UserDataFolder() { return g_installed ? g_installed->userData : ProgramFolder(); }
+
+QString UserSettingsFolder() { return g_installed ? g_installed->userSettings : ProgramFolder(); }
+
+void SetInstalledFolders(const QString &sData, const QString &sUserData, const QString &sUserSettings)
+{
+    g_installed = InstalledFolders{WithTrailingSlash(sData), WithTrailingSlash(sUserData),
+                                   WithTrailingSlash(sUserSettings)};
+}
+
+void ClearInstalledFolders() { g_installed.reset(); }
+
+QString DataPath(const QString &sPath)
+{
+    if (sPath.isEmpty() || QDir::isAbsolutePath(sPath))
+        return sPath;
+    return DataFolder() + sPath;
+}
+
+QString EditModeBackupFile()
+{
+    const QString backup = QStringLiteral("~wlXMLBackup.tmp");
+    if (!g_installed)
+        return gsIniFile + backup;
+    return UserDataFolder() + QFileInfo(gsIniFile).fileName() + backup;
+}
+
+QString WithTrailingSlash(const QString &sFolder)
+{
+    return sFolder.endsWith(QLatin1Char('/')) ? sFolder : sFolder + QLatin1Char('/');
+}
+
+QString JoinPath(const QString &sFolder, const QString &sName)
+{
+    if (sName.isEmpty())
+        return QString();
+    return WithTrailingSlash(sFolder) + sName.trimmed();
+}
+
+// Names in a folder, read straight from the directory stream: no stat per
+// entry, which matters for large folders such as the temporary folder.
+template <class Fn>
+static void ForEachName(const QString &dir, Fn fn)
+{
+    const QByteArray native = QFile::encodeName(dir.isEmpty() ? QStringLiteral("/") : dir);
+    DIR *d = ::opendir(native.constData());
+    if (!d)
+        return;
+    while (dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        if (!fn(QFile::decodeName(e->d_name)))
+            break;
+    }
+    ::closedir(d);
+}
+
+static QString findEntryNoCase(const QString &dir, const QString &name)
+{
+    QString found;
+    ForEachName(dir, [&](const QString &e) {
+        if (e.compare(name, Qt::CaseInsensitive) != 0)
+            return true;
+        found = e;
+        return false;
+    });
+    return found;
+}
+
+QString ResolvePathCase(const QString &sPath)
+{
+    if (sPath.isEmpty() || QFileInfo::exists(sPath))
+        return sPath;
+    const bool absolute = sPath.startsWith(QLatin1Char('/'));
+    const bool trailing = sPath.endsWith(QLatin1Char('/'));
+    const QStringList parts = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString cur = absolute ? QStringLiteral("/") : QString();
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &p = parts[i];
+        QString candidate = cur.isEmpty() ? p : (cur.endsWith(QLatin1Char('/')) ? cur + p : cur + QLatin1Char('/') + p);
+        if (p == QLatin1String(".") || p == QLatin1String("..") || QFileInfo::exists(candidate)) {
+            cur = candidate;
+            continue;
+        }
+        const QString found = findEntryNoCase(cur.isEmpty() ? QStringLiteral(".") : cur, p);
+        if (found.isEmpty())
+            return sPath;
+        cur = cur.isEmpty() ? found : (cur.endsWith(QLatin1Char('/')) ? cur + found : cur + QLatin1Char('/') + found);
+    }
+    if (trailing && !cur.endsWith(QLatin1Char('/')))
+        cur += QLatin1Char('/');
+    return cur;
+}
+
+bool FileExists(const QString &vFileSpec)
+{
+    try {
+        const QString spec = vFileSpec.trimmed();
+        if (spec.isEmpty())
+            return false;
+        const int slash = spec.lastIndexOf(QLatin1Char('/'));
+        QString dir = slash >= 0 ? spec.left(slash + 1) : QStringLiteral("./");
+        QString pattern = spec.mid(slash + 1);
+        if (pattern.isEmpty())
+            pattern = QStringLiteral("*"); // "folder/" asks for any file in it
+        if (dir.contains(QLatin1Char('*')) || dir.contains(QLatin1Char('?')))
+            return false;
+        dir = ResolvePathCase(dir);
+        QFileInfo di(dir);
+        if (!di.isDir())
+            return false;
+        // "*.*" matches every name, with or without a dot, as on the older platform.
+        if (pattern == QLatin1String("*.*"))
+            pattern = QStringLiteral("*");
+        const QRegularExpression anchored(QRegularExpression::wildcardToRegularExpression(pattern),
+                                          QRegularExpression::CaseInsensitiveOption);
+        const bool wild = pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'));
+        if (!wild) {
+            const QString exact = JoinPath(dir, pattern);
+            QFileInfo fi(exact);
+            if (fi.exists())
+                return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
+        }
+        bool any = false;
+        ForEachName(dir, [&](const QString &e) {
+            if (e.startsWith(QLatin1Char('.')) || !anchored.match(e).hasMatch())
+                return true;
+            any = QFileInfo(WithTrailingSlash(dir) + e).isFile();
+            return !any;
+        });
+        return any;
+    } catch (...) {
+        return false;
+    }
+}
+
+double LeadingNumber(const QString &sText)
+{
+    int i = 0;
+    const int n = sText.size();
+    while (i < n && (sText[i] == QLatin1Char(' ') || sText[i] == QLatin1Char('\t')))
+        ++i;
+    const int start = i;
+    if (i < n && (sText[i] == QLatin1Char('+') || sText[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (i < n && sText[i].isDigit() && sText[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && sText[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && sText[i].isDigit() && sText[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    bool ok = false;
+    const double v = sText.mid(start, i - start).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+double RoundHalfEven(double d)
+{
+    const double fl = std::floor(d);
+    const double diff = d - fl;
+    if (diff > 0.5)
+        return fl + 1.0;
+    if (diff < 0.5)
+        return fl;
+    return std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
+}
+
+std::optional<int16_t> LeadingInt16(const QString &sText)
+{
+    const double r = RoundHalfEven(LeadingNumber(sText));
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+int TwipsToPixelsX(double twips) { return int(std::lround(twips / giTwipsPerPixelX)); }
+int TwipsToPixelsY(double twips) { return int(std::lround(twips / giTwipsPerPixelY)); }
+double PixelsToTwipsX(int px) { return double(px) * giTwipsPerPixelX; }
+double PixelsToTwipsY(int px) { return double(px) * giTwipsPerPixelY; }
+
+#include <chrono>
+#include <random>
+
+static std::mt19937 &Generator()
+{
+    static std::mt19937 g(12345u);
+    return g;
+}
+
+void SeedRandom()
+{
+    Generator().seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+double Rnd()
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(Generator());
+}

@@ -1,0 +1,61 @@
+#include "listening/TestGroups.h"
+
+#include "listening/TestSession.h"
+
+namespace {
+
+struct GroupRow {
+    const char *key;
+    const char *caption;
+    QVector<int16_t> cells;
+};
+
+QVector<int16_t> Range(int from, int to, int skip = -1)
+{
+    QVector<int16_t> v;
+    for (int i = from; i <= to; ++i)
+        if (i != skip)
+            v.append(int16_t(i));
+    return v;
+}
+
+const QVector<GroupRow> &Rows()
+{
+    // Cell 71 (the alveolar-fricative ejective) has no sound and is in no group.
+    static const QVector<GroupRow> rows = {
+        {"AllCon", "All &Consonants", Range(0, 83, 71)},
+        {"PlosCon", "&Plosives", Range(0, 12)},
+        {"NTFCon", "&Nasals, Trills, Flaps", Range(13, 24)},
+        {"FricCon", "&Fricatives", Range(25, 48)},
+        {"ApprCon", "&Approximants", Range(49, 57)},
+        {"NonPulCon", "Non P&ulmonic", Range(58, 70)},
+        {"OtherCon", "Other &Symbols", Range(72, 83)},
+        {"AllVow", "All &Vowels", Range(0, 27)},
+        {"FrontVow", "Fro&nt", {0, 1, 6, 7, 9, 10, 16, 17, 22, 24, 25}},
+        {"CentVow", "C&entral", {2, 3, 11, 12, 15, 18, 19, 23}},
+        {"BackVow", "&Back", {4, 5, 8, 13, 14, 20, 21, 26, 27}},
+    };
+    return rows;
+}
+
+} // namespace
+
+void InitTestGroups()
+{
+    gcolTestGroups.clear();
+    gaTestGroupNames.clear();
+    for (const GroupRow &r : Rows()) {
+        gcolTestGroups.insert(QString::fromLatin1(r.key), r.cells);
+        gaTestGroupNames.append(QString::fromLatin1(r.key));
+    }
+    gsTestGroup = QStringLiteral("AllCon");
+    giTestLayout = 0;
+    gbTestAllCorrect = true;
+}
+
+QString TestGroupCaption(int i)
+{
+    return i >= 0 && i < Rows().size() ? QString::fromUtf8(Rows()[i].caption) : QString();
+}
+
+QString TestGroupChart(const QString &sGroup) { return sGroup.right(3); }

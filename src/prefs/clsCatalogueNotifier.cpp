@@ -1,7 +1,0 @@
-#include "prefs/clsCatalogueNotifier.h"
-
-clsCatalogueNotifier &clsCatalogueNotifier::Instance()
-{
-    static clsCatalogueNotifier notifier;
-    return notifier;
-}

@@ -1,0 +1,23 @@
+#pragma once
+// The About box: product name, version, legal notice and reference credits.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class AboutDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutDialog(QWidget *parent = nullptr);
+
+    // "Version 3.4", or "Version 3.42" with revision 2.
+    static QString VersionText(int major, int minor, int revision);
+    // The legal notice in one line, or broken after its first ". " when it is
+    // wider than maxWidth pixels in the given font.
+    static QString LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken = nullptr);
+    static QString LegalNotice();
+
+    QLabel *lblHelpAboutVer = nullptr;
+    QLabel *lblCopyright = nullptr;
+    QPushButton *cmdHelpAboutOK = nullptr;
+};

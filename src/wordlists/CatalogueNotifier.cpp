@@ -1,0 +1,7 @@
+#include "wordlists/CatalogueNotifier.h"
+
+CatalogueNotifier &CatalogueNotifier::Instance()
+{
+    static CatalogueNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The rows of the word grid: one word per row, seven columns, the grid's
+// style sets and the per-row "can be played" state of the Phonetic column.
+// Plain data for a QTableView; nothing here is a widget.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+#include "wordlists/WordListDocument.h"
+
+enum WordGridColumn : int {
+    gcPhonetic = 0,
+    gcOrtho = 1,
+    gcGloss = 2,
+    gcDialect = 3,
+    gcWavFile = 4,
+    gcGraphicFile = 5,
+    gcEditWavButton = 6,
+};
+constexpr int kWordGridColumnCount = 7;
+// The columns' design widths in twips: a column never sized otherwise (a
+// hidden one above all) has these, and they are what is saved for it.
+constexpr double kWordGridDesignWidths[kWordGridColumnCount] = {3200, 3200, 3200, 3201, 3201, 3200, 609};
+
+struct GridStyleSet {
+    QFont font;
+    QColor fore;
+    QColor back;
+};
+
+class WordGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using GridRow = std::array<QString, kWordGridColumnCount - 1>; // the button column holds no text
+
+    explicit WordGridModel(QObject *parent = nullptr);
+
+    // Column captions and names ("Phonetic", "Ortho", ...), by index.
+    static QString ColumnCaption(int iCol);
+    static QString ColumnName(int iCol);
+    static int ColumnByName(const QString &sName); // -1 when unknown
+    // The style set a column uses ("" for none).
+    static QString ColumnStyleSet(int iCol);
+
+    // The row as the grid shows a word: Pitch over Phonetic joined by CR LF,
+    // the sound file name lower-cased.
+    static GridRow RowFromWord(const WordRecord &w);
+
+    void SetRows(QVector<GridRow> rows);
+    void Clear();
+    const GridRow &Row(int iRow) const { return m_rows[iRow]; }
+    QString Cell(int iRow, int iCol) const;
+
+    // Sound folder for the rows' sound files (ends with "/").
+    void SetSoundPath(const QString &sPath);
+    QString SoundPath() const { return m_soundPath; }
+    // JoinPath(sound folder, WavFile cell); empty for an empty cell.
+    QString RowSoundFile(int iRow) const;
+    // Whether the row's sound file exists; looked up once per row as rows come into use.
+    bool RowPlayable(int iRow) const;
+    int PlayableCount() const;
+
+    bool HasLineBreak() const { return m_hasLineBreak; } // any Phonetic cell with CR LF
+
+    // Style sets by name: "IPA", "IPAAudio", "Ortho", "Gloss", "Dialect".
+    GridStyleSet &StyleSet(const QString &sName) { return m_styles[sName]; }
+    const GridStyleSet StyleSetValue(const QString &sName) const { return m_styles.value(sName); }
+    bool HasStyleSet(const QString &sName) const { return m_styles.contains(sName); }
+    void SetGridFont(const QFont &f) { m_gridFont = f; }
+    QFont GridFont() const { return m_gridFont; }
+    // The font a column's cells use (style set, else the grid's font).
+    QFont ColumnFont(int iCol) const;
+    // Call after changing style sets so the view repaints.
+    void StylesChanged();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Edit mode makes every column but WavFile and the button editable.
+    void SetEditable(bool bEditable);
+    bool Editable() const { return m_editable; }
+
+private:
+    const GridStyleSet *CellStyle(int iRow, int iCol) const;
+
+    QVector<GridRow> m_rows;
+    mutable QVector<qint8> m_playable; // -1 not yet looked up
+    mutable std::optional<QSet<QString>> m_folderNames; // lower-cased names in the sound folder
+    mutable QDateTime m_folderStamp;
+    QString m_soundPath;
+    bool m_hasLineBreak = false;
+    bool m_editable = false;
+    QHash<QString, GridStyleSet> m_styles;
+    QFont m_gridFont;
+};

@@ -1,0 +1,110 @@
+#include "wordlists/XmlEntities.h"
+
+namespace {
+
+bool NameChar(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+           c == '.' || c == '-' || u >= 0x80;
+}
+
+bool Predefined(QByteArrayView name)
+{
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+// Index just past the end marker, or the end of the text when there is none.
+qsizetype After(QByteArrayView text, qsizetype from, QByteArrayView marker)
+{
+    const qsizetype at = text.indexOf(marker, from);
+    return at < 0 ? text.size() : at + marker.size();
+}
+
+// The end of a document type declaration: its '>' outside quotes and outside
+// the internal subset's brackets.
+qsizetype DoctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
+{
+    int depth = 0;
+    char quote = 0;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (text.sliced(i).startsWith("<!--")) {
+            i = After(text, i + 4, "-->") - 1;
+        } else if (text.sliced(i).startsWith("<!ENTITY")) {
+            *declaresEntity = true;
+        } else if (c == '[') {
+            ++depth;
+        } else if (c == ']') {
+            --depth;
+        } else if (c == '>' && depth <= 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+QString EntityRefusal(QByteArrayView text)
+{
+    qsizetype i = 0;
+    // The next '&' and '<' at or after i, found again only once passed, so a
+    // large list is read once, not once per tag.
+    qsizetype amp = -2, lt = -2;
+    while (i < text.size()) {
+        if (amp != -1 && amp < i)
+            amp = text.indexOf('&', i);
+        if (lt != -1 && lt < i)
+            lt = text.indexOf('<', i);
+        if (amp < 0 && lt < 0)
+            break;
+        if (lt >= 0 && (amp < 0 || lt < amp)) {
+            const QByteArrayView rest = text.sliced(lt);
+            if (rest.startsWith("<!--")) {
+                i = After(text, lt + 4, "-->");
+            } else if (rest.startsWith("<![CDATA[")) {
+                i = After(text, lt + 9, "]]>");
+            } else if (rest.startsWith("<?")) {
+                i = After(text, lt + 2, "?>");
+            } else if (rest.startsWith("<!DOCTYPE")) {
+                bool declares = false;
+                i = DoctypeEnd(text, lt + 9, &declares);
+                if (declares)
+                    return QStringLiteral("it declares entities of its own (<!ENTITY ...>), which this program "
+                                          "cannot read faithfully.");
+            } else {
+                i = lt + 1;
+            }
+            continue;
+        }
+        qsizetype end = amp + 1;
+        if (end < text.size() && text[end] == '#') {
+            i = end;
+            continue;
+        }
+        while (end < text.size() && NameChar(text[end]))
+            ++end;
+        const QByteArrayView name = text.sliced(amp + 1, end - amp - 1);
+        if (end < text.size() && text[end] == ';' && !name.isEmpty() && !Predefined(name))
+            return QStringLiteral("it uses the entity &%1;, which this program cannot read faithfully.")
+                .arg(QString::fromUtf8(name.data(), name.size()));
+        i = end;
+    }
+    return QString();
+}
+
+QString WithoutControlChars(const QString &sText)
+{
+    QString out;
+    out.reserve(sText.size());
+    for (const QChar ch : sText)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+            out.append(ch);
+    return out;
+}

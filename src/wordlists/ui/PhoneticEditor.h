@@ -1,0 +1,23 @@
+#pragma once
+// The editor of a Phonetic cell in edit mode: one or two lines (the pitch
+// line above the transcription). Enter starts the second line and is refused
+// once there are two; Ctrl+Tab asks for two-line rows and inserts nothing.
+#include <QPlainTextEdit>
+
+class PhoneticEditor : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit PhoneticEditor(QWidget *parent = nullptr);
+
+    // Lines joined by LF.
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString &sText);
+    // A line break at the start: the cursor stays on the new first line.
+    void StartSecondLine();
+
+signals:
+    void TwoLinesWanted();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+};

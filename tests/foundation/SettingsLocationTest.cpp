@@ -1,0 +1,204 @@
+// Where the settings and the data are: a portable program folder keeps
+// everything beside the program; an installed program reads its shipped data
+// from share/quillet and keeps the user's settings in the user's own folder.
+#include "foundation/ApplicationContext.h"
+#include "foundation/SettingsFile.h"
+#include "foundation/ApplicationStartup.h"
+#include "support/InstalledTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kDefaultIni = "[Paths]\nSounds=\n\n[Settings]\nNewUserAdvice=1\n\n"
+                               "[WordListPaths]\nShipped=WordLists/a.xml\n\n[Consonants]\nCon00=112;p;as in pie\n";
+
+// The shipped data of an installed program.
+void Ship(const InstalledTree &t)
+{
+    InstalledTree::Write(t.share(QStringLiteral("Quillet.ini")), kDefaultIni);
+    InstalledTree::Write(t.share(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
+    InstalledTree::Write(t.share(QStringLiteral("help/index.html")), "<html/>");
+}
+
+bool Init(const InstalledTree &t)
+{
+    QString error;
+    const bool ok = InitApplicationState(t.home(QStringLiteral("tmp")), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    return ok;
+}
+
+// Root may write any file whatever its mode, so a read-only file is tried
+// as an ordinary user: the start-up runs in a child process that gives up
+// root, and sends back what it found.
+QString InitAsOrdinaryUser(const InstalledTree &t)
+{
+    if (::geteuid() != 0) {
+        Init(t);
+        return gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    for (QDirIterator it(t.root() + QStringLiteral("/.."), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        QFile::setPermissions(it.next(), QFile::Permissions(0x7755));
+    QFile::setPermissions(t.root() + QStringLiteral("/.."), QFile::Permissions(0x7755));
+    ::chmod(QFile::encodeName(t.home()).constData(), 0777);
+    ::chmod(QFile::encodeName(t.home(QStringLiteral("tmp"))).constData(), 0777);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::alarm(20); // never hang the suite
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        QString error;
+        InitApplicationState(t.home(QStringLiteral("tmp")), &error);
+        const QByteArray out = (gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'))).toUtf8();
+        const bool sent = ::write(fds[1], out.constData(), size_t(out.size())) == out.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, int(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("child failed: %1").arg(status);
+    return QString::fromUtf8(got);
+}
+
+} // namespace
+
+TEST(SettingsLocation, InstalledFirstStartMakesTheUsersOwnSettingsFromTheDefault)
+{
+    InstalledTree t;
+    Ship(t);
+    const QStringList before = t.Snapshot();
+    ASSERT_TRUE(Init(t));
+
+    EXPECT_TRUE(InstalledMode());
+    EXPECT_EQ(gsIniFile, t.userSettings());
+    EXPECT_EQ(InstalledTree::Read(gsIniFile), kDefaultIni);
+    EXPECT_EQ(DataFolder(), t.share());
+    EXPECT_EQ(UserDataFolder(), t.home(QStringLiteral(".local/share/Quillet/")));
+    EXPECT_EQ(UserSettingsFolder(), t.home(QStringLiteral(".config/Quillet/")));
+    EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
+    EXPECT_EQ(ReadIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
+    // Preferences and edit mode work: the user's settings folder is writable.
+    EXPECT_TRUE(gbWriteAccess);
+    EXPECT_FALSE(QFile::exists(t.home(QStringLiteral(".config/Quillet/AccessTest.ini"))));
+    EXPECT_EQ(t.Snapshot(), before) << "nothing is written under the installed prefix";
+
+    // Settings the user changed survive the next start; the default is not copied again.
+    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    const QByteArray changed = InstalledTree::Read(gsIniFile);
+    ASSERT_NE(changed, kDefaultIni);
+    ASSERT_TRUE(Init(t));
+    EXPECT_EQ(InstalledTree::Read(gsIniFile), changed);
+    EXPECT_EQ(t.Snapshot(), before);
+}
+
+TEST(SettingsLocation, WritableSettingsBesideTheProgramKeepEverythingThere)
+{
+    InstalledTree t;
+    Ship(t);
+    InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), "[Paths]\nSounds=\n");
+    InstalledTree::Write(t.bin(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
+    ASSERT_TRUE(Init(t));
+
+    EXPECT_FALSE(InstalledMode());
+    EXPECT_EQ(gsIniFile, t.bin(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(DataFolder(), t.bin());
+    EXPECT_EQ(UserDataFolder(), t.bin());
+    EXPECT_EQ(gsSoundPath, t.bin(QStringLiteral("Sounds/")));
+    EXPECT_TRUE(gbWriteAccess);
+    EXPECT_FALSE(QFileInfo::exists(t.home(QStringLiteral(".config/Quillet")))) << "the user's folders stay untouched";
+    EXPECT_FALSE(QFileInfo::exists(t.home(QStringLiteral(".local/share/Quillet"))));
+}
+
+TEST(SettingsLocation, SettingsBesideTheProgramThatCannotBeWrittenMeanInstalled)
+{
+    {   // A read-only copy of a program folder with no share/quillet: its
+        // own files are the data, the settings become the user's.
+        InstalledTree t;
+        InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), kDefaultIni);
+        QFile::setPermissions(t.bin(QStringLiteral("Quillet.ini")), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        EXPECT_EQ(InitAsOrdinaryUser(t).toStdString(), (t.userSettings() + QStringLiteral("|1")).toStdString());
+        EXPECT_EQ(InstalledTree::Read(t.userSettings()), kDefaultIni);
+        EXPECT_EQ(InstalledTree::Read(t.bin(QStringLiteral("Quillet.ini"))), kDefaultIni);
+    }
+    {   // Something that is not a file by that name.
+        InstalledTree t;
+        Ship(t);
+        QDir().mkpath(t.bin(QStringLiteral("Quillet.ini")));
+        ASSERT_TRUE(Init(t));
+        EXPECT_TRUE(InstalledMode());
+        EXPECT_EQ(gsIniFile, t.userSettings());
+        EXPECT_EQ(DataFolder(), t.share());
+    }
+}
+
+TEST(SettingsLocation, UserFolderThatCannotBeWrittenReadsTheShippedDefault)
+{
+    InstalledTree t;
+    Ship(t);
+    // A file where the configuration folder should be: no folder can be made, even by root.
+    InstalledTree::Write(t.home(QStringLiteral("blocked")), "x");
+    qputenv("XDG_CONFIG_HOME", t.home(QStringLiteral("blocked/config")).toLocal8Bit());
+    const QStringList before = t.Snapshot();
+    ASSERT_TRUE(Init(t));
+
+    // The charts still open from the default; nothing offers to change it.
+    EXPECT_EQ(gsIniFile, t.share(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(ReadIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
+    EXPECT_FALSE(gbWriteAccess);
+    EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
+    EXPECT_EQ(t.Snapshot(), before);
+}
+
+TEST(SettingsLocation, RelativeSoundFolderIsInsideTheDataFolder)
+{
+    const struct {
+        bool installed;
+    } cases[] = {{true}, {false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.installed ? "installed" : "portable");
+        InstalledTree t;
+        const QString data = c.installed ? t.share() : t.bin();
+        InstalledTree::Write(data + QStringLiteral("Quillet.ini"), "[Paths]\nSounds=Voices/\n");
+        InstalledTree::Write(data + QStringLiteral("Voices/Con00a.wav"), "RIFF");
+        InstalledTree::Write(data + QStringLiteral("Sounds/Con00a.wav"), "RIFF");
+        // Whatever the current folder is.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(QDir::rootPath());
+        ASSERT_TRUE(Init(t));
+        QDir::setCurrent(cwd);
+        EXPECT_EQ(InstalledMode(), c.installed);
+        EXPECT_EQ(gsSoundPath, data + QStringLiteral("Voices/"));
+    }
+}
+
+TEST(SettingsLocation, EditModeBackupGoesWithTheUsersData)
+{
+    InstalledTree t;
+    Ship(t);
+    ASSERT_TRUE(Init(t));
+    EXPECT_EQ(EditModeBackupFile(), t.home(QStringLiteral(".local/share/Quillet/Quillet.ini~wlXMLBackup.tmp")));
+
+    InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), "");
+    ASSERT_TRUE(Init(t));
+    EXPECT_EQ(EditModeBackupFile(), t.bin(QStringLiteral("Quillet.ini~wlXMLBackup.tmp")));
+}
