@@ -20,30 +20,30 @@ namespace {
 // The baseline: a child window that draws nothing of its own.
 class EmptyChild : public QWidget, public QuilletChild {
 public:
-    QString Name() const override { return QStringLiteral("frmEmpty"); }
-    QWidget *Widget() override { return this; }
+    QString name() const override { return QStringLiteral("frmEmpty"); }
+    QWidget *widget() override { return this; }
 };
 
 // The same, showing the toolbar set of the consonant chart when it becomes
 // active: the frame's share of opening a chart, without the chart itself.
 class EmptyChildWithToolbar : public EmptyChild {
 public:
-    void Activate() override;
+    void activate() override;
 };
 
 MainWindow *g_frame = nullptr;
 
-void EmptyChildWithToolbar::Activate()
+void EmptyChildWithToolbar::activate()
 {
     const QString set = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;"
                                        "PlayRecSpeaker;RecSeparator;Test;TestSeparator;Exit;");
-    g_frame->ShowTBarButtons(set);
-    g_frame->EnableTBarButtons(set);
+    g_frame->showTBarButtons(set);
+    g_frame->enableTBarButtons(set);
 }
 
 // Opens, paints and closes one child; only opening and painting are timed.
 template <class OpenFn>
-void TimeOpenings(benchmark::State &state, OpenFn open)
+void timeOpenings(benchmark::State &state, OpenFn open)
 {
     for (auto _ : state) {
         QuilletChild *child = open();
@@ -51,9 +51,9 @@ void TimeOpenings(benchmark::State &state, OpenFn open)
             state.SkipWithError("the window did not open");
             return;
         }
-        child->Widget()->parentWidget()->repaint();
+        child->widget()->parentWidget()->repaint();
         state.PauseTiming();
-        g_frame->CloseChild(child);
+        g_frame->closeChild(child);
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -62,9 +62,9 @@ void TimeOpenings(benchmark::State &state, OpenFn open)
 
 void BM_OpenEmptyChild(benchmark::State &state)
 {
-    TimeOpenings(state, [] {
+    timeOpenings(state, [] {
         auto *c = new EmptyChild;
-        g_frame->AddChild(c);
+        g_frame->addChild(c);
         return static_cast<QuilletChild *>(c);
     });
 }
@@ -72,9 +72,9 @@ BENCHMARK(BM_OpenEmptyChild)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenEmptyChildWithToolbar(benchmark::State &state)
 {
-    TimeOpenings(state, [] {
+    timeOpenings(state, [] {
         auto *c = new EmptyChildWithToolbar;
-        g_frame->AddChild(c);
+        g_frame->addChild(c);
         return static_cast<QuilletChild *>(c);
     });
 }
@@ -82,7 +82,7 @@ BENCHMARK(BM_OpenEmptyChildWithToolbar)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenChart(benchmark::State &state, const char *name)
 {
-    TimeOpenings(state, [name] { return g_frame->OpenChildWindow(QString::fromLatin1(name)); });
+    timeOpenings(state, [name] { return g_frame->openChildWindow(QString::fromLatin1(name)); });
 }
 BENCHMARK_CAPTURE(BM_OpenChart, ConsonantChartWindow, "frmDispCon")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OpenChart, VowelChartWindow, "frmDispVow")->Unit(benchmark::kMicrosecond);
@@ -117,11 +117,11 @@ int main(int argc, char **argv)
     gsSoundPath = dir.path() + QLatin1Char('/');
     QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), gsIniFile);
     QFile::setPermissions(gsIniFile, QFile::ReadOwner | QFile::WriteOwner);
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
 
     MainWindow frame;
     g_frame = &frame;
-    frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    frame.resize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     frame.show();
     QApplication::processEvents();
 

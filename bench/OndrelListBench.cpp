@@ -1,4 +1,4 @@
-// The pitch-graph list file for many selected words: WritePitchPlotList (one
+// The pitch-graph list file for many selected words: writePitchPlotList (one
 // write) against a raw write of the same bytes in the same run, and against
 // the old way of one settings-file write per entry at the smaller sizes.
 // Target: 10,000 files in under 50 ms. Prints the ratios at the end.
@@ -17,39 +17,39 @@
 
 namespace {
 
-QTemporaryDir &Dir()
+QTemporaryDir &dir()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir dirItem;
+    return dirItem;
 }
 
-QStringList Files(int n)
+QStringList files(int n)
 {
-    QStringList files;
-    files.reserve(n);
+    QStringList filesText;
+    filesText.reserve(n);
     for (int i = 0; i < n; ++i)
-        files << QStringLiteral("/home/learner/Word Lists/English/Sounds/word%1.wav").arg(i);
-    return files;
+        filesText << QStringLiteral("/home/learner/Word Lists/English/Sounds/word%1.wav").arg(i);
+    return filesText;
 }
 
-QString ListPath() { return Dir().filePath(QStringLiteral("quillet.lst")); }
+QString listPath() { return dir().filePath(QStringLiteral("quillet.lst")); }
 
 void BM_WritePitchPlotList(benchmark::State &state)
 {
-    const QStringList files = Files(int(state.range(0)));
+    const QStringList filesText = files(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(WritePitchPlotList(ListPath(), QStringLiteral("Quillet"), QString(), files));
+        benchmark::DoNotOptimize(writePitchPlotList(listPath(), QStringLiteral("Quillet"), QString(), filesText));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 // The baseline: the same bytes, already made, written with one call.
 void BM_RawWrite(benchmark::State &state)
 {
-    WritePitchPlotList(ListPath(), QStringLiteral("Quillet"), QString(), Files(int(state.range(0))));
-    QFile in(ListPath());
+    writePitchPlotList(listPath(), QStringLiteral("Quillet"), QString(), files(int(state.range(0))));
+    QFile in(listPath());
     in.open(QIODevice::ReadOnly);
     const QByteArray bytes = in.readAll();
-    const QString out = Dir().filePath(QStringLiteral("raw.lst"));
+    const QString out = dir().filePath(QStringLiteral("raw.lst"));
     for (auto _ : state) {
         QFile f(out);
         f.open(QIODevice::WriteOnly);
@@ -58,18 +58,18 @@ void BM_RawWrite(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// As it was: each entry one WriteIni, which reads and replaces the file.
+// As it was: each entry one writeIni, which reads and replaces the file.
 void BM_OneWritePerEntry(benchmark::State &state)
 {
-    const QStringList files = Files(int(state.range(0)));
+    const QStringList filesText = files(int(state.range(0)));
     for (auto _ : state) {
-        QFile::remove(ListPath());
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("CallingApp"), QStringLiteral("Quillet"), ListPath());
-        WriteIni(QStringLiteral("Commands"), QStringLiteral("Command0"), QStringLiteral("DisplayPlot(Pitch)"),
-                 ListPath());
-        WriteIni(QStringLiteral("Commands"), QStringLiteral("Command1"), QStringLiteral("Return(2)"), ListPath());
-        for (int k = 0; k < files.size(); ++k)
-            WriteIni(QStringLiteral("AudioFiles"), QStringLiteral("File%1").arg(k), files[k], ListPath());
+        QFile::remove(listPath());
+        writeIni(QStringLiteral("Settings"), QStringLiteral("CallingApp"), QStringLiteral("Quillet"), listPath());
+        writeIni(QStringLiteral("Commands"), QStringLiteral("Command0"), QStringLiteral("DisplayPlot(Pitch)"),
+                 listPath());
+        writeIni(QStringLiteral("Commands"), QStringLiteral("Command1"), QStringLiteral("Return(2)"), listPath());
+        for (int k = 0; k < filesText.size(); ++k)
+            writeIni(QStringLiteral("AudioFiles"), QStringLiteral("File%1").arg(k), filesText[k], listPath());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -30,28 +30,28 @@ struct BenchHistory {
         for (int i = 0; i < kAnswers; ++i) {
             const int cell = (i * 37) % 84 == 71 ? 70 : (i * 37) % 84;
             TestAnswerRecord r;
-            r.RunStarted = start.addDays(i / 200);
-            r.Time = r.RunStarted.addSecs(7 * (i % 200));
-            r.Kind = TestAnswerRecord::kChart;
-            r.Source = QStringLiteral("AllCon");
-            r.Item = QStringLiteral("s%1").arg(cell);
-            r.ItemSound = QStringLiteral("Con-%1A.wav").arg(cell, 2, 10, QLatin1Char('0'));
+            r.runStarted = start.addDays(i / 200);
+            r.time = r.runStarted.addSecs(7 * (i % 200));
+            r.kind = TestAnswerRecord::kChart;
+            r.source = QStringLiteral("AllCon");
+            r.item = QStringLiteral("s%1").arg(cell);
+            r.itemSound = QStringLiteral("Con-%1A.wav").arg(cell, 2, 10, QLatin1Char('0'));
             const int kind = i % 8;
             if (kind == 7) {
-                r.ResponseMs = 5000; // missed
+                r.responseMs = 5000; // missed
             } else {
                 const int chosen = kind < 2 ? (cell + 1 + kind) % 84 : cell;
-                r.Answer = QStringLiteral("s%1").arg(chosen);
-                r.AnswerSound = QStringLiteral("Con-%1A.wav").arg(chosen, 2, 10, QLatin1Char('0'));
-                r.Correct = chosen == cell;
-                r.ResponseMs = 600 + (i * 131) % 3000;
+                r.answer = QStringLiteral("s%1").arg(chosen);
+                r.answerSound = QStringLiteral("Con-%1A.wav").arg(chosen, 2, 10, QLatin1Char('0'));
+                r.correct = chosen == cell;
+                r.responseMs = 600 + (i * 131) % 3000;
             }
-            h.Append(r);
+            h.append(r);
         }
     }
 };
 
-BenchHistory &History()
+BenchHistory &history()
 {
     static BenchHistory h;
     return h;
@@ -59,7 +59,7 @@ BenchHistory &History()
 
 void BM_ReadFileBytes(benchmark::State &state)
 {
-    const QString file = History().file;
+    const QString file = history().file;
     for (auto _ : state) {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
@@ -70,32 +70,32 @@ BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAnswers(benchmark::State &state)
 {
-    const QString file = History().file;
+    const QString file = history().file;
     for (auto _ : state) {
         TestHistory h(file);
-        benchmark::DoNotOptimize(h.Read(TestAnswerRecord::kChart, QStringLiteral("AllCon")));
+        benchmark::DoNotOptimize(h.read(TestAnswerRecord::kChart, QStringLiteral("AllCon")));
     }
 }
 BENCHMARK(BM_ReadAnswers)->Unit(benchmark::kMillisecond);
 
 void BM_OpenHistory(benchmark::State &state)
 {
-    const QString file = History().file;
+    const QString file = history().file;
     for (auto _ : state) {
         TestHistory h(file);
-        benchmark::DoNotOptimize(h.IsOpen());
+        benchmark::DoNotOptimize(h.isOpen());
     }
 }
 BENCHMARK(BM_OpenHistory)->Unit(benchmark::kMillisecond);
 
 void BM_OpenResultsWindow(benchmark::State &state)
 {
-    const QString file = History().file;
+    const QString file = history().file;
     for (auto _ : state) {
         TestHistory h(file);
         TestResultsWindow w(h);
-        w.ShowSource(TestAnswerRecord::kChart, QStringLiteral("AllCon"));
-        if (w.Tally().Answers() != kAnswers)
+        w.showSource(TestAnswerRecord::kChart, QStringLiteral("AllCon"));
+        if (w.tally().answers() != kAnswers)
             state.SkipWithError("not every answer was read");
     }
 }
@@ -104,11 +104,11 @@ BENCHMARK(BM_OpenResultsWindow)->Unit(benchmark::kMillisecond);
 // The same, up to the window painted on the screen.
 void BM_OpenAndPaintResultsWindow(benchmark::State &state)
 {
-    const QString file = History().file;
+    const QString file = history().file;
     for (auto _ : state) {
         TestHistory h(file);
         TestResultsWindow w(h);
-        w.ShowSource(TestAnswerRecord::kChart, QStringLiteral("AllCon"));
+        w.showSource(TestAnswerRecord::kChart, QStringLiteral("AllCon"));
         w.show();
         w.repaint();
         benchmark::DoNotOptimize(w.grab());
@@ -121,16 +121,16 @@ void BM_AppendAnswer(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("copy.sqlite"));
-    QFile::copy(History().file, file);
+    QFile::copy(history().file, file);
     TestHistory h(file);
     TestAnswerRecord r;
-    r.Time = r.RunStarted = QDateTime::currentDateTimeUtc();
-    r.Kind = TestAnswerRecord::kChart;
-    r.Source = QStringLiteral("AllCon");
-    r.Item = r.Answer = QStringLiteral("ɸ");
-    r.Correct = true;
+    r.time = r.runStarted = QDateTime::currentDateTimeUtc();
+    r.kind = TestAnswerRecord::kChart;
+    r.source = QStringLiteral("AllCon");
+    r.item = r.answer = QStringLiteral("ɸ");
+    r.correct = true;
     for (auto _ : state)
-        if (!h.Append(r))
+        if (!h.append(r))
             state.SkipWithError("append failed");
 }
 BENCHMARK(BM_AppendAnswer)->Unit(benchmark::kMicrosecond);
@@ -142,9 +142,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    InitTestGroups();
+    initTestGroups();
     benchmark::Initialize(&argc, argv);
-    History();
+    history();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double bytes = reporter.times.value(QStringLiteral("BM_ReadFileBytes"));

@@ -19,38 +19,38 @@ namespace {
 
 constexpr int kWordsPerCategory = 50;
 
-QTemporaryDir &Dir()
+QTemporaryDir &dir()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir dirItem;
+    return dirItem;
 }
 
 // A list of n words as the program writes it, made once per size.
-QString ListFile(int n)
+QString listFile(int n)
 {
-    const QString path = Dir().filePath(QStringLiteral("list-%1.xml").arg(n));
+    const QString path = dir().filePath(QStringLiteral("list-%1.xml").arg(n));
     if (QFile::exists(path))
         return path;
     WordListDocument doc;
-    doc.LoadNew(path);
-    doc.SetID(QStringLiteral("Benchmark %1").arg(n));
+    doc.loadNew(path);
+    doc.setID(QStringLiteral("Benchmark %1").arg(n));
     WordTable table;
     for (int i = 0; i < n; ++i) {
         table.append({i % 7 == 0 ? QStringLiteral("˥˩") : QString(), QStringLiteral("ʃɪp%1").arg(i),
                       QStringLiteral("ship%1").arg(i), QStringLiteral("a sea vessel"), QString(),
                       QStringLiteral("Ship%1.wav").arg(i), QString()});
         if (table.size() == kWordsPerCategory || i == n - 1) {
-            doc.AddCategory(QStringLiteral("Category %1").arg(i / kWordsPerCategory), table);
+            doc.addCategory(QStringLiteral("Category %1").arg(i / kWordsPerCategory), table);
             table.clear();
         }
     }
-    doc.Save();
+    doc.save();
     return path;
 }
 
 void BM_PugixmlParse(benchmark::State &state)
 {
-    const QByteArray path = QFile::encodeName(ListFile(int(state.range(0))));
+    const QByteArray path = QFile::encodeName(listFile(int(state.range(0))));
     for (auto _ : state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(path.constData()));
@@ -60,7 +60,7 @@ void BM_PugixmlParse(benchmark::State &state)
 
 void BM_QDomDocument(benchmark::State &state)
 {
-    const QString path = ListFile(int(state.range(0)));
+    const QString path = listFile(int(state.range(0)));
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -72,24 +72,24 @@ void BM_QDomDocument(benchmark::State &state)
 
 void BM_Load(benchmark::State &state)
 {
-    const QString path = ListFile(int(state.range(0)));
+    const QString path = listFile(int(state.range(0)));
     for (auto _ : state) {
         WordListDocument doc;
-        benchmark::DoNotOptimize(doc.Load(path));
+        benchmark::DoNotOptimize(doc.load(path));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BM_LoadAndReadAll(benchmark::State &state)
 {
-    const QString path = ListFile(int(state.range(0)));
+    const QString path = listFile(int(state.range(0)));
     qsizetype words = 0;
     for (auto _ : state) {
         WordListDocument doc;
-        doc.Load(path);
+        doc.load(path);
         words = 0;
-        for (const QString &name : doc.CategoryNames())
-            words += doc.WordsInCategory(name)->size();
+        for (const QString &name : doc.categoryNames())
+            words += doc.wordsInCategory(name)->size();
     }
     if (words != state.range(0))
         state.SkipWithError("not every word was read");
@@ -98,12 +98,12 @@ void BM_LoadAndReadAll(benchmark::State &state)
 
 void BM_Save(benchmark::State &state)
 {
-    const QString path = ListFile(int(state.range(0)));
+    const QString path = listFile(int(state.range(0)));
     WordListDocument doc;
-    doc.Load(path);
-    const QString out = Dir().filePath(QStringLiteral("saved.xml"));
+    doc.load(path);
+    const QString out = dir().filePath(QStringLiteral("saved.xml"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.Save(out));
+        benchmark::DoNotOptimize(doc.save(out));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

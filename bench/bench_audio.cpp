@@ -25,16 +25,16 @@
 
 namespace {
 
-QTemporaryDir &Dir()
+QTemporaryDir &dir()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir dirItem;
+    return dirItem;
 }
 
 // A 44100 Hz stereo 16-bit file of the given length, written once.
-QString WaveFile(int seconds)
+QString waveFile(int seconds)
 {
-    const QString path = Dir().filePath(QStringLiteral("tone-%1s.wav").arg(seconds));
+    const QString path = dir().filePath(QStringLiteral("tone-%1s.wav").arg(seconds));
     if (QFile::exists(path))
         return path;
     SF_INFO info{};
@@ -51,13 +51,13 @@ QString WaveFile(int seconds)
     return path;
 }
 
-qint64 SteadyNs()
+qint64 steadyNs()
 {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-long StatusKb(const char *key)
+long statusKb(const char *key)
 {
     FILE *f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -73,7 +73,7 @@ long StatusKb(const char *key)
 }
 
 // Plays the short file again and again; each iteration's time is the latency.
-void PlayLatency(benchmark::State &state, const char *driver, bool warm)
+void playLatency(benchmark::State &state, const char *driver, bool warm)
 {
     if (driver)
         qputenv("SDL_AUDIODRIVER", driver);
@@ -81,32 +81,32 @@ void PlayLatency(benchmark::State &state, const char *driver, bool warm)
         qunsetenv("SDL_AUDIODRIVER");
     qputenv("SDL_DISKAUDIOFILE", "/dev/null");
     qunsetenv("SDL_DISKAUDIODELAY"); // the disk driver keeps real time
-    const QString file = WaveFile(1);
+    const QString file = waveFile(1);
     WaveDevice dev;
     gWaveDevice = &dev;
     std::vector<double> latencies;
     std::vector<double> own;
     for (auto _ : state) {
         if (!warm)
-            dev.ReleaseAudio();
-        const qint64 t0 = SteadyNs();
-        PlayWaveFile(file);
-        const qint64 t1 = SteadyNs();
-        if (dev.Mode() != WaveDevice::Playing) {
+            dev.releaseAudio();
+        const qint64 t0 = steadyNs();
+        playWaveFile(file);
+        const qint64 t1 = steadyNs();
+        if (dev.mode() != WaveDevice::Playing) {
             state.SkipWithError("no sound device could be opened");
             break;
         }
-        while (dev.FirstDataHandedNs() == 0)
+        while (dev.firstDataHandedNs() == 0)
             QThread::usleep(50);
-        const double ms = double(dev.FirstDataHandedNs() - t0) / 1e6;
+        const double ms = double(dev.firstDataHandedNs() - t0) / 1e6;
         state.SetIterationTime(ms / 1000.0);
         latencies.push_back(ms);
         own.push_back(double(t1 - t0) / 1e6);
-        dev.Close();
+        dev.close();
         QCoreApplication::processEvents();
     }
     if (!latencies.empty()) {
-        const auto fmt = dev.OutputFormat();
+        const auto fmt = dev.outputFormat();
         const double bufferMs = 1000.0 * fmt.bufferFrames / std::max(1, fmt.rate);
         std::sort(latencies.begin(), latencies.end());
         const double p50 = latencies[latencies.size() / 2];
@@ -128,26 +128,26 @@ void PlayLatency(benchmark::State &state, const char *driver, bool warm)
     gWaveDevice = nullptr;
 }
 
-void BM_PlayLatencyDisk(benchmark::State &state) { PlayLatency(state, "disk", true); }
-void BM_PlayLatencyDiskReopen(benchmark::State &state) { PlayLatency(state, "disk", false); }
-void BM_PlayLatencyDefault(benchmark::State &state) { PlayLatency(state, nullptr, true); }
+void BM_PlayLatencyDisk(benchmark::State &state) { playLatency(state, "disk", true); }
+void BM_PlayLatencyDiskReopen(benchmark::State &state) { playLatency(state, "disk", false); }
+void BM_PlayLatencyDefault(benchmark::State &state) { playLatency(state, nullptr, true); }
 BENCHMARK(BM_PlayLatencyDisk)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLatencyDiskReopen)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayLatencyDefault)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 
 // Peak resident memory while a file plays to its end on the disk driver
 // running flat out, sampled every millisecond.
-long PeakWhilePlaying(WaveDevice &dev, const QString &file, qint64 &frames)
+long peakWhilePlaying(WaveDevice &dev, const QString &file, qint64 &frames)
 {
-    PlayWaveFile(file);
-    long peak = StatusKb("VmRSS:");
-    while (dev.Mode() == WaveDevice::Playing && !dev.Drained()) {
-        peak = std::max(peak, StatusKb("VmRSS:"));
+    playWaveFile(file);
+    long peak = statusKb("VmRSS:");
+    while (dev.mode() == WaveDevice::Playing && !dev.drained()) {
+        peak = std::max(peak, statusKb("VmRSS:"));
         QThread::usleep(1000);
     }
-    peak = std::max(peak, StatusKb("VmRSS:"));
-    frames = dev.FramesHanded();
-    dev.Close();
+    peak = std::max(peak, statusKb("VmRSS:"));
+    frames = dev.framesHanded();
+    dev.close();
     return peak;
 }
 
@@ -156,17 +156,17 @@ void BM_PeakMemoryTenMinutes(benchmark::State &state)
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", "/dev/null");
     qputenv("SDL_DISKAUDIODELAY", "0");
-    const QString shortFile = WaveFile(1);
-    const QString longFile = WaveFile(600);
+    const QString shortFile = waveFile(1);
+    const QString longFile = waveFile(600);
     WaveDevice dev;
     gWaveDevice = &dev;
     long oneSecond = 0;
     long tenMinutes = 0;
     qint64 frames = 0;
     for (auto _ : state) {
-        oneSecond = PeakWhilePlaying(dev, shortFile, frames);
+        oneSecond = peakWhilePlaying(dev, shortFile, frames);
         const auto t0 = std::chrono::steady_clock::now();
-        tenMinutes = PeakWhilePlaying(dev, longFile, frames);
+        tenMinutes = peakWhilePlaying(dev, longFile, frames);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     gWaveDevice = nullptr;

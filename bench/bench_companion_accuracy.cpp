@@ -27,7 +27,7 @@ struct Frames {
     std::vector<double> t, f;
 };
 
-Frames ReadPairs(const QString &path)
+Frames readPairs(const QString &path)
 {
     Frames r;
     QFile file(path);
@@ -48,16 +48,16 @@ Frames ReadPairs(const QString &path)
 // The true f0 at t (0 unvoiced) and whether t is far enough from a boundary.
 struct Truth {
     Frames ms; // one value per millisecond
-    double At(double t) const
+    double at(double t) const
     {
         const long i = std::lround(t * 1000);
         return i >= 0 && i < long(ms.f.size()) ? ms.f[size_t(i)] : 0.0;
     }
-    bool Scored(double t) const
+    bool scored(double t) const
     {
-        const bool v = At(t) > 0;
+        const bool v = at(t) > 0;
         for (double d = -0.02; d <= 0.0201; d += 0.001)
-            if ((At(t + d) > 0) != v)
+            if ((at(t + d) > 0) != v)
                 return false;
         return true;
     }
@@ -66,9 +66,9 @@ struct Truth {
 struct Score {
     int voiced = 0, judged = 0, gross = 0, voicingErrors = 0;
     std::vector<double> fine;
-    double GrossPct() const { return voiced ? 100.0 * gross / voiced : 0; }
-    double VoicingPct() const { return judged ? 100.0 * voicingErrors / judged : 0; }
-    double MedianFine() const
+    double grossPct() const { return voiced ? 100.0 * gross / voiced : 0; }
+    double voicingPct() const { return judged ? 100.0 * voicingErrors / judged : 0; }
+    double medianFine() const
     {
         if (fine.empty())
             return NAN;
@@ -76,7 +76,7 @@ struct Score {
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
-    void Add(const Score &o)
+    void add(const Score &o)
     {
         voiced += o.voiced;
         judged += o.judged;
@@ -86,14 +86,14 @@ struct Score {
     }
 };
 
-Score Evaluate(const Frames &est, const Truth &truth)
+Score evaluate(const Frames &est, const Truth &truth)
 {
     Score s;
     for (size_t i = 0; i < est.t.size(); ++i) {
         const double t = est.t[i];
-        if (!truth.Scored(t))
+        if (!truth.scored(t))
             continue;
-        const double ft = truth.At(t), fe = est.f[i];
+        const double ft = truth.at(t), fe = est.f[i];
         ++s.judged;
         if ((ft > 0) != (fe > 0))
             ++s.voicingErrors;
@@ -110,7 +110,7 @@ Score Evaluate(const Frames &est, const Truth &truth)
     return s;
 }
 
-bool Synthesise(const QString &folder)
+bool synthesise(const QString &folder)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -128,7 +128,7 @@ int main(int argc, char **argv)
     QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     if (argc <= 1) {
         std::printf("Synthesising the set with Praat into %s ...\n", qPrintable(folder));
-        if (!Synthesise(folder)) {
+        if (!synthesise(folder)) {
             std::fprintf(stderr, "praat failed or is missing (tools/install-deps.sh installs it)\n");
             return 1;
         }
@@ -146,35 +146,35 @@ int main(int argc, char **argv)
     const PitchTracker tracker;
     for (const QString &wav : wavs) {
         const QString name = wav.chopped(4);
-        Truth truth{ReadPairs(folder + '/' + name + ".truth")};
+        Truth truth{readPairs(folder + '/' + name + ".truth")};
         SoundData sound;
         QString err;
-        if (!sound.Load(folder + '/' + wav, &err)) {
+        if (!sound.load(folder + '/' + wav, &err)) {
             std::fprintf(stderr, "%s\n", qPrintable(err));
             return 1;
         }
-        const PitchContour c = tracker.Track(sound.Samples(), sound.Rate());
-        const Score ours = Evaluate({c.times, c.hz}, truth);
-        const Score praat = Evaluate(ReadPairs(folder + '/' + name + ".praat.txt"), truth);
-        std::printf("%-24s | %10.2f %10.2f | %10.3f %10.3f | %10.2f %10.2f\n", qPrintable(name), ours.GrossPct(),
-                    praat.GrossPct(), ours.MedianFine(), praat.MedianFine(), ours.VoicingPct(), praat.VoicingPct());
-        allOurs.Add(ours);
-        allPraat.Add(praat);
+        const PitchContour c = tracker.track(sound.samples(), sound.rate());
+        const Score ours = evaluate({c.times, c.hz}, truth);
+        const Score praat = evaluate(readPairs(folder + '/' + name + ".praat.txt"), truth);
+        std::printf("%-24s | %10.2f %10.2f | %10.3f %10.3f | %10.2f %10.2f\n", qPrintable(name), ours.grossPct(),
+                    praat.grossPct(), ours.medianFine(), praat.medianFine(), ours.voicingPct(), praat.voicingPct());
+        allOurs.add(ours);
+        allPraat.add(praat);
         auto &group = byNoise[name.contains("noise") ? QStringLiteral("all with noise") : QStringLiteral("all clean")];
-        group.first.Add(ours);
-        group.second.Add(praat);
+        group.first.add(ours);
+        group.second.add(praat);
     }
     byNoise[QStringLiteral("all")] = {allOurs, allPraat};
     std::printf("%s\n", QByteArray(96, '-').constData());
     for (const auto &[name, s] : byNoise)
-        std::printf("%-24s | %10.2f %10.2f | %10.3f %10.3f | %10.2f %10.2f\n", qPrintable(name), s.first.GrossPct(),
-                    s.second.GrossPct(), s.first.MedianFine(), s.second.MedianFine(), s.first.VoicingPct(),
-                    s.second.VoicingPct());
+        std::printf("%-24s | %10.2f %10.2f | %10.3f %10.3f | %10.2f %10.2f\n", qPrintable(name), s.first.grossPct(),
+                    s.second.grossPct(), s.first.medianFine(), s.second.medianFine(), s.first.voicingPct(),
+                    s.second.voicingPct());
     std::printf("(%d voiced frames scored for ours, %d for Praat)\n", allOurs.voiced, allPraat.voiced);
     // The goals: gross error at most 1 % and at most Praat's, fine error at
     // most 0.25 st, voicing error at most 5 %.
-    const bool met = allOurs.GrossPct() <= 1.0 && allOurs.GrossPct() <= allPraat.GrossPct() &&
-                     allOurs.MedianFine() <= 0.25 && allOurs.VoicingPct() <= 5.0;
+    const bool met = allOurs.grossPct() <= 1.0 && allOurs.grossPct() <= allPraat.grossPct() &&
+                     allOurs.medianFine() <= 0.25 && allOurs.voicingPct() <= 5.0;
     std::printf("goals %s\n", met ? "met" : "NOT met");
     return met ? 0 : 2;
 }

@@ -33,7 +33,7 @@ struct Reference {
     std::vector<double> t, ac, cc, shs;
 };
 
-Reference ReadReference(const QString &path)
+Reference readReference(const QString &path)
 {
     Reference r;
     QFile file(path);
@@ -53,27 +53,27 @@ Reference ReadReference(const QString &path)
     return r;
 }
 
-bool Near(double a, double b) { return a > 0 && b > 0 && std::abs(a - b) / b <= 0.2; }
+bool near(double a, double b) { return a > 0 && b > 0 && std::abs(a - b) / b <= 0.2; }
 
 // Our contour at time t: between two voiced frames that agree, in between
 // (in log Hz); otherwise the nearest frame.
-double OursAt(const PitchContour &c, double t)
+double oursAt(const PitchContour &c, double t)
 {
-    if (c.Size() < 2)
+    if (c.size() < 2)
         return 0;
     const double step = c.times[1] - c.times[0];
     const double x = (t - c.times[0]) / step;
-    const long k0 = std::clamp(long(std::floor(x)), 0L, long(c.Size()) - 1);
-    const long k1 = std::min(k0 + 1, long(c.Size()) - 1);
+    const long k0 = std::clamp(long(std::floor(x)), 0L, long(c.size()) - 1);
+    const long k1 = std::min(k0 + 1, long(c.size()) - 1);
     const double a = c.hz[size_t(k0)], b = c.hz[size_t(k1)];
-    if (Near(a, b)) {
+    if (near(a, b)) {
         const double w = std::clamp(x - double(k0), 0.0, 1.0);
         return std::exp((1 - w) * std::log(a) + w * std::log(b));
     }
     return x - double(k0) < 0.5 ? a : b;
 }
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     if (v.empty())
         return NAN;
@@ -98,7 +98,7 @@ struct Tally {
     long acVoiced = 0, missed = 0, extra = 0, ccDisagree = 0;
     std::vector<double> fine;
     Ends ours, cc;
-    void Add(const Tally &o)
+    void add(const Tally &o)
     {
         frames += o.frames;
         bothVoiced += o.bothVoiced;
@@ -120,16 +120,16 @@ struct Tally {
             a->cutShort += b->cutShort;
         }
     }
-    double Pct(long n, long of) const { return of ? 100.0 * double(n) / double(of) : 0.0; }
-    double OursDisagreePct() const { return Pct(missed + extra, frames); }
-    double CcDisagreePct() const { return Pct(ccDisagree, frames); }
+    double pct(long n, long of) const { return of ? 100.0 * double(n) / double(of) : 0.0; }
+    double oursDisagreePct() const { return pct(missed + extra, frames); }
+    double ccDisagreePct() const { return pct(ccDisagree, frames); }
 };
 
 bool g_verbose = false;
 
 // Follows each of Praat's voiced stretches of 5 frames or more in `other`
 // (sampled at Praat's frame times).
-void FollowRuns(const QString &name, const Reference &r, const std::vector<double> &other, Ends &e, const char *who)
+void followRuns(const QString &name, const Reference &r, const std::vector<double> &other, Ends &e, const char *who)
 {
     const size_t n = r.ac.size();
     for (size_t b = 0; b < n;) {
@@ -169,12 +169,12 @@ void FollowRuns(const QString &name, const Reference &r, const std::vector<doubl
     }
 }
 
-Tally Compare(const QString &name, const PitchContour &c, const Reference &r)
+Tally compare(const QString &name, const PitchContour &c, const Reference &r)
 {
     Tally s;
     std::vector<double> ours(r.t.size());
     for (size_t i = 0; i < r.t.size(); ++i)
-        ours[i] = OursAt(c, r.t[i]);
+        ours[i] = oursAt(c, r.t[i]);
     for (size_t i = 0; i < r.t.size(); ++i) {
         const double o = ours[i], a = r.ac[i];
         ++s.frames;
@@ -185,14 +185,14 @@ Tally Compare(const QString &name, const PitchContour &c, const Reference &r)
         if (a <= 0 || o <= 0)
             continue;
         ++s.bothVoiced;
-        if (Near(o, a)) {
+        if (near(o, a)) {
             s.fine.push_back(std::abs(12.0 * std::log2(o / a)));
             continue;
         }
-        const bool sideAc = Near(r.cc[i], a) || Near(r.shs[i], a);
-        const bool sideOurs = Near(r.cc[i], o) || Near(r.shs[i], o);
-        s.grossOursByBoth += Near(r.cc[i], a) && Near(r.shs[i], a);
-        s.grossPraatByBoth += Near(r.cc[i], o) && Near(r.shs[i], o);
+        const bool sideAc = near(r.cc[i], a) || near(r.shs[i], a);
+        const bool sideOurs = near(r.cc[i], o) || near(r.shs[i], o);
+        s.grossOursByBoth += near(r.cc[i], a) && near(r.shs[i], a);
+        s.grossPraatByBoth += near(r.cc[i], o) && near(r.shs[i], o);
         if (sideAc && !sideOurs) {
             ++s.grossOurs;
             s.doubled += o > a * 1.8 && o < a * 2.2;
@@ -205,12 +205,12 @@ Tally Compare(const QString &name, const PitchContour &c, const Reference &r)
             std::printf("  gross %s %.2f s: ours %.1f, ac %.1f, cc %.1f, shs %.1f\n", qPrintable(name), r.t[i], o, a,
                         r.cc[i], r.shs[i]);
     }
-    FollowRuns(name, r, ours, s.ours, "ours");
-    FollowRuns(name, r, r.cc, s.cc, "cc");
+    followRuns(name, r, ours, s.ours, "ours");
+    followRuns(name, r, r.cc, s.cc, "cc");
     return s;
 }
 
-bool RunPraat(const QString &in, const QString &out)
+bool runPraat(const QString &in, const QString &out)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -222,7 +222,7 @@ bool RunPraat(const QString &in, const QString &out)
 
 // Speech set recordings are grouped by source (and by language for the
 // syllables); the word list's sounds one by one.
-QString GroupOf(const QString &name)
+QString groupOf(const QString &name)
 {
     const QStringList parts = name.split('-');
     if (parts[0] == QLatin1String("klettres") && parts.size() > 1)
@@ -238,13 +238,13 @@ struct SetResult {
     double oursSeconds = 0, praatSeconds = 0, audioSeconds = 0;
 };
 
-bool Measure(const QString &folder, const QString &refsPath, bool byFile, SetResult &res)
+bool measure(const QString &folder, const QString &refsPath, bool byFile, SetResult &res)
 {
     QTemporaryDir tmp;
     const QDir refs(refsPath.isEmpty() ? tmp.path() : refsPath);
     std::printf("Praat's trackers on %s ...\n", qPrintable(folder));
     std::fflush(stdout);
-    if (!refs.exists(QStringLiteral("times.txt")) && !(refs.mkpath(QStringLiteral(".")) && RunPraat(folder, refs.path()))) {
+    if (!refs.exists(QStringLiteral("times.txt")) && !(refs.mkpath(QStringLiteral(".")) && runPraat(folder, refs.path()))) {
         std::fprintf(stderr, "praat failed or is missing (tools/install-deps.sh installs it)\n");
         return false;
     }
@@ -258,23 +258,23 @@ bool Measure(const QString &folder, const QString &refsPath, bool byFile, SetRes
         const QString name = wav.chopped(4);
         SoundData sound;
         QString err;
-        if (!sound.Load(folder + '/' + wav, &err)) {
+        if (!sound.load(folder + '/' + wav, &err)) {
             std::fprintf(stderr, "%s\n", qPrintable(err));
             return false;
         }
         QElapsedTimer timer;
         timer.start();
-        const PitchContour c = tracker.Track(sound.Samples(), sound.Rate());
+        const PitchContour c = tracker.track(sound.samples(), sound.rate());
         res.oursSeconds += double(timer.nsecsElapsed()) * 1e-9;
-        res.audioSeconds += double(sound.Samples().size()) / sound.Rate();
-        const Tally t = Compare(name, c, ReadReference(refs.path() + '/' + name + QStringLiteral(".ref.txt")));
-        res.groups[byFile ? name : GroupOf(name)].Add(t);
-        res.all.Add(t);
+        res.audioSeconds += double(sound.samples().size()) / sound.rate();
+        const Tally t = compare(name, c, readReference(refs.path() + '/' + name + QStringLiteral(".ref.txt")));
+        res.groups[byFile ? name : groupOf(name)].add(t);
+        res.all.add(t);
     }
     return res.all.frames > 0;
 }
 
-void PrintTable(const SetResult &res)
+void printTable(const SetResult &res)
 {
     std::printf("%-20s %7s | %6s %6s %6s %7s | %7s | %6s %6s %6s | %6s %6s | %7s %7s\n", "", "voiced", "gross%",
                 "", "", "", "fine", "voicing disagree %", "", "", "onset ms", "", "cut short", "");
@@ -282,10 +282,10 @@ void PrintTable(const SetResult &res)
                 "ours", "Praat", "open", "doubled", "st", "ours", "missed", "cc", "ours", "cc", "ours", "cc");
     auto row = [](const QString &name, const Tally &t) {
         std::printf("%-20s %7ld | %6.2f %6.2f %6.2f %7ld | %7.3f | %6.2f %6.2f %6.2f | %6.1f %6.1f | %3d/%-3d %3d/%-3d\n",
-                    qPrintable(name), t.bothVoiced, t.Pct(t.grossOurs, t.bothVoiced),
-                    t.Pct(t.grossPraat, t.bothVoiced), t.Pct(t.grossOpen, t.bothVoiced), t.doubled,
-                    Median(t.fine), t.OursDisagreePct(), t.Pct(t.missed, t.acVoiced), t.CcDisagreePct(),
-                    1000 * Median(t.ours.lateness), 1000 * Median(t.cc.lateness), t.ours.cutShort, t.ours.runs,
+                    qPrintable(name), t.bothVoiced, t.pct(t.grossOurs, t.bothVoiced),
+                    t.pct(t.grossPraat, t.bothVoiced), t.pct(t.grossOpen, t.bothVoiced), t.doubled,
+                    median(t.fine), t.oursDisagreePct(), t.pct(t.missed, t.acVoiced), t.ccDisagreePct(),
+                    1000 * median(t.ours.lateness), 1000 * median(t.cc.lateness), t.ours.cutShort, t.ours.runs,
                     t.cc.cutShort, t.cc.runs);
     };
     for (const auto &[name, t] : res.groups)
@@ -294,7 +294,7 @@ void PrintTable(const SetResult &res)
     row(QStringLiteral("all"), res.all);
 }
 
-bool Goal(const char *text, bool holds)
+bool goal(const char *text, bool holds)
 {
     std::printf("goal: %-100s %s\n", text, holds ? "holds" : "DOES NOT HOLD");
     return holds;
@@ -321,12 +321,12 @@ int main(int argc, char **argv)
         return 1;
     }
     SetResult speech;
-    if (!Measure(folder, refs.isEmpty() ? refs : refs + QStringLiteral("/speech"), false, speech))
+    if (!measure(folder, refs.isEmpty() ? refs : refs + QStringLiteral("/speech"), false, speech))
         return 1;
     std::printf("\nReal speech (gross errors attributed by either of Praat's cc and SHS; cut short: stretches where the\n"
                 "track stops voicing over %.0f ms before Praat's ac while cc follows it to the end)\n",
                 kCutSeconds * 1000);
-    PrintTable(speech);
+    printTable(speech);
     const Tally &a = speech.all;
     std::printf("%ld frames, %ld voiced by Praat (ac), %ld voiced by both; %.1f s of speech\n", a.frames, a.acVoiced,
                 a.bothVoiced, speech.audioSeconds);
@@ -337,30 +337,30 @@ int main(int argc, char **argv)
     // part of the real-speech figures): the ends of their contours.
     const QString words = QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/mandarin-tones");
     SetResult tones;
-    const bool haveTones = QDir(words).exists() && Measure(words, refs.isEmpty() ? refs : refs + QStringLiteral("/words"), true, tones);
+    const bool haveTones = QDir(words).exists() && measure(words, refs.isEmpty() ? refs : refs + QStringLiteral("/words"), true, tones);
     if (haveTones) {
         std::printf("\nThe Mandarin word list's sounds\n");
-        PrintTable(tones);
+        printTable(tones);
         std::printf("\n");
     } else {
         std::printf("(no Mandarin word list sounds in %s: build the wordlist_sounds target)\n\n", qPrintable(words));
     }
 
     bool met = true;
-    met &= Goal("gross errors at most 0.3 % of both-voiced frames", a.Pct(a.grossOurs, a.bothVoiced) <= 0.3);
+    met &= goal("gross errors at most 0.3 % of both-voiced frames", a.pct(a.grossOurs, a.bothVoiced) <= 0.3);
     // A frame is a side's error when Praat's cc and SHS both side with the
     // other; the table above counts it when either does and neither sides
     // with the first, which is stricter, and is shown beside it.
     std::printf("gross errors with cc and SHS both deciding: ours %ld, Praat's %ld; with either deciding: ours %ld, "
                 "Praat's %ld\n",
                 a.grossOursByBoth, a.grossPraatByBoth, a.grossOurs, a.grossPraat);
-    met &= Goal("gross errors no more than Praat's (cc and SHS both deciding)", a.grossOursByBoth <= a.grossPraatByBoth);
-    met &= Goal("fine error at most 0.1 semitone (median)", Median(a.fine) <= 0.1);
-    met &= Goal("voicing disagreement with Praat (ac) at most Praat's own (ac against cc)",
-                a.OursDisagreePct() <= a.CcDisagreePct());
-    met &= Goal("no contour cut short where Praat follows it", a.ours.cutShort == 0);
+    met &= goal("gross errors no more than Praat's (cc and SHS both deciding)", a.grossOursByBoth <= a.grossPraatByBoth);
+    met &= goal("fine error at most 0.1 semitone (median)", median(a.fine) <= 0.1);
+    met &= goal("voicing disagreement with Praat (ac) at most Praat's own (ac against cc)",
+                a.oursDisagreePct() <= a.ccDisagreePct());
+    met &= goal("no contour cut short where Praat follows it", a.ours.cutShort == 0);
     if (haveTones)
-        met &= Goal("no tone contour of the word list cut short where Praat follows it", tones.all.ours.cutShort == 0);
+        met &= goal("no tone contour of the word list cut short where Praat follows it", tones.all.ours.cutShort == 0);
     std::printf("goals %s\n", met ? "met" : "NOT met");
     return met ? 0 : 2;
 }

@@ -34,7 +34,7 @@ namespace {
 const QString kProgram = QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis");
 constexpr double kGoalMs = 100;
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -47,7 +47,7 @@ struct FirstSound {
 
 // When the file first holds a sample that is not silence. bufferFrames is
 // the device buffer the measured program asks for.
-FirstSound FindFirstSound(const QString &out, const QElapsedTimer &since, QProcess &p, int rate, int bufferFrames)
+FirstSound findFirstSound(const QString &out, const QElapsedTimer &since, QProcess &p, int rate, int bufferFrames)
 {
     FirstSound found;
     qint64 seen = 0;
@@ -79,7 +79,7 @@ FirstSound FindFirstSound(const QString &out, const QElapsedTimer &since, QProce
 
 // The device buffer each player asks for (BareSdlPlayer: 256; the
 // companion: a power of two of at least 10 ms, from 64 frames).
-int CompanionBufferFrames(int rate)
+int companionBufferFrames(int rate)
 {
     int n = 64;
     while (n < 8192 && n < rate / 100)
@@ -89,7 +89,7 @@ int CompanionBufferFrames(int rate)
 
 // Starts a program on the disk driver and measures its first sound; the
 // program is ended once it has been heard.
-FirstSound Measure(const QString &program, const QStringList &args, const QString &out, int rate, int bufferFrames)
+FirstSound measure(const QString &program, const QStringList &args, const QString &out, int rate, int bufferFrames)
 {
     QFile::remove(out);
     QProcess p;
@@ -105,7 +105,7 @@ FirstSound Measure(const QString &program, const QStringList &args, const QStrin
     QElapsedTimer t;
     t.start();
     p.start(program, args);
-    const FirstSound ms = FindFirstSound(out, t, p, rate, bufferFrames);
+    const FirstSound ms = findFirstSound(out, t, p, rate, bufferFrames);
     p.terminate();
     if (!p.waitForFinished(5000)) {
         p.kill();
@@ -116,7 +116,7 @@ FirstSound Measure(const QString &program, const QStringList &args, const QStrin
 
 // A vowel-like buzz at 120 Hz, 16-bit, written in pieces so ten minutes
 // need no ten-minute buffer.
-bool WriteWord(const QString &path, int rate, double seconds)
+bool writeWord(const QString &path, int rate, double seconds)
 {
     SF_INFO info{};
     info.samplerate = rate;
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     for (const Case &c : cases) {
         const QString wav = dir.path() + QStringLiteral("/word-%1-%2.wav").arg(c.rate).arg(c.seconds);
         const QString list = dir.path() + "/quillet.lst";
-        if (!QFile::exists(wav) && !WriteWord(wav, c.rate, c.seconds))
+        if (!QFile::exists(wav) && !writeWord(wav, c.rate, c.seconds))
             return 1;
         QFile l(list);
         l.open(QIODevice::WriteOnly);
@@ -169,8 +169,8 @@ int main(int argc, char **argv)
         l.close();
         std::vector<double> program, bare, programSeen, bareSeen;
         for (int r = 0; r < runs; ++r) {
-            const FirstSound b = Measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out, c.rate, 256);
-            const FirstSound a = Measure(kProgram, {"-l", list}, out, c.rate, CompanionBufferFrames(c.rate));
+            const FirstSound b = measure(QStringLiteral(QUILLET_BARE_PLAYER), {wav}, out, c.rate, 256);
+            const FirstSound a = measure(kProgram, {"-l", list}, out, c.rate, companionBufferFrames(c.rate));
             if (a.seenMs < 0 || b.seenMs < 0) {
                 std::fprintf(stderr, "no sound came out (%d Hz, %.0f s)\n", c.rate, c.seconds);
                 return 1;
@@ -180,10 +180,10 @@ int main(int argc, char **argv)
             programSeen.push_back(a.seenMs);
             bareSeen.push_back(b.seenMs);
         }
-        const double a = Median(program), b = Median(bare);
+        const double a = median(program), b = median(bare);
         met = met && a < kGoalMs;
         std::printf("%8d %5.0fs %5d%% | %14.1f %14.1f %14.1f | %10.1f %10.1f %s\n", c.rate, c.seconds, c.speed, a, b,
-                    a - b, Median(programSeen), Median(bareSeen), a < kGoalMs ? "" : "  over the goal");
+                    a - b, median(programSeen), median(bareSeen), a < kGoalMs ? "" : "  over the goal");
     }
     std::printf("medians over %d runs each; goal %s\n", runs, met ? "met" : "NOT met");
     return met ? 0 : 2;

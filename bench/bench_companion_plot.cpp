@@ -28,37 +28,37 @@ namespace {
 constexpr int kRate = 22050;
 const QSize kSize(760, 440); // the pitch window's picture at its first size
 
-// A vowel-like buzz gliding from a to b Hz over dSeconds.
-std::vector<float> Voice(double dSeconds, double a, double b)
+// A vowel-like buzz gliding from a to b Hz over seconds.
+std::vector<float> voice(double seconds, double a, double b)
 {
-    std::vector<float> v(size_t(dSeconds * kRate));
+    std::vector<float> v(size_t(seconds * kRate));
     double phase = 0;
     for (size_t i = 0; i < v.size(); ++i) {
         const double t = double(i) / kRate;
-        phase += 2 * M_PI * a * std::pow(b / a, t / dSeconds) / kRate;
+        phase += 2 * M_PI * a * std::pow(b / a, t / seconds) / kRate;
         double s = 0;
         for (int k = 1; k <= 12; ++k)
             s += std::sin(k * phase) / (k * (1 + std::pow((k * a - 700) / 400.0, 2)));
-        v[i] = float(0.3 * s * std::min({1.0, t / 0.02, (dSeconds - t) / 0.02}));
+        v[i] = float(0.3 * s * std::min({1.0, t / 0.02, (seconds - t) / 0.02}));
     }
     return v;
 }
 
-// Talk: two short phrases and pauses, over and over, for dSeconds.
-std::vector<float> Talk(double dSeconds)
+// Talk: two short phrases and pauses, over and over, for seconds.
+std::vector<float> talk(double seconds)
 {
     std::vector<float> phrase;
-    for (const auto &piece : {Voice(0.45, 110, 170), std::vector<float>(size_t(0.2 * kRate)), Voice(0.6, 180, 120),
+    for (const auto &piece : {voice(0.45, 110, 170), std::vector<float>(size_t(0.2 * kRate)), voice(0.6, 180, 120),
                               std::vector<float>(size_t(0.35 * kRate))})
         phrase.insert(phrase.end(), piece.begin(), piece.end());
     std::vector<float> all;
-    while (all.size() < size_t(dSeconds * kRate))
+    while (all.size() < size_t(seconds * kRate))
         all.insert(all.end(), phrase.begin(), phrase.end());
-    all.resize(size_t(dSeconds * kRate));
+    all.resize(size_t(seconds * kRate));
     return all;
 }
 
-QString Write(const QString &path, const std::vector<float> &v)
+QString write(const QString &path, const std::vector<float> &v)
 {
     SF_INFO info{};
     info.samplerate = kRate;
@@ -71,13 +71,13 @@ QString Write(const QString &path, const std::vector<float> &v)
 }
 
 // Milliseconds of one paint of the model into a window-sized picture.
-double PaintMs(const PitchPlotModel *model, QImage *img)
+double paintMs(const PitchPlotModel *model, QImage *img)
 {
     QElapsedTimer t;
     t.start();
     QPainter p(img);
     if (model) {
-        PitchPlotPainter(*model, false).Paint(p, QRectF(QPointF(0, 0), kSize));
+        PitchPlotPainter(*model, false).paint(p, QRectF(QPointF(0, 0), kSize));
     } else {
         p.fillRect(img->rect(), Qt::white);
         p.drawRect(QRectF(58, 40, 680, 360));
@@ -87,7 +87,7 @@ double PaintMs(const PitchPlotModel *model, QImage *img)
 }
 
 // A window's backing store: allocated and touched before any paint.
-QImage BackingStore()
+QImage backingStore()
 {
     QImage img(kSize, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::gray);
@@ -99,13 +99,13 @@ struct Repaint {
     qint64 inked = 0; // pixels that are not the white background
 };
 
-Repaint RepaintOf(const PitchPlotModel *model)
+Repaint repaintOf(const PitchPlotModel *model)
 {
-    QImage img = BackingStore();
+    QImage img = backingStore();
     // The quickest of many: the machine's other work only ever adds time.
     double best = 1e9;
     for (int i = 0; i < 41; ++i)
-        best = std::min(best, PaintMs(model, &img));
+        best = std::min(best, paintMs(model, &img));
     Repaint r{best, 0};
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -121,32 +121,32 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir tmp;
-    const QString word = Write(tmp.filePath(QStringLiteral("word.wav")), Talk(1.0));
-    const QString twenty = Write(tmp.filePath(QStringLiteral("twenty-seconds.wav")), Talk(20.0));
+    const QString word = write(tmp.filePath(QStringLiteral("word.wav")), talk(1.0));
+    const QString twenty = write(tmp.filePath(QStringLiteral("twenty-seconds.wav")), talk(20.0));
     // A window has painted text and lines before the file comes: fonts and
     // glyphs are ready.
     PitchPlotModel short_, mid;
-    short_.Load({word});
-    mid.Load({twenty});
-    const Repaint bare = RepaintOf(nullptr), wordPaint = RepaintOf(&short_), twentyPaint = RepaintOf(&mid);
-    const QString tenMinutes = Write(tmp.filePath(QStringLiteral("ten-minutes.wav")), Talk(600.0));
+    short_.load({word});
+    mid.load({twenty});
+    const Repaint bare = repaintOf(nullptr), wordPaint = repaintOf(&short_), twentyPaint = repaintOf(&mid);
+    const QString tenMinutes = write(tmp.filePath(QStringLiteral("ten-minutes.wav")), talk(600.0));
 
     // Opening: what the window does before it shows, then its first paint.
     QElapsedTimer t;
     t.start();
     PitchPlotModel model;
-    model.Load({tenMinutes});
+    model.load({tenMinutes});
     const double loadMs = t.nsecsElapsed() / 1e6;
-    QImage first = BackingStore();
-    const double firstPaintMs = PaintMs(&model, &first);
+    QImage first = backingStore();
+    const double firstPaintMs = paintMs(&model, &first);
     // The part of opening that is reading and tracking the file.
     t.restart();
     SoundData sound;
-    sound.Load(tenMinutes);
-    const size_t voiced = PitchTracker().Track(sound.Samples(), sound.Rate()).VoicedCount();
+    sound.load(tenMinutes);
+    const size_t voiced = PitchTracker().track(sound.samples(), sound.rate()).voicedCount();
     const double readTrackMs = t.nsecsElapsed() / 1e6;
 
-    const Repaint longPaint = RepaintOf(&model);
+    const Repaint longPaint = repaintOf(&model);
 
     std::printf("ten minutes at %d Hz, %zu voiced frames, picture %dx%d\n", kRate, voiced, kSize.width(),
                 kSize.height());

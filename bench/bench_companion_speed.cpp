@@ -20,13 +20,13 @@
 
 namespace {
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-bool Run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
+bool run(const QString &program, const QStringList &args, QByteArray *out = nullptr)
 {
     QProcess p;
     p.start(program, args);
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     if (argc <= 1 &&
-        !Run(QStringLiteral("praat"),
+        !run(QStringLiteral("praat"),
              {QStringLiteral("--run"), QStringLiteral(QUILLET_SOURCE_DIR "/bench/companion/synthesise.praat"), folder}))
         return 1;
     const QStringList wavs = QDir(folder).entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
@@ -55,10 +55,10 @@ int main(int argc, char **argv)
     int rate = 0;
     for (int i = 0; !wavs.isEmpty() && (rate == 0 || all.size() < size_t(60 * rate)); ++i) {
         SoundData s;
-        if (!s.Load(folder + '/' + wavs[i % wavs.size()]))
+        if (!s.load(folder + '/' + wavs[i % wavs.size()]))
             return 1;
-        rate = s.Rate();
-        all.insert(all.end(), s.Samples().begin(), s.Samples().end());
+        rate = s.rate();
+        all.insert(all.end(), s.samples().begin(), s.samples().end());
     }
     if (rate == 0)
         return 1;
@@ -80,9 +80,9 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         SoundData s;
-        s.Load(file);
+        s.load(file);
         const qint64 loaded = t.nsecsElapsed();
-        voiced = tracker.Track(s.Samples(), s.Rate()).VoicedCount();
+        voiced = tracker.track(s.samples(), s.rate()).voicedCount();
         const qint64 done = t.nsecsElapsed();
         track.push_back((done - loaded) / 1e6);
         loadTrack.push_back(done / 1e6);
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
     QByteArray out;
     QElapsedTimer wall;
     wall.start();
-    if (!Run(QStringLiteral("praat"), {QStringLiteral("--run"), script, file}, &out))
+    if (!run(QStringLiteral("praat"), {QStringLiteral("--run"), script, file}, &out))
         return 1;
     const double praatProcessMs = wall.nsecsElapsed() / 1e6;
     std::vector<double> praat;
@@ -109,10 +109,10 @@ int main(int argc, char **argv)
     if (praat.empty())
         return 1;
 
-    const double ours = Median(track), theirs = Median(praat);
+    const double ours = median(track), theirs = median(praat);
     std::printf("60 s at %d Hz, %zu voiced frames\n", rate, voiced);
     std::printf("ours, pitch only         %8.1f ms  (%.0fx real time)\n", ours, 60000.0 / ours);
-    std::printf("ours, read file + pitch  %8.1f ms\n", Median(loadTrack));
+    std::printf("ours, read file + pitch  %8.1f ms\n", median(loadTrack));
     std::printf("Praat To Pitch           %8.1f ms  (%.0fx real time; whole praat process %.0f ms for 7 runs)\n",
                 theirs, 60000.0 / theirs, praatProcessMs);
     std::printf("ratio Praat / ours       %8.2f\n", theirs / ours);

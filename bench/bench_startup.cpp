@@ -38,7 +38,7 @@ public:
     }
 };
 
-int RunBare(int argc, char **argv)
+int runBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow w;
@@ -51,17 +51,17 @@ int RunBare(int argc, char **argv)
     return app.exec();
 }
 
-int RunQuillet(int argc, char **argv, const char *folder)
+int runQuillet(int argc, char **argv, const char *folder)
 {
     QApplication app(argc, argv);
-    SetProgramFolder(QString::fromLocal8Bit(folder));
+    setProgramFolder(QString::fromLocal8Bit(folder));
     MainWindow frame;
-    frame.TempFolderOverride = QString::fromLocal8Bit(folder) + QStringLiteral("/tmp");
+    frame.tempFolderOverride = QString::fromLocal8Bit(folder) + QStringLiteral("/tmp");
     QuitOnPaint quit;
-    frame.Startup();
-    if (!frame.MenuWindow())
+    frame.startup();
+    if (!frame.menuWindow())
         return 1;
-    frame.MenuWindow()->installEventFilter(&quit);
+    frame.menuWindow()->installEventFilter(&quit);
     return app.exec();
 }
 
@@ -70,7 +70,7 @@ struct Sample {
     long maxRssKb;
 };
 
-Sample Spawn(const std::vector<std::string> &args)
+Sample spawn(const std::vector<std::string> &args)
 {
     std::vector<char *> argv;
     for (const std::string &a : args)
@@ -89,13 +89,13 @@ Sample Spawn(const std::vector<std::string> &args)
     return {std::chrono::duration<double, std::milli>(t1 - t0).count(), ru.ru_maxrss};
 }
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void CopyTree(const QString &from, const QString &to)
+void copyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -115,13 +115,13 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0)
-        return RunBare(argc, argv);
+        return runBare(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--quillet") == 0)
-        return RunQuillet(argc, argv, argv[2]);
+        return runQuillet(argc, argv, argv[2]);
 
     // Driver: a copy of the built program folder, so the real one is untouched.
     QTemporaryDir folder;
-    CopyTree(QStringLiteral(QUILLET_PROGRAM_DIR), folder.path());
+    copyTree(QStringLiteral(QUILLET_PROGRAM_DIR), folder.path());
     QFile::remove(folder.path() + QStringLiteral("/Quillet.ini"));
     QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), folder.path() + QStringLiteral("/Quillet.ini"));
     QDir().mkpath(folder.path() + QStringLiteral("/tmp"));
@@ -129,11 +129,11 @@ int main(int argc, char **argv)
     const int rounds = argc >= 2 ? std::max(3, std::atoi(argv[1])) : 15;
 
     std::vector<double> bareMs, quilletMs, bareKb, quilletKb;
-    Spawn({self, "--bare"}); // warm the file cache for both
-    Spawn({self, "--quillet", folder.path().toStdString()});
+    spawn({self, "--bare"}); // warm the file cache for both
+    spawn({self, "--quillet", folder.path().toStdString()});
     for (int i = 0; i < rounds; ++i) {
-        const Sample b = Spawn({self, "--bare"});
-        const Sample q = Spawn({self, "--quillet", folder.path().toStdString()});
+        const Sample b = spawn({self, "--bare"});
+        const Sample q = spawn({self, "--quillet", folder.path().toStdString()});
         if (b.ms < 0 || q.ms < 0) {
             std::fprintf(stderr, "a child failed\n");
             return 1;
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
         bareKb.push_back(double(b.maxRssKb));
         quilletKb.push_back(double(q.maxRssKb));
     }
-    const double tb = Median(bareMs), tq = Median(quilletMs), mb = Median(bareKb), mq = Median(quilletKb);
+    const double tb = median(bareMs), tq = median(quilletMs), mb = median(bareKb), mq = median(quilletKb);
     std::printf("platform %s, %d rounds (medians)\n", qgetenv("QT_QPA_PLATFORM").constData(), rounds);
     std::printf("start to painted: bare %.1f ms, quillet %.1f ms, ratio %.2f (target <= 1.5)\n", tb, tq, tq / tb);
     std::printf("peak memory:      bare %.0f kB, quillet %.0f kB, ratio %.2f (target <= 1.5)\n", mb, mq, mq / mb);

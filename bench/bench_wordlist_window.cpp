@@ -49,38 +49,38 @@ struct BenchList {
             QFile s(dir.path() + QStringLiteral("/Sounds/w%1.wav").arg(i));
             s.open(QIODevice::WriteOnly);
         }
-        SetProgramFolder(dir.path());
+        setProgramFolder(dir.path());
         gsIniFile = dir.path() + QStringLiteral("/Quillet.ini");
         gsTempPath = dir.path() + QStringLiteral("/");
         gaWordLists = WordListTable{{QStringLiteral("Bench"), file}};
     }
 };
 
-BenchList &List()
+BenchList &list()
 {
-    static BenchList list;
-    return list;
+    static BenchList listItem;
+    return listItem;
 }
 
 void BM_BareLoad(benchmark::State &state)
 {
-    const QString file = List().file;
+    const QString file = list().file;
     for (auto _ : state) {
         WordListDocument doc;
-        benchmark::DoNotOptimize(doc.Load(file));
-        benchmark::DoNotOptimize(doc.WordsInCategory(QStringLiteral("First")));
+        benchmark::DoNotOptimize(doc.load(file));
+        benchmark::DoNotOptimize(doc.wordsInCategory(QStringLiteral("First")));
     }
 }
 BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
 
 void BM_OpenWindow(benchmark::State &state)
 {
-    List();
+    list();
     for (auto _ : state) {
         WordListWindow w;
         w.resize(900, 600);
-        w.Initialize(QStringLiteral("0"));
-        benchmark::DoNotOptimize(w.ssGrid->Model->rowCount());
+        w.initialize(QStringLiteral("0"));
+        benchmark::DoNotOptimize(w.grid->model->rowCount());
         state.PauseTiming();
         QFile::remove(gsIniFile); // every opening sizes its columns afresh
         state.ResumeTiming();
@@ -90,17 +90,17 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchCategory(benchmark::State &state)
 {
-    List();
+    list();
     QFile::remove(gsIniFile);
     WordListWindow w;
     w.resize(900, 600);
-    w.Initialize(QStringLiteral("0"));
+    w.initialize(QStringLiteral("0"));
     w.show();
     QCoreApplication::processEvents();
     int i = 1;
     for (auto _ : state) {
-        w.tvSections->setCurrentItem(w.tvSections->topLevelItem(i));
-        w.ssGrid->repaint(); // the switch includes showing the rows
+        w.categoryTree->setCurrentItem(w.categoryTree->topLevelItem(i));
+        w.grid->repaint(); // the switch includes showing the rows
         i = 1 - i;
     }
     w.close();
@@ -111,21 +111,21 @@ BENCHMARK(BM_SwitchCategory)->Unit(benchmark::kMillisecond);
 // grid, 2 sizing the columns, 3 the whole switch without painting.
 void BM_SwitchParts(benchmark::State &state)
 {
-    List();
+    list();
     QFile::remove(gsIniFile);
     WordListWindow w;
     w.resize(900, 600);
-    w.Initialize(QStringLiteral("0"));
+    w.initialize(QStringLiteral("0"));
     WordListDocument doc;
-    doc.Load(List().file);
+    doc.load(list().file);
     w.show();
     int i = 0;
     for (auto _ : state) {
         switch (state.range(0)) {
-        case 0: benchmark::DoNotOptimize(doc.WordsInCategory(QStringLiteral("Second"))); break;
-        case 1: w.FillGrid(QStringLiteral("Second")); break;
-        case 2: w.AutoSizeColumns(); break;
-        case 3: w.tvSections->setCurrentItem(w.tvSections->topLevelItem(i = 1 - i)); break;
+        case 0: benchmark::DoNotOptimize(doc.wordsInCategory(QStringLiteral("Second"))); break;
+        case 1: w.fillGrid(QStringLiteral("Second")); break;
+        case 2: w.autoSizeColumns(); break;
+        case 3: w.categoryTree->setCurrentItem(w.categoryTree->topLevelItem(i = 1 - i)); break;
         }
     }
 }

@@ -12,14 +12,14 @@ namespace {
 
 class NotingActions : public CompanionActions {
 public:
-    bool PlayFile(const QString &sFile, double dSpeedPercent, QString *) override
+    bool playFile(const QString &sFile, double dSpeedPercent, QString *) override
     {
         // The speed reaching the player is always one it can use.
         if (!(dSpeedPercent >= 10.0 && dSpeedPercent <= 400.0))
             std::abort();
         return !sFile.isEmpty();
     }
-    void DisplayPitchPlot(const QStringList &, const std::optional<QRect> &placement) override
+    void displayPitchPlot(const QStringList &, const std::optional<QRect> &placement) override
     {
         if (placement && (placement->width() <= 0 || placement->height() <= 0))
             std::abort();
@@ -40,18 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     AnalysisList list;
     QString error;
-    const bool ok = list.Parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
+    const bool ok = list.parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)), &error);
     if (!ok) {
         if (error.isEmpty())
             std::abort(); // a refusal always says why
         return 0;
     }
-    if (list.Commands().isEmpty())
+    if (list.commands().isEmpty())
         std::abort();
-    (void)list.Hidden();
-    (void)list.Placement();
+    (void)list.hidden();
+    (void)list.placement();
     NotingActions actions;
-    const CompanionOutcome out = RunAnalysisCommands(list, actions, [](const QString &) {});
+    const CompanionOutcome out = runAnalysisCommands(list, actions, [](const QString &) {});
     if (actions.windows > 1 || out.windowShown != (actions.windows == 1))
         std::abort(); // one window shows every file
     return 0;

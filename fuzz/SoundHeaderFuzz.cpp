@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     SoundData sound;
     QString error;
-    if (!sound.Load(in, &error)) {
-        if (error.isEmpty() || !sound.IsEmpty())
+    if (!sound.load(in, &error)) {
+        if (error.isEmpty() || !sound.isEmpty())
             std::abort();
         return 0;
     }
-    if (sound.Rate() <= 0 || sound.IsEmpty())
+    if (sound.rate() <= 0 || sound.isEmpty())
         std::abort();
-    for (float x : sound.Samples())
+    for (float x : sound.samples())
         if (!std::isfinite(x))
             std::abort();
     return 0;

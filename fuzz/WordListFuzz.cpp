@@ -19,16 +19,16 @@ struct Snapshot {
     QList<bool> fontFlags;
 
     explicit Snapshot(const WordListDocument &d)
-        : id(d.ID()), soundPath(d.SoundPath()), graphicPath(d.GraphicPath()), names(d.CategoryNames())
+        : id(d.id()), soundPath(d.soundPath()), graphicPath(d.graphicPath()), names(d.categoryNames())
     {
         for (const QString &n : names)
-            words.append(d.WordsInCategory(n));
-        fontNames = {d.PhoneticFontName(), d.OrthoFontName(), d.GlossFontName(), d.DialectFontName()};
-        fontSizes = {d.PhoneticFontSize(), d.OrthoFontSize(), d.GlossFontSize(), d.DialectFontSize()};
-        fontFlags = {d.PhoneticFontBold(), d.PhoneticFontItalic(), d.OrthoFontBold(), d.OrthoFontItalic(),
-                     d.GlossFontBold(),    d.GlossFontItalic(),    d.DialectFontBold(), d.DialectFontItalic()};
-        (void)d.IsFileValidWL();
-        (void)d.SoundFolder();
+            words.append(d.wordsInCategory(n));
+        fontNames = {d.phoneticFontName(), d.orthoFontName(), d.glossFontName(), d.dialectFontName()};
+        fontSizes = {d.phoneticFontSize(), d.orthoFontSize(), d.glossFontSize(), d.dialectFontSize()};
+        fontFlags = {d.phoneticFontBold(), d.phoneticFontItalic(), d.orthoFontBold(), d.orthoFontItalic(),
+                     d.glossFontBold(),    d.glossFontItalic(),    d.dialectFontBold(), d.dialectFontItalic()};
+        (void)d.isFileValidWL();
+        (void)d.soundFolder();
     }
     bool operator==(const Snapshot &o) const
     {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     static QCoreApplication app(*argc, *argv);
     gDir = new QTemporaryDir;
-    WordListDocument::ShowWarning = [](const QString &) {};
+    WordListDocument::showWarning = [](const QString &) {};
     return 0;
 }
 
@@ -60,24 +60,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     WordListDocument doc;
-    if (!doc.Load(in)) {
+    if (!doc.load(in)) {
         Snapshot empty(doc); // reads on an empty document must be harmless too
         return 0;
     }
     const Snapshot first(doc);
-    if (!doc.Save(out))
+    if (!doc.save(out))
         std::abort();
     WordListDocument back;
-    if (!back.Load(out))
+    if (!back.load(out))
         std::abort(); // what we wrote must load again
     if (!(Snapshot(back) == first))
         std::abort(); // ... and read the same
     // Changes on odd trees must not crash either.
-    doc.AddCategory(QStringLiteral("F"), WordTable{WordRecord{}}, first.names.value(0));
-    doc.ChangeCategoryName(first.names.value(0), QStringLiteral("G"));
-    doc.EmptyCategory(QStringLiteral("G"));
-    doc.RemoveCategory(QStringLiteral("F"));
-    doc.SetID(QStringLiteral("id"));
-    doc.SetGlossFontSize(11);
+    doc.addCategory(QStringLiteral("F"), WordTable{WordRecord{}}, first.names.value(0));
+    doc.changeCategoryName(first.names.value(0), QStringLiteral("G"));
+    doc.emptyCategory(QStringLiteral("G"));
+    doc.removeCategory(QStringLiteral("F"));
+    doc.setID(QStringLiteral("id"));
+    doc.setGlossFontSize(11);
     return 0;
 }

@@ -14,45 +14,45 @@ struct AnalysisWindowPlacement {
 
 // Where the first pitch graph goes: from the frame's outer rectangle in twips
 // and the twips per pixel, with whole-number divisions.
-AnalysisWindowPlacement PitchPlotPlacement(double dLeft, double dTop, double dWidth, double dHeight, int iTwipsPerPixelX,
-                                   int iTwipsPerPixelY);
+AnalysisWindowPlacement pitchPlotPlacement(double left, double top, double width, double height, int twipsPerPixelX,
+                                   int twipsPerPixelY);
 // "Size(x,y,width,height)"
-QString PitchPlotShowWindow(const AnalysisWindowPlacement &p);
+QString pitchPlotShowWindow(const AnalysisWindowPlacement &p);
 
 // Writes the slowed-replay list file anew (an existing file is removed first).
 // False, and no list file left, when it could not be written completely.
-bool WriteSlowedReplayList(const QString &sListFile, const QString &sCallingApp, const QString &sWavFile,
-                           int iSpeed);
+bool writeSlowedReplayList(const QString &listFile, const QString &callingApp, const QString &wavFile,
+                           int speed);
 
-// Writes the pitch-graph list file anew. sShowWindow empty: no placement entry.
+// Writes the pitch-graph list file anew. showWindow empty: no placement entry.
 // False, and no list file left, when it could not be written completely.
-bool WritePitchPlotList(const QString &sListFile, const QString &sCallingApp, const QString &sShowWindow,
+bool writePitchPlotList(const QString &listFile, const QString &callingApp, const QString &showWindow,
                         const QStringList &audioFiles);
 
 // True, and [Settings] PitchPlotHasBeenShown set to "1", when no pitch graph
 // has been handed off before.
-bool ClaimFirstPitchPlot(const QString &sIniFile);
+bool claimFirstPitchPlot(const QString &iniFile);
 
 // The program [Paths] OND names: a bare name from the search path, a
 // relative path from the program folder, letter case looked up as for any
 // file. Empty when there is no such file.
-QString ResolveOndrelProgram(const QString &sProgram);
+QString resolveOndrelProgram(const QString &program);
 
 enum class AnalysisStart { Started, NotFound, Failed };
 
-// Starts sProgram with the arguments "-l" and sListFile as a detached process,
+// Starts sProgram with the arguments "-l" and listFile as a detached process,
 // never through a shell. A name with a "/" is a path; a bare name is looked up
-// on the search path only. On failure *psError holds the system's description.
-AnalysisStart StartOndrel(const QString &sProgram, const QString &sListFile, QString *psError = nullptr);
+// on the search path only. On failure *error holds the system's description.
+AnalysisStart startOndrel(const QString &program, const QString &listFile, QString *error = nullptr);
 
-// What CallOND needs from the desktop; tests put their own in.
+// What callOND needs from the desktop; tests put their own in.
 struct AnalysisHandOffUi {
-    std::function<void(const QString &sListFile)> openInEditor;
-    std::function<bool(const QString &sQuestion)> confirm;
-    std::function<void(const QString &sMessage)> inform;
-    std::function<AnalysisStart(const QString &, const QString &, QString *)> start = StartOndrel;
+    std::function<void(const QString &listFile)> openInEditor;
+    std::function<bool(const QString &question)> confirm;
+    std::function<void(const QString &message)> inform;
+    std::function<AnalysisStart(const QString &, const QString &, QString *)> start = startOndrel;
 };
 
 // The launch: reads [Paths] OND into gsOndrelPath and starts it on
 // gsOndrelListFile. Returns the new value of the Ctrl-launch flag.
-bool RunOndrelHandOff(bool bCtrlLaunch, const AnalysisHandOffUi &ui);
+bool runOndrelHandOff(bool ctrlLaunch, const AnalysisHandOffUi &ui);

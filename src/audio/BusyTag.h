@@ -6,11 +6,11 @@
 
 class BusyTag {
 public:
-    void Set() { m_busy = true; }
+    void set() { m_busy = true; }
     void clear() { m_busy = false; }
     bool isEmpty() const { return !m_busy; }
-    QString Text() const { return m_busy ? QStringLiteral("Busy") : QString(); }
-    operator QString() const { return Text(); }
+    QString text() const { return m_busy ? QStringLiteral("Busy") : QString(); }
+    operator QString() const { return text(); }
 
 private:
     bool m_busy = false;

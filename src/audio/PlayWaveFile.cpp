@@ -2,21 +2,21 @@
 
 #include "foundation/ApplicationContext.h"
 
-void PlayWaveFile(const QString &sWavFile)
+void playWaveFile(const QString &wavFile)
 {
     WaveDevice *dev = gWaveDevice;
     if (!dev)
         return;
     // 1. Whatever the device held is stopped and closed.
-    dev->Close();
+    dev->close();
     // 2. A relative name lives in the sound folder; an absolute path is used as it is.
-    const QString file = sWavFile.startsWith(QLatin1Char('/')) ? sWavFile : WithTrailingSlash(gsSoundPath) + sWavFile;
+    const QString file = wavFile.startsWith(QLatin1Char('/')) ? wavFile : withTrailingSlash(gsSoundPath) + wavFile;
     // 3.
-    dev->FileName = ResolvePathCase(file);
-    dev->Open();
+    dev->fileName = resolvePathCase(file);
+    dev->open();
     // 4. The flags hold for one command only; the caller's wait choice is for the play.
-    dev->Wait = bool(dev->Wait);
+    dev->wait = bool(dev->wait);
     // 5., 6.
-    dev->Notify = true;
-    dev->Play();
+    dev->notify = true;
+    dev->play();
 }

@@ -21,166 +21,166 @@ Recording::Recording(WaveDevice *device, RecordingUi &ui, QObject *parent)
 {
 }
 
-QString Recording::RecordingPath() const { return gsTempPath + gsRecordingFile; }
+QString Recording::recordingPath() const { return gsTempPath + gsRecordingFile; }
 
-void Recording::SetButtons(const QString &sKeys, bool bLockMenus)
+void Recording::setButtons(const QString &keys, bool lockMenus)
 {
-    m_buttonSet = sKeys;
-    m_locksMenus = bLockMenus;
-    m_ui.RecordingStateChanged();
+    m_buttonSet = keys;
+    m_locksMenus = lockMenus;
+    m_ui.recordingStateChanged();
 }
 
-void Recording::UpdateActiveChild()
+void Recording::updateActiveChild()
 {
-    if (QuilletChild *c = m_ui.ActiveChild())
-        c->UpdateAfterRecordAndPlayback();
+    if (QuilletChild *c = m_ui.activeChild())
+        c->updateAfterRecordAndPlayback();
 }
 
-void Recording::RecordSound(bool bStart)
+void Recording::recordSound(bool start)
 {
-    if (!bStart) {
-        StopRecording();
+    if (!start) {
+        stopRecording();
         return;
     }
     WaveDevice *dev = m_device;
-    if (!dev || !dev->Tag.isEmpty()) {
-        m_ui.Beep();
-        m_ui.SetButtonDown(kRecord, false);
+    if (!dev || !dev->tag.isEmpty()) {
+        m_ui.beep();
+        m_ui.setButtonDown(kRecord, false);
         return;
     }
-    const QString rec = RecordingPath();
+    const QString rec = recordingPath();
     QFile::remove(rec);
     // The copy gives the recording the template's wave format.
-    const QString tmpl = WithTrailingSlash(gsSoundPath) + gsTemplateWav;
-    if (FileExists(tmpl))
-        QFile::copy(ResolvePathCase(tmpl), rec);
-    SetButtons(QStringLiteral("Record;StopRec;"), m_locksMenus);
-    dev->Tag.Set();
-    dev->FileName = rec;
-    dev->Command(QStringLiteral("Open"));
-    m_learnerRecording = dev->Command(QStringLiteral("Record"));
+    const QString tmpl = withTrailingSlash(gsSoundPath) + gsTemplateWav;
+    if (fileExists(tmpl))
+        QFile::copy(resolvePathCase(tmpl), rec);
+    setButtons(QStringLiteral("Record;StopRec;"), m_locksMenus);
+    dev->tag.set();
+    dev->fileName = rec;
+    dev->command(QStringLiteral("Open"));
+    m_learnerRecording = dev->command(QStringLiteral("Record"));
     if (m_learnerRecording)
         return;
     // No recording is under way: the buttons come back, the template's copy
     // goes (it must not pass for the learner's sound), and the reason shows
     // in the learner's words (the driver's own text names its files and
     // devices, which says nothing to someone without a microphone).
-    const QString why = dev->RecordError();
+    const QString why = dev->recordError();
     if (!why.isEmpty())
         qInfo("Recording could not start: %s", qPrintable(why));
-    dev->Command(QStringLiteral("Close"));
-    dev->Tag.clear();
+    dev->command(QStringLiteral("Close"));
+    dev->tag.clear();
     QFile::remove(rec);
-    m_ui.SetButtonDown(kRecord, false);
-    SetButtons(QString(), m_locksMenus);
-    UpdateActiveChild();
-    ShowStatusText(why.startsWith(QLatin1String("no sound system"))
+    m_ui.setButtonDown(kRecord, false);
+    setButtons(QString(), m_locksMenus);
+    updateActiveChild();
+    showStatusText(why.startsWith(QLatin1String("no sound system"))
                        ? QStringLiteral("Recording needs a working sound system, and none could be opened.")
                        : QStringLiteral("No microphone could be opened: check that one is plugged in and "
                                         "not in use by another program, then press Record again."));
 }
 
-void Recording::StopRecording()
+void Recording::stopRecording()
 {
     m_learnerRecording = false;
     if (WaveDevice *dev = m_device) {
-        const bool recording = dev->Mode() == WaveDevice::Recording;
-        dev->Command(QStringLiteral("Stop"));
-        const bool saved = dev->Command(QStringLiteral("Save"));
-        dev->Command(QStringLiteral("Close"));
-        dev->Tag.clear();
+        const bool recording = dev->mode() == WaveDevice::Recording;
+        dev->command(QStringLiteral("Stop"));
+        const bool saved = dev->command(QStringLiteral("Save"));
+        dev->command(QStringLiteral("Close"));
+        dev->tag.clear();
         // Without a saved recording there is nothing to play back.
         if (recording && !saved) {
-            QFile::remove(RecordingPath());
-            ShowStatusText(QStringLiteral("The recording could not be saved to %1.").arg(RecordingPath()));
+            QFile::remove(recordingPath());
+            showStatusText(QStringLiteral("The recording could not be saved to %1.").arg(recordingPath()));
         }
     }
-    m_ui.SetButtonDown(kRecord, false);
-    SetButtons(QString(), m_locksMenus);
-    UpdateActiveChild();
+    m_ui.setButtonDown(kRecord, false);
+    setButtons(QString(), m_locksMenus);
+    updateActiveChild();
 }
 
-void Recording::PlayRecording(bool bStart, bool bCompare)
+void Recording::playRecording(bool start, bool compare)
 {
     QPointer<WaveDevice> dev(m_device);
-    if (!bStart) {
+    if (!start) {
         ++m_playbackRun;
         // Stop means stop: the learner's sound (or the sample after it) ends now.
-        if (dev && dev->Mode() == WaveDevice::Playing)
-            dev->Command(QStringLiteral("Close"));
-        m_ui.SetButtonDown(kPlayRec, false);
-        m_ui.SetButtonDown(kPlayRecSpeaker, false);
+        if (dev && dev->mode() == WaveDevice::Playing)
+            dev->command(QStringLiteral("Close"));
+        m_ui.setButtonDown(kPlayRec, false);
+        m_ui.setButtonDown(kPlayRecSpeaker, false);
         QPointer<Recording> self(this);
-        SetButtons(QString(), false);
-        UpdateActiveChild();
+        setButtons(QString(), false);
+        updateActiveChild();
         if (self && dev)
-            dev->Tag.clear();
+            dev->tag.clear();
         return;
     }
 
-    if (!dev || !dev->Tag.isEmpty()) {
-        m_ui.Beep();
-        m_ui.SetButtonDown(kPlayRec, false);
-        m_ui.SetButtonDown(kPlayRecSpeaker, false);
+    if (!dev || !dev->tag.isEmpty()) {
+        m_ui.beep();
+        m_ui.setButtonDown(kPlayRec, false);
+        m_ui.setButtonDown(kPlayRecSpeaker, false);
         return;
     }
-    SetButtons(QStringLiteral("StopRec;") + (bCompare ? QStringLiteral("PlayRecSpeaker;") : QStringLiteral("PlayRec;")),
+    setButtons(QStringLiteral("StopRec;") + (compare ? QStringLiteral("PlayRecSpeaker;") : QStringLiteral("PlayRec;")),
                true);
-    dev->Tag.Set();
-    bComparing = true;
+    dev->tag.set();
+    comparingNow = true;
     const quint64 run = ++m_playbackRun;
     // The sample comes from the window the comparison was started in.
-    QuilletChild *starter = m_ui.ActiveChild();
-    const QPointer<QuilletChildSignals> starterAlive(starter ? starter->Signals() : nullptr);
+    QuilletChild *starter = m_ui.activeChild();
+    const QPointer<QuilletChildSignals> starterAlive(starter ? starter->childSignals() : nullptr);
 
     QPointer<Recording> self(this);
-    PlayWaveFile(RecordingPath());
+    playWaveFile(recordingPath());
     if (!self)
         return;
     if (dev)
-        dev->Tag.clear();
+        dev->tag.clear();
 
-    if (bCompare && run == m_playbackRun) {
+    if (compare && run == m_playbackRun) {
         // Let the recording's done notification close the device, then the
         // active window plays its sample.
-        while (self && dev && run == m_playbackRun && dev->Mode() != WaveDevice::NotOpen &&
-               dev->Mode() != WaveDevice::Ready)
+        while (self && dev && run == m_playbackRun && dev->mode() != WaveDevice::NotOpen &&
+               dev->mode() != WaveDevice::Ready)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!self)
             return;
         if (dev && run == m_playbackRun) {
-            dev->Command(QStringLiteral("Close"));
-            bComparing = false;
-            QuilletChild *c = m_ui.ActiveChild();
-            if (c && starterAlive && c->Signals() == starterAlive)
-                c->Play(0);
+            dev->command(QStringLiteral("Close"));
+            comparingNow = false;
+            QuilletChild *c = m_ui.activeChild();
+            if (c && starterAlive && c->childSignals() == starterAlive)
+                c->play(0);
             if (!self)
                 return;
             // Nothing was opened (the window went, another one is active, or
             // it had nothing to play): no done notification will come to end
             // the comparison, so it ends here.
-            if (run == m_playbackRun && (!dev || dev->Mode() == WaveDevice::NotOpen))
-                PlayRecording(false, false);
+            if (run == m_playbackRun && (!dev || dev->mode() == WaveDevice::NotOpen))
+                playRecording(false, false);
             if (!self)
                 return;
         }
     }
-    bComparing = false;
+    comparingNow = false;
 }
 
-void Recording::mciIPA_Done()
+void Recording::waveDone()
 {
     QPointer<Recording> self(this);
-    if ((m_ui.IsButtonDown(kPlayRec) || m_ui.IsButtonDown(kPlayRecSpeaker)) && !bComparing)
-        PlayRecording(false, false);
+    if ((m_ui.isButtonDown(kPlayRec) || m_ui.isButtonDown(kPlayRecSpeaker)) && !comparingNow)
+        playRecording(false, false);
     if (self && m_device)
-        m_device->Command(QStringLiteral("Close"));
+        m_device->command(QStringLiteral("Close"));
 }
 
-void Recording::mciIPA_StatusUpdate()
+void Recording::waveStatusUpdated()
 {
     // At the first tick at or after the limit: a tick need not land on it exactly.
-    if (m_learnerRecording && m_device && m_device->Mode() == WaveDevice::Recording &&
-        m_device->Position() >= LimitMs)
-        StopRecording();
+    if (m_learnerRecording && m_device && m_device->mode() == WaveDevice::Recording &&
+        m_device->position() >= limitMs)
+        stopRecording();
 }

@@ -14,31 +14,31 @@ class Recording : public QObject {
     Q_OBJECT
 public:
     // The automatic end of a recording, in milliseconds.
-    static constexpr qint64 LimitMs = 2000;
+    static constexpr qint64 limitMs = 2000;
 
     Recording(WaveDevice *device, RecordingUi &ui, QObject *parent = nullptr);
 
-    void RecordSound(bool bStart);
-    void StopRecording();
-    void PlayRecording(bool bStart, bool bCompare);
+    void recordSound(bool start);
+    void stopRecording();
+    void playRecording(bool start, bool compare);
     // The wave device's done notification and status tick.
-    void mciIPA_Done();
-    void mciIPA_StatusUpdate();
+    void waveDone();
+    void waveStatusUpdated();
 
     // The toolbar buttons enabled while a recording or the learner's playback
     // runs; empty when the active window's own set applies.
-    QString ButtonSet() const { return m_buttonSet; }
+    QString buttonSet() const { return m_buttonSet; }
     // File, Test, Window and Help are disabled while the learner's sound plays.
-    bool LocksMenus() const { return m_locksMenus; }
+    bool locksMenus() const { return m_locksMenus; }
     // Between the learner's sound and the sample of a comparison.
-    bool Comparing() const { return bComparing; }
+    bool comparing() const { return comparingNow; }
 
-    bool bComparing = false;
+    bool comparingNow = false;
 
 private:
-    QString RecordingPath() const;
-    void SetButtons(const QString &sKeys, bool bLockMenus);
-    void UpdateActiveChild();
+    QString recordingPath() const;
+    void setButtons(const QString &keys, bool lockMenus);
+    void updateActiveChild();
 
     QPointer<WaveDevice> m_device;
     RecordingUi &m_ui;

@@ -9,10 +9,10 @@ class QuilletChild;
 class RecordingUi {
 public:
     virtual ~RecordingUi() = default;
-    virtual bool IsButtonDown(const QString &sKey) const = 0;
-    virtual void SetButtonDown(const QString &sKey, bool bDown) = 0; // raises no click
-    virtual void Beep() = 0;
-    virtual QuilletChild *ActiveChild() const = 0;
-    // Recording::ButtonSet() or Recording::LocksMenus() changed.
-    virtual void RecordingStateChanged() = 0;
+    virtual bool isButtonDown(const QString &key) const = 0;
+    virtual void setButtonDown(const QString &key, bool down) = 0; // raises no click
+    virtual void beep() = 0;
+    virtual QuilletChild *activeChild() const = 0;
+    // Recording::buttonSet() or Recording::locksMenus() changed.
+    virtual void recordingStateChanged() = 0;
 };

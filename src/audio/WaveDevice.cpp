@@ -28,7 +28,7 @@ constexpr int kDefaultFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 // Frames read from a file at a time when converting.
 constexpr int kReadChunkFrames = 1024;
 
-qint64 SteadyNowNs()
+qint64 steadyNowNs()
 {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
@@ -36,39 +36,39 @@ qint64 SteadyNowNs()
 
 // Header values SDL can play and a person could mean; anything else is a
 // damaged or hostile file and is treated as unreadable.
-bool SaneFormat(const SF_INFO &info)
+bool saneFormat(const SF_INFO &info)
 {
     return info.channels >= 1 && info.channels <= 8 && info.samplerate >= 1000 && info.samplerate <= 384000 &&
            info.frames >= 0;
 }
 
 // About 10 ms of sound, a power of two, never more than 512 frames.
-int BufferFramesFor(int iRate)
+int bufferFramesFor(int rate)
 {
     int n = 128;
-    while (n < 512 && n * 100 < iRate)
+    while (n < 512 && n * 100 < rate)
         n *= 2;
     return n;
 }
 
-SNDFILE *OpenForReading(const QString &sPath, SF_INFO &info)
+SNDFILE *openForReading(const QString &path, SF_INFO &info)
 {
     // Only plain files: opening a FIFO or a device node could block forever.
-    const QFileInfo fi(sPath);
+    const QFileInfo fi(path);
     if (!fi.isFile())
         return nullptr;
     info = SF_INFO{};
-    SNDFILE *sf = sf_open(QFile::encodeName(sPath).constData(), SFM_READ, &info);
-    if (sf && !SaneFormat(info)) {
+    SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (sf && !saneFormat(info)) {
         sf_close(sf);
         sf = nullptr;
     }
     return sf;
 }
 
-int PcmBits(int iSubtype)
+int pcmBits(int subtype)
 {
-    switch (iSubtype) {
+    switch (subtype) {
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
         return 8;
@@ -86,31 +86,31 @@ int PcmBits(int iSubtype)
 // Writes float frames in the given file format. PCM is quantised here,
 // scaled by 2^(bits-1), so that a sample read back as float by libsndfile
 // (which divides by the same power of two) comes back unchanged.
-bool WriteWave(const QString &sPath, int iRate, int iChannels, int iFormat, const float *data, qint64 iFrames)
+bool writeWave(const QString &path, int rate, int channels, int format, const float *data, qint64 frames)
 {
     SF_INFO info{};
-    info.samplerate = iRate;
-    info.channels = iChannels;
-    info.format = iFormat;
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
     if (!sf_format_check(&info))
         return false;
-    SNDFILE *sf = sf_open(QFile::encodeName(sPath).constData(), SFM_WRITE, &info);
+    SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!sf)
         return false;
-    const int bits = PcmBits(iFormat & SF_FORMAT_SUBMASK);
+    const int bits = pcmBits(format & SF_FORMAT_SUBMASK);
     bool ok = true;
     if (bits == 0) {
-        ok = sf_writef_float(sf, data, iFrames) == iFrames;
+        ok = sf_writef_float(sf, data, frames) == frames;
     } else {
         const double scale = std::ldexp(1.0, bits - 1);
         const double lo = -scale;
         const double hi = scale - 1;
         const int shift = 32 - bits;
-        std::vector<int> chunk(size_t(kReadChunkFrames) * size_t(iChannels));
-        for (qint64 done = 0; ok && done < iFrames;) {
-            const qint64 n = std::min<qint64>(kReadChunkFrames, iFrames - done);
-            const float *src = data + done * iChannels;
-            for (qint64 i = 0; i < n * iChannels; ++i) {
+        std::vector<int> chunk(size_t(kReadChunkFrames) * size_t(channels));
+        for (qint64 done = 0; ok && done < frames;) {
+            const qint64 n = std::min<qint64>(kReadChunkFrames, frames - done);
+            const float *src = data + done * channels;
+            for (qint64 i = 0; i < n * channels; ++i) {
                 const double q = std::clamp(std::nearbyint(double(src[i]) * scale), lo, hi);
                 chunk[size_t(i)] = int(uint32_t(int64_t(q)) << shift);
             }
@@ -187,9 +187,9 @@ struct WaveDevice::Impl {
     std::atomic<float> capLevel{0};
     qint64 recStartMs = 0;
 
-    qint64 FramesToMs(qint64 frames, int rate) const { return rate > 0 ? frames * 1000 / rate : 0; }
+    qint64 framesToMs(qint64 frames, int rate) const { return rate > 0 ? frames * 1000 / rate : 0; }
 
-    void DetachFeed()
+    void detachFeed()
     {
         if (out)
             SDL_LockAudioDevice(out);
@@ -208,7 +208,7 @@ struct WaveDevice::Impl {
 
 // The SDL callbacks run on SDL's audio threads.
 struct WaveDeviceCallbacks {
-    static void Output(void *userdata, Uint8 *stream, int len)
+    static void output(void *userdata, Uint8 *stream, int len)
     {
         auto *d = static_cast<WaveDevice::Impl *>(userdata);
         auto &f = d->feed;
@@ -257,7 +257,7 @@ struct WaveDeviceCallbacks {
             std::memset(stream + got, d->outHave.silence, size_t(len - got));
         if (got > 0) {
             if (d->firstDataNs.load(std::memory_order_relaxed) == 0)
-                d->firstDataNs.store(SteadyNowNs());
+                d->firstDataNs.store(steadyNowNs());
             d->framesHanded.fetch_add(got / frameBytes);
         }
         if (f.sf && f.eof && !f.drainPosted &&
@@ -266,14 +266,14 @@ struct WaveDeviceCallbacks {
             WaveDevice *q = d->q;
             const quint64 id = f.id;
             const qint64 frames = d->framesHanded.load();
-            QMetaObject::invokeMethod(q, [q, id, frames] { q->OnDrained(id, frames); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(q, [q, id, frames] { q->onDrained(id, frames); }, Qt::QueuedConnection);
             // Raised only once the notice is queued: whoever sees the flag and
             // then runs the event loop is sure to handle the notice.
             d->drained.store(true);
         }
     }
 
-    static void Capture(void *userdata, Uint8 *stream, int len)
+    static void capture(void *userdata, Uint8 *stream, int len)
     {
         auto *d = static_cast<WaveDevice::Impl *>(userdata);
         if (d->capConv) {
@@ -284,14 +284,14 @@ struct WaveDeviceCallbacks {
                                                  int(d->capScratch.size() * sizeof(float)));
                 if (n <= 0)
                     break;
-                Append(d, d->capScratch.data(), size_t(n) / sizeof(float));
+                append(d, d->capScratch.data(), size_t(n) / sizeof(float));
             }
         } else {
-            Append(d, reinterpret_cast<const float *>(stream), size_t(len) / sizeof(float));
+            append(d, reinterpret_cast<const float *>(stream), size_t(len) / sizeof(float));
         }
     }
 
-    static void Append(WaveDevice::Impl *d, const float *src, size_t count)
+    static void append(WaveDevice::Impl *d, const float *src, size_t count)
     {
         const size_t ch = size_t(d->recChannels);
         size_t take = std::min(count, d->recordedMax - d->recorded.size());
@@ -320,63 +320,63 @@ WaveDevice::~WaveDevice()
     if (d->playId) {
         const quint64 id = d->playId;
         d->playId = 0;
-        emit PlayEnded(id, false);
+        emit playEnded(id, false);
     }
-    StopCapture();
-    ReleaseOutput();
+    stopCapture();
+    releaseOutput();
     if (d->file)
         sf_close(d->file);
     if (d->sdlInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-qint64 WaveDevice::Now() const { return TheClock().NowMs(); }
+qint64 WaveDevice::now() const { return theClock().nowMs(); }
 
 
 
-void WaveDevice::SetOutputFormat(int iRate, int iChannels)
+void WaveDevice::setOutputFormat(int rate, int channels)
 {
-    d->forceRate = std::max(0, iRate);
-    d->forceChannels = std::clamp(iChannels, 0, 8);
+    d->forceRate = std::max(0, rate);
+    d->forceChannels = std::clamp(channels, 0, 8);
 }
 
-bool WaveDevice::Command(const QString &sCommand)
+bool WaveDevice::command(const QString &command)
 {
-    const QString c = sCommand.trimmed().toLower();
+    const QString c = command.trimmed().toLower();
     if (c == QLatin1String("open"))
-        return Open();
+        return open();
     if (c == QLatin1String("play"))
-        return Play();
+        return play();
     if (c == QLatin1String("record"))
-        return Record();
+        return record();
     if (c == QLatin1String("stop"))
-        return Stop();
+        return stop();
     if (c == QLatin1String("save"))
-        return Save();
+        return save();
     if (c == QLatin1String("close"))
-        return Close();
+        return close();
     // An unknown command still uses up the flags meant for it.
-    Wait.Take();
-    Notify.Take();
+    wait.take();
+    notify.take();
     return false;
 }
 
-bool WaveDevice::Open()
+bool WaveDevice::open()
 {
-    Wait.Take();
-    const bool notify = Notify.Take();
+    wait.take();
+    const bool notifyFlag = notify.take();
     bool ok = false;
-    if (!FileName.isEmpty()) {
+    if (!fileName.isEmpty()) {
         if (d->mode != NotOpen) {
             // Each open replaces what the device held.
-            AbortPlay();
-            StopCapture();
+            abortPlay();
+            stopCapture();
             if (d->file) {
                 sf_close(d->file);
                 d->file = nullptr;
             }
         }
-        const QString path = ResolvePathCase(FileName);
+        const QString path = resolvePathCase(fileName);
         d->openPath = path;
         d->recRate = kDefaultRate;
         d->recChannels = kDefaultChannels;
@@ -390,7 +390,7 @@ bool WaveDevice::Open()
         SF_INFO info{};
         // A missing or unreadable file opens as an empty sound: it cannot be
         // played, but a recording can be made into it.
-        if (SNDFILE *sf = OpenForReading(path, info)) {
+        if (SNDFILE *sf = openForReading(path, info)) {
             d->file = sf;
             d->fileInfo = info;
             d->recRate = info.samplerate;
@@ -401,26 +401,26 @@ bool WaveDevice::Open()
         }
         d->mode = Stopped;
         ++d->openGen;
-        ScheduleTick(d->openGen);
+        scheduleTick(d->openGen);
         ok = true;
     }
-    if (notify)
-        PostDone(d->openGen);
+    if (notifyFlag)
+        postDone(d->openGen);
     return ok;
 }
 
-bool WaveDevice::Play()
+bool WaveDevice::play()
 {
-    const bool wait = Wait.Take();
-    const bool notify = Notify.Take();
+    const bool waitFlag = wait.take();
+    const bool notifyFlag = notify.take();
     const quint64 gen = d->openGen;
     if (d->mode == NotOpen || d->mode == Recording || !d->file) {
-        if (notify)
-            PostDone(gen);
+        if (notifyFlag)
+            postDone(gen);
         return false;
     }
-    AbortPlay(); // a play under way starts again from the beginning
-    bool ok = sf_seek(d->file, 0, SEEK_SET) == 0 && EnsureOutput(d->fileInfo.samplerate, d->fileInfo.channels);
+    abortPlay(); // a play under way starts again from the beginning
+    bool ok = sf_seek(d->file, 0, SEEK_SET) == 0 && ensureOutput(d->fileInfo.samplerate, d->fileInfo.channels);
     SDL_AudioStream *conv = nullptr;
     if (ok) {
         const SDL_AudioSpec &h = d->outHave;
@@ -431,8 +431,8 @@ bool WaveDevice::Play()
         }
     }
     if (!ok) {
-        if (notify)
-            PostDone(gen);
+        if (notifyFlag)
+            postDone(gen);
         return false;
     }
     const quint64 id = ++d->playSeq;
@@ -457,12 +457,12 @@ bool WaveDevice::Play()
     SDL_UnlockAudioDevice(d->out);
 
     d->playId = id;
-    d->playNotify = notify;
-    d->playStartMs = Now();
+    d->playNotify = notifyFlag;
+    d->playStartMs = now();
     d->mode = Playing;
     ++d->idleGen;
     SDL_PauseAudioDevice(d->out, 0);
-    if (!wait)
+    if (!waitFlag)
         return true;
 
     // Wait for the end while window events keep running.
@@ -470,10 +470,10 @@ bool WaveDevice::Play()
     bool ended = false;
     bool natural = false;
     QEventLoop loop;
-    connect(this, &WaveDevice::PlayEnded, &loop, [&](quint64 iEnded, bool bNatural) {
-        if (iEnded == id) {
+    connect(this, &WaveDevice::playEnded, &loop, [&](quint64 endedValue, bool naturalFlag) {
+        if (endedValue == id) {
             ended = true;
-            natural = bNatural;
+            natural = naturalFlag;
             loop.quit();
         }
     });
@@ -484,33 +484,33 @@ bool WaveDevice::Play()
         return true;
     d->waitingPlays.remove(id);
     // The notification comes after the play has returned, from the event loop.
-    if (natural && notify)
-        PostDone(gen);
+    if (natural && notifyFlag)
+        postDone(gen);
     return true;
 }
 
-bool WaveDevice::Record()
+bool WaveDevice::record()
 {
-    Wait.Take(); // a recording has no end of its own to wait for
-    const bool notify = Notify.Take();
+    wait.take(); // a recording has no end of its own to wait for
+    const bool notifyFlag = notify.take();
     bool ok = false;
     d->recordError = QStringLiteral("the device is not open.");
     if (d->mode == Stopped || d->mode == Playing) {
-        AbortPlay();
+        abortPlay();
         d->recordIssued = true;
         d->recorded.clear();
         d->capturedFrames.store(0);
         d->capLevel.store(0);
         d->stoppedPos = 0;
-        if (EnsureAudio()) {
+        if (ensureAudio()) {
             SDL_AudioSpec want{};
             want.freq = d->recRate;
             want.format = AUDIO_F32SYS;
             want.channels = Uint8(d->recChannels);
-            want.samples = Uint16(BufferFramesFor(d->recRate));
-            want.callback = &WaveDeviceCallbacks::Capture;
+            want.samples = Uint16(bufferFramesFor(d->recRate));
+            want.callback = &WaveDeviceCallbacks::capture;
             want.userdata = d.get();
-            d->recordedMax = size_t(MaxRecordingSeconds) * size_t(d->recRate) * size_t(d->recChannels);
+            d->recordedMax = size_t(maxRecordingSeconds) * size_t(d->recRate) * size_t(d->recChannels);
             d->recorded.reserve(d->recordedMax);
             d->capScratch.assign(4096, 0.0f);
             d->cap = SDL_OpenAudioDevice(nullptr, 1, &want, &d->capHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
@@ -527,7 +527,7 @@ bool WaveDevice::Record()
             }
             if (d->cap) {
                 d->mode = Recording;
-                d->recStartMs = Now();
+                d->recStartMs = now();
                 SDL_PauseAudioDevice(d->cap, 0);
                 d->recordError.clear();
                 ok = true;
@@ -539,31 +539,31 @@ bool WaveDevice::Record()
             d->recordError = QStringLiteral("no sound system: %1").arg(QString::fromUtf8(SDL_GetError()));
         }
     }
-    if (notify)
-        PostDone(d->openGen);
+    if (notifyFlag)
+        postDone(d->openGen);
     return ok;
 }
 
-bool WaveDevice::Stop()
+bool WaveDevice::stop()
 {
-    Wait.Take();
-    const bool notify = Notify.Take();
-    AbortPlay();
-    StopCapture();
+    wait.take();
+    const bool notifyFlag = notify.take();
+    abortPlay();
+    stopCapture();
     const bool ok = d->mode != NotOpen;
-    if (notify)
-        PostDone(d->openGen);
+    if (notifyFlag)
+        postDone(d->openGen);
     return ok;
 }
 
-bool WaveDevice::Save()
+bool WaveDevice::save()
 {
-    Wait.Take();
-    const bool notify = Notify.Take();
+    wait.take();
+    const bool notifyFlag = notify.take();
     bool ok = false;
     if (d->mode != NotOpen) {
-        AbortPlay();
-        StopCapture();
+        abortPlay();
+        stopCapture();
         ok = true;
         if (d->recordIssued) {
             // Even an empty recording is written, so an old sound (the
@@ -573,23 +573,23 @@ bool WaveDevice::Save()
                 d->file = nullptr;
             }
             const qint64 frames = qint64(d->recorded.size()) / d->recChannels;
-            ok = WriteWave(d->openPath, d->recRate, d->recChannels, d->recFormat, d->recorded.data(), frames);
+            ok = writeWave(d->openPath, d->recRate, d->recChannels, d->recFormat, d->recorded.data(), frames);
             SF_INFO info{};
-            if ((d->file = OpenForReading(d->openPath, info)))
+            if ((d->file = openForReading(d->openPath, info)))
                 d->fileInfo = info;
         }
     }
-    if (notify)
-        PostDone(d->openGen);
+    if (notifyFlag)
+        postDone(d->openGen);
     return ok;
 }
 
-bool WaveDevice::Close()
+bool WaveDevice::close()
 {
-    Wait.Take();
-    const bool notify = Notify.Take();
-    AbortPlay();
-    StopCapture();
+    wait.take();
+    const bool notifyFlag = notify.take();
+    abortPlay();
+    stopCapture();
     if (d->file) {
         sf_close(d->file);
         d->file = nullptr;
@@ -601,24 +601,24 @@ bool WaveDevice::Close()
     d->stoppedPos = 0;
     d->mode = NotOpen;
     ++d->openGen;
-    ScheduleIdleRelease();
-    if (notify)
-        PostDone(d->openGen);
+    scheduleIdleRelease();
+    if (notifyFlag)
+        postDone(d->openGen);
     return true;
 }
 
-int WaveDevice::Mode() const { return d->mode; }
-QString WaveDevice::RecordError() const { return d->recordError; }
+int WaveDevice::mode() const { return d->mode; }
+QString WaveDevice::recordError() const { return d->recordError; }
 
-qint64 WaveDevice::Position() const
+qint64 WaveDevice::position() const
 {
     switch (d->mode) {
     case Playing:
         return std::max<qint64>(
-            0, std::min(Now() - d->playStartMs, d->FramesToMs(d->framesHanded.load(), d->outHave.freq)));
+            0, std::min(now() - d->playStartMs, d->framesToMs(d->framesHanded.load(), d->outHave.freq)));
     case Recording:
         return std::max<qint64>(
-            0, std::min(Now() - d->recStartMs, d->FramesToMs(d->capturedFrames.load(), d->recRate)));
+            0, std::min(now() - d->recStartMs, d->framesToMs(d->capturedFrames.load(), d->recRate)));
     case NotOpen:
         return 0;
     default:
@@ -626,7 +626,7 @@ qint64 WaveDevice::Position() const
     }
 }
 
-WaveDevice::DeviceFormat WaveDevice::OutputFormat() const
+WaveDevice::DeviceFormat WaveDevice::outputFormat() const
 {
     DeviceFormat f;
     if (d->out) {
@@ -639,70 +639,70 @@ WaveDevice::DeviceFormat WaveDevice::OutputFormat() const
     return f;
 }
 
-bool WaveDevice::OutputDeviceOpen() const { return d->out != 0; }
+bool WaveDevice::outputDeviceOpen() const { return d->out != 0; }
 
-qint64 WaveDevice::FirstDataHandedNs() const { return d->firstDataNs.load(); }
+qint64 WaveDevice::firstDataHandedNs() const { return d->firstDataNs.load(); }
 
-qint64 WaveDevice::FramesHanded() const { return d->framesHanded.load(); }
+qint64 WaveDevice::framesHanded() const { return d->framesHanded.load(); }
 
-bool WaveDevice::Drained() const { return d->drained.load(); }
+bool WaveDevice::drained() const { return d->drained.load(); }
 
-qint64 WaveDevice::CapturedMs() const { return d->FramesToMs(d->capturedFrames.load(), d->recRate); }
+qint64 WaveDevice::capturedMs() const { return d->framesToMs(d->capturedFrames.load(), d->recRate); }
 
-float WaveDevice::CaptureLevel() const { return d->mode == Recording ? d->capLevel.load() : 0.0f; }
+float WaveDevice::captureLevel() const { return d->mode == Recording ? d->capLevel.load() : 0.0f; }
 
-void WaveDevice::ReleaseAudio()
+void WaveDevice::releaseAudio()
 {
-    AbortPlay();
-    ReleaseOutput();
+    abortPlay();
+    releaseOutput();
 }
 
-void WaveDevice::OnDrained(quint64 iPlayId, qint64 iFrames)
+void WaveDevice::onDrained(quint64 playId, qint64 frames)
 {
-    if (iPlayId != d->playId || d->mode != Playing)
+    if (playId != d->playId || d->mode != Playing)
         return;
     // The last frames are still in the device's buffer: the sound ends one
     // buffer later, or at its full length after the start, whichever is later.
     const int rate = d->outHave.freq;
-    const qint64 bufferMs = std::max<qint64>(1, d->FramesToMs(d->outHave.samples, rate));
-    const qint64 endAt = std::max(Now() + bufferMs, d->playStartMs + d->FramesToMs(iFrames, rate));
-    TheClock().CallAt(endAt, this, [this, iPlayId] { FinishPlay(iPlayId); });
+    const qint64 bufferMs = std::max<qint64>(1, d->framesToMs(d->outHave.samples, rate));
+    const qint64 endAt = std::max(now() + bufferMs, d->playStartMs + d->framesToMs(frames, rate));
+    theClock().callAt(endAt, this, [this, playId] { finishPlay(playId); });
 }
 
-void WaveDevice::FinishPlay(quint64 iPlayId)
+void WaveDevice::finishPlay(quint64 playId)
 {
-    if (iPlayId != d->playId || d->mode != Playing)
+    if (playId != d->playId || d->mode != Playing)
         return;
-    d->stoppedPos = d->FramesToMs(d->framesHanded.load(), d->outHave.freq);
-    d->DetachFeed();
+    d->stoppedPos = d->framesToMs(d->framesHanded.load(), d->outHave.freq);
+    d->detachFeed();
     d->playId = 0;
     d->mode = Stopped;
-    if (d->playNotify && !d->waitingPlays.contains(iPlayId))
-        PostDone(d->openGen);
-    ScheduleIdleRelease();
-    emit PlayEnded(iPlayId, true);
+    if (d->playNotify && !d->waitingPlays.contains(playId))
+        postDone(d->openGen);
+    scheduleIdleRelease();
+    emit playEnded(playId, true);
 }
 
-void WaveDevice::AbortPlay()
+void WaveDevice::abortPlay()
 {
     if (!d->playId)
         return;
     const quint64 id = d->playId;
-    d->stoppedPos = Position();
-    d->DetachFeed();
+    d->stoppedPos = position();
+    d->detachFeed();
     d->playId = 0;
     if (d->mode == Playing)
         d->mode = Stopped;
     // A stopped play raises no done notification: whoever stopped it is in
     // charge, and a late one would close the sound that replaced it.
-    emit PlayEnded(id, false);
+    emit playEnded(id, false);
 }
 
-void WaveDevice::StopCapture()
+void WaveDevice::stopCapture()
 {
     if (!d->cap)
         return;
-    const qint64 keepMs = d->mode == Recording ? Position() : 0;
+    const qint64 keepMs = d->mode == Recording ? position() : 0;
     SDL_CloseAudioDevice(d->cap); // waits for the capture thread
     d->cap = 0;
     if (d->capConv) {
@@ -714,49 +714,49 @@ void WaveDevice::StopCapture()
     const size_t keepSamples = keepFrames * size_t(d->recChannels);
     d->stoppedPos = d->recorded.size() >= keepSamples
                         ? keepMs
-                        : d->FramesToMs(qint64(d->recorded.size() / size_t(d->recChannels)), d->recRate);
+                        : d->framesToMs(qint64(d->recorded.size() / size_t(d->recChannels)), d->recRate);
     d->recorded.resize(std::min(d->recorded.size(), keepSamples));
     if (d->mode == Recording)
         d->mode = Stopped;
 }
 
-void WaveDevice::PostDone(quint64 iOpenGen)
+void WaveDevice::postDone(quint64 openGen)
 {
     // Dropped when the device has opened or closed anything since: a late
     // notification must not close a newer sound.
     QMetaObject::invokeMethod(
         this,
-        [this, iOpenGen] {
-            if (iOpenGen == d->openGen)
-                emit Done();
+        [this, openGen] {
+            if (openGen == d->openGen)
+                emit done();
         },
         Qt::QueuedConnection);
 }
 
-void WaveDevice::ScheduleTick(quint64 iOpenGen)
+void WaveDevice::scheduleTick(quint64 openGen)
 {
-    TheClock().CallAt(Now() + StatusIntervalMs, this, [this, iOpenGen] {
-        if (iOpenGen != d->openGen || d->mode == NotOpen)
+    theClock().callAt(now() + statusIntervalMs, this, [this, openGen] {
+        if (openGen != d->openGen || d->mode == NotOpen)
             return;
         QPointer<WaveDevice> self(this);
-        emit StatusUpdate();
-        if (self && iOpenGen == d->openGen && d->mode != NotOpen)
-            ScheduleTick(iOpenGen);
+        emit statusUpdate();
+        if (self && openGen == d->openGen && d->mode != NotOpen)
+            scheduleTick(openGen);
     });
 }
 
-void WaveDevice::ScheduleIdleRelease()
+void WaveDevice::scheduleIdleRelease()
 {
     if (!d->out)
         return;
     const quint64 gen = d->idleGen;
-    TheClock().CallAt(Now() + IdleReleaseMs, this, [this, gen] {
+    theClock().callAt(now() + idleReleaseMs, this, [this, gen] {
         if (gen == d->idleGen && d->mode != Playing)
-            ReleaseOutput();
+            releaseOutput();
     });
 }
 
-bool WaveDevice::EnsureAudio()
+bool WaveDevice::ensureAudio()
 {
     if (!d->sdlInit) {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillet");
@@ -768,26 +768,26 @@ bool WaveDevice::EnsureAudio()
     return d->sdlInit;
 }
 
-bool WaveDevice::EnsureOutput(int iRate, int iChannels)
+bool WaveDevice::ensureOutput(int rateValue, int channelsValue)
 {
-    const int rate = d->forceRate ? d->forceRate : iRate;
-    const int channels = d->forceChannels ? d->forceChannels : iChannels;
+    const int rate = d->forceRate ? d->forceRate : rateValue;
+    const int channels = d->forceChannels ? d->forceChannels : channelsValue;
     if (d->out && d->outWantRate == rate && d->outWantChannels == channels)
         return true;
-    ReleaseOutput();
+    releaseOutput();
     // Without a sound device every play would try again and the system's
     // audio libraries would complain each time; try again only now and then.
-    if (d->outRetryAt >= 0 && Now() < d->outRetryAt)
+    if (d->outRetryAt >= 0 && now() < d->outRetryAt)
         return false;
-    d->outRetryAt = Now() + OutputRetryMs;
-    if (!EnsureAudio())
+    d->outRetryAt = now() + outputRetryMs;
+    if (!ensureAudio())
         return false;
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_F32SYS;
     want.channels = Uint8(channels);
-    want.samples = Uint16(BufferFramesFor(rate));
-    want.callback = &WaveDeviceCallbacks::Output;
+    want.samples = Uint16(bufferFramesFor(rate));
+    want.callback = &WaveDeviceCallbacks::output;
     want.userdata = d.get();
     d->out = SDL_OpenAudioDevice(nullptr, 0, &want, &d->outHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!d->out) {
@@ -801,11 +801,11 @@ bool WaveDevice::EnsureOutput(int iRate, int iChannels)
     return true;
 }
 
-void WaveDevice::ReleaseOutput()
+void WaveDevice::releaseOutput()
 {
     if (!d->out)
         return;
-    d->DetachFeed();
+    d->detachFeed();
     SDL_CloseAudioDevice(d->out); // waits for the audio thread
     d->out = 0;
     d->outHave = SDL_AudioSpec{};

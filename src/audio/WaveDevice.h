@@ -30,55 +30,55 @@ public:
         CommandFlag &operator=(const CommandFlag &other) { return *this = bool(other); }
         operator bool() const { return m_value; }
         // What the command about to run sees; disarms the flag.
-        bool Take()
+        bool take()
         {
             const bool r = m_armed && m_value;
             m_armed = false;
             return r;
         }
-        bool Armed() const { return m_armed; }
+        bool armed() const { return m_armed; }
 
     private:
         bool m_value = false;
         bool m_armed = false;
     };
 
-    static constexpr int StatusIntervalMs = 100;
+    static constexpr int statusIntervalMs = 100;
     // The output device is kept open this long after the last play, so the
     // next play starts without reopening it.
-    static constexpr int IdleReleaseMs = 3000;
+    static constexpr int idleReleaseMs = 3000;
     // After the output device failed to open, plays stay silent this long
     // before the next attempt.
-    static constexpr int OutputRetryMs = 5000;
+    static constexpr int outputRetryMs = 5000;
     // A recording keeps at most this much sound, whatever happens to the stop.
-    static constexpr int MaxRecordingSeconds = 30;
+    static constexpr int maxRecordingSeconds = 30;
 
     explicit WaveDevice(QObject *parent = nullptr);
     ~WaveDevice() override;
 
-    QString FileName; // the file the next Open opens
-    CommandFlag Wait;   // a Play returns only when the sound has ended
-    CommandFlag Notify; // the end of the next command raises Done
-    BusyTag Tag;        // the busy tag
+    QString fileName; // the file the next Open opens
+    CommandFlag wait;   // a Play returns only when the sound has ended
+    CommandFlag notify; // the end of the next command raises Done
+    BusyTag tag;        // the busy tag
 
     // Sends a command by name ("Open", "Play", "Record", "Stop", "Save",
     // "Close"; letter case ignored). False when the command failed.
-    bool Command(const QString &sCommand);
-    bool Open();
-    bool Play();
-    bool Record();
-    bool Stop();
-    bool Save();
-    bool Close();
+    bool command(const QString &command);
+    bool open();
+    bool play();
+    bool record();
+    bool stop();
+    bool save();
+    bool close();
 
-    int Mode() const;
+    int mode() const;
     // Why the last Record did not start (no capture device, ...); empty after one that did.
-    QString RecordError() const;
-    qint64 Position() const; // milliseconds
+    QString recordError() const;
+    qint64 position() const; // milliseconds
 
     // Opens the output device at this rate and channel count whatever the
     // file holds (0 = follow the file). Lets tests drive the conversion path.
-    void SetOutputFormat(int iRate, int iChannels);
+    void setOutputFormat(int rate, int channels);
 
     // What the output device was given, for tests and the benchmark.
     struct DeviceFormat {
@@ -88,43 +88,43 @@ public:
         int requestedFrames = 0;
         quint16 sdlFormat = 0;
     };
-    DeviceFormat OutputFormat() const;   // zeros while no output device is open
-    bool OutputDeviceOpen() const;
+    DeviceFormat outputFormat() const;   // zeros while no output device is open
+    bool outputDeviceOpen() const;
     // Steady-clock time (ns since its epoch) at which the current or last play
     // first handed sound to the device; 0 before that.
-    qint64 FirstDataHandedNs() const;
+    qint64 firstDataHandedNs() const;
     // Frames the current or last play handed to the device, and whether the
     // whole file has been handed.
-    qint64 FramesHanded() const;
-    bool Drained() const;
+    qint64 framesHanded() const;
+    bool drained() const;
     // Milliseconds of sound the capture device has delivered to the recording.
-    qint64 CapturedMs() const;
+    qint64 capturedMs() const;
     // Peak level (0 to 1) of the latest block the capture device delivered.
-    float CaptureLevel() const;
+    float captureLevel() const;
     // Closes the SDL devices now rather than after the idle time.
-    void ReleaseAudio();
+    void releaseAudio();
 
 signals:
-    void Done();
-    void StatusUpdate();
+    void done();
+    void statusUpdate();
     // A play ended (bNatural: it reached its end; otherwise it was stopped).
-    void PlayEnded(quint64 iPlayId, bool bNatural);
+    void playEnded(quint64 playId, bool natural);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
 
-    void OnDrained(quint64 iPlayId, qint64 iFrames);
-    void FinishPlay(quint64 iPlayId);
-    void AbortPlay();
-    void StopCapture();
-    void PostDone(quint64 iOpenGen);
-    void ScheduleTick(quint64 iOpenGen);
-    void ScheduleIdleRelease();
-    bool EnsureAudio();
-    bool EnsureOutput(int iRate, int iChannels);
-    void ReleaseOutput();
-    qint64 Now() const;
+    void onDrained(quint64 playId, qint64 frames);
+    void finishPlay(quint64 playId);
+    void abortPlay();
+    void stopCapture();
+    void postDone(quint64 openGen);
+    void scheduleTick(quint64 openGen);
+    void scheduleIdleRelease();
+    bool ensureAudio();
+    bool ensureOutput(int rate, int channels);
+    void releaseOutput();
+    qint64 now() const;
     friend struct WaveDeviceCallbacks;
 };
 
@@ -134,4 +134,4 @@ extern WaveDevice *gWaveDevice;
 // Closes the device, opens the file (a relative name under the sound folder,
 // an absolute path as it is) and plays it, keeping the caller's wait flag and
 // asking for the done notification. Never reports anything.
-void PlayWaveFile(const QString &sWavFile);
+void playWaveFile(const QString &wavFile);

@@ -12,13 +12,13 @@
 namespace {
 
 // Splits at blanks; a double-quoted stretch is one token without its quotes.
-std::optional<QStringList> Tokenize(const QString &sLine)
+std::optional<QStringList> tokenize(const QString &line)
 {
     QStringList tokens;
     QString cur;
     bool inQuote = false;
     bool have = false;
-    for (QChar c : sLine) {
+    for (QChar c : line) {
         if (c == QLatin1Char('"')) {
             inQuote = !inQuote;
             have = true;
@@ -43,27 +43,27 @@ class LineParser {
 public:
     explicit LineParser(QStringList tokens) : m_tokens(std::move(tokens)) {}
 
-    QString Error;
+    QString error;
 
-    bool Int(int i, int &out)
+    bool readInt(int i, int &out)
     {
         bool ok = false;
         out = i < m_tokens.size() ? m_tokens[i].toInt(&ok) : 0;
         if (!ok)
-            Error = QStringLiteral("expected a number in field %1").arg(i + 1);
+            error = QStringLiteral("expected a number in field %1").arg(i + 1);
         return ok;
     }
-    bool Text(int i, QString &out)
+    bool text(int i, QString &out)
     {
         if (i >= m_tokens.size()) {
-            Error = QStringLiteral("missing field %1").arg(i + 1);
+            error = QStringLiteral("missing field %1").arg(i + 1);
             return false;
         }
         out = m_tokens[i];
         return true;
     }
     // Options from field i on: key=value or bare flags.
-    bool Options(int i)
+    bool options(int i)
     {
         for (; i < m_tokens.size(); ++i) {
             const QString &t = m_tokens[i];
@@ -75,60 +75,60 @@ public:
         }
         return true;
     }
-    bool Flag(const char *name) const { return m_flags.contains(QLatin1String(name)); }
-    QString Value(const char *name) const { return m_values.value(QLatin1String(name)); }
-    bool Has(const char *name) const { return m_values.contains(QLatin1String(name)); }
+    bool flag(const char *name) const { return m_flags.contains(QLatin1String(name)); }
+    QString value(const char *name) const { return m_values.value(QLatin1String(name)); }
+    bool has(const char *name) const { return m_values.contains(QLatin1String(name)); }
     template <class T>
-    bool NumberValue(const char *name, T &out)
+    bool numberValue(const char *name, T &out)
     {
-        if (!Has(name))
+        if (!has(name))
             return true;
         bool ok = false;
         if constexpr (std::is_same_v<T, int>)
-            out = Value(name).toInt(&ok);
+            out = value(name).toInt(&ok);
         else
-            out = Value(name).toDouble(&ok);
+            out = value(name).toDouble(&ok);
         if (!ok)
-            Error = QStringLiteral("bad %1").arg(QLatin1String(name));
+            error = QStringLiteral("bad %1").arg(QLatin1String(name));
         return ok;
     }
-    bool IntValue(const char *name, int &out) { return NumberValue(name, out); }
-    bool DoubleValue(const char *name, double &out) { return NumberValue(name, out); }
+    bool intValue(const char *name, int &out) { return numberValue(name, out); }
+    bool doubleValue(const char *name, double &out) { return numberValue(name, out); }
     // sym="text" (Unicode, through the code page) or codes=112,098.
-    bool Codes(QByteArray &out)
+    bool codes(QByteArray &out)
     {
-        if (Has("sym")) {
-            const std::optional<QByteArray> codes = PhoneticCodePage::FromText(Value("sym"));
-            if (!codes) {
-                Error = QStringLiteral("symbol not in the code page: %1").arg(Value("sym"));
+        if (has("sym")) {
+            const std::optional<QByteArray> codesItem = PhoneticCodePage::fromText(value("sym"));
+            if (!codesItem) {
+                error = QStringLiteral("symbol not in the code page: %1").arg(value("sym"));
                 return false;
             }
-            out = *codes;
+            out = *codesItem;
             return true;
         }
-        if (Has("codes")) {
+        if (has("codes")) {
             out.clear();
-            for (const QString &c : Value("codes").split(QLatin1Char(','))) {
+            for (const QString &c : value("codes").split(QLatin1Char(','))) {
                 bool ok = false;
                 const int code = c.toInt(&ok);
                 if (!ok || code < 0 || code > 255) {
-                    Error = QStringLiteral("bad code %1").arg(c);
+                    error = QStringLiteral("bad code %1").arg(c);
                     return false;
                 }
                 out.append(static_cast<char>(code));
             }
             return true;
         }
-        Error = QStringLiteral("sym= or codes= missing");
+        error = QStringLiteral("sym= or codes= missing");
         return false;
     }
-    bool Colour(const char *name, QColor &out)
+    bool colour(const char *name, QColor &out)
     {
-        if (!Has(name))
+        if (!has(name))
             return true;
-        out = QColor(Value(name));
+        out = QColor(value(name));
         if (!out.isValid())
-            Error = QStringLiteral("bad colour %1").arg(Value(name));
+            error = QStringLiteral("bad colour %1").arg(value(name));
         return out.isValid();
     }
 
@@ -138,48 +138,48 @@ private:
     QMap<QString, QString> m_values;
 };
 
-bool ParseCommon(LineParser &p, ChartItem &item)
+bool parseCommon(LineParser &p, ChartItem &item)
 {
-    item.Container = p.Value("in");
-    if (!p.IntValue("width", item.Width) || !p.IntValue("height", item.Height)
-        || !p.DoubleValue("size", item.FontSize))
+    item.container = p.value("in");
+    if (!p.intValue("width", item.width) || !p.intValue("height", item.height)
+        || !p.doubleValue("size", item.fontSize))
         return false;
-    if (p.Flag("plain"))
-        item.Bold = false;
-    if (p.Flag("bold"))
-        item.Bold = true;
-    item.Centered = p.Flag("center") || p.Value("align") == QLatin1String("center");
-    item.WordWrap = p.Flag("wrap");
-    item.ChartFace = p.Flag("symbol");
-    item.Tip = p.Value("tip");
+    if (p.flag("plain"))
+        item.bold = false;
+    if (p.flag("bold"))
+        item.bold = true;
+    item.centered = p.flag("center") || p.value("align") == QLatin1String("center");
+    item.wordWrap = p.flag("wrap");
+    item.chartFace = p.flag("symbol");
+    item.tip = p.value("tip");
     return true;
 }
 
-bool ParseLine(const QStringList &tokens, ChartDescription &d, QMap<int, SymbolLabel> &cells, QString &sError)
+bool parseLine(const QStringList &tokens, ChartDescription &d, QMap<int, SymbolLabel> &cells, QString &error)
 {
     const QString kind = tokens.front();
     LineParser p(tokens);
     bool ok = true;
     if (kind == QLatin1String("chart")) {
-        ok = p.Int(1, d.Width) && p.Int(2, d.Height);
+        ok = p.readInt(1, d.width) && p.readInt(2, d.height);
     } else if (kind == QLatin1String("cell")) {
         int index = 0;
         SymbolLabel c;
-        ok = p.Int(1, index) && p.Int(2, c.Left) && p.Int(3, c.Top) && p.Int(4, c.Width) && p.Int(5, c.Height)
-            && p.Options(6) && p.Codes(c.Caption) && p.DoubleValue("size", c.FontSize) && p.Colour("back", c.BackColor)
-            && p.Colour("fore", c.ForeColor);
+        ok = p.readInt(1, index) && p.readInt(2, c.left) && p.readInt(3, c.top) && p.readInt(4, c.width) && p.readInt(5, c.height)
+            && p.options(6) && p.codes(c.caption) && p.doubleValue("size", c.fontSize) && p.colour("back", c.backColor)
+            && p.colour("fore", c.foreColor);
         if (ok) {
-            c.Container = p.Value("in");
-            c.AutoSize = p.Flag("auto");
-            c.Enabled = !p.Flag("disabled");
-            c.Centered = p.Value("align") != QLatin1String("left");
-            if (c.BackColor.isValid()) {
-                c.ColourState = SymbolLabel::Colours::Custom;
-                if (!c.ForeColor.isValid())
-                    c.ForeColor = Qt::black;
+            c.container = p.value("in");
+            c.autoSize = p.flag("auto");
+            c.enabled = !p.flag("disabled");
+            c.centered = p.value("align") != QLatin1String("left");
+            if (c.backColor.isValid()) {
+                c.colourState = SymbolLabel::Colours::Custom;
+                if (!c.foreColor.isValid())
+                    c.foreColor = Qt::black;
             }
             if (index < 0 || cells.contains(index)) {
-                p.Error = QStringLiteral("cell index %1 is negative or repeated").arg(index);
+                p.error = QStringLiteral("cell index %1 is negative or repeated").arg(index);
                 ok = false;
             } else {
                 cells.insert(index, c);
@@ -188,110 +188,110 @@ bool ParseLine(const QStringList &tokens, ChartDescription &d, QMap<int, SymbolL
     } else {
         ChartItem item;
         if (kind == QLatin1String("label")) {
-            item.ItemKind = ChartItem::Kind::Label;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Index) && p.Int(3, item.Left) && p.Int(4, item.Top)
-                && p.Text(5, item.Text) && p.Options(6) && ParseCommon(p, item);
+            item.itemKind = ChartItem::Kind::Label;
+            ok = p.text(1, item.family) && p.readInt(2, item.index) && p.readInt(3, item.left) && p.readInt(4, item.top)
+                && p.text(5, item.text) && p.options(6) && parseCommon(p, item);
         } else if (kind == QLatin1String("symbol")) {
-            item.ItemKind = ChartItem::Kind::Symbol;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Index) && p.Int(3, item.Left) && p.Int(4, item.Top)
-                && p.Options(5) && p.Codes(item.Codes) && ParseCommon(p, item);
+            item.itemKind = ChartItem::Kind::Symbol;
+            ok = p.text(1, item.family) && p.readInt(2, item.index) && p.readInt(3, item.left) && p.readInt(4, item.top)
+                && p.options(5) && p.codes(item.codes) && parseCommon(p, item);
         } else if (kind == QLatin1String("line")) {
-            item.ItemKind = ChartItem::Kind::Line;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Index) && p.Int(3, item.Left) && p.Int(4, item.Top)
-                && p.Int(5, item.X2) && p.Int(6, item.Y2) && p.Options(7);
-            item.Container = p.Value("in");
-            ok = ok && p.IntValue("width", item.LineWidth);
+            item.itemKind = ChartItem::Kind::Line;
+            ok = p.text(1, item.family) && p.readInt(2, item.index) && p.readInt(3, item.left) && p.readInt(4, item.top)
+                && p.readInt(5, item.X2) && p.readInt(6, item.Y2) && p.options(7);
+            item.container = p.value("in");
+            ok = ok && p.intValue("width", item.lineWidth);
         } else if (kind == QLatin1String("box") || kind == QLatin1String("dot")) {
-            item.ItemKind = kind == QLatin1String("box") ? ChartItem::Kind::Box : ChartItem::Kind::Dot;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Index) && p.Int(3, item.Left) && p.Int(4, item.Top)
-                && p.Int(5, item.Width) && p.Int(6, item.Height) && p.Options(7);
-            item.Container = p.Value("in");
+            item.itemKind = kind == QLatin1String("box") ? ChartItem::Kind::Box : ChartItem::Kind::Dot;
+            ok = p.text(1, item.family) && p.readInt(2, item.index) && p.readInt(3, item.left) && p.readInt(4, item.top)
+                && p.readInt(5, item.width) && p.readInt(6, item.height) && p.options(7);
+            item.container = p.value("in");
         } else if (kind == QLatin1String("frame")) {
-            item.ItemKind = ChartItem::Kind::Frame;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Left) && p.Int(3, item.Top) && p.Int(4, item.Width)
-                && p.Int(5, item.Height) && p.Text(6, item.Text) && p.Options(7);
-            item.TabPage = p.Flag("tab");
+            item.itemKind = ChartItem::Kind::Frame;
+            ok = p.text(1, item.family) && p.readInt(2, item.left) && p.readInt(3, item.top) && p.readInt(4, item.width)
+                && p.readInt(5, item.height) && p.text(6, item.text) && p.options(7);
+            item.tabPage = p.flag("tab");
         } else if (kind == QLatin1String("mark")) {
-            item.ItemKind = ChartItem::Kind::Mark;
+            item.itemKind = ChartItem::Kind::Mark;
             QString face;
-            ok = p.Text(1, item.Family) && p.Int(2, item.Left) && p.Int(3, item.Top) && p.Int(4, item.Width)
-                && p.Int(5, item.Height) && p.Text(6, face) && p.Options(7);
+            ok = p.text(1, item.family) && p.readInt(2, item.left) && p.readInt(3, item.top) && p.readInt(4, item.width)
+                && p.readInt(5, item.height) && p.text(6, face) && p.options(7);
             if (ok && face != QLatin1String("smile") && face != QLatin1String("frown")) {
-                p.Error = QStringLiteral("a mark is smile or frown");
+                p.error = QStringLiteral("a mark is smile or frown");
                 ok = false;
             }
             // The smiling and the plain face of the test marks.
-            item.Text = face == QLatin1String("smile") ? QString(QChar(0x263A)) : QString(QChar(0x2639));
-            item.Container = p.Value("in");
-            item.Visible = false;
-            item.BackColor = QColor(0xC0, 0xFF, 0xFF);
-            item.FontSize = 15.75;
+            item.text = face == QLatin1String("smile") ? QString(QChar(0x263A)) : QString(QChar(0x2639));
+            item.container = p.value("in");
+            item.visible = false;
+            item.backColor = QColor(0xC0, 0xFF, 0xFF);
+            item.fontSize = 15.75;
         } else {
-            p.Error = QStringLiteral("unknown item %1").arg(kind);
+            p.error = QStringLiteral("unknown item %1").arg(kind);
             ok = false;
         }
         if (ok)
-            d.Items << item;
+            d.items << item;
     }
     if (!ok)
-        sError = p.Error;
+        error = p.error;
     return ok;
 }
 
 } // namespace
 
-std::optional<ChartDescription> ChartDescription::Parse(const QString &sText, QString *sError)
+std::optional<ChartDescription> ChartDescription::parse(const QString &text, QString *error)
 {
     ChartDescription d;
     QMap<int, SymbolLabel> cells;
-    const QStringList lines = sText.split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     auto fail = [&](int n, const QString &why) -> std::optional<ChartDescription> {
-        if (sError)
-            *sError = n > 0 ? QStringLiteral("line %1: %2").arg(n).arg(why) : why;
+        if (error)
+            *error = n > 0 ? QStringLiteral("line %1: %2").arg(n).arg(why) : why;
         return std::nullopt;
     };
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const std::optional<QStringList> tokens = Tokenize(line);
+        const std::optional<QStringList> tokens = tokenize(line);
         if (!tokens)
             return fail(n + 1, QStringLiteral("unclosed quotation mark"));
         QString why;
-        if (!ParseLine(*tokens, d, cells, why))
+        if (!parseLine(*tokens, d, cells, why))
             return fail(n + 1, why);
     }
-    if (d.Width <= 0 || d.Height <= 0)
+    if (d.width <= 0 || d.height <= 0)
         return fail(0, QStringLiteral("no chart size"));
     // Cells are numbered 0..n-1 without gaps: the index is the cell's identity.
     int expect = 0;
     for (auto it = cells.cbegin(); it != cells.cend(); ++it, ++expect) {
         if (it.key() != expect)
             return fail(0, QStringLiteral("cell %1 is missing").arg(expect));
-        d.Cells << it.value();
+        d.cells << it.value();
     }
     // Items and cells must name frames that exist.
     auto hasFrame = [&](const QString &name) {
-        return name.isEmpty() || std::any_of(d.Items.cbegin(), d.Items.cend(), [&](const ChartItem &f) {
-                   return f.ItemKind == ChartItem::Kind::Frame && f.Family == name;
+        return name.isEmpty() || std::any_of(d.items.cbegin(), d.items.cend(), [&](const ChartItem &f) {
+                   return f.itemKind == ChartItem::Kind::Frame && f.family == name;
                });
     };
-    for (const ChartItem &item : d.Items)
-        if (!hasFrame(item.Container))
-            return fail(0, QStringLiteral("no frame %1").arg(item.Container));
-    for (const SymbolLabel &c : d.Cells)
-        if (!hasFrame(c.Container))
-            return fail(0, QStringLiteral("no frame %1").arg(c.Container));
+    for (const ChartItem &item : d.items)
+        if (!hasFrame(item.container))
+            return fail(0, QStringLiteral("no frame %1").arg(item.container));
+    for (const SymbolLabel &c : d.cells)
+        if (!hasFrame(c.container))
+            return fail(0, QStringLiteral("no frame %1").arg(c.container));
     return d;
 }
 
-std::optional<ChartDescription> ChartDescription::Load(const QString &sPath, QString *sError)
+std::optional<ChartDescription> ChartDescription::load(const QString &path, QString *error)
 {
-    QFile f(sPath);
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (sError)
-            *sError = QStringLiteral("cannot open %1").arg(sPath);
+        if (error)
+            *error = QStringLiteral("cannot open %1").arg(path);
         return std::nullopt;
     }
-    return Parse(QString::fromUtf8(f.readAll()), sError);
+    return parse(QString::fromUtf8(f.readAll()), error);
 }

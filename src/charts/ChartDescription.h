@@ -26,14 +26,14 @@
 
 class ChartDescription {
 public:
-    int Width = 0;  // design size in twips
-    int Height = 0;
-    QVector<SymbolLabel> Cells;
-    QVector<ChartItem> Items;
+    int width = 0;  // design size in twips
+    int height = 0;
+    QVector<SymbolLabel> cells;
+    QVector<ChartItem> items;
 
-    // Parses the text; on failure returns nullopt and sets sError to the
+    // Parses the text; on failure returns nullopt and sets error to the
     // first bad line ("line 12: ...").
-    static std::optional<ChartDescription> Parse(const QString &sText, QString *sError = nullptr);
+    static std::optional<ChartDescription> parse(const QString &text, QString *error = nullptr);
     // Reads a file or Qt resource (":/charts/consonants.chart").
-    static std::optional<ChartDescription> Load(const QString &sPath, QString *sError = nullptr);
+    static std::optional<ChartDescription> load(const QString &path, QString *error = nullptr);
 };

@@ -10,29 +10,29 @@ class ChartItem {
 public:
     enum class Kind { Label, Symbol, Line, Box, Dot, Frame, Mark };
 
-    Kind ItemKind = Kind::Label;
-    QString Family;
-    int Index = 0;
-    QString Container; // "" = the window; otherwise a frame's family name
-    bool Visible = true;
+    Kind itemKind = Kind::Label;
+    QString family;
+    int index = 0;
+    QString container; // "" = the window; otherwise a frame's family name
+    bool visible = true;
 
     // Twips relative to the container. A line runs from (Left, Top) to (X2, Y2).
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;  // 0: sized to the text
-    int Height = 0;
+    int left = 0;
+    int top = 0;
+    int width = 0;  // 0: sized to the text
+    int height = 0;
     int X2 = 0;
     int Y2 = 0;
-    int LineWidth = 1; // pixels
+    int lineWidth = 1; // pixels
 
-    QString Text;      // label text, frame caption, mark character
-    QByteArray Codes;  // static symbol in the chart font
-    double FontSize = 0; // 0: the window's text font size
-    bool Bold = true;
-    bool Centered = false;
-    bool WordWrap = false;
-    QColor BackColor;  // marks only
-    bool ChartFace = false; // a label written in the chart's symbol face
-    bool TabPage = false;   // a frame that is one page of a tab control
-    QString Tip;            // what the label stands for, for the status bar
+    QString text;      // label text, frame caption, mark character
+    QByteArray codes;  // static symbol in the chart font
+    double fontSize = 0; // 0: the window's text font size
+    bool bold = true;
+    bool centered = false;
+    bool wordWrap = false;
+    QColor backColor;  // marks only
+    bool chartFace = false; // a label written in the chart's symbol face
+    bool tabPage = false;   // a frame that is one page of a tab control
+    QString tip;            // what the label stands for, for the status bar
 };

@@ -11,13 +11,13 @@ constexpr int kAutoSizePad = 60; // twips of room beside an auto-sized caption
 constexpr double kTwipsPerInch = 1440.0;
 
 // Measured text is in pixels at the layout resolution.
-double PixelsToTwips(double px, int dpi)
+double pixelsToTwips(double px, int dpi)
 {
     return px * kTwipsPerInch / dpi;
 }
 
 // Half-open, so that two cells sharing an edge never both hold a point.
-bool HalfOpenContains(const QRectF &r, const QPointF &pt)
+bool halfOpenContains(const QRectF &r, const QPointF &pt)
 {
     return pt.x() >= r.left() && pt.x() < r.right() && pt.y() >= r.top() && pt.y() < r.bottom();
 }
@@ -28,102 +28,102 @@ ChartModel::ChartModel(QObject *parent) : QObject(parent) {}
 
 ChartModel::ChartModel(const ChartDescription &desc, QObject *parent) : QObject(parent)
 {
-    SetDescription(desc);
+    setDescription(desc);
 }
 
-void ChartModel::SetDescription(const ChartDescription &desc)
+void ChartModel::setDescription(const ChartDescription &desc)
 {
-    m_width = desc.Width;
-    m_height = desc.Height;
-    m_cells = desc.Cells;
-    m_items = desc.Items;
-    emit Changed();
+    m_width = desc.width;
+    m_height = desc.height;
+    m_cells = desc.cells;
+    m_items = desc.items;
+    emit changed();
 }
 
-QString ChartModel::CellText(const SymbolLabel &cell)
+QString ChartModel::cellText(const SymbolLabel &cell)
 {
-    return PhoneticCodePage::ToText(cell.Caption);
+    return PhoneticCodePage::toText(cell.caption);
 }
 
-QString ChartModel::ItemText(const ChartItem &item)
+QString ChartModel::itemText(const ChartItem &item)
 {
-    return item.ItemKind == ChartItem::Kind::Symbol ? PhoneticCodePage::ToText(item.Codes) : item.Text;
+    return item.itemKind == ChartItem::Kind::Symbol ? PhoneticCodePage::toText(item.codes) : item.text;
 }
 
-ChartText::Style ChartModel::ItemStyle(const ChartItem &item)
+ChartText::Style ChartModel::itemStyle(const ChartItem &item)
 {
-    if (item.ItemKind == ChartItem::Kind::Symbol)
-        return {ChartText::Face::Chart, item.FontSize > 0 ? item.FontSize : ChartText::kChartPoints, false};
-    if (item.ChartFace)
-        return {ChartText::Face::Chart, item.FontSize > 0 ? item.FontSize : ChartText::kChartPoints, false};
-    return {ChartText::Face::Text, item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints, item.Bold};
+    if (item.itemKind == ChartItem::Kind::Symbol)
+        return {ChartText::Face::Chart, item.fontSize > 0 ? item.fontSize : ChartText::kChartPoints, false};
+    if (item.chartFace)
+        return {ChartText::Face::Chart, item.fontSize > 0 ? item.fontSize : ChartText::kChartPoints, false};
+    return {ChartText::Face::Text, item.fontSize > 0 ? item.fontSize : ChartText::kTextPoints, item.bold};
 }
 
-void ChartModel::SetCellColours(int i, SymbolLabel::Colours state)
+void ChartModel::setCellColours(int i, SymbolLabel::Colours state)
 {
     if (i < 0 || i >= m_cells.size())
         return;
-    m_cells[i].ColourState = state;
-    emit CellChanged(i);
+    m_cells[i].colourState = state;
+    emit cellChanged(i);
 }
 
-QPointF ChartModel::Origin(const QString &sContainer) const
+QPointF ChartModel::origin(const QString &container) const
 {
-    if (sContainer.isEmpty())
+    if (container.isEmpty())
         return QPointF();
     for (const ChartItem &f : m_items)
-        if (f.ItemKind == ChartItem::Kind::Frame && f.Family == sContainer)
-            return QPointF(f.Left, f.Top);
+        if (f.itemKind == ChartItem::Kind::Frame && f.family == container)
+            return QPointF(f.left, f.top);
     return QPointF();
 }
 
-bool ChartModel::ContainerShown(const QString &sContainer) const
+bool ChartModel::containerShown(const QString &container) const
 {
-    if (sContainer.isEmpty())
+    if (container.isEmpty())
         return true;
-    const ChartItem *frame = Item(sContainer);
-    return !frame || frame->Visible;
+    const ChartItem *frame = item(container);
+    return !frame || frame->visible;
 }
 
-QRectF ChartModel::TwipsRect(const QString &sContainer, double left, double top, double width, double height) const
+QRectF ChartModel::twipsRect(const QString &container, double left, double top, double width, double height) const
 {
-    return QRectF(Origin(sContainer) + QPointF(left, top), QSizeF(width, height));
+    return QRectF(origin(container) + QPointF(left, top), QSizeF(width, height));
 }
 
-int ChartModel::CellWidthTwips(const SymbolLabel &cell) const
+int ChartModel::cellWidthTwips(const SymbolLabel &cell) const
 {
-    if (!cell.AutoSize)
-        return cell.Width;
-    const double px = ChartText::Size(CellText(cell), ChartText::FontFor(ChartText::Face::Chart, cell.FontSize)).width();
-    return int(std::lround(PixelsToTwips(std::ceil(px), ChartText::LayoutDpiX()))) + kAutoSizePad;
+    if (!cell.autoSize)
+        return cell.width;
+    const double px = ChartText::size(cellText(cell), ChartText::fontFor(ChartText::Face::Chart, cell.fontSize)).width();
+    return int(std::lround(pixelsToTwips(std::ceil(px), ChartText::layoutDpiX()))) + kAutoSizePad;
 }
 
-QRectF ChartModel::CellRectTwips(int i) const
+QRectF ChartModel::cellRectTwips(int i) const
 {
     if (i < 0 || i >= m_cells.size())
         return QRectF();
     const SymbolLabel &c = m_cells[i];
-    return TwipsRect(c.Container, c.Left, c.Top, CellWidthTwips(c), c.Height);
+    return twipsRect(c.container, c.left, c.top, cellWidthTwips(c), c.height);
 }
 
-int ChartModel::CellAt(const QPointF &twips) const
+int ChartModel::cellAt(const QPointF &twips) const
 {
     // Front cells are painted last, so search them first.
     for (bool behind : {false, true}) {
         for (int i = int(m_cells.size()) - 1; i >= 0; --i) {
             const SymbolLabel &c = m_cells[i];
-            if (c.Behind != behind || !c.Visible || !c.Enabled || !ContainerShown(c.Container))
+            if (c.behind != behind || !c.visible || !c.enabled || !containerShown(c.container))
                 continue;
-            if (HalfOpenContains(CellRectTwips(i), twips))
+            if (halfOpenContains(cellRectTwips(i), twips))
                 return i;
         }
     }
     return -1;
 }
 
-ChartItem *ChartModel::Item(const QString &sFamily, int iIndex)
+ChartItem *ChartModel::item(const QString &family, int index)
 {
-    const ChartItem *found = std::as_const(*this).Item(sFamily, iIndex);
+    const ChartItem *found = std::as_const(*this).item(family, index);
     if (!found)
         return nullptr;
     // Through the non-const index, so the items are copied before they are
@@ -131,60 +131,60 @@ ChartItem *ChartModel::Item(const QString &sFamily, int iIndex)
     return &m_items[found - m_items.constData()];
 }
 
-const ChartItem *ChartModel::Item(const QString &sFamily, int iIndex) const
+const ChartItem *ChartModel::item(const QString &family, int index) const
 {
     for (const ChartItem &item : m_items)
-        if (item.Family == sFamily && item.Index == iIndex)
+        if (item.family == family && item.index == index)
             return &item;
     return nullptr;
 }
 
-QList<ChartItem *> ChartModel::Family(const QString &sFamily)
+QList<ChartItem *> ChartModel::family(const QString &family)
 {
     QList<ChartItem *> out;
     for (ChartItem &item : m_items)
-        if (item.Family == sFamily)
+        if (item.family == family)
             out << &item;
     return out;
 }
 
-void ChartModel::SetFamilyVisible(const QString &sFamily, bool bVisible)
+void ChartModel::setFamilyVisible(const QString &familyText, bool visible)
 {
-    for (ChartItem *item : Family(sFamily))
-        item->Visible = bVisible;
-    emit Changed();
+    for (ChartItem *item : family(familyText))
+        item->visible = visible;
+    emit changed();
 }
 
-QRectF ChartModel::ItemRectTwips(const ChartItem &item) const
+QRectF ChartModel::itemRectTwips(const ChartItem &item) const
 {
-    if (item.ItemKind == ChartItem::Kind::Line) {
-        const QPointF o = Origin(item.Container);
-        return QRectF(o + QPointF(item.Left, item.Top), o + QPointF(item.X2, item.Y2)).normalized();
+    if (item.itemKind == ChartItem::Kind::Line) {
+        const QPointF o = origin(item.container);
+        return QRectF(o + QPointF(item.left, item.top), o + QPointF(item.X2, item.Y2)).normalized();
     }
-    QRectF r = TwipsRect(item.Container, item.Left, item.Top, item.Width, item.Height);
-    if (item.Width > 0 && item.Height > 0)
+    QRectF r = twipsRect(item.container, item.left, item.top, item.width, item.height);
+    if (item.width > 0 && item.height > 0)
         return r;
     // Sized to the text, with a pixel's room either side of it at design size.
-    const ChartText::Style style = ItemStyle(item);
-    const QSizeF size = ChartText::Size(ItemText(item), ChartText::FontFor(style.face, style.points, style.bold));
-    if (item.Width <= 0)
-        r.setWidth(PixelsToTwips(std::ceil(size.width()) + 2, ChartText::LayoutDpiX()));
-    if (item.Height <= 0)
-        r.setHeight(PixelsToTwips(std::ceil(size.height()), ChartText::LayoutDpiY()));
+    const ChartText::Style style = itemStyle(item);
+    const QSizeF sizeItem = ChartText::size(itemText(item), ChartText::fontFor(style.face, style.points, style.bold));
+    if (item.width <= 0)
+        r.setWidth(pixelsToTwips(std::ceil(sizeItem.width()) + 2, ChartText::layoutDpiX()));
+    if (item.height <= 0)
+        r.setHeight(pixelsToTwips(std::ceil(sizeItem.height()), ChartText::layoutDpiY()));
     return r;
 }
 
-void ChartModel::ShowMarkOver(const QString &sMark, int iCell)
+void ChartModel::showMarkOver(const QString &markText, int cell)
 {
-    ChartItem *mark = Item(sMark);
-    if (!mark || iCell < 0 || iCell >= m_cells.size())
+    ChartItem *mark = item(markText);
+    if (!mark || cell < 0 || cell >= m_cells.size())
         return;
-    const SymbolLabel &c = m_cells[iCell];
-    mark->Container = c.Container;
-    mark->Left = c.Left;
-    mark->Top = c.Top;
-    mark->Width = CellWidthTwips(c);
-    mark->Height = c.Height;
-    mark->Visible = true;
-    emit Changed();
+    const SymbolLabel &c = m_cells[cell];
+    mark->container = c.container;
+    mark->left = c.left;
+    mark->top = c.top;
+    mark->width = cellWidthTwips(c);
+    mark->height = c.height;
+    mark->visible = true;
+    emit changed();
 }

@@ -3,7 +3,7 @@
 // furniture, where each lies in twips, and which cell is under a point.
 // Cells are addressed by index, furniture by family and index, so that a
 // window or a test display can select, hide and move them. Views repaint on
-// Changed() and CellChanged().
+// Changed() and cellChanged().
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -20,54 +20,54 @@ public:
     explicit ChartModel(QObject *parent = nullptr);
     explicit ChartModel(const ChartDescription &desc, QObject *parent = nullptr);
 
-    void SetDescription(const ChartDescription &desc);
+    void setDescription(const ChartDescription &desc);
     // Twips.
-    int DesignWidth() const { return m_width; }
-    int DesignHeight() const { return m_height; }
+    int designWidth() const { return m_width; }
+    int designHeight() const { return m_height; }
 
-    // Cells. Change them freely, then call NotifyChanged().
-    QVector<SymbolLabel> &Cells() { return m_cells; }
-    const QVector<SymbolLabel> &Cells() const { return m_cells; }
-    int CellCount() const { return int(m_cells.size()); }
-    SymbolLabel &Cell(int i) { return m_cells[i]; }
-    const SymbolLabel &Cell(int i) const { return m_cells[i]; }
-    void SetCellColours(int i, SymbolLabel::Colours state);
-    QRectF CellRectTwips(int i) const;
+    // Cells. Change them freely, then call notifyChanged().
+    QVector<SymbolLabel> &cells() { return m_cells; }
+    const QVector<SymbolLabel> &cells() const { return m_cells; }
+    int cellCount() const { return int(m_cells.size()); }
+    SymbolLabel &cell(int i) { return m_cells[i]; }
+    const SymbolLabel &cell(int i) const { return m_cells[i]; }
+    void setCellColours(int i, SymbolLabel::Colours state);
+    QRectF cellRectTwips(int i) const;
     // The enabled, visible cell at the point (topmost), or -1. A cell holds
     // its left and top edges but not its right and bottom ones, as pixels do.
-    int CellAt(const QPointF &twips) const;
+    int cellAt(const QPointF &twips) const;
 
-    // Furniture. Change items freely, then call NotifyChanged().
-    const QVector<ChartItem> &Items() const { return m_items; }
-    ChartItem *Item(const QString &sFamily, int iIndex = 0);
-    const ChartItem *Item(const QString &sFamily, int iIndex = 0) const;
-    QList<ChartItem *> Family(const QString &sFamily);
-    void SetFamilyVisible(const QString &sFamily, bool bVisible);
-    QRectF ItemRectTwips(const ChartItem &item) const;
+    // Furniture. Change items freely, then call notifyChanged().
+    const QVector<ChartItem> &items() const { return m_items; }
+    ChartItem *item(const QString &family, int index = 0);
+    const ChartItem *item(const QString &family, int index = 0) const;
+    QList<ChartItem *> family(const QString &family);
+    void setFamilyVisible(const QString &family, bool visible);
+    QRectF itemRectTwips(const ChartItem &item) const;
     // Puts a test mark over a cell: into the cell's container, with the
     // cell's size and position, shown in front of everything.
-    void ShowMarkOver(const QString &sMark, int iCell);
+    void showMarkOver(const QString &mark, int cell);
 
     // A container's top-left in twips ("" is the chart itself).
-    QPointF Origin(const QString &sContainer) const;
+    QPointF origin(const QString &container) const;
     // Whether things in the container are shown (its frame is visible).
-    bool ContainerShown(const QString &sContainer) const;
+    bool containerShown(const QString &container) const;
 
     // The caption as Unicode text.
-    static QString CellText(const SymbolLabel &cell);
+    static QString cellText(const SymbolLabel &cell);
     // What a label or symbol says, and the face it says it in at design size.
-    static QString ItemText(const ChartItem &item);
-    static ChartText::Style ItemStyle(const ChartItem &item);
+    static QString itemText(const ChartItem &item);
+    static ChartText::Style itemStyle(const ChartItem &item);
 
-    void NotifyChanged() { emit Changed(); }
+    void notifyChanged() { emit changed(); }
 
 signals:
-    void Changed();
-    void CellChanged(int iIndex);
+    void changed();
+    void cellChanged(int index);
 
 private:
-    QRectF TwipsRect(const QString &sContainer, double left, double top, double width, double height) const;
-    int CellWidthTwips(const SymbolLabel &cell) const;
+    QRectF twipsRect(const QString &container, double left, double top, double width, double height) const;
+    int cellWidthTwips(const SymbolLabel &cell) const;
 
     int m_width = 0;
     int m_height = 0;

@@ -21,7 +21,7 @@ constexpr double kSmallestWrappedPoints = 6.0;
 constexpr int kFrameCaptionIndent = 6; // design pixels from the frame's left edge
 
 // A border of the given thickness just inside the rectangle.
-void Outline(QPainter &p, const QRect &r, int thickness, const QColor &colour)
+void outline(QPainter &p, const QRect &r, int thickness, const QColor &colour)
 {
     p.fillRect(QRect(r.left(), r.top(), r.width(), thickness), colour);
     p.fillRect(QRect(r.left(), r.bottom() - thickness + 1, r.width(), thickness), colour);
@@ -31,108 +31,108 @@ void Outline(QPainter &p, const QRect &r, int thickness, const QColor &colour)
 
 } // namespace
 
-ChartMapping ChartMapping::Scaled(double factor, double twipsPerPixelX, double twipsPerPixelY, QPoint origin)
+ChartMapping ChartMapping::scaled(double factor, double twipsPerPixelX, double twipsPerPixelY, QPoint origin)
 {
     ChartMapping m;
     m.X = factor / twipsPerPixelX;
     m.Y = factor / twipsPerPixelY;
-    m.Origin = origin;
+    m.origin = origin;
     return m;
 }
 
-QRect ChartMapping::ToDevice(const QRectF &twips) const
+QRect ChartMapping::toDevice(const QRectF &twips) const
 {
-    const QPoint a = ToDevice(twips.topLeft());
-    const QPoint b = ToDevice(twips.bottomRight());
+    const QPoint a = toDevice(twips.topLeft());
+    const QPoint b = toDevice(twips.bottomRight());
     return QRect(a, QSize(b.x() - a.x(), b.y() - a.y()));
 }
 
-QPoint ChartMapping::ToDevice(const QPointF &twips) const
+QPoint ChartMapping::toDevice(const QPointF &twips) const
 {
-    return Origin + QPoint(int(std::lround(twips.x() * X)), int(std::lround(twips.y() * Y)));
+    return origin + QPoint(int(std::lround(twips.x() * X)), int(std::lround(twips.y() * Y)));
 }
 
-QPointF ChartMapping::ToTwips(const QPointF &device) const
+QPointF ChartMapping::toTwips(const QPointF &device) const
 {
-    return QPointF((device.x() - Origin.x()) / X, (device.y() - Origin.y()) / Y);
+    return QPointF((device.x() - origin.x()) / X, (device.y() - origin.y()) / Y);
 }
 
-int ChartMapping::Thickness(double designPixels) const
+int ChartMapping::thickness(double designPixels) const
 {
-    return std::max(1, int(std::lround(designPixels * Factor())));
+    return std::max(1, int(std::lround(designPixels * factor())));
 }
 
 ChartPainter::ChartPainter(const ChartModel &model, const ChartMapping &mapping, const QPalette &palette)
     : m_model(model), m_map(mapping), m_palette(palette),
-      m_fontScale(mapping.Y * kTwipsPerInch / ChartText::LayoutDpiY())
+      m_fontScale(mapping.Y * kTwipsPerInch / ChartText::layoutDpiY())
 {
 }
 
-QRect ChartPainter::ChartRect() const
+QRect ChartPainter::chartRect() const
 {
-    return m_map.ToDevice(QRectF(0, 0, m_model.DesignWidth(), m_model.DesignHeight()));
+    return m_map.toDevice(QRectF(0, 0, m_model.designWidth(), m_model.designHeight()));
 }
 
-QRect ChartPainter::CellRect(int i) const
+QRect ChartPainter::cellRect(int i) const
 {
-    if (i < 0 || i >= m_model.CellCount())
+    if (i < 0 || i >= m_model.cellCount())
         return QRect();
-    return m_map.ToDevice(m_model.CellRectTwips(i));
+    return m_map.toDevice(m_model.cellRectTwips(i));
 }
 
-QRect ChartPainter::ItemRect(const ChartItem &item) const
+QRect ChartPainter::itemRect(const ChartItem &item) const
 {
-    return m_map.ToDevice(m_model.ItemRectTwips(item));
+    return m_map.toDevice(m_model.itemRectTwips(item));
 }
 
-QRect ChartPainter::DrawingRect() const
+QRect ChartPainter::drawingRect() const
 {
     QRectF all;
-    for (int i = 0; i < m_model.CellCount(); ++i) {
-        const SymbolLabel &c = m_model.Cell(i);
-        if (!c.Visible || !m_model.ContainerShown(c.Container))
+    for (int i = 0; i < m_model.cellCount(); ++i) {
+        const SymbolLabel &c = m_model.cell(i);
+        if (!c.visible || !m_model.containerShown(c.container))
             continue;
-        const QRect r = CellRect(i);
-        const ChartText::Font &f = Font(ChartText::Face::Chart, c.FontSize);
-        const QString text = ChartModel::CellText(c);
-        const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-        all |= QRectF(r) | ChartText::Ink(text, f).Ink().translated(Aligned(r, align, ChartText::Size(text, f)));
+        const QRect r = cellRect(i);
+        const ChartText::Font &f = font(ChartText::Face::Chart, c.fontSize);
+        const QString text = ChartModel::cellText(c);
+        const int align = (c.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        all |= QRectF(r) | ChartText::ink(text, f).ink().translated(aligned(r, align, ChartText::size(text, f)));
     }
-    for (const ChartItem &item : m_model.Items()) {
-        if (!item.Visible || !m_model.ContainerShown(item.Container) || item.ItemKind == ChartItem::Kind::Mark)
+    for (const ChartItem &item : m_model.items()) {
+        if (!item.visible || !m_model.containerShown(item.container) || item.itemKind == ChartItem::Kind::Mark)
             continue;
-        switch (item.ItemKind) {
+        switch (item.itemKind) {
         case ChartItem::Kind::Line: {
-            const QPointF o = m_model.Origin(item.Container);
-            const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
-            const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
-            const int w = m_map.Thickness(item.LineWidth);
+            const QPointF o = m_model.origin(item.container);
+            const QPoint a = m_map.toDevice(o + QPointF(item.left, item.top));
+            const QPoint b = m_map.toDevice(o + QPointF(item.X2, item.Y2));
+            const int w = m_map.thickness(item.lineWidth);
             all |= QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                           QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w));
             break;
         }
         case ChartItem::Kind::Frame:
-            if (!item.TabPage)
-                all |= QRectF(ItemRect(item));
+            if (!item.tabPage)
+                all |= QRectF(itemRect(item));
             break;
         case ChartItem::Kind::Label:
         case ChartItem::Kind::Symbol:
-            all |= TextExtent(item);
+            all |= textExtent(item);
             break;
         default:
-            all |= QRectF(ItemRect(item));
+            all |= QRectF(itemRect(item));
             break;
         }
     }
     return all.toAlignedRect();
 }
 
-const ChartText::Font &ChartPainter::Font(ChartText::Face face, double designPoints, bool bold, int stretch) const
+const ChartText::Font &ChartPainter::font(ChartText::Face face, double designPoints, bool bold, int stretch) const
 {
-    return ChartText::FontFor(face, designPoints * m_fontScale, bold, stretch);
+    return ChartText::fontFor(face, designPoints * m_fontScale, bold, stretch);
 }
 
-QPointF ChartPainter::Aligned(const QRectF &r, int align, const QSizeF &size)
+QPointF ChartPainter::aligned(const QRectF &r, int align, const QSizeF &size)
 {
     // The box is only for alignment: the text may overflow it.
     QPointF at = r.topLeft();
@@ -143,19 +143,19 @@ QPointF ChartPainter::Aligned(const QRectF &r, int align, const QSizeF &size)
     return at;
 }
 
-void ChartPainter::DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
+void ChartPainter::drawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
                             const QString &text, double wrapWidth) const
 {
     // Wrapped lines are centred in the box, not only the block of them.
     const bool centred = wrapWidth > 0 && (align & Qt::AlignHCenter);
-    const QStaticText &shaped = ChartText::Shaped(text, font, wrapWidth, centred);
-    DrawStatic(p, font, Aligned(r, align, shaped.size()), text, wrapWidth, centred);
+    const QStaticText &shaped = ChartText::shaped(text, font, wrapWidth, centred);
+    drawStatic(p, font, aligned(r, align, shaped.size()), text, wrapWidth, centred);
 }
 
-void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
+void ChartPainter::drawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
                               double wrapWidth, bool centred) const
 {
-    const int layoutDpi = ChartText::LayoutDpiY();
+    const int layoutDpi = ChartText::layoutDpiY();
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : layoutDpi;
     // An SVG file has no word for a narrowed face, and other renderers draw
     // it at full width: the narrowing is written as a transform.
@@ -164,7 +164,7 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
         stretch != 100 && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
     if (deviceDpi == layoutDpi && !squeezeByTransform) {
         p.setFont(font.font);
-        p.drawStaticText(at, ChartText::Shaped(text, font, wrapWidth, centred));
+        p.drawStaticText(at, ChartText::shaped(text, font, wrapWidth, centred));
         return;
     }
     // A printer counts points at its own resolution: the same pixels take
@@ -188,56 +188,56 @@ void ChartPainter::DrawStatic(QPainter &p, const ChartText::Font &font, const QP
     p.restore();
 }
 
-const std::vector<ChartPainter::Obstacle> &ChartPainter::Obstacles() const
+const std::vector<ChartPainter::Obstacle> &ChartPainter::obstacles() const
 {
     if (m_obstacles)
         return *m_obstacles;
     m_obstacles.emplace();
-    for (const ChartItem &item : m_model.Items()) {
-        if (!item.Visible || !m_model.ContainerShown(item.Container))
+    for (const ChartItem &item : m_model.items()) {
+        if (!item.visible || !m_model.containerShown(item.container))
             continue;
-        if (item.ItemKind == ChartItem::Kind::Label || item.ItemKind == ChartItem::Kind::Symbol) {
-            const QRectF text = TextExtent(item);
+        if (item.itemKind == ChartItem::Kind::Label || item.itemKind == ChartItem::Kind::Symbol) {
+            const QRectF text = textExtent(item);
             if (!text.isEmpty()) {
-                m_obstacles->push_back({text, &item, QLineF(), 0, InkText::HasMarks(ChartModel::ItemText(item))});
+                m_obstacles->push_back({text, &item, QLineF(), 0, InkText::hasMarks(ChartModel::itemText(item))});
             }
-        } else if (item.ItemKind == ChartItem::Kind::Line) {
-            // As PaintItem draws it: thick lines grow right and down.
-            const QPointF o = m_model.Origin(item.Container);
-            const QPoint a = m_map.ToDevice(o + QPointF(item.Left, item.Top));
-            const QPoint b = m_map.ToDevice(o + QPointF(item.X2, item.Y2));
-            const int w = m_map.Thickness(item.LineWidth);
+        } else if (item.itemKind == ChartItem::Kind::Line) {
+            // As paintItem draws it: thick lines grow right and down.
+            const QPointF o = m_model.origin(item.container);
+            const QPoint a = m_map.toDevice(o + QPointF(item.left, item.top));
+            const QPoint b = m_map.toDevice(o + QPointF(item.X2, item.Y2));
+            const int w = m_map.thickness(item.lineWidth);
             const QRectF box(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                              QPointF(std::max(a.x(), b.x()) + w, std::max(a.y(), b.y()) + w));
             if (a.x() == b.x() || a.y() == b.y())
                 m_obstacles->push_back({box, nullptr, QLineF(), 0});
             else
                 m_obstacles->push_back({box, nullptr, QLineF(a, b), double(w)});
-        } else if (item.ItemKind == ChartItem::Kind::Dot) {
-            m_obstacles->push_back({QRectF(ItemRect(item)), nullptr, QLineF(), 0});
+        } else if (item.itemKind == ChartItem::Kind::Dot) {
+            m_obstacles->push_back({QRectF(itemRect(item)), nullptr, QLineF(), 0});
         }
     }
     return *m_obstacles;
 }
 
-double ChartPainter::MarkClear() const
+double ChartPainter::markClear() const
 {
     // A mark a pixel from the row over it reads as part of that row; half
     // a pixel more for the anti-aliased edges.
-    return m_map.Thickness(1) + 0.5;
+    return m_map.thickness(1) + 0.5;
 }
 
-QRectF ChartPainter::Room(const QRect &r, const ChartItem *self, bool stacked, bool marked) const
+QRectF ChartPainter::room(const QRect &r, const ChartItem *self, bool stacked, bool marked) const
 {
     // Two pixels beside a column line, whose run along a letter's stem
     // would read as part of it; one above or below a row line or text,
     // where rows are tight.
-    const double clearAcross = 2 * m_map.Thickness(1);
-    const double clearDown = m_map.Thickness(1);
+    const double clearAcross = 2 * m_map.thickness(1);
+    const double clearDown = m_map.thickness(1);
     double left = -InkFit::kFar, top = -InkFit::kFar, right = InkFit::kFar, bottom = InkFit::kFar;
     const QRectF cell(r);
     const QPointF mid = cell.center();
-    for (const Obstacle &o : Obstacles()) {
+    for (const Obstacle &o : obstacles()) {
         if (o.text == self && self)
             continue;
         QRectF b = o.box;
@@ -245,11 +245,11 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self, bool stacked, b
             // Rows of marked text share the room between them: text above
             // where it has been fitted, text below as low as it can go.
             if (b.bottom() <= mid.y()) {
-                if (const TextFit *above = ItemFit(*o.text, true))
-                    b = above->fit.Transform().mapRect(above->ink);
+                if (const TextFit *above = itemFit(*o.text, true))
+                    b = above->fit.transform().mapRect(above->ink);
             } else if (b.top() >= mid.y()) {
-                if (const TextFit *below = ItemFit(*o.text, false))
-                    b.translate(0, below->SlackDown());
+                if (const TextFit *below = itemFit(*o.text, false))
+                    b.translate(0, below->slackDown());
             }
         }
         if (!o.text && (!o.slope.isNull() || (b.width() == b.height()))) {
@@ -277,7 +277,7 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self, bool stacked, b
         const bool down = b.bottom() > cell.top() && b.top() < cell.bottom();
         // Text and row lines above and below; column lines beside.
         if (across && (o.text || b.height() < b.width())) {
-            const double clear = clearDown + (self && (o.marked || marked) ? MarkClear() : 0.0);
+            const double clear = clearDown + (self && (o.marked || marked) ? markClear() : 0.0);
             if (b.bottom() <= mid.y())
                 top = std::max(top, b.bottom() + clear);
             else if (b.top() >= mid.y())
@@ -293,25 +293,25 @@ QRectF ChartPainter::Room(const QRect &r, const ChartItem *self, bool stacked, b
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-ChartPainter::TextFit ChartPainter::Fit(const ChartText::Font &font, const QRect &r, int align, const QString &text,
+ChartPainter::TextFit ChartPainter::fit(const ChartText::Font &font, const QRect &r, int align, const QString &text,
                                        Qt::Orientations inside, const ChartItem *self, bool stacked) const
 {
     TextFit out;
-    const QRectF lines = Room(r, self, stacked);
-    out.at = Aligned(r, align, ChartText::Size(text, font));
-    const InkText ink = ChartText::Ink(text, font); // a copy: drawing adds to the cache
-    out.ink = ink.Ink().translated(out.at);
-    if (!InkText::HasMarks(text)) {
+    const QRectF lines = room(r, self, stacked);
+    out.at = aligned(r, align, ChartText::size(text, font));
+    const InkText ink = ChartText::ink(text, font); // a copy: drawing adds to the cache
+    out.ink = ink.ink().translated(out.at);
+    if (!InkText::hasMarks(text)) {
         // Kept off the lines beside it, and drawn hinted as ever where a
         // move is enough. Half a pixel either side for the hinting.
         const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
-        out.fit = InkFit::Find(ink.Letters().translated(out.at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
+        out.fit = InkFit::find(ink.letters().translated(out.at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
         out.room = out.markRoom = across;
         return out;
     }
     // The marks stay in their cell too, further from the text above and
     // below (a cell has its own box to keep in).
-    QRectF markRoom = self ? Room(r, self, stacked, true) : lines;
+    QRectF markRoom = self ? room(r, self, stacked, true) : lines;
     if (inside & Qt::Horizontal) {
         markRoom.setLeft(std::max(markRoom.left(), double(r.left())));
         markRoom.setRight(std::min(markRoom.right(), double(r.left() + r.width())));
@@ -320,41 +320,41 @@ ChartPainter::TextFit ChartPainter::Fit(const ChartText::Font &font, const QRect
         markRoom.setTop(std::max(markRoom.top(), double(r.top())));
         markRoom.setBottom(std::min(markRoom.bottom(), double(r.top() + r.height())));
     }
-    out.marks = ink.Marks().translated(out.at);
+    out.marks = ink.marks().translated(out.at);
     out.room = lines;
     out.markRoom = markRoom;
-    out.fit = InkFit::Find(out.ink, out.marks, lines, markRoom);
+    out.fit = InkFit::find(out.ink, out.marks, lines, markRoom);
     return out;
 }
 
-const ChartPainter::TextFit *ChartPainter::ItemFit(const ChartItem &item, bool stacked) const
+const ChartPainter::TextFit *ChartPainter::itemFit(const ChartItem &item, bool stacked) const
 {
-    const TextSetting set = Setting(item);
-    if (set.wrapped || (item.ItemKind != ChartItem::Kind::Symbol && !set.chartFace) || !InkText::HasMarks(set.text))
+    const TextSetting set = setting(item);
+    if (set.wrapped || (item.itemKind != ChartItem::Kind::Symbol && !set.chartFace) || !InkText::hasMarks(set.text))
         return nullptr; // never moved up or down
     auto &cache = stacked ? m_stackedFits : m_plainFits;
     auto found = cache.find(&item);
     if (found != cache.end())
         return found->second ? &*found->second : nullptr;
     cache[&item] = std::nullopt; // a text met again while it is being fitted stays where it is set
-    const TextFit fit = Fit(set.font, ItemRect(item), set.align, set.text,
-                            (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
-                                | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),
+    const TextFit fitItem = fit(set.font, itemRect(item), set.align, set.text,
+                            (item.width > 0 ? Qt::Horizontal : Qt::Orientations())
+                                | (item.height > 0 ? Qt::Vertical : Qt::Orientations()),
                             &item, stacked);
-    return &*(cache[&item] = fit);
+    return &*(cache[&item] = fitItem);
 }
 
-void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align,
+void ChartPainter::drawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align,
                               const QString &text, Qt::Orientations inside, const ChartItem *self) const
 {
     const bool pdf = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
-    const TextFit *cached = self ? ItemFit(*self, true) : nullptr;
-    const TextFit fitted = cached ? *cached : Fit(font, r, align, text, inside, self, true);
+    const TextFit *cached = self ? itemFit(*self, true) : nullptr;
+    const TextFit fitted = cached ? *cached : fit(font, r, align, text, inside, self, true);
     const QPointF at = fitted.at;
-    const InkFit &fit = fitted.fit;
-    const InkText ink = ChartText::Ink(text, font);
-    if (!InkText::HasMarks(text) && !fit.Scaled() && !pdf) {
-        DrawStatic(p, font, at + fit.Shift(), text);
+    const InkFit &fitItem = fitted.fit;
+    const InkText ink = ChartText::ink(text, font);
+    if (!InkText::hasMarks(text) && !fitItem.scaled() && !pdf) {
+        drawStatic(p, font, at + fitItem.shift(), text);
         return;
     }
     const QColor colour = p.pen().color();
@@ -365,10 +365,10 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
         // time, as a glyph made of several (a contour tone, a tie over two
         // letters) has no text of its own in a PDF.
         QFont f = font.font;
-        f.setPointSizeF(f.pointSizeF() * ChartText::LayoutDpiY() / p.device()->logicalDpiY());
+        f.setPointSizeF(f.pointSizeF() * ChartText::layoutDpiY() / p.device()->logicalDpiY());
         const QFontMetricsF metrics(f, p.device());
         p.save();
-        p.setTransform(fit.Transform(), true);
+        p.setTransform(fitItem.transform(), true);
         p.setPen(Qt::transparent);
         p.setFont(f);
         QString before;
@@ -382,134 +382,134 @@ void ChartPainter::DrawFitted(QPainter &p, const ChartText::Font &font, const QR
     p.setRenderHint(QPainter::Antialiasing, true);
     // Glyphs that overlap (a contour tone's strokes) are filled whole, not
     // hollowed where they cross.
-    QPainterPath outline = fit.Transform().map(ink.Path().translated(at));
+    QPainterPath outline = fitItem.transform().map(ink.path().translated(at));
     outline.setFillRule(Qt::WindingFill);
     p.fillPath(outline, colour);
     p.restore();
 }
 
-const ChartText::Font &ChartPainter::WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
+const ChartText::Font &ChartPainter::wrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
 {
     // The text must fit its box: a little narrower, then smaller. A word
     // cannot be broken, so each must fit the width on its own.
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const double room = r.width() - 4 * m_map.Thickness(1); // clear of the lines beside it
+    const double room = r.width() - 4 * m_map.thickness(1); // clear of the lines beside it
     const auto fits = [&](const ChartText::Font &f) {
-        if (ChartText::Size(text, f, r.width()).height() > r.height())
+        if (ChartText::size(text, f, r.width()).height() > r.height())
             return false;
         return std::all_of(words.begin(), words.end(),
-                           [&](const QString &w) { return ChartText::Size(w, f).width() <= room; });
+                           [&](const QString &w) { return ChartText::size(w, f).width() <= room; });
     };
-    double pt = item.FontSize > 0 ? item.FontSize : ChartText::kTextPoints;
+    double pt = item.fontSize > 0 ? item.fontSize : ChartText::kTextPoints;
     for (;; pt -= 0.25) {
         for (int stretch = 100; stretch >= 80; stretch -= 5) {
-            const ChartText::Font &f = Font(ChartText::Face::Text, pt, item.Bold, stretch);
+            const ChartText::Font &f = font(ChartText::Face::Text, pt, item.bold, stretch);
             if (fits(f))
                 return f;
         }
         if (pt - 0.25 < kSmallestWrappedPoints)
-            return Font(ChartText::Face::Text, pt, item.Bold, 80); // the smallest, though it overflows
+            return font(ChartText::Face::Text, pt, item.bold, 80); // the smallest, though it overflows
     }
 }
 
-ChartPainter::TextSetting ChartPainter::Setting(const ChartItem &item) const
+ChartPainter::TextSetting ChartPainter::setting(const ChartItem &item) const
 {
     TextSetting set;
-    const ChartText::Style style = ChartModel::ItemStyle(item);
-    const QRect r = ItemRect(item);
-    set.text = ChartModel::ItemText(item);
+    const ChartText::Style style = ChartModel::itemStyle(item);
+    const QRect r = itemRect(item);
+    set.text = ChartModel::itemText(item);
     set.chartFace = style.face == ChartText::Face::Chart;
-    set.align = (item.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | (set.chartFace ? Qt::AlignVCenter : Qt::AlignTop);
-    set.wrapped = item.WordWrap;
+    set.align = (item.centered ? Qt::AlignHCenter : Qt::AlignLeft) | (set.chartFace ? Qt::AlignVCenter : Qt::AlignTop);
+    set.wrapped = item.wordWrap;
     if (set.wrapped) {
-        set.font = WrappedFont(item, set.text, r);
+        set.font = wrappedFont(item, set.text, r);
         return set;
     }
     // A fixed-width label whose text is too wide is narrowed to fit
     // rather than running into its neighbour.
-    const double need = ChartText::Size(set.text, Font(style.face, style.points, style.bold)).width();
-    const int stretch = item.Width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
-    set.font = Font(style.face, style.points, style.bold, stretch);
+    const double need = ChartText::size(set.text, font(style.face, style.points, style.bold)).width();
+    const int stretch = item.width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
+    set.font = font(style.face, style.points, style.bold, stretch);
     return set;
 }
 
-QRectF ChartPainter::TextExtent(const ChartItem &item) const
+QRectF ChartPainter::textExtent(const ChartItem &item) const
 {
-    const TextSetting set = Setting(item);
-    const QRect r = ItemRect(item);
+    const TextSetting set = setting(item);
+    const QRect r = itemRect(item);
     if (set.wrapped)
-        return QRectF(r.topLeft(), ChartText::Size(set.text, set.font, r.width()));
+        return QRectF(r.topLeft(), ChartText::size(set.text, set.font, r.width()));
     if (!set.chartFace) // its lines, as near as plain text needs
-        return QRectF(Aligned(r, set.align, ChartText::Size(set.text, set.font)), ChartText::Size(set.text, set.font));
-    return ChartText::Ink(set.text, set.font).Ink().translated(Aligned(r, set.align, ChartText::Size(set.text, set.font)));
+        return QRectF(aligned(r, set.align, ChartText::size(set.text, set.font)), ChartText::size(set.text, set.font));
+    return ChartText::ink(set.text, set.font).ink().translated(aligned(r, set.align, ChartText::size(set.text, set.font)));
 }
 
-void ChartPainter::PaintCellBox(QPainter &p, int i) const
+void ChartPainter::paintCellBox(QPainter &p, int i) const
 {
-    const SymbolLabel &c = m_model.Cell(i);
+    const SymbolLabel &c = m_model.cell(i);
     QColor back;
-    switch (c.ColourState) {
+    switch (c.colourState) {
     case SymbolLabel::Colours::Selected:
         back = m_palette.color(QPalette::Highlight);
         break;
     case SymbolLabel::Colours::Custom:
-        back = c.BackColor;
+        back = c.backColor;
         break;
     case SymbolLabel::Colours::Normal:
         back = m_palette.color(QPalette::Button);
         break;
     }
-    QRect box = CellRect(i);
-    if (c.ColourState != SymbolLabel::Colours::Normal) {
+    QRect box = cellRect(i);
+    if (c.colourState != SymbolLabel::Colours::Normal) {
         // The whole symbol on its colour: a hook, serif or descender that
         // overhangs the cell would all but vanish on the paper in the
         // colour drawn for this one.
-        const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-        const TextFit f = Fit(Font(ChartText::Face::Chart, c.FontSize), box, align, ChartModel::CellText(c),
+        const int align = (c.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+        const TextFit f = fit(font(ChartText::Face::Chart, c.fontSize), box, align, ChartModel::cellText(c),
                               Qt::Horizontal | Qt::Vertical, nullptr, true);
-        const int pad = m_map.Thickness(1);
+        const int pad = m_map.thickness(1);
         if (!f.ink.isEmpty())
-            box |= f.fit.Transform().mapRect(f.ink).toAlignedRect().adjusted(-pad, -pad, pad, pad);
+            box |= f.fit.transform().mapRect(f.ink).toAlignedRect().adjusted(-pad, -pad, pad, pad);
     }
     p.fillRect(box, back);
 }
 
-void ChartPainter::PaintCellText(QPainter &p, int i) const
+void ChartPainter::paintCellText(QPainter &p, int i) const
 {
-    const SymbolLabel &c = m_model.Cell(i);
+    const SymbolLabel &c = m_model.cell(i);
     QColor fore;
-    switch (c.ColourState) {
+    switch (c.colourState) {
     case SymbolLabel::Colours::Selected:
         fore = m_palette.color(QPalette::HighlightedText);
         break;
     case SymbolLabel::Colours::Custom:
-        fore = c.ForeColor;
+        fore = c.foreColor;
         break;
     case SymbolLabel::Colours::Normal:
         fore = m_palette.color(QPalette::ButtonText);
         break;
     }
-    if (!c.Enabled || (!c.HasSample && c.ColourState != SymbolLabel::Colours::Selected))
+    if (!c.enabled || (!c.hasSample && c.colourState != SymbolLabel::Colours::Selected))
         fore = m_palette.color(QPalette::Disabled, QPalette::WindowText);
     p.setPen(fore);
-    const int align = (c.Centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    DrawFitted(p, Font(ChartText::Face::Chart, c.FontSize), CellRect(i), align, ChartModel::CellText(c),
+    const int align = (c.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    drawFitted(p, font(ChartText::Face::Chart, c.fontSize), cellRect(i), align, ChartModel::cellText(c),
                Qt::Horizontal | Qt::Vertical);
 }
 
-void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
+void ChartPainter::paintItem(QPainter &p, const ChartItem &item) const
 {
     const QColor ink = m_palette.color(QPalette::WindowText);
-    const QRect r = ItemRect(item);
-    switch (item.ItemKind) {
+    const QRect r = itemRect(item);
+    switch (item.itemKind) {
     case ChartItem::Kind::Line: {
-        const QPointF o = m_model.Origin(item.Container);
+        const QPointF o = m_model.origin(item.container);
         // Thick lines grow to the right and downwards from their position.
-        const int width = m_map.Thickness(item.LineWidth);
+        const int width = m_map.thickness(item.lineWidth);
         p.setPen(QPen(ink, width, Qt::SolidLine, Qt::FlatCap));
         const double off = (width - 1) / 2.0 + 0.5;
-        const QPointF a = QPointF(m_map.ToDevice(o + QPointF(item.Left, item.Top))) + QPointF(off, off);
-        const QPointF b = QPointF(m_map.ToDevice(o + QPointF(item.X2, item.Y2))) + QPointF(off, off);
+        const QPointF a = QPointF(m_map.toDevice(o + QPointF(item.left, item.top))) + QPointF(off, off);
+        const QPointF b = QPointF(m_map.toDevice(o + QPointF(item.X2, item.Y2))) + QPointF(off, off);
         p.setRenderHint(QPainter::Antialiasing, a.x() != b.x() && a.y() != b.y());
         p.drawLine(a, b);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -527,81 +527,81 @@ void ChartPainter::PaintItem(QPainter &p, const ChartItem &item) const
         p.setRenderHint(QPainter::Antialiasing, false);
         break;
     case ChartItem::Kind::Frame: {
-        if (item.TabPage)
+        if (item.tabPage)
             break; // the window's tab bar stands for it
-        const ChartText::Font &f = Font(ChartText::Face::Text, ChartText::kTextPoints, true);
-        const QSize text = ChartText::Size(item.Text, f).toSize();
+        const ChartText::Font &f = font(ChartText::Face::Text, ChartText::kTextPoints, true);
+        const QSize text = ChartText::size(item.text, f).toSize();
         // A sunken border from the middle of the caption down, the caption on the background.
-        const int line = m_map.Thickness(1);
+        const int line = m_map.thickness(1);
         const QRect border(r.left(), r.top() + text.height() / 2, r.width(), r.height() - text.height() / 2);
-        Outline(p, border, line, m_palette.color(QPalette::Mid));
-        Outline(p, border.translated(line, line), line, m_palette.color(QPalette::Light));
-        const QRect caption(QPoint(r.left() + int(std::lround(kFrameCaptionIndent * m_map.Factor())), r.top()), text);
+        outline(p, border, line, m_palette.color(QPalette::Mid));
+        outline(p, border.translated(line, line), line, m_palette.color(QPalette::Light));
+        const QRect caption(QPoint(r.left() + int(std::lround(kFrameCaptionIndent * m_map.factor())), r.top()), text);
         p.fillRect(caption, m_palette.color(QPalette::Button));
         p.setPen(ink);
-        DrawText(p, f, caption, Qt::AlignLeft | Qt::AlignTop, item.Text);
+        drawText(p, f, caption, Qt::AlignLeft | Qt::AlignTop, item.text);
         break;
     }
     case ChartItem::Kind::Mark: {
-        p.fillRect(r, item.BackColor);
+        p.fillRect(r, item.backColor);
         // The face must fit the cell it covers.
-        const double cellPoints = m_model.ItemRectTwips(item).height() / kTwipsPerPoint;
+        const double cellPoints = m_model.itemRectTwips(item).height() / kTwipsPerPoint;
         p.setPen(Qt::black);
-        DrawText(p, Font(ChartText::Face::Mark, std::min(item.FontSize, std::floor(cellPoints))), r, Qt::AlignCenter,
-                 item.Text);
+        drawText(p, font(ChartText::Face::Mark, std::min(item.fontSize, std::floor(cellPoints))), r, Qt::AlignCenter,
+                 item.text);
         break;
     }
     case ChartItem::Kind::Label:
     case ChartItem::Kind::Symbol: {
-        const TextSetting set = Setting(item);
+        const TextSetting set = setting(item);
         p.setPen(ink);
         if (set.wrapped)
-            DrawText(p, set.font, r, set.align, set.text, r.width());
-        else if (item.ItemKind == ChartItem::Kind::Symbol || set.chartFace)
-            DrawFitted(p, set.font, r, set.align, set.text,
-                       (item.Width > 0 ? Qt::Horizontal : Qt::Orientations())
-                           | (item.Height > 0 ? Qt::Vertical : Qt::Orientations()),
+            drawText(p, set.font, r, set.align, set.text, r.width());
+        else if (item.itemKind == ChartItem::Kind::Symbol || set.chartFace)
+            drawFitted(p, set.font, r, set.align, set.text,
+                       (item.width > 0 ? Qt::Horizontal : Qt::Orientations())
+                           | (item.height > 0 ? Qt::Vertical : Qt::Orientations()),
                        &item);
         else
-            DrawText(p, set.font, r, set.align, set.text);
+            drawText(p, set.font, r, set.align, set.text);
         break;
     }
     }
 }
 
-void ChartPainter::Paint(QPainter &p) const
+void ChartPainter::paint(QPainter &p) const
 {
     p.save();
-    p.fillRect(ChartRect(), m_palette.color(QPalette::Button));
+    p.fillRect(chartRect(), m_palette.color(QPalette::Button));
     const auto cells = [&](bool behind, void (ChartPainter::*paint)(QPainter &, int) const) {
         // Coloured boxes after the plain ones, the selected one last: a
         // coloured box grows over its neighbour's where its symbol overhangs.
         using C = SymbolLabel::Colours;
         for (const C state : {C::Normal, C::Custom, C::Selected})
-            for (int i = 0; i < m_model.CellCount(); ++i) {
-                const SymbolLabel &c = m_model.Cell(i);
-                if (c.Behind == behind && c.Visible && m_model.ContainerShown(c.Container) && c.ColourState == state)
+            for (int i = 0; i < m_model.cellCount(); ++i) {
+                const SymbolLabel &c = m_model.cell(i);
+                if (c.behind == behind && c.visible && m_model.containerShown(c.container) && c.colourState == state)
                     (this->*paint)(p, i);
             }
     };
-    const QVector<ChartItem> &items = m_model.Items();
+    const QVector<ChartItem> &items = m_model.items();
     const auto paintItems = [&](auto which) {
         for (const ChartItem &item : items)
-            if (which(item.ItemKind) && item.Visible && m_model.ContainerShown(item.Container))
-                PaintItem(p, item);
+            if (which(item.itemKind) && item.visible && m_model.containerShown(item.container))
+                paintItem(p, item);
     };
     using K = ChartItem::Kind;
     for (const ChartItem &item : items)
-        if (item.ItemKind == K::Frame && item.Visible)
-            PaintItem(p, item);
-    cells(true, &ChartPainter::PaintCellBox);
-    cells(true, &ChartPainter::PaintCellText);
+        if (item.itemKind == K::Frame && item.visible)
+            paintItem(p, item);
+    cells(true, &ChartPainter::paintCellBox);
+    cells(true, &ChartPainter::paintCellText);
     paintItems([](K k) { return k != K::Frame && k != K::Mark && k != K::Line; });
     // A cell's box never breaks a line: the lines come after the boxes, and
     // the symbols, kept clear of them, after the lines.
-    cells(false, &ChartPainter::PaintCellBox);
+    cells(false, &ChartPainter::paintCellBox);
     paintItems([](K k) { return k == K::Line; });
-    cells(false, &ChartPainter::PaintCellText);
+    cells(false, &ChartPainter::paintCellText);
     paintItems([](K k) { return k == K::Mark; });
     p.restore();
 }

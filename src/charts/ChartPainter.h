@@ -27,21 +27,21 @@ struct ChartMapping {
 
     double X = 1.0 / kDesignTwipsPerPixel;
     double Y = 1.0 / kDesignTwipsPerPixel;
-    QPoint Origin;
+    QPoint origin;
 
     // factor times the size on a device of the given twips per pixel.
-    static ChartMapping Scaled(double factor, double twipsPerPixelX = kDesignTwipsPerPixel,
+    static ChartMapping scaled(double factor, double twipsPerPixelX = kDesignTwipsPerPixel,
                                double twipsPerPixelY = kDesignTwipsPerPixel, QPoint origin = QPoint());
 
     // Each edge is rounded on its own, so rectangles that meet in twips meet
     // on the device.
-    QRect ToDevice(const QRectF &twips) const;
-    QPoint ToDevice(const QPointF &twips) const;
-    QPointF ToTwips(const QPointF &device) const;
+    QRect toDevice(const QRectF &twips) const;
+    QPoint toDevice(const QPointF &twips) const;
+    QPointF toTwips(const QPointF &device) const;
     // Device pixels for a length given in design pixels, at least one.
-    int Thickness(double designPixels) const;
+    int thickness(double designPixels) const;
     // Device pixels per design pixel (vertically, which is what text sizes go by).
-    double Factor() const { return Y * kDesignTwipsPerPixel; }
+    double factor() const { return Y * kDesignTwipsPerPixel; }
 };
 
 // Refers to the model it draws: made for a drawing, not kept.
@@ -49,46 +49,46 @@ class ChartPainter {
 public:
     ChartPainter(const ChartModel &model, const ChartMapping &mapping, const QPalette &palette);
 
-    // The whole chart, its background included, inside ChartRect().
-    void Paint(QPainter &p) const;
+    // The whole chart, its background included, inside chartRect().
+    void paint(QPainter &p) const;
 
     // One label, symbol or line alone, just where Paint puts it among the
     // rest of the chart.
-    void PaintOne(QPainter &p, const ChartItem &item) const { PaintItem(p, item); }
+    void paintOne(QPainter &p, const ChartItem &item) const { paintItem(p, item); }
 
-    const ChartMapping &Mapping() const { return m_map; }
+    const ChartMapping &mapping() const { return m_map; }
     // Device rectangles at this mapping.
-    QRect ChartRect() const;
-    QRect CellRect(int i) const;
-    QRect ItemRect(const ChartItem &item) const;
+    QRect chartRect() const;
+    QRect cellRect(int i) const;
+    QRect itemRect(const ChartItem &item) const;
     // Where everything shown over the background lies: cells, lines,
     // frames and the ink of all text (the test marks, shown only over a
     // cell, left out).
-    QRect DrawingRect() const;
+    QRect drawingRect() const;
 
 private:
     // A cell's box, then its symbol: lines are drawn between the two.
-    void PaintCellBox(QPainter &p, int i) const;
-    void PaintCellText(QPainter &p, int i) const;
-    void PaintItem(QPainter &p, const ChartItem &item) const;
-    static QPointF Aligned(const QRectF &r, int align, const QSizeF &size);
-    void DrawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
+    void paintCellBox(QPainter &p, int i) const;
+    void paintCellText(QPainter &p, int i) const;
+    void paintItem(QPainter &p, const ChartItem &item) const;
+    static QPointF aligned(const QRectF &r, int align, const QSizeF &size);
+    void drawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
                   double wrapWidth = -1) const;
-    void DrawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
+    void drawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
                     double wrapWidth = -1, bool centred = false) const;
     // One line of chart text kept clear of what is around r (Room). Text with
     // combining marks is drawn as InkText lays it out, its marks inside r
     // in the given directions.
-    void DrawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align, const QString &text,
+    void drawFitted(QPainter &p, const ChartText::Font &font, const QRect &r, int align, const QString &text,
                     Qt::Orientations inside, const ChartItem *self = nullptr) const;
     // Where ink near r may go: clear of the nearest straight line on each
     // side of it and of the text above and below it (self's own aside).
     // Stacked: as that text is fitted (Fit), not as it is set. Marked: for
-    // marks, further from text (MarkClear), as all ink is from marked text.
-    QRectF Room(const QRect &r, const ChartItem *self, bool stacked = false, bool marked = false) const;
+    // marks, further from text (markClear), as all ink is from marked text.
+    QRectF room(const QRect &r, const ChartItem *self, bool stacked = false, bool marked = false) const;
     // How much further than plain text, text with combining marks keeps
     // from the ink above and below it.
-    double MarkClear() const;
+    double markClear() const;
     // Where a line of chart text is set, its ink and marks there, the rooms
     // they must keep in and the fit that brings them in.
     struct TextFit {
@@ -97,7 +97,7 @@ private:
         InkFit fit;
         // How far it could move down and still fit without shrinking (less
         // than nothing: how far up it must move).
-        double SlackDown() const
+        double slackDown() const
         {
             double slack = room.bottom() - ink.bottom();
             if (!marks.isNull())
@@ -105,10 +105,10 @@ private:
             return slack;
         }
     };
-    TextFit Fit(const ChartText::Font &font, const QRect &r, int align, const QString &text, Qt::Orientations inside,
+    TextFit fit(const ChartText::Font &font, const QRect &r, int align, const QString &text, Qt::Orientations inside,
                 const ChartItem *self, bool stacked) const;
     // A label's or symbol's fit, found once; null for text that stays as set.
-    const TextFit *ItemFit(const ChartItem &item, bool stacked) const;
+    const TextFit *itemFit(const ChartItem &item, bool stacked) const;
     // How a label or symbol is set, and where its ink lies (the box of its
     // lines when wrapped).
     struct TextSetting {
@@ -118,12 +118,12 @@ private:
         bool chartFace = false;
         bool wrapped = false;
     };
-    TextSetting Setting(const ChartItem &item) const;
-    QRectF TextExtent(const ChartItem &item) const;
+    TextSetting setting(const ChartItem &item) const;
+    QRectF textExtent(const ChartItem &item) const;
     // The font a word-wrapped label is drawn in, to fit its box.
-    const ChartText::Font &WrappedFont(const ChartItem &item, const QString &text, const QRect &r) const;
+    const ChartText::Font &wrappedFont(const ChartItem &item, const QString &text, const QRect &r) const;
     // The font for a design size at this scale.
-    const ChartText::Font &Font(ChartText::Face face, double designPoints, bool bold = false, int stretch = 100) const;
+    const ChartText::Font &font(ChartText::Face face, double designPoints, bool bold = false, int stretch = 100) const;
 
     const ChartModel &m_model;
     ChartMapping m_map;
@@ -139,9 +139,9 @@ private:
         // only a vertical run of it beside a cell bounds the cell's ink.
         QLineF slope;
         double width = 0;
-        bool marked = false; // text with combining marks: kept further from (MarkClear)
+        bool marked = false; // text with combining marks: kept further from (markClear)
     };
-    const std::vector<Obstacle> &Obstacles() const;
+    const std::vector<Obstacle> &obstacles() const;
     mutable std::optional<std::vector<Obstacle>> m_obstacles;
     mutable std::unordered_map<const ChartItem *, std::optional<TextFit>> m_stackedFits, m_plainFits;
 };

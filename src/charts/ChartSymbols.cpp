@@ -8,11 +8,11 @@
 namespace {
 
 // The three characters before a delimiter as a code; -1 when they are not one.
-int CodeBefore(const QString &sValue, qsizetype iDelim)
+int codeBefore(const QString &value, qsizetype delim)
 {
-    if (iDelim < 3)
+    if (delim < 3)
         return -1;
-    const QString digits = sValue.mid(iDelim - 3, 3).trimmed();
+    const QString digits = value.mid(delim - 3, 3).trimmed();
     if (digits.isEmpty())
         return -1;
     for (QChar c : digits)
@@ -24,87 +24,87 @@ int CodeBefore(const QString &sValue, qsizetype iDelim)
 
 } // namespace
 
-void SetSymbolLabel(const QString &sValue, SymbolLabel &lbl)
+void setSymbolLabel(const QString &value, SymbolLabel &lbl)
 {
-    const qsizetype semi = sValue.indexOf(QLatin1Char(';'));
+    const qsizetype semi = value.indexOf(QLatin1Char(';'));
     if (semi < 0)
         return;
-    lbl.Tag = sValue.mid(semi + 1);
-    lbl.Caption.clear();
+    lbl.tag = value.mid(semi + 1);
+    lbl.caption.clear();
     for (qsizetype i = 0; i <= semi; ++i) {
-        const QChar c = sValue.at(i);
+        const QChar c = value.at(i);
         if (c != QLatin1Char(',') && c != QLatin1Char(';'))
             continue;
-        const int code = CodeBefore(sValue, i);
+        const int code = codeBefore(value, i);
         if (code >= 0)
-            lbl.Caption.append(static_cast<char>(code));
+            lbl.caption.append(static_cast<char>(code));
     }
 }
 
-QString ShowSymbolStatus(const QString &sTag)
+QString showSymbolStatus(const QString &tag)
 {
-    const qsizetype semi = sTag.indexOf(QLatin1Char(';'));
+    const qsizetype semi = tag.indexOf(QLatin1Char(';'));
     if (semi < 0)
         return QString();
-    return sTag.left(semi) + QStringLiteral(" - (") + sTag.mid(semi + 1) + QLatin1Char(')');
+    return tag.left(semi) + QStringLiteral(" - (") + tag.mid(semi + 1) + QLatin1Char(')');
 }
 
-bool ReadChartSymbols(const QString &sIniFile, const QString &sSection, QVector<SymbolLabel> &cells,
-                      int16_t &iCurrIndex, bool bSendToBack)
+bool readChartSymbols(const QString &iniFile, const QString &section, QVector<SymbolLabel> &cells,
+                      int16_t &currIndex, bool sendToBack)
 {
-    const std::optional<IniTable> rows = ReadIniSection(sIniFile, sSection);
+    const std::optional<IniTable> rows = readIniSection(iniFile, section);
     if (!rows)
         return false;
-    iCurrIndex = 0;
+    currIndex = 0;
     for (qsizetype n = 0; n < rows->size(); ++n) {
         if (n >= cells.size())
             return false;
         SymbolLabel &cell = cells[n];
-        SetSymbolLabel(rows->at(n).value, cell);
-        cell.ColourState = SymbolLabel::Colours::Normal;
-        if (bSendToBack)
-            cell.Behind = true;
+        setSymbolLabel(rows->at(n).value, cell);
+        cell.colourState = SymbolLabel::Colours::Normal;
+        if (sendToBack)
+            cell.behind = true;
     }
     return true;
 }
 
-QString SampleEnding(const QString &sWavNamePart1, int iButton)
+QString sampleEnding(const QString &wavNamePart1, int button)
 {
-    if (sWavNamePart1 == QLatin1String("Vow"))
+    if (wavNamePart1 == QLatin1String("Vow"))
         return QStringLiteral("W");
-    if (sWavNamePart1 == QLatin1String("Sseg"))
+    if (wavNamePart1 == QLatin1String("Sseg"))
         return QStringLiteral("A");
-    return iButton == 0 ? QStringLiteral("a") : QStringLiteral("b");
+    return button == 0 ? QStringLiteral("a") : QStringLiteral("b");
 }
 
-QString SampleFileName(const QString &sWavNamePart1, int iIndex, const QString &sEnding)
+QString sampleFileName(const QString &wavNamePart1, int index, const QString &ending)
 {
     // Pattern "00": at least two digits, the sign in front of them.
-    QString digits = QStringLiteral("%1").arg(qAbs(iIndex), 2, 10, QLatin1Char('0'));
-    if (iIndex < 0)
+    QString digits = QStringLiteral("%1").arg(qAbs(index), 2, 10, QLatin1Char('0'));
+    if (index < 0)
         digits.prepend(QLatin1Char('-'));
-    return sWavNamePart1 + QLatin1Char('-') + digits + sEnding + QStringLiteral(".wav");
+    return wavNamePart1 + QLatin1Char('-') + digits + ending + QStringLiteral(".wav");
 }
 
-QString SampleFileName(const QString &sWavNamePart1, int iIndex, int iButton)
+QString sampleFileName(const QString &wavNamePart1, int index, int button)
 {
-    return SampleFileName(sWavNamePart1, iIndex, SampleEnding(sWavNamePart1, iButton));
+    return sampleFileName(wavNamePart1, index, sampleEnding(wavNamePart1, button));
 }
 
-bool IsIpaChartName(const QString &sName)
+bool isIpaChartName(const QString &name)
 {
-    return sName == QLatin1String(WindowNames::ConsonantChart) || sName == QLatin1String(WindowNames::VowelChart)
-        || sName == QLatin1String(WindowNames::DiacriticsChart) || sName == QLatin1String(WindowNames::SuprasegmentalsChart);
+    return name == QLatin1String(WindowNames::ConsonantChart) || name == QLatin1String(WindowNames::VowelChart)
+        || name == QLatin1String(WindowNames::DiacriticsChart) || name == QLatin1String(WindowNames::SuprasegmentalsChart);
 }
 
-QString ActiveSoundFileOf(const QuilletChild *child)
+QString activeSoundFileOf(const QuilletChild *child)
 {
     if (!child)
         return QString();
-    const QString name = child->Name();
-    if (IsIpaChartName(name))
-        return gsSoundPath + SampleFileName(child->WavNamePart1(), child->CurrIndex(), QStringLiteral("b"));
+    const QString name = child->name();
+    if (isIpaChartName(name))
+        return gsSoundPath + sampleFileName(child->wavNamePart1(), child->currIndex(), QStringLiteral("b"));
     if (name == QLatin1String(WindowNames::WordList))
-        return child->SoundFile();
+        return child->soundFile();
     return QString();
 }

@@ -11,30 +11,30 @@ class QuilletChild;
 
 // Fills one cell from a settings value "codes;tag". A value without ";"
 // leaves the cell as it is; bad codes are dropped; never fails.
-void SetSymbolLabel(const QString &sValue, SymbolLabel &lbl);
+void setSymbolLabel(const QString &value, SymbolLabel &lbl);
 
 // "description - (detail)" from a tag "description;detail", else "".
-QString ShowSymbolStatus(const QString &sTag);
+QString showSymbolStatus(const QString &tag);
 
 // Reads the chart's section into the cells, line n into cell n, each filled
 // cell put into its normal colours (and behind the furniture when asked).
 // False when the section is missing or empty, or has more lines than cells;
-// cells filled before an overflow stay filled. iCurrIndex becomes 0 once
+// cells filled before an overflow stay filled. currIndex becomes 0 once
 // the section has been read.
-bool ReadChartSymbols(const QString &sIniFile, const QString &sSection, QVector<SymbolLabel> &cells,
-                      int16_t &iCurrIndex, bool bSendToBack);
+bool readChartSymbols(const QString &iniFile, const QString &section, QVector<SymbolLabel> &cells,
+                      int16_t &currIndex, bool sendToBack);
 
 // The ending of a cell's sample: Con and Dia "a" alone and "b" in context,
 // Vow always "W", Sseg always "A".
-QString SampleEnding(const QString &sWavNamePart1, int iButton);
+QString sampleEnding(const QString &wavNamePart1, int button);
 
 // "Con-07a.wav": name part, "-", the index in at least two digits, ending, ".wav".
-QString SampleFileName(const QString &sWavNamePart1, int iIndex, const QString &sEnding);
-QString SampleFileName(const QString &sWavNamePart1, int iIndex, int iButton);
+QString sampleFileName(const QString &wavNamePart1, int index, const QString &ending);
+QString sampleFileName(const QString &wavNamePart1, int index, int button);
 
 // The in-context sample of a chart window's selected cell (full path), a word
 // list window's current sound file, or "" for any other window.
-QString ActiveSoundFileOf(const QuilletChild *child);
+QString activeSoundFileOf(const QuilletChild *child);
 
 // True for the four IPA chart windows' names.
-bool IsIpaChartName(const QString &sName);
+bool isIpaChartName(const QString &name);

@@ -33,13 +33,13 @@ size_t qHash(const ShapeKey &k, size_t seed = 0)
     return qHashMulti(seed, k.font, k.wrapWidth, k.text, k.centred);
 }
 
-QHash<ShapeKey, QStaticText> &Shapes()
+QHash<ShapeKey, QStaticText> &shapes()
 {
     static QHash<ShapeKey, QStaticText> cache;
     return cache;
 }
 
-QHash<ShapeKey, InkText> &Inks()
+QHash<ShapeKey, InkText> &inks()
 {
     static QHash<ShapeKey, InkText> cache;
     return cache;
@@ -47,7 +47,7 @@ QHash<ShapeKey, InkText> &Inks()
 
 } // namespace
 
-const Font &FontFor(Face face, double points, bool bold, int stretch)
+const Font &fontFor(Face face, double points, bool bold, int stretch)
 {
     // Node-based, so entries stay where they are while callers hold them.
     static std::unordered_map<quint64, Font> fonts;
@@ -57,8 +57,8 @@ const Font &FontFor(Face face, double points, bool bold, int stretch)
     if (it == fonts.end()) {
         if (fonts.size() > kMaxFonts) {
             fonts.clear();
-            Shapes().clear();
-            Inks().clear();
+            shapes().clear();
+            inks().clear();
         }
         QFont f = QGuiApplication::font();
         if (face == Face::Chart)
@@ -73,9 +73,9 @@ const Font &FontFor(Face face, double points, bool bold, int stretch)
     return it->second;
 }
 
-const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth, bool centred)
+const QStaticText &shaped(const QString &text, const Font &font, double wrapWidth, bool centred)
 {
-    QHash<ShapeKey, QStaticText> &cache = Shapes();
+    QHash<ShapeKey, QStaticText> &cache = shapes();
     const ShapeKey key{font.key, int(std::lround(wrapWidth)), text, centred && wrapWidth > 0};
     auto it = cache.find(key);
     if (it == cache.end()) {
@@ -92,20 +92,20 @@ const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidt
     return *it;
 }
 
-QSizeF Size(const QString &text, const Font &font, double wrapWidth)
+QSizeF size(const QString &text, const Font &font, double wrapWidth)
 {
-    return Shaped(text, font, wrapWidth).size();
+    return shaped(text, font, wrapWidth).size();
 }
 
-const InkText &Ink(const QString &text, const Font &font)
+const InkText &ink(const QString &text, const Font &font)
 {
-    QHash<ShapeKey, InkText> &cache = Inks();
+    QHash<ShapeKey, InkText> &cache = inks();
     const ShapeKey key{font.key, -1, text};
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > kMaxShapes)
             cache.clear();
-        it = cache.insert(key, InkText::Make(text, font.font));
+        it = cache.insert(key, InkText::make(text, font.font));
     }
     return *it;
 }
@@ -114,7 +114,7 @@ namespace {
 
 // Asked for every text drawn, so looked up once: the fonts cached above
 // would not follow a change of it during the run either.
-const QImage &Reference()
+const QImage &reference()
 {
     static const QImage image(1, 1, QImage::Format_RGB32);
     return image;
@@ -122,14 +122,14 @@ const QImage &Reference()
 
 } // namespace
 
-int LayoutDpiX()
+int layoutDpiX()
 {
-    return Reference().logicalDpiX();
+    return reference().logicalDpiX();
 }
 
-int LayoutDpiY()
+int layoutDpiY()
 {
-    return Reference().logicalDpiY();
+    return reference().logicalDpiY();
 }
 
 } // namespace ChartText

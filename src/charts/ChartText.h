@@ -30,22 +30,22 @@ struct Font {
     quint64 key = 0;
 };
 
-// Points are at the resolution text is laid out at (LayoutDpiY). The
+// Points are at the resolution text is laid out at (layoutDpiY). The
 // reference holds until the next call: a full cache starts again.
-const Font &FontFor(Face face, double points, bool bold = false, int stretch = 100);
+const Font &fontFor(Face face, double points, bool bold = false, int stretch = 100);
 
 // Text laid out in the font, wrapped at wrapWidth pixels when that is > 0.
 // The reference holds until the next call, as above.
 // Wrapped lines are centred in the wrap width when asked.
-const QStaticText &Shaped(const QString &text, const Font &font, double wrapWidth = -1, bool centred = false);
-QSizeF Size(const QString &text, const Font &font, double wrapWidth = -1);
+const QStaticText &shaped(const QString &text, const Font &font, double wrapWidth = -1, bool centred = false);
+QSizeF size(const QString &text, const Font &font, double wrapWidth = -1);
 // One line of text in the font as an outline, marks placed to be seen.
 // The reference holds until the next call, as above.
-const InkText &Ink(const QString &text, const Font &font);
+const InkText &ink(const QString &text, const Font &font);
 
 // The resolution fonts are laid out at when no device is given: that of a
 // fresh image, which is the screen's.
-int LayoutDpiX();
-int LayoutDpiY();
+int layoutDpiX();
+int layoutDpiY();
 
 } // namespace ChartText

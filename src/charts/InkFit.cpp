@@ -11,12 +11,12 @@ constexpr double kStep = 0.02;
 // A span scaled by s about c.
 struct Span {
     double lo, hi;
-    Span Scaled(double s, double c) const { return {c + (lo - c) * s, c + (hi - c) * s}; }
+    Span scaled(double s, double c) const { return {c + (lo - c) * s, c + (hi - c) * s}; }
 };
 
 // The move, nearest to none and whole if a whole one will do, that brings
 // each span inside its room; nothing when no move does.
-std::optional<double> MoveInto(std::initializer_list<std::pair<Span, Span>> spansAndRooms)
+std::optional<double> moveInto(std::initializer_list<std::pair<Span, Span>> spansAndRooms)
 {
     double lo = -InkFit::kFar, hi = InkFit::kFar;
     for (const auto &[span, room] : spansAndRooms) {
@@ -33,24 +33,24 @@ std::optional<double> MoveInto(std::initializer_list<std::pair<Span, Span>> span
 
 // The largest scale from start down at which the spans can be moved into
 // their rooms, and that move.
-std::pair<double, double> FitAxis(double start, double centre, Span ink, std::optional<Span> marks, Span room,
+std::pair<double, double> fitAxis(double start, double centre, Span ink, std::optional<Span> marks, Span room,
                                   Span markRoom)
 {
     for (double s = start; s >= start * InkFit::kSmallest - 1e-9; s -= kStep) {
-        std::optional<double> move = marks ? MoveInto({{ink.Scaled(s, centre), room}, {marks->Scaled(s, centre), markRoom}})
-                                           : MoveInto({{ink.Scaled(s, centre), room}});
+        std::optional<double> move = marks ? moveInto({{ink.scaled(s, centre), room}, {marks->scaled(s, centre), markRoom}})
+                                           : moveInto({{ink.scaled(s, centre), room}});
         if (move)
             return {s, *move};
     }
     // Nothing fits: the smallest, centred in the room.
     const double s = start * InkFit::kSmallest;
-    const Span small = ink.Scaled(s, centre);
+    const Span small = ink.scaled(s, centre);
     return {s, (room.lo + room.hi) / 2 - (small.lo + small.hi) / 2};
 }
 
 } // namespace
 
-InkFit InkFit::Find(const QRectF &ink, const QRectF &marks, const QRectF &room, const QRectF &markRoom)
+InkFit InkFit::find(const QRectF &ink, const QRectF &marks, const QRectF &room, const QRectF &markRoom)
 {
     InkFit fit;
     fit.m_centre = ink.center();
@@ -58,9 +58,9 @@ InkFit InkFit::Find(const QRectF &ink, const QRectF &marks, const QRectF &room, 
     auto across = [](const QRectF &r) { return Span{r.left(), r.right()}; };
     auto down = [](const QRectF &r) { return Span{r.top(), r.bottom()}; };
     // Too tall: smaller all over; then too wide: narrower.
-    const auto [s, dy] = FitAxis(1.0, fit.m_centre.y(), down(ink), hasMarks ? std::optional(down(marks)) : std::nullopt,
+    const auto [s, dy] = fitAxis(1.0, fit.m_centre.y(), down(ink), hasMarks ? std::optional(down(marks)) : std::nullopt,
                                  down(room), down(markRoom));
-    const auto [sx, dx] = FitAxis(s, fit.m_centre.x(), across(ink),
+    const auto [sx, dx] = fitAxis(s, fit.m_centre.x(), across(ink),
                                   hasMarks ? std::optional(across(marks)) : std::nullopt, across(room), across(markRoom));
     fit.m_sy = s;
     fit.m_sx = sx;
@@ -68,7 +68,7 @@ InkFit InkFit::Find(const QRectF &ink, const QRectF &marks, const QRectF &room, 
     return fit;
 }
 
-QTransform InkFit::Transform() const
+QTransform InkFit::transform() const
 {
     QTransform t;
     t.translate(m_centre.x() + m_shift.x(), m_centre.y() + m_shift.y());

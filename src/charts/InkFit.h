@@ -14,12 +14,12 @@ public:
     static constexpr double kSmallest = 0.5; // of the text's size
 
     // ink and marks (null: none) in device pixels, as drawn unfitted.
-    static InkFit Find(const QRectF &ink, const QRectF &marks, const QRectF &room, const QRectF &markRoom);
+    static InkFit find(const QRectF &ink, const QRectF &marks, const QRectF &room, const QRectF &markRoom);
 
-    bool Scaled() const { return m_sx != 1.0 || m_sy != 1.0; }
-    QPointF Shift() const { return m_shift; }
+    bool scaled() const { return m_sx != 1.0 || m_sy != 1.0; }
+    QPointF shift() const { return m_shift; }
     // Maps the unfitted drawing onto the fitted one.
-    QTransform Transform() const;
+    QTransform transform() const;
 
 private:
     double m_sx = 1.0;

@@ -19,7 +19,7 @@ constexpr double kTieReach = 0.25;
 
 enum class Place { Above, AboveRight, Below, Through, TieAbove, TieBelow };
 
-Place PlaceOf(char32_t c)
+Place placeOf(char32_t c)
 {
     switch (QChar::combiningClass(c)) {
     case 1: // overlay
@@ -37,15 +37,15 @@ Place PlaceOf(char32_t c)
     }
 }
 
-bool IsMark(char32_t c)
+bool isMark(char32_t c)
 {
     return QChar::category(c) == QChar::Mark_NonSpacing;
 }
 
-bool IsAttached(char32_t c)
+bool isAttached(char32_t c)
 {
     const int ccc = QChar::combiningClass(c);
-    return IsMark(c) && (ccc == 202 || ccc == 214 || ccc == 216);
+    return isMark(c) && (ccc == 202 || ccc == 214 || ccc == 216);
 }
 
 // A letter and the marks drawn on it.
@@ -59,7 +59,7 @@ struct Cluster {
 };
 
 // The outline of a mark in the first font that has it, at the origin.
-QPainterPath MarkOutline(char32_t c, const QList<QRawFont> &fonts)
+QPainterPath markOutline(char32_t c, const QList<QRawFont> &fonts)
 {
     const QString s = QString::fromUcs4(&c, 1);
     for (const QRawFont &raw : fonts) {
@@ -73,7 +73,7 @@ QPainterPath MarkOutline(char32_t c, const QList<QRawFont> &fonts)
 }
 
 // The outline scaled by (sx, sy) with its bounds' top-left moved to the point.
-QPainterPath Placed(const QPainterPath &outline, double sx, double sy, QPointF topLeft)
+QPainterPath placed(const QPainterPath &outline, double sx, double sy, QPointF topLeft)
 {
     const QRectF b = outline.boundingRect();
     QTransform t;
@@ -85,20 +85,20 @@ QPainterPath Placed(const QPainterPath &outline, double sx, double sy, QPointF t
 
 } // namespace
 
-bool InkText::HasMarks(const QString &text)
+bool InkText::hasMarks(const QString &text)
 {
     const QList<uint> ucs = text.toUcs4();
-    return std::any_of(ucs.cbegin(), ucs.cend(), [](uint c) { return IsMark(c); });
+    return std::any_of(ucs.cbegin(), ucs.cend(), [](uint c) { return isMark(c); });
 }
 
-InkText InkText::Make(const QString &text, const QFont &font)
+InkText InkText::make(const QString &text, const QFont &font)
 {
     // The letters are laid out without their marks, as the font would set
     // them; a mark with nothing before it counts as a letter.
     QString bases;
     QList<Cluster> clusters;
     for (char32_t c : text.toUcs4()) {
-        if (IsAttached(c) && !clusters.isEmpty()) {
+        if (isAttached(c) && !clusters.isEmpty()) {
             // Hooks and horns are part of their letter's shape: the font
             // joins them to it.
             const QString s = QString::fromUcs4(&c, 1);
@@ -106,7 +106,7 @@ InkText InkText::Make(const QString &text, const QFont &font)
             bases += s;
             continue;
         }
-        if (IsMark(c) && !clusters.isEmpty()) {
+        if (isMark(c) && !clusters.isEmpty()) {
             clusters.last().marks << c;
             continue;
         }
@@ -162,10 +162,10 @@ InkText InkText::Make(const QString &text, const QFont &font)
         cl.bottom = cl.base.bottom();
 
         for (char32_t c : cl.marks) {
-            const Place place = PlaceOf(c);
+            const Place place = placeOf(c);
             if (place == Place::TieAbove || place == Place::TieBelow)
                 continue; // once both letters are known
-            const QPainterPath outline = MarkOutline(c, fonts);
+            const QPainterPath outline = markOutline(c, fonts);
             const QRectF b = outline.boundingRect();
             if (outline.isEmpty())
                 continue;
@@ -191,7 +191,7 @@ InkText InkText::Make(const QString &text, const QFont &font)
                 cl.top = topLeft.y();
                 break;
             }
-            marks.addPath(Placed(outline, w / b.width(), h / b.height(), topLeft));
+            marks.addPath(placed(outline, w / b.width(), h / b.height(), topLeft));
         }
     }
 
@@ -199,12 +199,12 @@ InkText InkText::Make(const QString &text, const QFont &font)
     // either already has.
     for (qsizetype i = 0; i < clusters.size(); ++i) {
         for (char32_t c : clusters[i].marks) {
-            const Place place = PlaceOf(c);
+            const Place place = placeOf(c);
             if (place != Place::TieAbove && place != Place::TieBelow)
                 continue;
             Cluster &a = clusters[i];
             Cluster &z = i + 1 < clusters.size() ? clusters[i + 1] : clusters[i];
-            const QPainterPath outline = MarkOutline(c, markFonts);
+            const QPainterPath outline = markOutline(c, markFonts);
             const QRectF b = outline.boundingRect();
             if (outline.isEmpty())
                 continue;
@@ -221,7 +221,7 @@ InkText InkText::Make(const QString &text, const QFont &font)
                 y = std::max(a.bottom, z.bottom) + gap;
                 a.bottom = z.bottom = y + h;
             }
-            marks.addPath(Placed(outline, w / b.width(), 1.0, QPointF((left + right - w) / 2, y)));
+            marks.addPath(placed(outline, w / b.width(), 1.0, QPointF((left + right - w) / 2, y)));
         }
     }
     out.m_letters = out.m_path.boundingRect();

@@ -17,16 +17,16 @@ public:
 
     // Laid out like QStaticText: the origin is the top-left of the line,
     // the baseline lies at the font's ascent below it.
-    static InkText Make(const QString &text, const QFont &font);
+    static InkText make(const QString &text, const QFont &font);
     // Whether the text holds a combining mark (one drawn on another letter).
-    static bool HasMarks(const QString &text);
+    static bool hasMarks(const QString &text);
 
-    const QPainterPath &Path() const { return m_path; }
+    const QPainterPath &path() const { return m_path; }
     // The bounds of the ink, from the outlines (not from hinted pixels):
     // all of it, the letters' and the marks' (null without marks).
-    QRectF Ink() const { return m_letters | m_marks; }
-    QRectF Letters() const { return m_letters; }
-    QRectF Marks() const { return m_marks; }
+    QRectF ink() const { return m_letters | m_marks; }
+    QRectF letters() const { return m_letters; }
+    QRectF marks() const { return m_marks; }
 
 private:
     QPainterPath m_path;

@@ -61,9 +61,9 @@ constexpr Entry kTable[] = {
     {253, 0x2016}, {254, 0x203F}, {255, 0x25CC},
 };
 
-const std::array<QString, 256> &Table()
+const std::array<QString, 256> &table()
 {
-    static const std::array<QString, 256> table = [] {
+    static const std::array<QString, 256> tableText = [] {
         std::array<QString, 256> t;
         for (int c = 32; c < 127; ++c)
             t[c] = QString(QChar(c));
@@ -71,44 +71,44 @@ const std::array<QString, 256> &Table()
             t[e.code] = QString::fromUcs4(&e.ch, 1);
         return t;
     }();
-    return table;
+    return tableText;
 }
 
 } // namespace
 
-QString PhoneticCodePage::CodeText(int iCode)
+QString PhoneticCodePage::codeText(int code)
 {
-    if (iCode < 0 || iCode > 255)
+    if (code < 0 || code > 255)
         return QString();
-    return Table()[iCode];
+    return table()[code];
 }
 
-bool PhoneticCodePage::IsAssigned(int iCode)
+bool PhoneticCodePage::isAssigned(int code)
 {
-    return !CodeText(iCode).isEmpty();
+    return !codeText(code).isEmpty();
 }
 
-QString PhoneticCodePage::ToText(const QByteArray &codes)
+QString PhoneticCodePage::toText(const QByteArray &codes)
 {
     QString s;
     for (char c : codes)
-        s += Table()[static_cast<unsigned char>(c)];
+        s += table()[static_cast<unsigned char>(c)];
     return s;
 }
 
-std::optional<QByteArray> PhoneticCodePage::FromText(const QString &sText)
+std::optional<QByteArray> PhoneticCodePage::fromText(const QString &text)
 {
     static const QHash<char32_t, int> reverse = [] {
         QHash<char32_t, int> h;
         for (int c = 0; c < 256; ++c) {
-            const QString &t = Table()[c];
+            const QString &t = table()[c];
             if (!t.isEmpty())
                 h.insert(t.toUcs4().front(), c);
         }
         return h;
     }();
     QByteArray out;
-    for (char32_t ch : sText.toUcs4()) {
+    for (char32_t ch : text.toUcs4()) {
         const auto it = reverse.constFind(ch);
         if (it != reverse.constEnd()) {
             out.append(static_cast<char>(it.value()));
@@ -128,7 +128,7 @@ std::optional<QByteArray> PhoneticCodePage::FromText(const QString &sText)
     return out;
 }
 
-QString PhoneticCodePage::CodeList(const QByteArray &codes)
+QString PhoneticCodePage::codeList(const QByteArray &codes)
 {
     QStringList parts;
     for (char c : codes)

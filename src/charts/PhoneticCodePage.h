@@ -11,13 +11,13 @@ class PhoneticCodePage {
 public:
     // Text of one code: a letter, a modifier, a combining mark, or "" when
     // the code is unassigned.
-    static QString CodeText(int iCode);
-    static bool IsAssigned(int iCode);
+    static QString codeText(int code);
+    static bool isAssigned(int code);
     // Text of a caption held as codes.
-    static QString ToText(const QByteArray &codes);
+    static QString toText(const QByteArray &codes);
     // Codes of a Unicode text, one code per table entry; nullopt when some
     // character has no code. Used to author chart data and to check it.
-    static std::optional<QByteArray> FromText(const QString &sText);
+    static std::optional<QByteArray> fromText(const QString &text);
     // The codes as the settings file writes them: "112,098".
-    static QString CodeList(const QByteArray &codes);
+    static QString codeList(const QByteArray &codes);
 };

@@ -9,27 +9,27 @@ class SymbolLabel {
 public:
     enum class Colours { Normal, Selected, Custom };
 
-    QByteArray Caption;     // phonetic codes (PhoneticCodePage)
-    QString Tag;
-    bool Enabled = true;
-    bool Visible = true;
-    bool HasSample = true; // shown greyed when no sample can be played
+    QByteArray caption;     // phonetic codes (PhoneticCodePage)
+    QString tag;
+    bool enabled = true;
+    bool visible = true;
+    bool hasSample = true; // shown greyed when no sample can be played
 
     // Place in twips, relative to the container ("" = the window itself).
-    QString Container;
-    int Left = 0;
-    int Top = 0;
-    int Width = 255;
-    int Height = 315;
-    bool AutoSize = false;  // width follows the caption
-    bool Centered = true;   // otherwise left-aligned
-    double FontSize = 12.0; // points, in the chart font
+    QString container;
+    int left = 0;
+    int top = 0;
+    int width = 255;
+    int height = 315;
+    bool autoSize = false;  // width follows the caption
+    bool centered = true;   // otherwise left-aligned
+    double fontSize = 12.0; // points, in the chart font
 
     // Normal and Selected come from the palette; Custom uses the colours below.
-    Colours ColourState = Colours::Normal;
-    QColor BackColor;
-    QColor ForeColor;
+    Colours colourState = Colours::Normal;
+    QColor backColor;
+    QColor foreColor;
 
     // Drawn before the chart furniture rather than over it.
-    bool Behind = false;
+    bool behind = false;
 };

@@ -31,68 +31,68 @@ struct InstalledFolders {
 std::optional<InstalledFolders> g_installed;
 } // namespace
 
-QString ProgramFolder()
+QString programFolder()
 {
     if (!g_programFolderOverride.isEmpty())
         return g_programFolderOverride;
     QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                : QDir::currentPath();
-    return WithTrailingSlash(dir);
+    return withTrailingSlash(dir);
 }
 
-void SetProgramFolder(const QString &sFolder)
+void setProgramFolder(const QString &folder)
 {
-    g_programFolderOverride = sFolder.isEmpty() ? QString() : WithTrailingSlash(sFolder);
+    g_programFolderOverride = folder.isEmpty() ? QString() : withTrailingSlash(folder);
     g_installed.reset();
 }
 
-bool InstalledMode() { return g_installed.has_value(); }
+bool installedMode() { return g_installed.has_value(); }
 
-QString DataFolder() { return g_installed ? g_installed->data : ProgramFolder(); }
+QString dataFolder() { return g_installed ? g_installed->data : programFolder(); }
 
-QString UserDataFolder() { return g_installed ? g_installed->userData : ProgramFolder(); }
+QString userDataFolder() { return g_installed ? g_installed->userData : programFolder(); }
 
-QString UserSettingsFolder() { return g_installed ? g_installed->userSettings : ProgramFolder(); }
+QString userSettingsFolder() { return g_installed ? g_installed->userSettings : programFolder(); }
 
-void SetInstalledFolders(const QString &sData, const QString &sUserData, const QString &sUserSettings)
+void setInstalledFolders(const QString &data, const QString &userData, const QString &userSettings)
 {
-    g_installed = InstalledFolders{WithTrailingSlash(sData), WithTrailingSlash(sUserData),
-                                   WithTrailingSlash(sUserSettings)};
+    g_installed = InstalledFolders{withTrailingSlash(data), withTrailingSlash(userData),
+                                   withTrailingSlash(userSettings)};
 }
 
-void ClearInstalledFolders() { g_installed.reset(); }
+void clearInstalledFolders() { g_installed.reset(); }
 
-QString DataPath(const QString &sPath)
+QString dataPath(const QString &path)
 {
-    if (sPath.isEmpty() || QDir::isAbsolutePath(sPath))
-        return sPath;
-    return DataFolder() + sPath;
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return dataFolder() + path;
 }
 
-QString EditModeBackupFile()
+QString editModeBackupFile()
 {
     const QString backup = QStringLiteral("~wlXMLBackup.tmp");
     if (!g_installed)
         return gsIniFile + backup;
-    return UserDataFolder() + QFileInfo(gsIniFile).fileName() + backup;
+    return userDataFolder() + QFileInfo(gsIniFile).fileName() + backup;
 }
 
-QString WithTrailingSlash(const QString &sFolder)
+QString withTrailingSlash(const QString &folder)
 {
-    return sFolder.endsWith(QLatin1Char('/')) ? sFolder : sFolder + QLatin1Char('/');
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString JoinPath(const QString &sFolder, const QString &sName)
+QString joinPath(const QString &folder, const QString &name)
 {
-    if (sName.isEmpty())
+    if (name.isEmpty())
         return QString();
-    return WithTrailingSlash(sFolder) + sName.trimmed();
+    return withTrailingSlash(folder) + name.trimmed();
 }
 
 // Names in a folder, read straight from the directory stream: no stat per
 // entry, which matters for large folders such as the temporary folder.
 template <class Fn>
-static void ForEachName(const QString &dir, Fn fn)
+static void forEachName(const QString &dir, Fn fn)
 {
     const QByteArray native = QFile::encodeName(dir.isEmpty() ? QStringLiteral("/") : dir);
     DIR *d = ::opendir(native.constData());
@@ -110,7 +110,7 @@ static void ForEachName(const QString &dir, Fn fn)
 static QString findEntryNoCase(const QString &dir, const QString &name)
 {
     QString found;
-    ForEachName(dir, [&](const QString &e) {
+    forEachName(dir, [&](const QString &e) {
         if (e.compare(name, Qt::CaseInsensitive) != 0)
             return true;
         found = e;
@@ -119,13 +119,13 @@ static QString findEntryNoCase(const QString &dir, const QString &name)
     return found;
 }
 
-QString ResolvePathCase(const QString &sPath)
+QString resolvePathCase(const QString &path)
 {
-    if (sPath.isEmpty() || QFileInfo::exists(sPath))
-        return sPath;
-    const bool absolute = sPath.startsWith(QLatin1Char('/'));
-    const bool trailing = sPath.endsWith(QLatin1Char('/'));
-    const QStringList parts = sPath.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const bool trailing = path.endsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString cur = absolute ? QStringLiteral("/") : QString();
     for (int i = 0; i < parts.size(); ++i) {
         const QString &p = parts[i];
@@ -136,7 +136,7 @@ QString ResolvePathCase(const QString &sPath)
         }
         const QString found = findEntryNoCase(cur.isEmpty() ? QStringLiteral(".") : cur, p);
         if (found.isEmpty())
-            return sPath;
+            return path;
         cur = cur.isEmpty() ? found : (cur.endsWith(QLatin1Char('/')) ? cur + found : cur + QLatin1Char('/') + found);
     }
     if (trailing && !cur.endsWith(QLatin1Char('/')))
@@ -144,7 +144,7 @@ QString ResolvePathCase(const QString &sPath)
     return cur;
 }
 
-bool FileExists(const QString &vFileSpec)
+bool fileExists(const QString &vFileSpec)
 {
     try {
         const QString spec = vFileSpec.trimmed();
@@ -157,7 +157,7 @@ bool FileExists(const QString &vFileSpec)
             pattern = QStringLiteral("*"); // "folder/" asks for any file in it
         if (dir.contains(QLatin1Char('*')) || dir.contains(QLatin1Char('?')))
             return false;
-        dir = ResolvePathCase(dir);
+        dir = resolvePathCase(dir);
         QFileInfo di(dir);
         if (!di.isDir())
             return false;
@@ -168,16 +168,16 @@ bool FileExists(const QString &vFileSpec)
                                           QRegularExpression::CaseInsensitiveOption);
         const bool wild = pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'));
         if (!wild) {
-            const QString exact = JoinPath(dir, pattern);
+            const QString exact = joinPath(dir, pattern);
             QFileInfo fi(exact);
             if (fi.exists())
                 return fi.isFile() && !fi.fileName().startsWith(QLatin1Char('.'));
         }
         bool any = false;
-        ForEachName(dir, [&](const QString &e) {
+        forEachName(dir, [&](const QString &e) {
             if (e.startsWith(QLatin1Char('.')) || !anchored.match(e).hasMatch())
                 return true;
-            any = QFileInfo(WithTrailingSlash(dir) + e).isFile();
+            any = QFileInfo(withTrailingSlash(dir) + e).isFile();
             return !any;
         });
         return any;
@@ -186,23 +186,23 @@ bool FileExists(const QString &vFileSpec)
     }
 }
 
-double LeadingNumber(const QString &sText)
+double leadingNumber(const QString &text)
 {
     int i = 0;
-    const int n = sText.size();
-    while (i < n && (sText[i] == QLatin1Char(' ') || sText[i] == QLatin1Char('\t')))
+    const int n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
     const int start = i;
-    if (i < n && (sText[i] == QLatin1Char('+') || sText[i] == QLatin1Char('-')))
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
         ++i;
     int digits = 0;
-    while (i < n && sText[i].isDigit() && sText[i].unicode() < 128) {
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
         ++i;
         ++digits;
     }
-    if (i < n && sText[i] == QLatin1Char('.')) {
+    if (i < n && text[i] == QLatin1Char('.')) {
         ++i;
-        while (i < n && sText[i].isDigit() && sText[i].unicode() < 128) {
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
             ++i;
             ++digits;
         }
@@ -210,11 +210,11 @@ double LeadingNumber(const QString &sText)
     if (digits == 0)
         return 0.0;
     bool ok = false;
-    const double v = sText.mid(start, i - start).toDouble(&ok);
+    const double v = text.mid(start, i - start).toDouble(&ok);
     return ok ? v : 0.0;
 }
 
-double RoundHalfEven(double d)
+double roundHalfEven(double d)
 {
     const double fl = std::floor(d);
     const double diff = d - fl;
@@ -225,34 +225,34 @@ double RoundHalfEven(double d)
     return std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
 }
 
-std::optional<int16_t> LeadingInt16(const QString &sText)
+std::optional<int16_t> leadingInt16(const QString &text)
 {
-    const double r = RoundHalfEven(LeadingNumber(sText));
+    const double r = roundHalfEven(leadingNumber(text));
     if (r < -32768.0 || r > 32767.0)
         return std::nullopt;
     return static_cast<int16_t>(r);
 }
 
-int TwipsToPixelsX(double twips) { return int(std::lround(twips / giTwipsPerPixelX)); }
-int TwipsToPixelsY(double twips) { return int(std::lround(twips / giTwipsPerPixelY)); }
-double PixelsToTwipsX(int px) { return double(px) * giTwipsPerPixelX; }
-double PixelsToTwipsY(int px) { return double(px) * giTwipsPerPixelY; }
+int twipsToPixelsX(double twips) { return int(std::lround(twips / giTwipsPerPixelX)); }
+int twipsToPixelsY(double twips) { return int(std::lround(twips / giTwipsPerPixelY)); }
+double pixelsToTwipsX(int px) { return double(px) * giTwipsPerPixelX; }
+double pixelsToTwipsY(int px) { return double(px) * giTwipsPerPixelY; }
 
 #include <chrono>
 #include <random>
 
-static std::mt19937 &Generator()
+static std::mt19937 &generator()
 {
     static std::mt19937 g(12345u);
     return g;
 }
 
-void SeedRandom()
+void seedRandom()
 {
-    Generator().seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    generator().seed(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-double Rnd()
+double rnd()
 {
-    return std::uniform_real_distribution<double>(0.0, 1.0)(Generator());
+    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
 }

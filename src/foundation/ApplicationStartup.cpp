@@ -21,97 +21,97 @@ namespace {
 
 const QString kIniName = QStringLiteral("Quillet.ini");
 
-QString UserFolder(QStandardPaths::StandardLocation where)
+QString userFolder(QStandardPaths::StandardLocation where)
 {
     const QString base = QStandardPaths::writableLocation(where);
-    return base.isEmpty() ? QString() : WithTrailingSlash(base) + QStringLiteral("Quillet/");
+    return base.isEmpty() ? QString() : withTrailingSlash(base) + QStringLiteral("Quillet/");
 }
 
 // The shipped data of an installed program, found from the executable so a
 // package installed under any prefix (or unpacked elsewhere) finds its own.
 // A read-only copy of a program folder is its own data folder.
-QString InstalledDataFolder(const QString &sProgramFolder)
+QString installedDataFolder(const QString &programFolder)
 {
-    const QString shared = WithTrailingSlash(QDir::cleanPath(sProgramFolder + QStringLiteral(QUILLET_DATA_FROM_BIN)));
-    return FileExists(shared + kIniName) ? shared : sProgramFolder;
+    const QString shared = withTrailingSlash(QDir::cleanPath(programFolder + QStringLiteral(QUILLET_DATA_FROM_BIN)));
+    return fileExists(shared + kIniName) ? shared : programFolder;
 }
 
 // The user's own settings file, made from the shipped default at the first
 // start and never overwritten. Written whole through a temporary file, so an
 // interrupted first start leaves no half-written settings. When the user's
 // folder cannot take it, the default itself is read (and nothing is written).
-QString UserSettingsFile(const QString &sFolder, const QString &sDefault)
+QString userSettingsFile(const QString &folder, const QString &defaultValue)
 {
-    if (sFolder.isEmpty() || !QDir().mkpath(sFolder))
-        return sDefault;
-    const QString file = ResolvePathCase(sFolder + kIniName);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return defaultValue;
+    const QString file = resolvePathCase(folder + kIniName);
     if (QFileInfo::exists(file))
         return file;
-    QFile source(sDefault);
+    QFile source(defaultValue);
     if (!source.open(QIODevice::ReadOnly))
         return file; // no default shipped: the file appears with the first setting written
     const QByteArray bytes = source.readAll();
-    if (!ReplaceFileContents(file, bytes))
-        return sDefault;
+    if (!replaceFileContents(file, bytes))
+        return defaultValue;
     return file;
 }
 
 } // namespace
 
-bool InitApplicationState(const QString &sTempFolder, QString *psError)
+bool initApplicationState(const QString &tempFolder, QString *error)
 {
-    if (ProgramFolder().isEmpty()) {
-        if (psError)
-            *psError = QStringLiteral("The program folder is unknown.");
+    if (programFolder().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The program folder is unknown.");
         return false;
     }
-    const QString program = ProgramFolder();
+    const QString program = programFolder();
     // Write access means the settings can be kept: the probe goes where the
     // settings file is the user's.
     QString probeFolder;
-    const QFileInfo beside(ResolvePathCase(program + kIniName));
+    const QFileInfo beside(resolvePathCase(program + kIniName));
     if (beside.isFile() && beside.isWritable()) {
-        ClearInstalledFolders(); // portable: everything beside the program
+        clearInstalledFolders(); // portable: everything beside the program
         gsIniFile = program + kIniName;
         probeFolder = program;
     } else {
-        const QString data = InstalledDataFolder(program);
-        SetInstalledFolders(data, UserFolder(QStandardPaths::GenericDataLocation),
-                            UserFolder(QStandardPaths::GenericConfigLocation));
-        const QString shipped = ResolvePathCase(data + kIniName);
-        gsIniFile = UserSettingsFile(UserSettingsFolder(), shipped);
+        const QString data = installedDataFolder(program);
+        setInstalledFolders(data, userFolder(QStandardPaths::GenericDataLocation),
+                            userFolder(QStandardPaths::GenericConfigLocation));
+        const QString shipped = resolvePathCase(data + kIniName);
+        gsIniFile = userSettingsFile(userSettingsFolder(), shipped);
         if (gsIniFile != shipped)
-            probeFolder = UserSettingsFolder();
+            probeFolder = userSettingsFolder();
     }
-    const QString folder = DataFolder();
+    const QString folder = dataFolder();
 
-    const QString sounds = DataPath(ReadIni(QStringLiteral("Paths"), QStringLiteral("Sounds")));
-    if (FileExists(sounds))
+    const QString sounds = dataPath(readIni(QStringLiteral("Paths"), QStringLiteral("Sounds")));
+    if (fileExists(sounds))
         gsSoundPath = sounds;
-    else if (FileExists(folder + QStringLiteral("Sounds/*.*")))
-        gsSoundPath = ResolvePathCase(folder + QStringLiteral("Sounds/"));
+    else if (fileExists(folder + QStringLiteral("Sounds/*.*")))
+        gsSoundPath = resolvePathCase(folder + QStringLiteral("Sounds/"));
     else
         gsSoundPath = folder;
 
     // A value outside 16 bits is taken as absent rather than ending start-up.
-    const QString speed = ReadIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed"));
+    const QString speed = readIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed"));
     giSlowedReplaySpeed = 50;
     if (!speed.isEmpty())
-        giSlowedReplaySpeed = LeadingInt16(speed).value_or(50);
+        giSlowedReplaySpeed = leadingInt16(speed).value_or(50);
 
     // The system's temporary folder is shared by every local user: the
     // recording and the list file live in a folder of this user's alone.
-    QString temp = sTempFolder.isNull() ? PrivateTempFolder(QDir::tempPath()) : sTempFolder;
+    QString temp = tempFolder.isNull() ? privateTempFolder(QDir::tempPath()) : tempFolder;
     if (temp.isEmpty())
-        temp = UserDataFolder();
+        temp = userDataFolder();
     temp = temp.trimmed();
-    gsOndrelListFile = JoinPath(temp, QStringLiteral("quillet.lst"));
+    gsOndrelListFile = joinPath(temp, QStringLiteral("quillet.lst"));
 
     gbWriteAccess = false;
     if (!probeFolder.isEmpty()) {
-        const QString probe = JoinPath(probeFolder, QStringLiteral("AccessTest.ini"));
-        WriteIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
-        if (FileExists(probe)) {
+        const QString probe = joinPath(probeFolder, QStringLiteral("AccessTest.ini"));
+        writeIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
+        if (fileExists(probe)) {
             gbWriteAccess = true;
             QFile::remove(probe);
         }
@@ -125,7 +125,7 @@ bool InitApplicationState(const QString &sTempFolder, QString *psError)
     }
 
     gsTemplateWav = QStringLiteral("template.wav");
-    gsTempPath = WithTrailingSlash(temp);
+    gsTempPath = withTrailingSlash(temp);
     gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
     return true;
 }
@@ -134,7 +134,7 @@ namespace {
 
 // A folder that only this user can enter: a real folder (no link), owned by
 // us, mode 0700.
-bool IsPrivateFolder(const QByteArray &path)
+bool isPrivateFolder(const QByteArray &path)
 {
     struct stat st {};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
@@ -143,37 +143,37 @@ bool IsPrivateFolder(const QByteArray &path)
 
 } // namespace
 
-QString PrivateTempFolder(const QString &sBase)
+QString privateTempFolder(const QString &baseText)
 {
-    if (sBase.trimmed().isEmpty())
+    if (baseText.trimmed().isEmpty())
         return QString();
-    const QString base = sBase.trimmed();
-    const QByteArray own = QFile::encodeName(JoinPath(base, QStringLiteral("quillet-%1").arg(::geteuid())));
+    const QString base = baseText.trimmed();
+    const QByteArray own = QFile::encodeName(joinPath(base, QStringLiteral("quillet-%1").arg(::geteuid())));
     if (::mkdir(own.constData(), 0700) != 0 && errno == EEXIST) {
         // Ours from an earlier run: made private again if its mode was widened.
         struct stat st {};
         if (::lstat(own.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
             ::chmod(own.constData(), 0700);
     }
-    if (IsPrivateFolder(own))
+    if (isPrivateFolder(own))
         return QFile::decodeName(own);
     // Somebody else holds that name: a fresh folder of our own for this run.
-    QByteArray templ = QFile::encodeName(JoinPath(base, QStringLiteral("quillet-%1-XXXXXX").arg(::geteuid())));
-    if (::mkdtemp(templ.data()) && IsPrivateFolder(templ))
+    QByteArray templ = QFile::encodeName(joinPath(base, QStringLiteral("quillet-%1-XXXXXX").arg(::geteuid())));
+    if (::mkdtemp(templ.data()) && isPrivateFolder(templ))
         return QFile::decodeName(templ);
     return QString();
 }
 
-void DeleteRecordingFile()
+void deleteRecordingFile()
 {
     if (!gsTempPath.isEmpty())
         QFile::remove(gsTempPath + gsRecordingFile);
 }
 
-void SetTwipsPerPixel(double dDpiX, double dDpiY)
+void setTwipsPerPixel(double dpiX, double dpiY)
 {
-    if (dDpiX > 0)
-        giTwipsPerPixelX = int16_t(qRound(1440.0 / dDpiX));
-    if (dDpiY > 0)
-        giTwipsPerPixelY = int16_t(qRound(1440.0 / dDpiY));
+    if (dpiX > 0)
+        giTwipsPerPixelX = int16_t(qRound(1440.0 / dpiX));
+    if (dpiY > 0)
+        giTwipsPerPixelY = int16_t(qRound(1440.0 / dpiY));
 }

@@ -12,14 +12,14 @@ class Clock {
 public:
     virtual ~Clock() = default;
     // Milliseconds since some fixed start; never goes backwards.
-    virtual qint64 NowMs() const = 0;
+    virtual qint64 nowMs() const = 0;
     // Runs fn from the event loop once the clock has reached atMs. Nothing
     // runs when context has been destroyed meanwhile.
-    virtual void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) = 0;
-    // A wait's turn: lets pending events run, returning at the latest after iMaxMs.
-    virtual void RunEvents(qint64 iMaxMs) = 0;
+    virtual void callAt(qint64 atMs, QObject *context, std::function<void()> fn) = 0;
+    // A wait's turn: lets pending events run, returning at the latest after maxMs.
+    virtual void runEvents(qint64 maxMs) = 0;
 };
 
-// The clock in use; SetClock(nullptr) puts the real one back. Not owned.
-Clock &TheClock();
-void SetClock(Clock *clock);
+// The clock in use; setClock(nullptr) puts the real one back. Not owned.
+Clock &theClock();
+void setClock(Clock *clock);

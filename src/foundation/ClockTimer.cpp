@@ -8,7 +8,7 @@ void ClockTimer::start()
 {
     stop();
     m_active = true;
-    Schedule();
+    schedule();
 }
 
 void ClockTimer::stop()
@@ -17,17 +17,17 @@ void ClockTimer::stop()
     ++m_generation;
 }
 
-void ClockTimer::Schedule()
+void ClockTimer::schedule()
 {
     const quint64 gen = m_generation;
-    Clock &clock = TheClock();
-    clock.CallAt(clock.NowMs() + std::max(0, m_interval), this, [this, gen] {
+    Clock &clock = theClock();
+    clock.callAt(clock.nowMs() + std::max(0, m_interval), this, [this, gen] {
         if (gen != m_generation || !m_active)
             return;
         if (m_single)
             stop();
         else
-            Schedule();
+            schedule();
         emit timeout();
     });
 }

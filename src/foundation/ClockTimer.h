@@ -8,16 +8,16 @@ class ClockTimer : public QObject {
 public:
     explicit ClockTimer(QObject *parent = nullptr) : QObject(parent) {}
 
-    void setInterval(int iMs) { m_interval = iMs; }
+    void setInterval(int ms) { m_interval = ms; }
     int interval() const { return m_interval; }
-    void setSingleShot(bool bSingle) { m_single = bSingle; }
+    void setSingleShot(bool single) { m_single = single; }
     bool isSingleShot() const { return m_single; }
     bool isActive() const { return m_active; }
 
     void start();
-    void start(int iMs)
+    void start(int ms)
     {
-        setInterval(iMs);
+        setInterval(ms);
         start();
     }
     void stop();
@@ -26,7 +26,7 @@ signals:
     void timeout();
 
 private:
-    void Schedule();
+    void schedule();
 
     int m_interval = 0;
     bool m_single = false;

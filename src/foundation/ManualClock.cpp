@@ -4,22 +4,22 @@
 #include <algorithm>
 #include <utility>
 
-void ManualClock::CallAt(qint64 atMs, QObject *context, std::function<void()> fn)
+void ManualClock::callAt(qint64 atMs, QObject *context, std::function<void()> fn)
 {
     m_pending.push_back({atMs, m_seq++, context, std::move(fn)});
 }
 
-void ManualClock::RunEvents(qint64 iMaxMs)
+void ManualClock::runEvents(qint64 maxMs)
 {
-    Advance(iMaxMs);
+    advance(maxMs);
     QCoreApplication::processEvents();
-    if (auto f = std::exchange(OnWait, {}))
+    if (auto f = std::exchange(onWait, {}))
         f();
 }
 
-void ManualClock::Advance(qint64 ms) { AdvanceTo(m_now + std::max<qint64>(0, ms)); }
+void ManualClock::advance(qint64 ms) { advanceTo(m_now + std::max<qint64>(0, ms)); }
 
-void ManualClock::AdvanceTo(qint64 atMs)
+void ManualClock::advanceTo(qint64 atMs)
 {
     const qint64 target = std::max(m_now, atMs);
     for (;;) {
@@ -40,6 +40,6 @@ void ManualClock::AdvanceTo(qint64 atMs)
     m_now = std::max(m_now, target);
 }
 
-ScopedClock::ScopedClock(Clock *clock) : m_previous(&TheClock()) { SetClock(clock); }
+ScopedClock::ScopedClock(Clock *clock) : m_previous(&theClock()) { setClock(clock); }
 
-ScopedClock::~ScopedClock() { SetClock(m_previous); }
+ScopedClock::~ScopedClock() { setClock(m_previous); }

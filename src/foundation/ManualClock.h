@@ -10,18 +10,18 @@
 
 class ManualClock : public Clock {
 public:
-    qint64 NowMs() const override { return m_now; }
-    void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) override;
-    void RunEvents(qint64 iMaxMs) override;
+    qint64 nowMs() const override { return m_now; }
+    void callAt(qint64 atMs, QObject *context, std::function<void()> fn) override;
+    void runEvents(qint64 maxMs) override;
 
     // Moves the clock forward by ms (0 runs what is already due).
-    void Advance(qint64 ms);
+    void advance(qint64 ms);
     // Moves the clock to atMs when that is later than now.
-    void AdvanceTo(qint64 atMs);
-    int PendingCalls() const { return int(m_pending.size()); }
+    void advanceTo(qint64 atMs);
+    int pendingCalls() const { return int(m_pending.size()); }
 
     // The user acting during the next wait (runs once).
-    std::function<void()> OnWait;
+    std::function<void()> onWait;
 
 private:
     struct Pending {

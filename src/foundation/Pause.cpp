@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-void Pause(double dSeconds)
+void pause(double seconds)
 {
-    if (!(dSeconds > 0) || !std::isfinite(dSeconds))
+    if (!(seconds > 0) || !std::isfinite(seconds))
         return;
-    Clock &clock = TheClock();
-    const qint64 end = clock.NowMs() + static_cast<qint64>(std::llround(std::min(dSeconds, 1e12) * 1000.0));
-    for (qint64 now = clock.NowMs(); now < end; now = clock.NowMs())
-        clock.RunEvents(end - now);
+    Clock &clock = theClock();
+    const qint64 end = clock.nowMs() + static_cast<qint64>(std::llround(std::min(seconds, 1e12) * 1000.0));
+    for (qint64 now = clock.nowMs(); now < end; now = clock.nowMs())
+        clock.runEvents(end - now);
 }

@@ -2,4 +2,4 @@
 // Pause: wait a number of seconds while window events keep running, on the
 // program's one clock (monotonic, so a wait across midnight or a change of
 // the system time still lasts as long as asked).
-void Pause(double dSeconds);
+void pause(double seconds);

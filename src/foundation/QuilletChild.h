@@ -18,26 +18,26 @@ class QuilletChildSignals : public QObject {
 public:
     // Asks the frame to close the window; false when no frame listens (a
     // window on its own), which then closes itself.
-    bool RequestClose()
+    bool requestClose()
     {
-        if (!isSignalConnected(QMetaMethod::fromSignal(&QuilletChildSignals::CloseRequested)))
+        if (!isSignalConnected(QMetaMethod::fromSignal(&QuilletChildSignals::closeRequested)))
             return false;
-        emit CloseRequested();
+        emit closeRequested();
         return true;
     }
 
 signals:
     // The answers of the queries below changed: the frame reads them again.
-    void StateChanged();
-    void StatusTextChanged(const QString &sText);
+    void stateChanged();
+    void statusTextChanged(const QString &text);
     // Arms the frame's one-shot play timer (Timer1); a negative time disarms it.
-    void PlayTimerRequested(int iMs);
+    void playTimerRequested(int ms);
     // Restarts the test cycle's timer (Timer2) with this interval.
-    void TestTimerRequested(int iMs);
-    void CloseRequested();
+    void testTimerRequested(int ms);
+    void closeRequested();
     // Hands the list file to the speech analysis program.
-    void OndrelRequested();
-    void StopTestRequested();
+    void ondrelRequested();
+    void stopTestRequested();
 };
 
 class QuilletChild {
@@ -59,66 +59,66 @@ public:
     virtual ~QuilletChild() = default;
 
     // The window's class name: MainMenu, ConsonantChartWindow, WordListWindow, ...
-    virtual QString Name() const = 0;
+    virtual QString name() const = 0;
     // The widget that is this child (the MDI sub-window's content).
-    virtual QWidget *Widget() = 0;
-    virtual Kind WindowKind() const { return Kind::Other; }
+    virtual QWidget *widget() = 0;
+    virtual Kind windowKind() const { return Kind::Other; }
 
-    // Queries the frame applies on activation and after StateChanged.
+    // Queries the frame applies on activation and after stateChanged.
     // The toolbar button set shown ("PlayOnly;Exit;"); empty hides the toolbar.
-    virtual QString TBarButtons() const { return QString(); }
+    virtual QString toolbarButtons() const { return QString(); }
     // The buttons enabled among those shown; by default all of them.
-    virtual QString TBarEnabledButtons() const { return TBarButtons(); }
-    virtual bool ShowsStatusBar() const { return true; }
+    virtual QString toolbarEnabledButtons() const { return toolbarButtons(); }
+    virtual bool showsStatusBar() const { return true; }
     // Shown after the program's title in the frame's caption while this
     // child is active ("Quillet - [text]"); empty keeps the plain title.
-    virtual QString CaptionInFrame() const { return QString(); }
-    virtual Menus FrameMenus() const { return Menu::None; }
-    bool Printable() const { return FrameMenus().testFlag(Menu::PrintAndExport); }
+    virtual QString captionInFrame() const { return QString(); }
+    virtual Menus frameMenus() const { return Menu::None; }
+    bool printable() const { return frameMenus().testFlag(Menu::PrintAndExport); }
     // Menus are put up after Activate() rather than before it.
-    virtual bool MenusAfterActivation() const { return false; }
+    virtual bool menusAfterActivation() const { return false; }
     // Word list edit mode: the indicator shows, the Edit items are enabled
     // and the File, Test and Window menus are not.
-    virtual bool EditModeOn() const { return false; }
+    virtual bool editModeOn() const { return false; }
 
-    virtual void Play(int /*iButton*/) {}
-    virtual void PlaySlow() {}
-    virtual void ShowPitchPlot() {}
+    virtual void play(int /*button*/) {}
+    virtual void playSlow() {}
+    virtual void showPitchPlot() {}
     // The learner's recording or playback ended: by default the frame shows
     // this window's buttons again.
-    virtual void UpdateAfterRecordAndPlayback() { emit Signals()->StateChanged(); }
-    virtual void QuilletPrint(bool /*bToPrinter*/, bool /*bColorBackground*/) {}
+    virtual void updateAfterRecordAndPlayback() { emit childSignals()->stateChanged(); }
+    virtual void quilletPrint(bool /*toPrinter*/, bool /*colorBackground*/) {}
     // File > Export Chart...: saves the chart as PDF, SVG or PNG.
-    virtual void ExportChart() {}
-    virtual void EditMode() {}
-    virtual void EditFonts() {}
-    virtual void EditTitle() {}
-    virtual void EditSoundPath() {}
-    virtual void AddNewCategory(int /*Index*/) {}
-    virtual void DeleteCategory() {}
+    virtual void exportChart() {}
+    virtual void editMode() {}
+    virtual void editFonts() {}
+    virtual void editTitle() {}
+    virtual void editSoundPath() {}
+    virtual void addNewCategory(int /*Index*/) {}
+    virtual void deleteCategory() {}
     // Undo and redo of the edits; an empty text: nothing to undo or redo.
-    virtual QString UndoText() const { return QString(); }
-    virtual QString RedoText() const { return QString(); }
-    virtual void EditUndo() {}
-    virtual void EditRedo() {}
-    virtual void Initialize(const QString & /*FormTag*/) {}
-    virtual void TestPlay() {}
-    virtual void UpdateFormForTest() {}
-    virtual void UpdateFormAfterTest() {}
+    virtual QString undoText() const { return QString(); }
+    virtual QString redoText() const { return QString(); }
+    virtual void editUndo() {}
+    virtual void editRedo() {}
+    virtual void initialize(const QString & /*formTag*/) {}
+    virtual void testPlay() {}
+    virtual void updateFormForTest() {}
+    virtual void updateFormAfterTest() {}
 
-    // Properties read through ActiveSoundFile and the test control.
-    virtual int CurrIndex() const { return -1; }
-    virtual QString WavNamePart1() const { return QString(); }
-    virtual QString SoundFile() const { return QString(); }
+    // Properties read through activeSoundFile and the test control.
+    virtual int currIndex() const { return -1; }
+    virtual QString wavNamePart1() const { return QString(); }
+    virtual QString soundFile() const { return QString(); }
     // The catalogue index a word list window was opened with ("" otherwise).
-    virtual QString FormTag() const { return QString(); }
+    virtual QString formTag() const { return QString(); }
 
     // Activation and deactivation inside the frame (Form_Activate/Deactivate):
     // what the window does for itself once the frame has shown its state.
-    virtual void Activate() {}
-    virtual void Deactivate() {}
+    virtual void activate() {}
+    virtual void deactivate() {}
 
-    QuilletChildSignals *Signals() const { return &m_signals; }
+    QuilletChildSignals *childSignals() const { return &m_signals; }
 
 private:
     mutable QuilletChildSignals m_signals;

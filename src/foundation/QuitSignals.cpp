@@ -10,24 +10,24 @@ namespace {
 
 int g_wake[2] = {-1, -1};
 
-std::function<void()> &QuitAction()
+std::function<void()> &quitAction()
 {
     static std::function<void()> fn;
     return fn;
 }
 
-void Handler(int iSignal)
+void handler(int signal)
 {
-    const char c = char(iSignal);
+    const char c = char(signal);
     // Only async-signal-safe work here; a full pipe means a wake is pending.
     [[maybe_unused]] const ssize_t n = ::write(g_wake[0], &c, 1);
 }
 
 } // namespace
 
-void OnQuitSignal(std::function<void()> fnQuit)
+void onQuitSignal(std::function<void()> fnQuit)
 {
-    QuitAction() = std::move(fnQuit);
+    quitAction() = std::move(fnQuit);
     if (g_wake[0] >= 0)
         return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_wake) != 0) {
@@ -40,11 +40,11 @@ void OnQuitSignal(std::function<void()> fnQuit)
         char buf[16];
         while (::read(g_wake[1], buf, sizeof buf) > 0) {
         }
-        if (QuitAction())
-            QuitAction()();
+        if (quitAction())
+            quitAction()();
     });
     struct sigaction sa {};
-    sa.sa_handler = Handler;
+    sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);

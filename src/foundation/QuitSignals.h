@@ -5,4 +5,4 @@
 #include <functional>
 
 // Installs the handlers once; each call replaces what runs on the signal.
-void OnQuitSignal(std::function<void()> fnQuit);
+void onQuitSignal(std::function<void()> fnQuit);

@@ -9,8 +9,8 @@
 class QIODevice;
 
 // Writes all of the bytes to the open device. False, with the reason in
-// *psError, on a failed, short or stalled write.
-bool WriteAllBytes(QIODevice &out, const QByteArray &bytes, QString *psError = nullptr);
+// *error, on a failed, short or stalled write.
+bool writeAllBytes(QIODevice &out, const QByteArray &bytes, QString *error = nullptr);
 
 // Whether a replaced file is flushed to the disk before the rename: settings
 // and word lists are; a file handed straight to another program need not be.
@@ -18,6 +18,6 @@ enum class FileSync { Yes, No };
 
 // Replaces the file's contents: a temporary file beside it is written,
 // checked and renamed over it. On any failure the temporary file is removed,
-// the old file is kept byte for byte, and *psError holds the reason.
-bool ReplaceFileContents(const QString &sPath, const QByteArray &bytes, QString *psError = nullptr,
+// the old file is kept byte for byte, and *error holds the reason.
+bool replaceFileContents(const QString &path, const QByteArray &bytes, QString *error = nullptr,
                          FileSync sync = FileSync::Yes);

@@ -28,7 +28,7 @@ struct IniFile {
 
     bool load(const QString &path)
     {
-        QFile f(ResolvePathCase(path));
+        QFile f(resolvePathCase(path));
         if (!f.open(QIODevice::ReadOnly))
             return false;
         QByteArray all = f.readAll();
@@ -54,7 +54,7 @@ struct IniFile {
         if (t.size() >= 2 && t.startsWith('[')) {
             const int close = t.indexOf(']');
             if (close > 0)
-                return DecodeIniLine(t.mid(1, close - 1)).trimmed();
+                return decodeIniLine(t.mid(1, close - 1)).trimmed();
         }
         return QString();
     }
@@ -86,8 +86,8 @@ struct IniFile {
         const int eq = raw.indexOf('=');
         if (eq < 0)
             return false;
-        *key = DecodeIniLine(raw.left(eq));
-        *value = DecodeIniLine(raw.mid(eq + 1));
+        *key = decodeIniLine(raw.left(eq));
+        *value = decodeIniLine(raw.mid(eq + 1));
         return true;
     }
 
@@ -112,13 +112,13 @@ struct IniFile {
         return out;
     }
 
-    bool save(const QString &path, QString *psError, FileSync sync = FileSync::Yes) const
+    bool save(const QString &path, QString *error, FileSync sync = FileSync::Yes) const
     {
-        return ReplaceFileContents(path, bytes(), psError, sync);
+        return replaceFileContents(path, bytes(), error, sync);
     }
 };
 
-// Many key=value writes applied in memory exactly as one WriteIni each would
+// Many key=value writes applied in memory exactly as one writeIni each would
 // place them (the first section and key of a name, new keys after a
 // section's last non-blank line, new sections at the end), with the sections
 // and their keys indexed so thousands of writes stay cheap.
@@ -131,7 +131,7 @@ public:
             if (IniFile::isSection(l)) {
                 m_blocks.push_back({l, {}, {}, false});
                 cur = &m_blocks.back();
-                const QString name = Fold(IniFile::sectionName(l));
+                const QString name = fold(IniFile::sectionName(l));
                 if (!m_index.contains(name))
                     m_index.insert(name, int(m_blocks.size()) - 1);
             } else {
@@ -144,17 +144,17 @@ public:
     bool set(const QString &section, const QString &key, const std::optional<QString> &value)
     {
         const QByteArray line = key.toUtf8() + '=' + (value ? value->toUtf8() : QByteArray());
-        const auto it = m_index.constFind(Fold(section));
+        const auto it = m_index.constFind(fold(section));
         if (it == m_index.constEnd()) {
             if (!value)
                 return false;
             m_blocks.push_back({'[' + section.toUtf8() + ']', {line}, {}, false});
-            m_index.insert(Fold(section), int(m_blocks.size()) - 1);
+            m_index.insert(fold(section), int(m_blocks.size()) - 1);
             m_ini.endsWithEol = true;
             return true;
         }
         Block &blk = m_blocks[*it];
-        const QString k = Fold(key.trimmed());
+        const QString k = fold(key.trimmed());
         const int i = blk.keyIndex().value(k, -1);
         if (i >= 0) {
             if (!value) {
@@ -205,14 +205,14 @@ private:
                 for (int i = int(body.size()) - 1; i >= 0; --i) {
                     QString key, value;
                     if (IniFile::splitKey(body[i], &key, &value))
-                        keys.insert(Fold(key.trimmed()), i);
+                        keys.insert(fold(key.trimmed()), i);
                 }
                 indexed = true;
             }
             return keys;
         }
     };
-    static QString Fold(const QString &s) { return s.toCaseFolded(); }
+    static QString fold(const QString &s) { return s.toCaseFolded(); }
 
     IniFile &m_ini;
     Block m_preamble;
@@ -222,7 +222,7 @@ private:
 
 } // namespace
 
-QString DecodeIniLine(const QByteArray &line)
+QString decodeIniLine(const QByteArray &line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = utf8.decode(line);
@@ -239,15 +239,15 @@ QString DecodeIniLine(const QByteArray &line)
     return r;
 }
 
-QString ReadIni(const QString &sSection, const QString &sKey, const QString &sFile)
+QString readIni(const QString &section, const QString &key, const QString &file)
 {
     IniFile ini;
-    if (!ini.load(sFile))
+    if (!ini.load(file))
         return QString();
     int hdr, b, e;
-    if (!ini.findSection(sSection, &hdr, &b, &e))
+    if (!ini.findSection(section, &hdr, &b, &e))
         return QString();
-    const int i = ini.findKey(b, e, sKey);
+    const int i = ini.findKey(b, e, key);
     if (i < 0)
         return QString();
     QString k, v;
@@ -265,7 +265,7 @@ namespace {
 // then goes ahead and reports its own failure.
 class IniWriteLock {
 public:
-    explicit IniWriteLock(const QString &sFile) : m_path(QFile::encodeName(sFile + QStringLiteral(".lock")))
+    explicit IniWriteLock(const QString &file) : m_path(QFile::encodeName(file + QStringLiteral(".lock")))
     {
         for (;;) {
             m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -302,60 +302,60 @@ private:
     int m_fd = -1;
 };
 
-bool Fail(QString *psError, const QString &sWhy)
+bool fail(QString *error, const QString &why)
 {
-    if (psError)
-        *psError = sWhy;
+    if (error)
+        *error = why;
     return false;
 }
 
 // A line break in a name or value would start a line of its own: a section
 // or a key nobody wrote.
-bool HoldsLineBreak(const QString &sText)
+bool holdsLineBreak(const QString &text)
 {
-    return sText.contains(QLatin1Char('\n')) || sText.contains(QLatin1Char('\r'));
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-bool CheckEntry(const IniEntry &e, QString *psError)
+bool checkEntry(const IniEntry &e, QString *error)
 {
-    if (HoldsLineBreak(e.section) || HoldsLineBreak(e.key) || (e.value && HoldsLineBreak(*e.value)))
-        return Fail(psError, QStringLiteral("the value of %1 holds a line break.").arg(e.key));
+    if (holdsLineBreak(e.section) || holdsLineBreak(e.key) || (e.value && holdsLineBreak(*e.value)))
+        return fail(error, QStringLiteral("the value of %1 holds a line break.").arg(e.key));
     if (e.key.contains(QLatin1Char('=')))
-        return Fail(psError, QStringLiteral("the key %1 holds \"=\".").arg(e.key));
+        return fail(error, QStringLiteral("the key %1 holds \"=\".").arg(e.key));
     return true;
 }
 
 } // namespace
 
-bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
-              const std::optional<QString> &sValue, const QString &sFile, QString *psError)
+bool writeIni(const QString &section, const std::optional<QString> &key,
+              const std::optional<QString> &value, const QString &file, QString *error)
 {
-    if (sFile.isEmpty())
-        return Fail(psError, QStringLiteral("no file name."));
-    if (!sKey) {
-        if (HoldsLineBreak(sSection))
-            return Fail(psError, QStringLiteral("the section name holds a line break."));
-        const QString path = ResolvePathCase(sFile);
+    if (file.isEmpty())
+        return fail(error, QStringLiteral("no file name."));
+    if (!key) {
+        if (holdsLineBreak(section))
+            return fail(error, QStringLiteral("the section name holds a line break."));
+        const QString path = resolvePathCase(file);
         IniWriteLock lock(path);
         IniFile ini;
         ini.load(path);
         int hdr, b, e;
-        if (!ini.findSection(sSection, &hdr, &b, &e))
+        if (!ini.findSection(section, &hdr, &b, &e))
             return true;
         ini.lines.erase(ini.lines.begin() + hdr, ini.lines.begin() + e);
-        return ini.save(path, psError);
+        return ini.save(path, error);
     }
-    return WriteIniEntries(sFile, {{sSection, *sKey, sValue}}, psError);
+    return writeIniEntries(file, {{section, *key, value}}, error);
 }
 
-bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError, FileSync sync)
+bool writeIniEntries(const QString &file, const QVector<IniEntry> &entries, QString *error, FileSync sync)
 {
-    if (sFile.isEmpty())
-        return Fail(psError, QStringLiteral("no file name."));
+    if (file.isEmpty())
+        return fail(error, QStringLiteral("no file name."));
     for (const IniEntry &e : entries)
-        if (!CheckEntry(e, psError))
+        if (!checkEntry(e, error))
             return false;
-    const QString path = ResolvePathCase(sFile);
+    const QString path = resolvePathCase(file);
     IniWriteLock lock(path);
     IniFile ini;
     ini.load(path); // a missing file starts empty
@@ -366,30 +366,30 @@ bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QSt
     if (!changed)
         return true;
     edit.commit();
-    return ini.save(path, psError, sync);
+    return ini.save(path, error, sync);
 }
 
-bool WriteSettings(const QVector<IniEntry> &entries, const QString &sFile)
+bool writeSettings(const QVector<IniEntry> &entries, const QString &file)
 {
     QString why;
-    if (WriteIniEntries(sFile, entries, &why))
+    if (writeIniEntries(file, entries, &why))
         return true;
-    ReportSettingsWriteFailure(sFile, why);
+    reportSettingsWriteFailure(file, why);
     return false;
 }
 
-void ReportSettingsWriteFailure(const QString &sFile, const QString &sWhy)
+void reportSettingsWriteFailure(const QString &file, const QString &why)
 {
-    ShowStatusText(QStringLiteral("The settings could not be saved to %1: %2").arg(sFile, sWhy));
+    showStatusText(QStringLiteral("The settings could not be saved to %1: %2").arg(file, why));
 }
 
-std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSection)
+std::optional<IniTable> readIniSection(const QString &file, const QString &section)
 {
     IniFile ini;
-    if (!ini.load(sFile))
+    if (!ini.load(file))
         return std::nullopt;
     int hdr, b, e;
-    if (!ini.findSection(sSection, &hdr, &b, &e))
+    if (!ini.findSection(section, &hdr, &b, &e))
         return std::nullopt;
     IniTable table;
     bool any = false;
@@ -413,22 +413,22 @@ std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSec
     return table;
 }
 
-bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows, QString *psError)
+bool writeIniSection(const QString &file, const QString &section, const IniTable &rows, QString *error)
 {
-    if (sFile.isEmpty())
-        return Fail(psError, QStringLiteral("no file name."));
+    if (file.isEmpty())
+        return fail(error, QStringLiteral("no file name."));
     QList<QByteArray> body;
     for (const IniRow &r : rows) {
-        if (!CheckEntry({sSection, r.key, r.value}, psError))
+        if (!checkEntry({section, r.key, r.value}, error))
             return false;
         body.append(r.key.toUtf8() + '=' + r.value.toUtf8());
     }
-    const QString path = ResolvePathCase(sFile);
+    const QString path = resolvePathCase(file);
     IniWriteLock lock(path);
     IniFile ini;
     ini.load(path);
     int hdr, b, e;
-    if (ini.findSection(sSection, &hdr, &b, &e)) {
+    if (ini.findSection(section, &hdr, &b, &e)) {
         // Keep blank lines that separate this section from the next one.
         int last = e;
         while (last > b && ini.lines[last - 1].trimmed().isEmpty())
@@ -441,9 +441,9 @@ bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTab
         for (int i = 0; i < body.size(); ++i)
             ini.lines.insert(b + i, body[i]);
     } else {
-        ini.lines.append('[' + sSection.toUtf8() + ']');
+        ini.lines.append('[' + section.toUtf8() + ']');
         ini.lines.append(body);
         ini.endsWithEol = true;
     }
-    return ini.save(path, psError);
+    return ini.save(path, error);
 }

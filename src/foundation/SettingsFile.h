@@ -19,47 +19,47 @@ struct IniRow {
 using IniTable = QVector<IniRow>;
 
 // Value of the key, trimmed; empty when key, section or file is absent.
-QString ReadIni(const QString &sSection, const QString &sKey, const QString &sFile = gsIniFile);
+QString readIni(const QString &section, const QString &key, const QString &file = gsIniFile);
 
 // Writes key=value, creating file, section or key as needed. No key removes
 // the whole section; a key with no value removes that key. A file whose text
 // would not change is not written. Returns whether the file holds the change;
-// on failure the file is left as it was and *psError holds the reason. A name
+// on failure the file is left as it was and *error holds the reason. A name
 // or value with a line break is refused, so a value never adds a line.
-bool WriteIni(const QString &sSection, const std::optional<QString> &sKey,
-              const std::optional<QString> &sValue, const QString &sFile = gsIniFile,
-              QString *psError = nullptr);
+bool writeIni(const QString &section, const std::optional<QString> &key,
+              const std::optional<QString> &value, const QString &file = gsIniFile,
+              QString *error = nullptr);
 
-// One key=value of WriteIni (no value removes the key).
+// One key=value of writeIni (no value removes the key).
 struct IniEntry {
     QString section;
     QString key;
     std::optional<QString> value;
 };
 
-// The entries in order, exactly as one WriteIni call each would place them,
+// The entries in order, exactly as one writeIni call each would place them,
 // but with the file read and written once.
-bool WriteIniEntries(const QString &sFile, const QVector<IniEntry> &entries, QString *psError = nullptr,
+bool writeIniEntries(const QString &file, const QVector<IniEntry> &entries, QString *error = nullptr,
                      FileSync sync = FileSync::Yes);
 
 // Settings the user changed, written to the settings file in one go. A
 // failure is shown as one line in the status bar (never a message box) and
 // the caller goes on.
-bool WriteSettings(const QVector<IniEntry> &entries, const QString &sFile = gsIniFile);
+bool writeSettings(const QVector<IniEntry> &entries, const QString &file = gsIniFile);
 // That status-bar line, for writers of their own.
-void ReportSettingsWriteFailure(const QString &sFile, const QString &sWhy);
+void reportSettingsWriteFailure(const QString &file, const QString &why);
 
 // Every non-comment, non-blank line of the section in file order, split at
 // the first "=" (a line without "=" keeps its row with empty key and value).
 // nullopt when the section is absent or empty, or the file is missing.
-std::optional<IniTable> ReadIniSection(const QString &sFile, const QString &sSection);
+std::optional<IniTable> readIniSection(const QString &file, const QString &section);
 
 // Replaces the whole section with the rows given, one key=value line per row,
 // in order; duplicate keys stay separate lines. The section moves to the end
 // of the file when it did not exist. An unchanged section is not written.
 // Returns whether the file holds the rows.
-bool WriteIniSection(const QString &sFile, const QString &sSection, const IniTable &rows,
-                     QString *psError = nullptr);
+bool writeIniSection(const QString &file, const QString &section, const IniTable &rows,
+                     QString *error = nullptr);
 
 // Decodes one line of 8-bit text: UTF-8 when valid, otherwise Windows-1252.
-QString DecodeIniLine(const QByteArray &line);
+QString decodeIniLine(const QByteArray &line);

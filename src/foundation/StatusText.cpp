@@ -1,17 +1,17 @@
 #include "foundation/StatusText.h"
 
 namespace {
-StatusSink &Sink()
+StatusSink &sink()
 {
-    static StatusSink sink;
-    return sink;
+    static StatusSink sinkItem;
+    return sinkItem;
 }
 } // namespace
 
-void SetStatusSink(StatusSink sink) { Sink() = std::move(sink); }
+void setStatusSink(StatusSink sinkItem) { sink() = std::move(sinkItem); }
 
-void ShowStatusText(const QString &sText)
+void showStatusText(const QString &text)
 {
-    if (Sink())
-        Sink()(sText);
+    if (sink())
+        sink()(text);
 }

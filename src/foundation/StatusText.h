@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-using StatusSink = std::function<void(const QString &sText)>;
+using StatusSink = std::function<void(const QString &text)>;
 
-void SetStatusSink(StatusSink sink);
-void ShowStatusText(const QString &sText);
+void setStatusSink(StatusSink sink);
+void showStatusText(const QString &text);

@@ -7,19 +7,19 @@
 
 SteadyClock::SteadyClock() { m_timer.start(); }
 
-qint64 SteadyClock::NowMs() const { return m_timer.elapsed(); }
+qint64 SteadyClock::nowMs() const { return m_timer.elapsed(); }
 
-void SteadyClock::CallAt(qint64 atMs, QObject *context, std::function<void()> fn)
+void SteadyClock::callAt(qint64 atMs, QObject *context, std::function<void()> fn)
 {
-    const qint64 delay = std::max<qint64>(0, atMs - NowMs());
+    const qint64 delay = std::max<qint64>(0, atMs - nowMs());
     QTimer::singleShot(std::chrono::milliseconds(delay), Qt::PreciseTimer, context, std::move(fn));
 }
 
-void SteadyClock::RunEvents(qint64 iMaxMs)
+void SteadyClock::runEvents(qint64 maxMs)
 {
     // A local loop that wakes when the time is up: responsive without spinning.
     QEventLoop loop;
-    QTimer::singleShot(std::max<qint64>(iMaxMs, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max<qint64>(maxMs, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -27,10 +27,10 @@ namespace {
 Clock *g_clock = nullptr;
 } // namespace
 
-Clock &TheClock()
+Clock &theClock()
 {
     static SteadyClock real;
     return g_clock ? *g_clock : real;
 }
 
-void SetClock(Clock *clock) { g_clock = clock; }
+void setClock(Clock *clock) { g_clock = clock; }

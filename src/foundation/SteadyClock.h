@@ -6,9 +6,9 @@
 class SteadyClock : public Clock {
 public:
     SteadyClock();
-    qint64 NowMs() const override;
-    void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) override;
-    void RunEvents(qint64 iMaxMs) override;
+    qint64 nowMs() const override;
+    void callAt(qint64 atMs, QObject *context, std::function<void()> fn) override;
+    void runEvents(qint64 maxMs) override;
 
 private:
     QElapsedTimer m_timer; // monotonic where the system has such a clock

@@ -2,12 +2,12 @@
 
 #include "foundation/SafeFileWrite.h"
 
-bool WriteWholeFile(const QString &sPath, const QByteArray &bytes, QString *psError)
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QString why;
-    if (ReplaceFileContents(sPath, bytes, &why))
+    if (replaceFileContents(path, bytes, &why))
         return true;
-    if (psError)
-        *psError = QStringLiteral("\"%1\" could not be written: %2").arg(sPath, why);
+    if (error)
+        *error = QStringLiteral("\"%1\" could not be written: %2").arg(path, why);
     return false;
 }

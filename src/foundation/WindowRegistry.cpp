@@ -10,20 +10,20 @@ QHash<QString, WindowRegistry::Factory> &table()
 }
 } // namespace
 
-bool WindowRegistry::Register(const QString &sName, Factory factory)
+bool WindowRegistry::registerFactory(const QString &name, Factory factory)
 {
-    table().insert(sName, std::move(factory));
+    table().insert(name, std::move(factory));
     return true;
 }
 
-QuilletChild *WindowRegistry::Create(const QString &sName)
+QuilletChild *WindowRegistry::create(const QString &name)
 {
-    auto it = table().constFind(sName);
+    auto it = table().constFind(name);
     return it == table().constEnd() ? nullptr : (*it)();
 }
 
-bool WindowRegistry::Has(const QString &sName) { return table().contains(sName); }
+bool WindowRegistry::has(const QString &name) { return table().contains(name); }
 
-WindowRegistry::Factory WindowRegistry::Find(const QString &sName) { return table().value(sName); }
+WindowRegistry::Factory WindowRegistry::find(const QString &name) { return table().value(name); }
 
-void WindowRegistry::Unregister(const QString &sName) { table().remove(sName); }
+void WindowRegistry::unregister(const QString &name) { table().remove(name); }

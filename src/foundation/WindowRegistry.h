@@ -8,14 +8,14 @@ class QuilletChild;
 
 namespace WindowRegistry {
 using Factory = std::function<QuilletChild *()>;
-bool Register(const QString &sName, Factory factory);
-QuilletChild *Create(const QString &sName); // nullptr when none is registered
-bool Has(const QString &sName);
-Factory Find(const QString &sName); // empty when none is registered
-void Unregister(const QString &sName);
+bool registerFactory(const QString &name, Factory factory);
+QuilletChild *create(const QString &name); // nullptr when none is registered
+bool has(const QString &name);
+Factory find(const QString &name); // empty when none is registered
+void unregister(const QString &name);
 } // namespace WindowRegistry
 
 // Put in a window's .cpp: REGISTER_CHILD_WINDOW(WordListWindow, WindowNames::WordList)
 #define REGISTER_CHILD_WINDOW(Class, name)                                                        \
     static const bool Class##_registered =                                                        \
-        WindowRegistry::Register(QLatin1String(name), [] { return static_cast<QuilletChild *>(new Class()); })
+        WindowRegistry::registerFactory(QLatin1String(name), [] { return static_cast<QuilletChild *>(new Class()); })

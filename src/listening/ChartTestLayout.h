@@ -7,12 +7,12 @@
 
 class ChartModel;
 
-// sChart is the chart's sample-name part: "Con" or "Vow".
-void UpdateChartForTest(ChartModel &chart, const QString &sChart);
-// Restores what UpdateChartForTest changed; cell 0 ends selected.
-void UpdateChartAfterTest(ChartModel &chart, const QString &sChart);
+// wavPart is the chart's sample-name part: "Con" or "Vow".
+void updateChartForTest(ChartModel &chart, const QString &wavPart);
+// Restores what updateChartForTest changed; cell 0 ends selected.
+void updateChartAfterTest(ChartModel &chart, const QString &wavPart);
 
 // A cell's design position kept in front of its tag while it is moved.
-QString SavePositionInTag(int iLeft, int iTop, const QString &sTag);
+QString savePositionInTag(int left, int top, const QString &tag);
 // Reads the prefix back; false (nothing changed) when the tag has none.
-bool RestorePositionFromTag(QString &sTag, int &iLeft, int &iTop);
+bool restorePositionFromTag(QString &tag, int &left, int &top);

@@ -22,7 +22,7 @@ struct Features {
     bool rounded = false;
 };
 
-Features C(bool voiced, Place place, Manner manner)
+Features c(bool voiced, Place place, Manner manner)
 {
     Features f;
     f.voiced = voiced;
@@ -31,7 +31,7 @@ Features C(bool voiced, Place place, Manner manner)
     return f;
 }
 
-Features V(int height, int backness, bool rounded)
+Features v(int height, int backness, bool rounded)
 {
     Features f;
     f.kind = Features::Vowel;
@@ -41,112 +41,112 @@ Features V(int height, int backness, bool rounded)
     return f;
 }
 
-const QHash<char32_t, Features> &Table()
+const QHash<char32_t, Features> &table()
 {
-    static const QHash<char32_t, Features> table = [] {
+    static const QHash<char32_t, Features> tableItem = [] {
         QHash<char32_t, Features> t;
         auto add = [&t](const char *letters, const Features &f) {
-            for (char32_t c : QString::fromUtf8(letters).toUcs4())
-                t.insert(c, f);
+            for (char32_t cItem : QString::fromUtf8(letters).toUcs4())
+                t.insert(cItem, f);
         };
         const bool vl = false, vd = true;
-        add("p", C(vl, Bilabial, Plosive));          add("b", C(vd, Bilabial, Plosive));
-        add("t", C(vl, Alveolar, Plosive));          add("d", C(vd, Alveolar, Plosive));
-        add("ʈ", C(vl, Retroflex, Plosive));         add("ɖ", C(vd, Retroflex, Plosive));
-        add("c", C(vl, Palatal, Plosive));           add("ɟ", C(vd, Palatal, Plosive));
-        add("k", C(vl, Velar, Plosive));             add("gɡ", C(vd, Velar, Plosive));
-        add("q", C(vl, Uvular, Plosive));            add("ɢ", C(vd, Uvular, Plosive));
-        add("ʔ", C(vl, Glottal, Plosive));
-        add("m", C(vd, Bilabial, Nasal));            add("ɱ", C(vd, Labiodental, Nasal));
-        add("n", C(vd, Alveolar, Nasal));            add("ɳ", C(vd, Retroflex, Nasal));
-        add("ɲ", C(vd, Palatal, Nasal));             add("ŋ", C(vd, Velar, Nasal));
-        add("ɴ", C(vd, Uvular, Nasal));
-        add("ʙ", C(vd, Bilabial, Trill));            add("r", C(vd, Alveolar, Trill));
-        add("ʀ", C(vd, Uvular, Trill));
-        add("ⱱ", C(vd, Labiodental, Tap));           add("ɾ", C(vd, Alveolar, Tap));
-        add("ɽ", C(vd, Retroflex, Tap));             add("ɺ", C(vd, Alveolar, Tap));
-        add("ɸ", C(vl, Bilabial, Fricative));        add("β", C(vd, Bilabial, Fricative));
-        add("f", C(vl, Labiodental, Fricative));     add("v", C(vd, Labiodental, Fricative));
-        add("θ", C(vl, Dental, Fricative));          add("ð", C(vd, Dental, Fricative));
-        add("s", C(vl, Alveolar, Fricative));        add("z", C(vd, Alveolar, Fricative));
-        add("ʃ", C(vl, Postalveolar, Fricative));    add("ʒ", C(vd, Postalveolar, Fricative));
-        add("ʂ", C(vl, Retroflex, Fricative));       add("ʐ", C(vd, Retroflex, Fricative));
-        add("ɕ", C(vl, Palatal, Fricative));         add("ʑ", C(vd, Palatal, Fricative));
-        add("ç", C(vl, Palatal, Fricative));         add("ʝ", C(vd, Palatal, Fricative));
-        add("xɧ", C(vl, Velar, Fricative));          add("ɣ", C(vd, Velar, Fricative));
-        add("χ", C(vl, Uvular, Fricative));          add("ʁ", C(vd, Uvular, Fricative));
-        add("ħ", C(vl, Pharyngeal, Fricative));      add("ʕ", C(vd, Pharyngeal, Fricative));
-        add("h", C(vl, Glottal, Fricative));         add("ɦ", C(vd, Glottal, Fricative));
-        add("ʍ", C(vl, Velar, Fricative));
-        add("ɬ", C(vl, Alveolar, LateralFricative)); add("ɮ", C(vd, Alveolar, LateralFricative));
-        add("ʋ", C(vd, Labiodental, Approximant));   add("ɹ", C(vd, Alveolar, Approximant));
-        add("ɻ", C(vd, Retroflex, Approximant));     add("jɥ", C(vd, Palatal, Approximant));
-        add("ɰw", C(vd, Velar, Approximant));
-        add("l", C(vd, Alveolar, LateralApproximant)); add("ɭ", C(vd, Retroflex, LateralApproximant));
-        add("ʎ", C(vd, Palatal, LateralApproximant));  add("ʟɫ", C(vd, Velar, LateralApproximant));
-        add("ɓ", C(vd, Bilabial, Implosive));        add("ɗ", C(vd, Alveolar, Implosive));
-        add("ʄ", C(vd, Palatal, Implosive));         add("ɠ", C(vd, Velar, Implosive));
-        add("ʛ", C(vd, Uvular, Implosive));
-        add("ʘ", C(vl, Bilabial, Click));            add("ǀ", C(vl, Dental, Click));
-        add("ǃ", C(vl, Alveolar, Click));            add("ǂ", C(vl, Palatal, Click));
-        add("ǁ", C(vl, Alveolar, Click));
+        add("p", c(vl, Bilabial, Plosive));          add("b", c(vd, Bilabial, Plosive));
+        add("t", c(vl, Alveolar, Plosive));          add("d", c(vd, Alveolar, Plosive));
+        add("ʈ", c(vl, Retroflex, Plosive));         add("ɖ", c(vd, Retroflex, Plosive));
+        add("c", c(vl, Palatal, Plosive));           add("ɟ", c(vd, Palatal, Plosive));
+        add("k", c(vl, Velar, Plosive));             add("gɡ", c(vd, Velar, Plosive));
+        add("q", c(vl, Uvular, Plosive));            add("ɢ", c(vd, Uvular, Plosive));
+        add("ʔ", c(vl, Glottal, Plosive));
+        add("m", c(vd, Bilabial, Nasal));            add("ɱ", c(vd, Labiodental, Nasal));
+        add("n", c(vd, Alveolar, Nasal));            add("ɳ", c(vd, Retroflex, Nasal));
+        add("ɲ", c(vd, Palatal, Nasal));             add("ŋ", c(vd, Velar, Nasal));
+        add("ɴ", c(vd, Uvular, Nasal));
+        add("ʙ", c(vd, Bilabial, Trill));            add("r", c(vd, Alveolar, Trill));
+        add("ʀ", c(vd, Uvular, Trill));
+        add("ⱱ", c(vd, Labiodental, Tap));           add("ɾ", c(vd, Alveolar, Tap));
+        add("ɽ", c(vd, Retroflex, Tap));             add("ɺ", c(vd, Alveolar, Tap));
+        add("ɸ", c(vl, Bilabial, Fricative));        add("β", c(vd, Bilabial, Fricative));
+        add("f", c(vl, Labiodental, Fricative));     add("v", c(vd, Labiodental, Fricative));
+        add("θ", c(vl, Dental, Fricative));          add("ð", c(vd, Dental, Fricative));
+        add("s", c(vl, Alveolar, Fricative));        add("z", c(vd, Alveolar, Fricative));
+        add("ʃ", c(vl, Postalveolar, Fricative));    add("ʒ", c(vd, Postalveolar, Fricative));
+        add("ʂ", c(vl, Retroflex, Fricative));       add("ʐ", c(vd, Retroflex, Fricative));
+        add("ɕ", c(vl, Palatal, Fricative));         add("ʑ", c(vd, Palatal, Fricative));
+        add("ç", c(vl, Palatal, Fricative));         add("ʝ", c(vd, Palatal, Fricative));
+        add("xɧ", c(vl, Velar, Fricative));          add("ɣ", c(vd, Velar, Fricative));
+        add("χ", c(vl, Uvular, Fricative));          add("ʁ", c(vd, Uvular, Fricative));
+        add("ħ", c(vl, Pharyngeal, Fricative));      add("ʕ", c(vd, Pharyngeal, Fricative));
+        add("h", c(vl, Glottal, Fricative));         add("ɦ", c(vd, Glottal, Fricative));
+        add("ʍ", c(vl, Velar, Fricative));
+        add("ɬ", c(vl, Alveolar, LateralFricative)); add("ɮ", c(vd, Alveolar, LateralFricative));
+        add("ʋ", c(vd, Labiodental, Approximant));   add("ɹ", c(vd, Alveolar, Approximant));
+        add("ɻ", c(vd, Retroflex, Approximant));     add("jɥ", c(vd, Palatal, Approximant));
+        add("ɰw", c(vd, Velar, Approximant));
+        add("l", c(vd, Alveolar, LateralApproximant)); add("ɭ", c(vd, Retroflex, LateralApproximant));
+        add("ʎ", c(vd, Palatal, LateralApproximant));  add("ʟɫ", c(vd, Velar, LateralApproximant));
+        add("ɓ", c(vd, Bilabial, Implosive));        add("ɗ", c(vd, Alveolar, Implosive));
+        add("ʄ", c(vd, Palatal, Implosive));         add("ɠ", c(vd, Velar, Implosive));
+        add("ʛ", c(vd, Uvular, Implosive));
+        add("ʘ", c(vl, Bilabial, Click));            add("ǀ", c(vl, Dental, Click));
+        add("ǃ", c(vl, Alveolar, Click));            add("ǂ", c(vl, Palatal, Click));
+        add("ǁ", c(vl, Alveolar, Click));
 
-        add("i", V(0, 0, false)); add("y", V(0, 0, true));
-        add("ɨ", V(0, 2, false)); add("ʉ", V(0, 2, true));
-        add("ɯ", V(0, 4, false)); add("u", V(0, 4, true));
-        add("ɪ", V(1, 1, false)); add("ʏ", V(1, 1, true)); add("ʊ", V(1, 3, true));
-        add("e", V(2, 0, false)); add("ø", V(2, 0, true));
-        add("ɘ", V(2, 2, false)); add("ɵ", V(2, 2, true));
-        add("ɤ", V(2, 4, false)); add("o", V(2, 4, true));
-        add("əɚ", V(3, 2, false));
-        add("ɛ", V(4, 0, false)); add("œ", V(4, 0, true));
-        add("ɜɝ", V(4, 2, false)); add("ɞ", V(4, 2, true));
-        add("ʌ", V(4, 4, false)); add("ɔ", V(4, 4, true));
-        add("æ", V(5, 0, false)); add("ɐ", V(5, 2, false));
-        add("a", V(6, 0, false)); add("ɶ", V(6, 0, true));
-        add("ɑ", V(6, 4, false)); add("ɒ", V(6, 4, true));
+        add("i", v(0, 0, false)); add("y", v(0, 0, true));
+        add("ɨ", v(0, 2, false)); add("ʉ", v(0, 2, true));
+        add("ɯ", v(0, 4, false)); add("u", v(0, 4, true));
+        add("ɪ", v(1, 1, false)); add("ʏ", v(1, 1, true)); add("ʊ", v(1, 3, true));
+        add("e", v(2, 0, false)); add("ø", v(2, 0, true));
+        add("ɘ", v(2, 2, false)); add("ɵ", v(2, 2, true));
+        add("ɤ", v(2, 4, false)); add("o", v(2, 4, true));
+        add("əɚ", v(3, 2, false));
+        add("ɛ", v(4, 0, false)); add("œ", v(4, 0, true));
+        add("ɜɝ", v(4, 2, false)); add("ɞ", v(4, 2, true));
+        add("ʌ", v(4, 4, false)); add("ɔ", v(4, 4, true));
+        add("æ", v(5, 0, false)); add("ɐ", v(5, 2, false));
+        add("a", v(6, 0, false)); add("ɶ", v(6, 0, true));
+        add("ɑ", v(6, 4, false)); add("ɒ", v(6, 4, true));
         return t;
     }();
-    return table;
+    return tableItem;
 }
 
 // The symbol's letter (the first character that is not a combining mark)
 // and whether it carries anything more.
-char32_t Letter(const QString &sSymbol, bool *pbMore)
+char32_t letter(const QString &symbol, bool *more)
 {
-    const QList<uint> codes = sSymbol.normalized(QString::NormalizationForm_D).toUcs4();
-    *pbMore = codes.size() > 1;
+    const QList<uint> codes = symbol.normalized(QString::NormalizationForm_D).toUcs4();
+    *more = codes.size() > 1;
     return codes.isEmpty() ? 0 : char32_t(codes.first());
 }
 
-bool IsToneRun(const QString &s)
+bool isToneRun(const QString &s)
 {
     if (s.isEmpty())
         return false;
     for (uint c : s.toUcs4())
-        if (!PhoneticFeatures::IsToneLetter(char32_t(c)))
+        if (!PhoneticFeatures::isToneLetter(char32_t(c)))
             return false;
     return true;
 }
 
 } // namespace
 
-bool PhoneticFeatures::IsToneLetter(char32_t c)
+bool PhoneticFeatures::isToneLetter(char32_t c)
 {
     return (c >= 0x02E5 && c <= 0x02E9) || (c >= 0xA700 && c <= 0xA71F);
 }
 
-int PhoneticFeatures::Distance(const QString &sA, const QString &sB)
+int PhoneticFeatures::distance(const QString &sA, const QString &sB)
 {
     if (sA == sB)
         return 0;
     // One tone for another is a near miss, as is one contour for another.
-    if (IsToneRun(sA) && IsToneRun(sB))
+    if (isToneRun(sA) && isToneRun(sB))
         return 20;
     bool moreA = false, moreB = false;
-    const char32_t a = Letter(sA, &moreA), b = Letter(sB, &moreB);
-    const auto fa = Table().constFind(a), fb = Table().constFind(b);
-    if (fa == Table().constEnd() || fb == Table().constEnd())
+    const char32_t a = letter(sA, &moreA), b = letter(sB, &moreB);
+    const auto fa = table().constFind(a), fb = table().constFind(b);
+    if (fa == table().constEnd() || fb == table().constEnd())
         return kUnlike;
     // The same letter with other diacritics: a small slip.
     const int marks = (moreA || moreB) ? 5 : 0;

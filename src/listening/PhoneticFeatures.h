@@ -13,9 +13,9 @@ public:
     // kUnlike for symbols that share nothing (a consonant and a vowel, a
     // letter and a stress mark, a symbol the table does not know). A
     // symbol's diacritics count a little; its letter decides.
-    static int Distance(const QString &sA, const QString &sB);
+    static int distance(const QString &sA, const QString &sB);
 
     // A tone letter (˥ ˦ ˧ ˨ ˩ and the modifier tone letters): a run of them
     // writes one tone.
-    static bool IsToneLetter(char32_t c);
+    static bool isToneLetter(char32_t c);
 };

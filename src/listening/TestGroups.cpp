@@ -10,7 +10,7 @@ struct GroupRow {
     QVector<int16_t> cells;
 };
 
-QVector<int16_t> Range(int from, int to, int skip = -1)
+QVector<int16_t> range(int from, int to, int skip = -1)
 {
     QVector<int16_t> v;
     for (int i = from; i <= to; ++i)
@@ -19,32 +19,32 @@ QVector<int16_t> Range(int from, int to, int skip = -1)
     return v;
 }
 
-const QVector<GroupRow> &Rows()
+const QVector<GroupRow> &rows()
 {
     // Cell 71 (the alveolar-fricative ejective) has no sound and is in no group.
-    static const QVector<GroupRow> rows = {
-        {"AllCon", "All &Consonants", Range(0, 83, 71)},
-        {"PlosCon", "&Plosives", Range(0, 12)},
-        {"NTFCon", "&Nasals, Trills, Flaps", Range(13, 24)},
-        {"FricCon", "&Fricatives", Range(25, 48)},
-        {"ApprCon", "&Approximants", Range(49, 57)},
-        {"NonPulCon", "Non P&ulmonic", Range(58, 70)},
-        {"OtherCon", "Other &Symbols", Range(72, 83)},
-        {"AllVow", "All &Vowels", Range(0, 27)},
+    static const QVector<GroupRow> rowsItem = {
+        {"AllCon", "All &Consonants", range(0, 83, 71)},
+        {"PlosCon", "&Plosives", range(0, 12)},
+        {"NTFCon", "&Nasals, Trills, Flaps", range(13, 24)},
+        {"FricCon", "&Fricatives", range(25, 48)},
+        {"ApprCon", "&Approximants", range(49, 57)},
+        {"NonPulCon", "Non P&ulmonic", range(58, 70)},
+        {"OtherCon", "Other &Symbols", range(72, 83)},
+        {"AllVow", "All &Vowels", range(0, 27)},
         {"FrontVow", "Fro&nt", {0, 1, 6, 7, 9, 10, 16, 17, 22, 24, 25}},
         {"CentVow", "C&entral", {2, 3, 11, 12, 15, 18, 19, 23}},
         {"BackVow", "&Back", {4, 5, 8, 13, 14, 20, 21, 26, 27}},
     };
-    return rows;
+    return rowsItem;
 }
 
 } // namespace
 
-void InitTestGroups()
+void initTestGroups()
 {
     gcolTestGroups.clear();
     gaTestGroupNames.clear();
-    for (const GroupRow &r : Rows()) {
+    for (const GroupRow &r : rows()) {
         gcolTestGroups.insert(QString::fromLatin1(r.key), r.cells);
         gaTestGroupNames.append(QString::fromLatin1(r.key));
     }
@@ -53,9 +53,9 @@ void InitTestGroups()
     gbTestAllCorrect = true;
 }
 
-QString TestGroupCaption(int i)
+QString testGroupCaption(int i)
 {
-    return i >= 0 && i < Rows().size() ? QString::fromUtf8(Rows()[i].caption) : QString();
+    return i >= 0 && i < rows().size() ? QString::fromUtf8(rows()[i].caption) : QString();
 }
 
-QString TestGroupChart(const QString &sGroup) { return sGroup.right(3); }
+QString testGroupChart(const QString &group) { return group.right(3); }

@@ -4,10 +4,10 @@
 
 // Builds gcolTestGroups and gaTestGroupNames and sets the chosen group,
 // layout and "all correct" back to their defaults. Called once at start-up.
-void InitTestGroups();
+void initTestGroups();
 
 // The setup dialog's caption of the group at option index i (0 to 10).
-QString TestGroupCaption(int i);
+QString testGroupCaption(int i);
 
 // "Con" or "Vow": the chart and sample-name part a group key ends with.
-QString TestGroupChart(const QString &sGroup);
+QString testGroupChart(const QString &group);

@@ -17,14 +17,14 @@
 
 namespace {
 
-const QStringList &Columns()
+const QStringList &columns()
 {
-    static const QStringList columns = {
+    static const QStringList columnsText = {
         QStringLiteral("time"),        QStringLiteral("run"),        QStringLiteral("kind"),
         QStringLiteral("source"),      QStringLiteral("item"),       QStringLiteral("answer"),
         QStringLiteral("correct"),     QStringLiteral("response_ms"), QStringLiteral("item_sound"),
         QStringLiteral("answer_sound"), QStringLiteral("attempt")};
-    return columns;
+    return columnsText;
 }
 
 // SQLite's result codes (the low byte of an extended one) that say the
@@ -32,7 +32,7 @@ const QStringList &Columns()
 // copy, out of memory, an I/O error, a full disk, a folder it cannot open.
 // Any other failure to read or write means the file is no history this
 // program can keep answers in.
-bool FileAtFault(const QSqlError &e)
+bool fileAtFault(const QSqlError &e)
 {
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
@@ -53,16 +53,16 @@ bool FileAtFault(const QSqlError &e)
     }
 }
 
-bool Busy(const QSqlError &e)
+bool busy(const QSqlError &e)
 {
     const int code = e.nativeErrorCode().toInt() & 0xff;
     return code == 5 || code == 6;
 }
 
 // SQLite takes a null QString as NULL, which the table refuses.
-QString Text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+QString text(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
-QString Describe(const QSqlError &e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
+QString describe(const QSqlError &e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 // One SQLite connection per history file in this process, shared by every
 // TestHistory on it. SQLite's locks are POSIX locks, which belong to the
@@ -74,46 +74,46 @@ struct SharedFile {
     int users = 0;
 };
 
-QHash<QString, SharedFile> &OpenFiles()
+QHash<QString, SharedFile> &openFiles()
 {
     static QHash<QString, SharedFile> files;
     return files;
 }
 
-QString FileKey(const QString &sFile) { return QFileInfo(sFile).absoluteFilePath(); }
+QString fileKey(const QString &file) { return QFileInfo(file).absoluteFilePath(); }
 
 } // namespace
 
-TestHistory::TestHistory(const QString &sFile, MessageSink sink)
-    : m_file(sFile), m_key(FileKey(sFile)), m_sink(std::move(sink))
+TestHistory::TestHistory(const QString &file, MessageSink sink)
+    : m_file(file), m_key(fileKey(file)), m_sink(std::move(sink))
 {
-    ++OpenFiles()[m_key].users;
-    Open();
+    ++openFiles()[m_key].users;
+    open();
 }
 
 TestHistory::~TestHistory()
 {
-    auto it = OpenFiles().find(m_key);
-    if (it == OpenFiles().end())
+    auto it = openFiles().find(m_key);
+    if (it == openFiles().end())
         return;
     if (--it->users > 0)
         return;
-    Close();
-    OpenFiles().remove(m_key);
+    close();
+    openFiles().remove(m_key);
 }
 
-QString TestHistory::DefaultFile() { return UserDataFolder() + QStringLiteral("TestHistory.sqlite"); }
+QString TestHistory::defaultFile() { return userDataFolder() + QStringLiteral("TestHistory.sqlite"); }
 
-QString TestHistory::Connection() const { return OpenFiles().value(m_key).connection; }
+QString TestHistory::connection() const { return openFiles().value(m_key).connection; }
 
-bool TestHistory::IsOpen() const { return !Connection().isEmpty(); }
+bool TestHistory::isOpen() const { return !connection().isEmpty(); }
 
 // Closes the file's connection for every TestHistory on it; they open it
 // again when next used.
-void TestHistory::Close()
+void TestHistory::close()
 {
-    auto it = OpenFiles().find(m_key);
-    if (it == OpenFiles().end() || it->connection.isEmpty())
+    auto it = openFiles().find(m_key);
+    if (it == openFiles().end() || it->connection.isEmpty())
         return;
     const QString name = std::exchange(it->connection, QString());
     {
@@ -123,35 +123,35 @@ void TestHistory::Close()
     QSqlDatabase::removeDatabase(name);
 }
 
-bool TestHistory::Open()
+bool TestHistory::open()
 {
-    if (IsOpen())
+    if (isOpen())
         return true;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     static std::atomic<int> serial{0};
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QString name = QStringLiteral("TestHistory-%1").arg(++serial);
         QString why;
-        bool fileAtFault = false;
+        bool fileAtFaultFlag = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(m_file);
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
             if (!db.open()) {
-                why = Describe(db.lastError());
-                fileAtFault = FileAtFault(db.lastError());
+                why = describe(db.lastError());
+                fileAtFaultFlag = fileAtFault(db.lastError());
             } else {
-                OpenFiles()[m_key].connection = name;
-                if (Prepare(&why, &fileAtFault))
+                openFiles()[m_key].connection = name;
+                if (prepare(&why, &fileAtFaultFlag))
                     return true;
             }
         }
-        OpenFiles()[m_key].connection = name;
-        Close();
+        openFiles()[m_key].connection = name;
+        close();
         // Whatever keeps a file from taking answers sets it aside, once: a
         // new file failing too is the machine's fault, not the file's.
-        if (!fileAtFault || attempt == 1 || QFileInfo(m_file).size() == 0 || !SetAside(why)) {
-            Fail(QStringLiteral("The test history %1 cannot be used: %2").arg(m_file, why));
+        if (!fileAtFaultFlag || attempt == 1 || QFileInfo(m_file).size() == 0 || !setAside(why)) {
+            fail(QStringLiteral("The test history %1 cannot be used: %2").arg(m_file, why));
             return false;
         }
     }
@@ -159,24 +159,24 @@ bool TestHistory::Open()
 }
 
 // Checks that the file is a history (or empty), sets the journal up and
-// makes the table. False with *psWhy set on failure, and *pbFileAtFault when
+// makes the table. False with *why set on failure, and *pbFileAtFault when
 // the file itself is the cause (set it aside).
-bool TestHistory::Prepare(QString *psWhy, bool *pbFileAtFault)
+bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
 {
-    QSqlDatabase db = QSqlDatabase::database(Connection(), false);
+    QSqlDatabase db = QSqlDatabase::database(connection(), false);
     QSqlQuery q(db);
     auto run = [&](const QString &sql) {
         if (q.exec(sql))
             return true;
-        *psWhy = Describe(q.lastError());
-        *pbFileAtFault = FileAtFault(q.lastError());
+        *why = describe(q.lastError());
+        *fileAtFaultOut = fileAtFault(q.lastError());
         return false;
     };
     if (!run(QStringLiteral("PRAGMA quick_check")))
         return false;
     if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
-        *psWhy = q.value(0).toString();
-        *pbFileAtFault = true;
+        *why = q.value(0).toString();
+        *fileAtFaultOut = true;
         return false;
     }
     q.finish();
@@ -186,10 +186,10 @@ bool TestHistory::Prepare(QString *psWhy, bool *pbFileAtFault)
     while (q.next())
         have << q.value(1).toString();
     q.finish();
-    for (const QString &c : Columns())
+    for (const QString &c : columns())
         if (!have.isEmpty() && !have.contains(c)) {
-            *psWhy = QStringLiteral("no column \"%1\"").arg(c);
-            *pbFileAtFault = true;
+            *why = QStringLiteral("no column \"%1\"").arg(c);
+            *fileAtFaultOut = true;
             return false;
         }
     // Only a file known to be ours is changed. WAL: a commit appends to the
@@ -200,9 +200,9 @@ bool TestHistory::Prepare(QString *psWhy, bool *pbFileAtFault)
         return false;
     const bool wal = q.next() && q.value(0).toString() == QLatin1String("wal");
     q.finish();
-    if (!wal && !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && !Busy(q.lastError())) {
-        *psWhy = Describe(q.lastError());
-        *pbFileAtFault = FileAtFault(q.lastError());
+    if (!wal && !q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && !busy(q.lastError())) {
+        *why = describe(q.lastError());
+        *fileAtFaultOut = fileAtFault(q.lastError());
         return false;
     }
     q.finish();
@@ -233,16 +233,16 @@ bool TestHistory::Prepare(QString *psWhy, bool *pbFileAtFault)
     return false;
 }
 
-bool TestHistory::SetAside(const QString &sWhy)
+bool TestHistory::setAside(const QString &why)
 {
-    Close();
+    close();
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = m_file + QStringLiteral(".bad-") + stamp;
     for (int n = 2; QFileInfo::exists(target) && n < 1000; ++n)
         target = m_file + QStringLiteral(".bad-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(m_file, target)) {
-        Fail(QStringLiteral("The test history %1 cannot be read (%2) and cannot be set aside; answers are not being kept.")
-                 .arg(m_file, sWhy));
+        fail(QStringLiteral("The test history %1 cannot be read (%2) and cannot be set aside; answers are not being kept.")
+                 .arg(m_file, why));
         return false;
     }
     // Its journal belongs to it, not to the new file.
@@ -250,46 +250,46 @@ bool TestHistory::SetAside(const QString &sWhy)
     QFile::remove(m_file + QStringLiteral("-shm"));
     m_setAside = target;
     const QString text = QStringLiteral("The test history could not be read (%1). It was kept as %2 and a new history begun.")
-                             .arg(sWhy, QFileInfo(target).fileName());
+                             .arg(why, QFileInfo(target).fileName());
     m_error = text;
     if (m_sink)
         m_sink(text);
     else
-        ShowStatusText(text);
+        showStatusText(text);
     return true;
 }
 
-void TestHistory::Fail(const QString &sText)
+void TestHistory::fail(const QString &text)
 {
-    m_error = sText;
+    m_error = text;
     if (m_reported)
         return;
     m_reported = true;
     if (m_sink)
-        m_sink(sText);
+        m_sink(text);
     else
-        ShowStatusText(sText);
+        showStatusText(text);
 }
 
-bool TestHistory::Append(const TestAnswerRecord &r)
+bool TestHistory::append(const TestAnswerRecord &r)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!Open())
+        if (!open())
             return false;
-        QSqlQuery q(QSqlDatabase::database(Connection(), false));
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
         q.prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct, response_ms,"
                                  " item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
-        q.addBindValue(r.Time.toMSecsSinceEpoch());
-        q.addBindValue(r.RunStarted.isValid() ? r.RunStarted.toMSecsSinceEpoch() : r.Time.toMSecsSinceEpoch());
-        q.addBindValue(Text(r.Kind));
-        q.addBindValue(Text(r.Source));
-        q.addBindValue(Text(r.Item));
-        q.addBindValue(Text(r.Answer));
-        q.addBindValue(r.Correct ? 1 : 0);
-        q.addBindValue(r.ResponseMs);
-        q.addBindValue(Text(r.ItemSound));
-        q.addBindValue(Text(r.AnswerSound));
-        q.addBindValue(r.Attempt);
+        q.addBindValue(r.time.toMSecsSinceEpoch());
+        q.addBindValue(r.runStarted.isValid() ? r.runStarted.toMSecsSinceEpoch() : r.time.toMSecsSinceEpoch());
+        q.addBindValue(text(r.kind));
+        q.addBindValue(text(r.source));
+        q.addBindValue(text(r.item));
+        q.addBindValue(text(r.answer));
+        q.addBindValue(r.correct ? 1 : 0);
+        q.addBindValue(r.responseMs);
+        q.addBindValue(text(r.itemSound));
+        q.addBindValue(text(r.answerSound));
+        q.addBindValue(r.attempt);
         if (q.exec()) {
             m_reported = false;
             return true;
@@ -298,33 +298,33 @@ bool TestHistory::Append(const TestAnswerRecord &r)
         q = QSqlQuery();
         // Spoilt under us (damaged on disk, made read-only): keep it for
         // inspection and go on in a new file.
-        if (attempt > 0 || !FileAtFault(e) || !SetAside(Describe(e))) {
-            Fail(QStringLiteral("An answer could not be added to the test history %1: %2").arg(m_file, Describe(e)));
+        if (attempt > 0 || !fileAtFault(e) || !setAside(describe(e))) {
+            fail(QStringLiteral("An answer could not be added to the test history %1: %2").arg(m_file, describe(e)));
             return false;
         }
     }
     return false;
 }
 
-QVector<TestAnswerRecord> TestHistory::Read(const QString &sKind, const QString &sSource) const
+QVector<TestAnswerRecord> TestHistory::read(const QString &kind, const QString &source) const
 {
     QVector<TestAnswerRecord> out;
-    if (!IsOpen())
+    if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(Connection(), false));
+    QSqlQuery q(QSqlDatabase::database(connection(), false));
     q.setForwardOnly(true);
     QStringList where;
-    if (!sKind.isEmpty())
+    if (!kind.isEmpty())
         where << QStringLiteral("kind = ?");
-    if (!sSource.isEmpty())
+    if (!source.isEmpty())
         where << QStringLiteral("source = ?");
     q.prepare(QStringLiteral("SELECT time, run, kind, source, item, answer, correct, response_ms, item_sound,"
                              " answer_sound, attempt FROM answers %1 ORDER BY id")
                   .arg(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))));
-    if (!sKind.isEmpty())
-        q.addBindValue(sKind);
-    if (!sSource.isEmpty())
-        q.addBindValue(sSource);
+    if (!kind.isEmpty())
+        q.addBindValue(kind);
+    if (!source.isEmpty())
+        q.addBindValue(source);
     if (!q.exec())
         return out;
     // Rows of one source share its kind and source, and a run's rows its start.
@@ -332,36 +332,36 @@ QVector<TestAnswerRecord> TestHistory::Read(const QString &sKind, const QString 
     QDateTime runStarted;
     while (q.next()) {
         TestAnswerRecord r;
-        r.Time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+        r.time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
         const qint64 run = q.value(1).toLongLong();
         if (run != lastRun) {
             lastRun = run;
             runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
         }
-        r.RunStarted = runStarted;
-        r.Kind = sKind.isEmpty() ? q.value(2).toString() : sKind;
-        r.Source = sSource.isEmpty() ? q.value(3).toString() : sSource;
-        r.Item = q.value(4).toString();
-        r.Answer = q.value(5).toString();
-        r.Correct = q.value(6).toInt() != 0;
-        r.ResponseMs = q.value(7).toInt();
-        r.ItemSound = q.value(8).toString();
-        r.AnswerSound = q.value(9).toString();
-        r.Attempt = q.value(10).toInt();
+        r.runStarted = runStarted;
+        r.kind = kind.isEmpty() ? q.value(2).toString() : kind;
+        r.source = source.isEmpty() ? q.value(3).toString() : source;
+        r.item = q.value(4).toString();
+        r.answer = q.value(5).toString();
+        r.correct = q.value(6).toInt() != 0;
+        r.responseMs = q.value(7).toInt();
+        r.itemSound = q.value(8).toString();
+        r.answerSound = q.value(9).toString();
+        r.attempt = q.value(10).toInt();
         out.append(std::move(r));
     }
     return out;
 }
 
-QStringList TestHistory::Sources(const QString &sKind) const
+QStringList TestHistory::sources(const QString &kind) const
 {
     QStringList out;
-    if (!IsOpen())
+    if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(Connection(), false));
+    QSqlQuery q(QSqlDatabase::database(connection(), false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT source FROM answers WHERE kind = ? GROUP BY source ORDER BY MAX(id) DESC"));
-    q.addBindValue(sKind);
+    q.addBindValue(kind);
     if (q.exec())
         while (q.next())
             out << q.value(0).toString();

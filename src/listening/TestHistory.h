@@ -2,18 +2,18 @@
 // TestHistory: every answer of every listening test, kept per user so the
 // learner can see what they confuse over time.
 //
-//   File: TestHistory.sqlite in UserDataFolder() (beside Quillet.ini when
+//   File: TestHistory.sqlite in userDataFolder() (beside Quillet.ini when
 //   portable), an SQLite database through Qt SQL, one row per answer in the
 //   table "answers". Each Append is its own committed transaction (WAL
 //   journal), so answers already given survive a crash or kill mid-test.
 //   A file that cannot be read or cannot take answers is renamed to
 //   "<name>.bad-<yyyyMMdd-HHmmss>" (kept as it was) and a new one is
-//   started; the message goes to the sink given (ShowStatusText by default).
+//   started; the message goes to the sink given (showStatusText by default).
 //   All TestHistory objects on one file share one connection: nothing else
 //   in the process may open the file while it is in use (closing any
 //   descriptor of it would drop SQLite's locks). Use them on one thread.
 //
-//   TestHistory history;                        // TestHistory::DefaultFile()
+//   TestHistory history;                        // TestHistory::defaultFile()
 //   history.Append(TestAnswerRecord{...});      // false (and a message) on failure
 //   history.Read(kind, source);                 // oldest first; "" = any
 //   history.Sources(kind);                      // the groups/lists answered
@@ -31,19 +31,19 @@ struct TestAnswerRecord {
     static inline const QString kChart = QStringLiteral("chart");
     static inline const QString kWordList = QStringLiteral("wordlist");
 
-    QDateTime Time;       // when the answer was given
-    QDateTime RunStarted; // when its test started: one run's answers share it
-    QString Kind;         // kChart or kWordList
-    QString Source;       // group key ("PlosCon") or word list title
-    QString Item;         // what was played: a symbol, a word
-    QString Answer;       // what was chosen or typed; "" when no answer came in time
-    bool Correct = false;
-    int ResponseMs = 0;   // from the start of the play to the answer
+    QDateTime time;       // when the answer was given
+    QDateTime runStarted; // when its test started: one run's answers share it
+    QString kind;         // kChart or kWordList
+    QString source;       // group key ("PlosCon") or word list title
+    QString item;         // what was played: a symbol, a word
+    QString answer;       // what was chosen or typed; "" when no answer came in time
+    bool correct = false;
+    int responseMs = 0;   // from the start of the play to the answer
     // What plays them again: a name under the sound folder or a full path.
-    QString ItemSound;
-    QString AnswerSound;
+    QString itemSound;
+    QString answerSound;
     // 1 for the first answer to a play, 2 and on for later tries at it.
-    int Attempt = 1;
+    int attempt = 1;
 };
 
 class TestHistory {
@@ -51,34 +51,34 @@ public:
     using MessageSink = std::function<void(const QString &)>;
 
     // Opens (creating it when missing) the history file; one that cannot be
-    // used is set aside first. Without a sink messages go to ShowStatusText.
-    explicit TestHistory(const QString &sFile = DefaultFile(), MessageSink sink = {});
+    // used is set aside first. Without a sink messages go to showStatusText.
+    explicit TestHistory(const QString &file = defaultFile(), MessageSink sink = {});
     ~TestHistory();
     TestHistory(const TestHistory &) = delete;
     TestHistory &operator=(const TestHistory &) = delete;
 
-    static QString DefaultFile();
+    static QString defaultFile();
 
-    QString File() const { return m_file; }
-    bool IsOpen() const;
+    QString file() const { return m_file; }
+    bool isOpen() const;
     // Where a malformed file was put aside by this object, "" when none was.
-    QString SetAsideFile() const { return m_setAside; }
-    QString LastError() const { return m_error; }
+    QString setAsideFile() const { return m_setAside; }
+    QString lastError() const { return m_error; }
 
     // Stores one answer for good before returning.
-    bool Append(const TestAnswerRecord &record);
+    bool append(const TestAnswerRecord &record);
     // The answers of a kind and source ("" for any), oldest first.
-    QVector<TestAnswerRecord> Read(const QString &sKind = QString(), const QString &sSource = QString()) const;
+    QVector<TestAnswerRecord> read(const QString &kind = QString(), const QString &source = QString()) const;
     // The sources answered in a kind, most recent first.
-    QStringList Sources(const QString &sKind) const;
+    QStringList sources(const QString &kind) const;
 
 private:
-    bool Open();
-    bool Prepare(QString *psWhy, bool *pbFileAtFault);
-    QString Connection() const;
-    void Close();
-    bool SetAside(const QString &sWhy);
-    void Fail(const QString &sText);
+    bool open();
+    bool prepare(QString *why, bool *fileAtFault);
+    QString connection() const;
+    void close();
+    bool setAside(const QString &why);
+    void fail(const QString &text);
 
     QString m_file;
     QString m_key; // the file's absolute path: one connection per file

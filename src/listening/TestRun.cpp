@@ -15,65 +15,65 @@ TestRun::TestRun(ClockTimer *timer, Hooks hooks, QObject *parent)
     : QObject(parent), m_timer(timer), m_hooks(std::move(hooks))
 {
     if (m_timer)
-        connect(m_timer, &ClockTimer::timeout, this, &TestRun::Tick);
+        connect(m_timer, &ClockTimer::timeout, this, &TestRun::tick);
 }
 
 TestRun::~TestRun()
 {
     if (m_runStarted.isValid())
-        SetTestAnswerObserver({});
+        setTestAnswerObserver({});
 }
 
-QString TestRun::SampleName(const QString &sGroup, int iCell)
+QString TestRun::sampleName(const QString &group, int cell)
 {
-    const QString chart = TestGroupChart(sGroup);
+    const QString chart = testGroupChart(group);
     return QStringLiteral("%1-%2%3")
         .arg(chart)
-        .arg(iCell, 2, 10, QLatin1Char('0'))
+        .arg(cell, 2, 10, QLatin1Char('0'))
         .arg(chart == QLatin1String("Vow") ? QStringLiteral("W.wav") : QStringLiteral("A.wav"));
 }
 
-QVector<bool> TestRun::Playable(const QString &sGroup, const QVector<int16_t> &items,
+QVector<bool> TestRun::playable(const QString &group, const QVector<int16_t> &items,
                                 const std::function<bool(const QString &)> &exists)
 {
     QVector<bool> v;
     v.reserve(items.size());
     for (int16_t cell : items)
-        v.append(!exists || exists(SampleName(sGroup, cell)));
+        v.append(!exists || exists(sampleName(group, cell)));
     return v;
 }
 
-void TestRun::Start()
+void TestRun::start()
 {
     gbTestMode = true;
     gbTestItemPending = false;
-    m_playable = Playable(gsTestGroup, gaTestItems, m_hooks.SampleExists);
+    m_playable = playable(gsTestGroup, gaTestItems, m_hooks.sampleExists);
     m_runStarted = QDateTime::currentDateTimeUtc();
     m_attempts = 0;
-    SetTestAnswerObserver([this](int iResult, std::optional<int> iIndex) { Answered(iResult, iIndex); });
+    setTestAnswerObserver([this](int result, std::optional<int> index) { answered(result, index); });
     if (m_timer)
         m_timer->start(kPauseMs);
-    SetTestTimer();
+    setTestTimer();
 }
 
-void TestRun::Stop()
+void TestRun::stop()
 {
     if (!gbTestMode)
         return;
-    TallyTestResults(m_playable);
-    SetTestAnswerObserver({});
+    tallyTestResults(m_playable);
+    setTestAnswerObserver({});
     m_runStarted = {};
     gbTestMode = false;
-    if (ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr) {
-        HideMarks(chart);
-        Unreveal(chart);
+    if (ChartModel *chart = m_hooks.testChart ? m_hooks.testChart() : nullptr) {
+        hideMarks(chart);
+        unreveal(chart);
     }
     m_revealed = {};
     gbTestItemPending = false;
-    SetTestTimer();
+    setTestTimer();
 }
 
-void TestRun::SetTestTimer()
+void TestRun::setTestTimer()
 {
     if (!m_timer)
         return;
@@ -83,7 +83,7 @@ void TestRun::SetTestTimer()
         m_timer->stop();
 }
 
-TestRun::State TestRun::CurrentState() const
+TestRun::State TestRun::currentState() const
 {
     if (!gbTestMode)
         return State::Idle;
@@ -94,48 +94,48 @@ TestRun::State TestRun::CurrentState() const
     return m_timer && m_timer->interval() == kPauseMs ? State::Revealed : State::Answering;
 }
 
-void TestRun::HideMarks(ChartModel *chart)
+void TestRun::hideMarks(ChartModel *chart)
 {
     for (const char *mark : {"lblSmile", "lblFrown"})
-        if (ChartItem *m = chart->Item(QString::fromLatin1(mark)))
-            m->Visible = false;
-    chart->NotifyChanged();
+        if (ChartItem *m = chart->item(QString::fromLatin1(mark)))
+            m->visible = false;
+    chart->notifyChanged();
 }
 
-void TestRun::Unreveal(ChartModel *chart)
+void TestRun::unreveal(ChartModel *chart)
 {
     const int i = m_revealed.cell;
-    if (i < 0 || i >= chart->CellCount())
+    if (i < 0 || i >= chart->cellCount())
         return;
-    SymbolLabel &cell = chart->Cell(i);
-    cell.BackColor = m_revealed.back;
-    cell.ForeColor = m_revealed.fore;
-    chart->SetCellColours(i, SymbolLabel::Colours(m_revealed.state));
+    SymbolLabel &cell = chart->cell(i);
+    cell.backColor = m_revealed.back;
+    cell.foreColor = m_revealed.fore;
+    chart->setCellColours(i, SymbolLabel::Colours(m_revealed.state));
     m_revealed = {};
 }
 
-void TestRun::Tick()
+void TestRun::tick()
 {
     if (!gbTestMode || !m_timer)
         return;
     const bool missed = gbTestItemPending && !gbTestItemCorrect;
     if (missed)
-        RecordTestAnswer(0);
-    ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr;
-    const bool onChart = chart && giTestItem >= 0 && giTestItem < chart->CellCount();
+        recordTestAnswer(0);
+    ChartModel *chart = m_hooks.testChart ? m_hooks.testChart() : nullptr;
+    const bool onChart = chart && giTestItem >= 0 && giTestItem < chart->cellCount();
     if (chart)
-        HideMarks(chart);
+        hideMarks(chart);
     if (chart)
-        Unreveal(chart);
+        unreveal(chart);
 
     if (m_timer->interval() == kAnswerMs && missed) {
         if (onChart) {
-            SymbolLabel &cell = chart->Cell(giTestItem);
-            m_revealed = {giTestItem, int(cell.ColourState), cell.BackColor, cell.ForeColor};
-            const ChartItem *smile = chart->Item(QStringLiteral("lblSmile"));
-            cell.BackColor = smile ? smile->BackColor : QColor(0xC0, 0xFF, 0xFF);
-            cell.ForeColor = QGuiApplication::palette().color(QPalette::ButtonText);
-            chart->SetCellColours(giTestItem, SymbolLabel::Colours::Custom);
+            SymbolLabel &cell = chart->cell(giTestItem);
+            m_revealed = {giTestItem, int(cell.colourState), cell.backColor, cell.foreColor};
+            const ChartItem *smile = chart->item(QStringLiteral("lblSmile"));
+            cell.backColor = smile ? smile->backColor : QColor(0xC0, 0xFF, 0xFF);
+            cell.foreColor = QGuiApplication::palette().color(QPalette::ButtonText);
+            chart->setCellColours(giTestItem, SymbolLabel::Colours::Custom);
         }
         m_timer->start(kPauseMs);
         return;
@@ -152,54 +152,54 @@ void TestRun::Tick()
         m_timer->start(kAnswerMs);
         return;
     }
-    const int p = open[qMin(int(Rnd() * open.size()), int(open.size()) - 1)];
+    const int p = open[qMin(int(rnd() * open.size()), int(open.size()) - 1)];
     // The item is asked from the moment its sound starts: a play may wait for
     // its end while clicks come in, and each of them answers this item, timed
     // from the start. So the state is set and the answer window opened first.
     giTestItem = gaTestItems[p];
     gbTestItemPending = true;
     gbTestItemCorrect = false;
-    m_playedAtMs = TheClock().NowMs();
+    m_playedAtMs = theClock().nowMs();
     m_attempts = 0;
     m_timer->start(kAnswerMs);
-    emit ItemPlayed(giTestItem);
-    if (m_hooks.Play)
-        m_hooks.Play(SampleName(gsTestGroup, giTestItem));
+    emit itemPlayed(giTestItem);
+    if (m_hooks.play)
+        m_hooks.play(sampleName(gsTestGroup, giTestItem));
     // Nothing after the play: an answer, a tick or Stop may have come meanwhile.
 }
 
-QString TestRun::Symbol(ChartModel *chart, int iCell) const
+QString TestRun::symbol(ChartModel *chart, int cell) const
 {
-    if (chart && iCell >= 0 && iCell < chart->CellCount()) {
-        const QString text = ChartModel::CellText(chart->Cell(iCell));
+    if (chart && cell >= 0 && cell < chart->cellCount()) {
+        const QString text = ChartModel::cellText(chart->cell(cell));
         if (!text.isEmpty())
             return text;
     }
-    return SampleName(gsTestGroup, iCell); // a cell without a caption still needs a name
+    return sampleName(gsTestGroup, cell); // a cell without a caption still needs a name
 }
 
 // One row of the history per answer: every click on the item played until it
 // is answered right, or the miss when none came in time.
-void TestRun::Answered(int iResult, std::optional<int> iIndex)
+void TestRun::answered(int result, std::optional<int> index)
 {
-    if (!gbTestMode || !gbTestItemPending || gbTestItemCorrect || !m_hooks.Record)
+    if (!gbTestMode || !gbTestItemPending || gbTestItemCorrect || !m_hooks.record)
         return;
-    if (!iIndex && m_attempts > 0)
+    if (!index && m_attempts > 0)
         return; // the time ran out after a wrong click: that answer is recorded
-    ChartModel *chart = m_hooks.TestChart ? m_hooks.TestChart() : nullptr;
+    ChartModel *chart = m_hooks.testChart ? m_hooks.testChart() : nullptr;
     TestAnswerRecord r;
-    r.Time = QDateTime::currentDateTimeUtc();
-    r.RunStarted = m_runStarted;
-    r.Kind = TestAnswerRecord::kChart;
-    r.Source = gsTestGroup;
-    r.Item = Symbol(chart, giTestItem);
-    r.ItemSound = SampleName(gsTestGroup, giTestItem);
-    if (iIndex) {
-        r.Answer = Symbol(chart, *iIndex);
-        r.AnswerSound = SampleName(gsTestGroup, *iIndex);
+    r.time = QDateTime::currentDateTimeUtc();
+    r.runStarted = m_runStarted;
+    r.kind = TestAnswerRecord::kChart;
+    r.source = gsTestGroup;
+    r.item = symbol(chart, giTestItem);
+    r.itemSound = sampleName(gsTestGroup, giTestItem);
+    if (index) {
+        r.answer = symbol(chart, *index);
+        r.answerSound = sampleName(gsTestGroup, *index);
     }
-    r.Correct = iResult == 1;
-    r.ResponseMs = int(qBound(qint64(0), TheClock().NowMs() - m_playedAtMs, qint64(24 * 3600 * 1000)));
-    r.Attempt = ++m_attempts;
-    m_hooks.Record(r);
+    r.correct = result == 1;
+    r.responseMs = int(qBound(qint64(0), theClock().nowMs() - m_playedAtMs, qint64(24 * 3600 * 1000)));
+    r.attempt = ++m_attempts;
+    m_hooks.record(r);
 }

@@ -25,38 +25,38 @@ public:
     struct Hooks {
         // The test window's chart: marks and the reveal follow it, whichever
         // window is active. Null when it is gone.
-        std::function<ChartModel *()> TestChart;
-        std::function<void(const QString &)> Play;          // a sample file name
-        std::function<bool(const QString &)> SampleExists;  // by sample file name
-        std::function<void(const TestAnswerRecord &)> Record; // every answer, for the history
+        std::function<ChartModel *()> testChart;
+        std::function<void(const QString &)> play;          // a sample file name
+        std::function<bool(const QString &)> sampleExists;  // by sample file name
+        std::function<void(const TestAnswerRecord &)> record; // every answer, for the history
     };
 
     TestRun(ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
     ~TestRun() override;
 
     // Starts the cycle over gaTestItems: the first item plays five seconds on.
-    void Start();
+    void start();
     // Tallies the run and stops the timer; nothing when no test runs.
-    void Stop();
+    void stop();
     // The timer for the current state: 5000 ms while a test runs, else stopped.
-    void SetTestTimer();
-    State CurrentState() const;
+    void setTestTimer();
+    State currentState() const;
 
     // The sample played for a cell of a group's chart ("Con-07A.wav").
-    static QString SampleName(const QString &sGroup, int iCell);
+    static QString sampleName(const QString &group, int cell);
     // Per position of items: whether its sample exists.
-    static QVector<bool> Playable(const QString &sGroup, const QVector<int16_t> &items,
+    static QVector<bool> playable(const QString &group, const QVector<int16_t> &items,
                                   const std::function<bool(const QString &)> &exists);
 
 signals:
-    void ItemPlayed(int iCell);
+    void itemPlayed(int cell);
 
 private:
-    void Tick();
-    void Answered(int iResult, std::optional<int> iIndex);
-    QString Symbol(ChartModel *chart, int iCell) const;
-    void HideMarks(ChartModel *chart);
-    void Unreveal(ChartModel *chart);
+    void tick();
+    void answered(int result, std::optional<int> index);
+    QString symbol(ChartModel *chart, int cell) const;
+    void hideMarks(ChartModel *chart);
+    void unreveal(ChartModel *chart);
 
     // The revealed cell's own colours, put back when the reveal ends (some
     // cells have a shaded background of their own).

@@ -16,31 +16,31 @@ bool gbTestItemCorrect = false;
 int16_t giWordTestCategoryMode = 0;
 
 namespace {
-TestAnswerObserver &Observer()
+TestAnswerObserver &observer()
 {
-    static TestAnswerObserver observer;
-    return observer;
+    static TestAnswerObserver observerItem;
+    return observerItem;
 }
 } // namespace
 
-void SetTestAnswerObserver(TestAnswerObserver observer) { Observer() = std::move(observer); }
+void setTestAnswerObserver(TestAnswerObserver observerItem) { observer() = std::move(observerItem); }
 
-void RecordTestAnswer(int iResult, std::optional<int> iIndex)
+void recordTestAnswer(int result, std::optional<int> index)
 {
-    if (Observer())
-        Observer()(iResult, iIndex);
+    if (observer())
+        observer()(result, index);
     QVector<int8_t> &run = gaTestResults[0];
     for (qsizetype p = 0; p < gaTestItems.size() && p < run.size(); ++p) {
         if (run[p] == 0)
             continue;
-        if (gaTestItems[p] == giTestItem || (iIndex && gaTestItems[p] == *iIndex))
-            run[p] = int8_t(iResult);
+        if (gaTestItems[p] == giTestItem || (index && gaTestItems[p] == *index))
+            run[p] = int8_t(result);
     }
-    if (iResult == 1)
+    if (result == 1)
         gbTestItemCorrect = true;
 }
 
-void TallyTestResults(const QVector<bool> &playable)
+void tallyTestResults(const QVector<bool> &playable)
 {
     QVector<int8_t> &run = gaTestResults[0];
     int right = 0;

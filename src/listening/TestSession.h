@@ -31,14 +31,14 @@ extern int16_t giWordTestCategoryMode; // word list tests: 0 the user picks cate
 
 // Records an answer in this run's row for the item asked and, when a clicked
 // cell is given, for the item it was confused with. A wrong mark stays.
-void RecordTestAnswer(int iResult, std::optional<int> iIndex = std::nullopt);
+void recordTestAnswer(int result, std::optional<int> index = std::nullopt);
 
-// Told of each answer RecordTestAnswer takes, before the item's flags change
+// Told of each answer recordTestAnswer takes, before the item's flags change
 // (the test run keeps the history this way). One at a time; {} for none.
-using TestAnswerObserver = std::function<void(int iResult, std::optional<int> iIndex)>;
-void SetTestAnswerObserver(TestAnswerObserver observer);
+using TestAnswerObserver = std::function<void(int result, std::optional<int> index)>;
+void setTestAnswerObserver(TestAnswerObserver observer);
 
 // Closes the books of a chart test run: this run's wrong marks become 2 and
 // gbTestAllCorrect says whether every item now holds a 1. Items that cannot
 // be asked (no sample) are left out of the count when playable is given.
-void TallyTestResults(const QVector<bool> &playable = {});
+void tallyTestResults(const QVector<bool> &playable = {});

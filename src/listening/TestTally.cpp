@@ -8,7 +8,7 @@
 
 namespace {
 
-int Median(QVector<int> &v)
+int median(QVector<int> &v)
 {
     if (v.isEmpty())
         return -1;
@@ -26,98 +26,98 @@ int Median(QVector<int> &v)
 TestTally::TestTally(const QVector<TestAnswerRecord> &answers)
 {
     m_answers = int(answers.size());
-    if (!answers.isEmpty() && answers.first().Kind == TestAnswerRecord::kWordList) {
-        TallyTyped(answers);
+    if (!answers.isEmpty() && answers.first().kind == TestAnswerRecord::kWordList) {
+        tallyTyped(answers);
         return;
     }
     QHash<QString, int> row; // item -> index in Symbols
     QVector<QVector<int>> times;
     for (const TestAnswerRecord &a : answers) {
-        if (a.Item.isEmpty())
+        if (a.item.isEmpty())
             continue;
-        auto it = row.constFind(a.Item);
+        auto it = row.constFind(a.item);
         if (it == row.constEnd()) {
-            it = row.insert(a.Item, int(Symbols.size()));
-            Symbols.append(SymbolTally{a.Item, a.ItemSound});
+            it = row.insert(a.item, int(symbols.size()));
+            symbols.append(SymbolTally{a.item, a.itemSound});
             times.append(QVector<int>());
         }
-        if (a.Attempt > 1)
+        if (a.attempt > 1)
             continue;
-        SymbolTally &s = Symbols[*it];
-        ++s.Asked;
-        ++(a.Correct ? s.Right : s.Wrong);
-        if (!a.Answer.isEmpty())
-            times[*it].append(a.ResponseMs);
+        SymbolTally &s = symbols[*it];
+        ++s.asked;
+        ++(a.correct ? s.right : s.wrong);
+        if (!a.answer.isEmpty())
+            times[*it].append(a.responseMs);
     }
-    for (int i = 0; i < Symbols.size(); ++i)
-        Symbols[i].MedianMs = Median(times[i]);
+    for (int i = 0; i < symbols.size(); ++i)
+        symbols[i].medianMs = median(times[i]);
 
     // In sound order; a stable sort keeps first-heard order among equal sounds.
-    QVector<int> order(Symbols.size());
+    QVector<int> order(symbols.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return Symbols[a].ItemSound < Symbols[b].ItemSound; });
+                     [this](int a, int b) { return symbols[a].itemSound < symbols[b].itemSound; });
     QVector<SymbolTally> sorted;
     sorted.reserve(order.size());
     for (int i : order)
-        sorted.append(Symbols[i]);
-    Symbols = std::move(sorted);
+        sorted.append(symbols[i]);
+    symbols = std::move(sorted);
 
-    QHash<QString, int> axis;
+    QHash<QString, int> axisText;
     QHash<QString, QString> sounds;
-    for (const SymbolTally &s : Symbols) {
-        axis.insert(s.Item, int(Axis.size()));
-        Axis << s.Item;
-        sounds.insert(s.Item, s.ItemSound);
+    for (const SymbolTally &s : symbols) {
+        axisText.insert(s.item, int(axis.size()));
+        axis << s.item;
+        sounds.insert(s.item, s.itemSound);
     }
     for (const TestAnswerRecord &a : answers)
-        if (!a.Answer.isEmpty() && !axis.contains(a.Answer)) {
-            axis.insert(a.Answer, int(Axis.size()));
-            Axis << a.Answer;
-            sounds.insert(a.Answer, a.AnswerSound);
+        if (!a.answer.isEmpty() && !axisText.contains(a.answer)) {
+            axisText.insert(a.answer, int(axis.size()));
+            axis << a.answer;
+            sounds.insert(a.answer, a.answerSound);
         }
-    for (const QString &a : Axis)
-        AxisSounds << sounds.value(a);
-    const int n = int(Axis.size());
-    Table = QVector<QVector<int>>(n, QVector<int>(n + 1, 0));
+    for (const QString &a : axis)
+        axisSounds << sounds.value(a);
+    const int n = int(axis.size());
+    table = QVector<QVector<int>>(n, QVector<int>(n + 1, 0));
     for (const TestAnswerRecord &a : answers) {
-        if (a.Item.isEmpty())
+        if (a.item.isEmpty())
             continue;
-        const int p = axis.value(a.Item);
-        if (a.Answer.isEmpty()) {
-            if (a.Attempt <= 1)
-                ++Table[p][n];
+        const int p = axisText.value(a.item);
+        if (a.answer.isEmpty()) {
+            if (a.attempt <= 1)
+                ++table[p][n];
         } else {
-            ++Table[p][axis.value(a.Answer)];
+            ++table[p][axisText.value(a.answer)];
         }
     }
 
     for (int p = 0; p < n; ++p)
         for (int c = 0; c < n; ++c)
-            if (p != c && Table[p][c] > 0)
-                Confusions.append({Axis[p], Axis[c], AxisSounds[p], AxisSounds[c], Table[p][c]});
-    std::stable_sort(Confusions.begin(), Confusions.end(),
-                     [](const ConfusionCount &a, const ConfusionCount &b) { return a.Count > b.Count; });
+            if (p != c && table[p][c] > 0)
+                confusions.append({axis[p], axis[c], axisSounds[p], axisSounds[c], table[p][c]});
+    std::stable_sort(confusions.begin(), confusions.end(),
+                     [](const ConfusionCount &a, const ConfusionCount &b) { return a.count > b.count; });
 }
 
-QString TestTally::InWords(const ConfusionCount &c, const QString &sKind)
+QString TestTally::inWords(const ConfusionCount &c, const QString &kind)
 {
-    const bool typed = sKind == TestAnswerRecord::kWordList;
+    const bool typed = kind == TestAnswerRecord::kWordList;
     const QString verb = typed ? QStringLiteral("wrote") : QStringLiteral("chose");
-    const QString times = c.Count == 1 ? QStringLiteral("once")
-        : c.Count == 2                ? QStringLiteral("twice")
-                                      : QStringLiteral("%1 times").arg(c.Count);
-    if (typed && c.Chosen.isEmpty())
-        return QStringLiteral("you left out %1 %2").arg(c.Played, times);
-    return QStringLiteral("you heard %1 and %2 %3 %4").arg(c.Played, verb, c.Chosen, times);
+    const QString times = c.count == 1 ? QStringLiteral("once")
+        : c.count == 2                ? QStringLiteral("twice")
+                                      : QStringLiteral("%1 times").arg(c.count);
+    if (typed && c.chosen.isEmpty())
+        return QStringLiteral("you left out %1 %2").arg(c.played, times);
+    return QStringLiteral("you heard %1 and %2 %3 %4").arg(c.played, verb, c.chosen, times);
 }
 
 // Each typed word is judged again as the verification judged it: brackets,
 // slashes and extra blanks are no part of it, g is ɡ; the symbols of the word
 // are tallied from the alignment, so a word one symbol off is one confusion.
-void TestTally::TallyTyped(const QVector<TestAnswerRecord> &answers)
+void TestTally::tallyTyped(const QVector<TestAnswerRecord> &answers)
 {
-    Typed = true;
+    typed = true;
     QHash<QString, int> row; // word -> index in Symbols
     QVector<QVector<int>> times;
     QStringList heard, written;
@@ -126,70 +126,70 @@ void TestTally::TallyTyped(const QVector<TestAnswerRecord> &answers)
     QHash<QPair<QString, QString>, QString> pairSounds;
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     for (const TestAnswerRecord &a : answers) {
-        const QString word = TranscriptionAlignment::Prepared(a.Item);
+        const QString word = TranscriptionAlignment::prepared(a.item);
         if (word.isEmpty())
             continue;
         auto it = row.constFind(word);
         if (it == row.constEnd()) {
-            it = row.insert(word, int(Symbols.size()));
-            Symbols.append(SymbolTally{word, a.ItemSound});
+            it = row.insert(word, int(symbols.size()));
+            symbols.append(SymbolTally{word, a.itemSound});
             times.append(QVector<int>());
         }
-        const TranscriptionAlignment judged(word, a.Answer);
-        SymbolTally &s = Symbols[*it];
-        ++s.Asked;
-        ++WordsAsked;
-        if (judged.Exact()) {
-            ++s.Right;
-            ++WordsRight;
+        const TranscriptionAlignment judged(word, a.answer);
+        SymbolTally &s = symbols[*it];
+        ++s.asked;
+        ++wordsAsked;
+        if (judged.exact()) {
+            ++s.right;
+            ++wordsRight;
         } else {
-            ++s.Wrong;
+            ++s.wrong;
         }
-        times[*it].append(a.ResponseMs);
-        for (const AlignedSymbol &x : judged.Symbols()) {
-            const QString h = blank(x.correct) ? QString() : TranscriptionAlignment::ComparedForm(x.correct);
-            const QString w = blank(x.typed) ? QString() : TranscriptionAlignment::ComparedForm(x.typed);
+        times[*it].append(a.responseMs);
+        for (const AlignedSymbol &x : judged.symbols()) {
+            const QString h = blank(x.correct) ? QString() : TranscriptionAlignment::comparedForm(x.correct);
+            const QString w = blank(x.typed) ? QString() : TranscriptionAlignment::comparedForm(x.typed);
             if (h.isEmpty())
                 continue; // an extra symbol or blank: nothing heard was mistaken
-            ++SymbolsAsked;
+            ++symbolsAsked;
             if (h == w)
-                ++SymbolsRight;
+                ++symbolsRight;
             if (!heard.contains(h))
                 heard << h;
             if (!w.isEmpty() && !written.contains(w))
                 written << w;
             if (!sounds.contains(h))
-                sounds.insert(h, a.ItemSound);
+                sounds.insert(h, a.itemSound);
             const QPair<QString, QString> key{h, w};
             if (!pairs.contains(key))
-                pairSounds.insert(key, a.ItemSound);
+                pairSounds.insert(key, a.itemSound);
             ++pairs[key];
         }
     }
-    for (int i = 0; i < Symbols.size(); ++i)
-        Symbols[i].MedianMs = Median(times[i]);
+    for (int i = 0; i < symbols.size(); ++i)
+        symbols[i].medianMs = median(times[i]);
 
     heard.sort();
     written.sort();
-    Axis = heard;
+    axis = heard;
     for (const QString &w : written)
-        if (!Axis.contains(w))
-            Axis << w;
-    for (const QString &a : Axis)
-        AxisSounds << sounds.value(a);
-    const int n = int(Axis.size());
-    Table = QVector<QVector<int>>(heard.size(), QVector<int>(n + 1, 0));
+        if (!axis.contains(w))
+            axis << w;
+    for (const QString &a : axis)
+        axisSounds << sounds.value(a);
+    const int n = int(axis.size());
+    table = QVector<QVector<int>>(heard.size(), QVector<int>(n + 1, 0));
     for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it) {
-        const int p = int(Axis.indexOf(it.key().first));
-        const int c = it.key().second.isEmpty() ? n : int(Axis.indexOf(it.key().second));
-        Table[p][c] = it.value();
+        const int p = int(axis.indexOf(it.key().first));
+        const int c = it.key().second.isEmpty() ? n : int(axis.indexOf(it.key().second));
+        table[p][c] = it.value();
     }
     for (int p = 0; p < heard.size(); ++p)
         for (int c = 0; c <= n; ++c)
-            if (p != c && Table[p][c] > 0) {
-                const QString chosen = c < n ? Axis[c] : QString();
-                Confusions.append({Axis[p], chosen, pairSounds.value({Axis[p], chosen}), QString(), Table[p][c]});
+            if (p != c && table[p][c] > 0) {
+                const QString chosen = c < n ? axis[c] : QString();
+                confusions.append({axis[p], chosen, pairSounds.value({axis[p], chosen}), QString(), table[p][c]});
             }
-    std::stable_sort(Confusions.begin(), Confusions.end(),
-                     [](const ConfusionCount &a, const ConfusionCount &b) { return a.Count > b.Count; });
+    std::stable_sort(confusions.begin(), confusions.end(),
+                     [](const ConfusionCount &a, const ConfusionCount &b) { return a.count > b.count; });
 }

@@ -9,20 +9,20 @@
 #include "listening/TestHistory.h"
 
 struct SymbolTally {
-    QString Item;
-    QString ItemSound;
-    int Asked = 0;      // plays answered or missed
-    int Right = 0;      // first answer right
-    int Wrong = 0;      // first answer wrong, or none in time
-    int MedianMs = -1;  // of the first answers given; -1 when none was
+    QString item;
+    QString itemSound;
+    int asked = 0;      // plays answered or missed
+    int right = 0;      // first answer right
+    int wrong = 0;      // first answer wrong, or none in time
+    int medianMs = -1;  // of the first answers given; -1 when none was
 };
 
 struct ConfusionCount {
-    QString Played;
-    QString Chosen;
-    QString PlayedSound;
-    QString ChosenSound;
-    int Count = 0;
+    QString played;
+    QString chosen;
+    QString playedSound;
+    QString chosenSound;
+    int count = 0;
 };
 
 class TestTally {
@@ -34,34 +34,34 @@ public:
     explicit TestTally(const QVector<TestAnswerRecord> &answers);
 
     // The answers were typed words.
-    bool Typed = false;
+    bool typed = false;
     // Typed answers: words asked and right, and the symbols of the words
     // asked (blanks aside) and how many of them were written right.
-    int WordsAsked = 0;
-    int WordsRight = 0;
-    int SymbolsAsked = 0;
-    int SymbolsRight = 0;
+    int wordsAsked = 0;
+    int wordsRight = 0;
+    int symbolsAsked = 0;
+    int symbolsRight = 0;
 
     // Every item played, in the order of their sounds (a chart's cell order).
-    QVector<SymbolTally> Symbols;
+    QVector<SymbolTally> symbols;
     // The confusion table's rows and columns: every item played or chosen,
     // played ones first in the order above.
-    QStringList Axis;
-    QStringList AxisSounds; // what plays each of them
+    QStringList axis;
+    QStringList axisSounds; // what plays each of them
     // Table[played][chosen] counts every answer, right ones on the diagonal;
     // the extra last column counts plays that got no answer in time (typed
     // answers: symbols left out).
-    QVector<QVector<int>> Table;
+    QVector<QVector<int>> table;
     // The wrong choices, most frequent first.
-    QVector<ConfusionCount> Confusions;
+    QVector<ConfusionCount> confusions;
 
-    int Answers() const { return m_answers; }
+    int answers() const { return m_answers; }
 
     // "you heard ɸ and chose f 4 times" ("wrote" for a typed answer, "you
     // left out ʰ twice" for a symbol not written).
-    static QString InWords(const ConfusionCount &c, const QString &sKind = TestAnswerRecord::kChart);
+    static QString inWords(const ConfusionCount &c, const QString &kind = TestAnswerRecord::kChart);
 
 private:
-    void TallyTyped(const QVector<TestAnswerRecord> &answers);
+    void tallyTyped(const QVector<TestAnswerRecord> &answers);
     int m_answers = 0;
 };

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-QString TranscriptionAlignment::Prepared(const QString &sText)
+QString TranscriptionAlignment::prepared(const QString &text)
 {
-    QString s = sText.simplified();
+    QString s = text.simplified();
     static const QString pairs[] = {QStringLiteral("[]"), QStringLiteral("//")};
     for (const QString &p : pairs)
         if (s.size() >= 2 && s.front() == p[0] && s.back() == p[1]) {
@@ -20,30 +20,30 @@ QString TranscriptionAlignment::Prepared(const QString &sText)
 
 // The keyboard's g and the IPA's ɡ are one symbol: the IPA takes either
 // shape, and most word lists and keyboards use the one the other lacks.
-QString TranscriptionAlignment::ComparedForm(const QString &sSymbol)
+QString TranscriptionAlignment::comparedForm(const QString &symbol)
 {
-    QString s = sSymbol;
+    QString s = symbol;
     s.replace(QChar(u'g'), QChar(u'\u0261'));
     return s;
 }
 
 namespace {
 
-QStringList ComparedForms(const QStringList &symbols)
+QStringList comparedForms(const QStringList &symbols)
 {
     QStringList out = symbols;
     for (QString &s : out)
-        s = TranscriptionAlignment::ComparedForm(s);
+        s = TranscriptionAlignment::comparedForm(s);
     return out;
 }
 
 } // namespace
 
-TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QString &sTyped)
+TranscriptionAlignment::TranscriptionAlignment(const QString &correct, const QString &typed)
 {
-    const QStringList shownA = TranscriptionSymbols::Split(Prepared(sCorrect));
-    const QStringList shownB = TranscriptionSymbols::Split(Prepared(sTyped));
-    const QStringList a = ComparedForms(shownA), b = ComparedForms(shownB);
+    const QStringList shownA = TranscriptionSymbols::split(prepared(correct));
+    const QStringList shownB = TranscriptionSymbols::split(prepared(typed));
+    const QStringList a = comparedForms(shownA), b = comparedForms(shownB);
     const size_t n = size_t(a.size()), m = size_t(b.size());
     // The fewest changes first; among alignments with as many, the one whose
     // pairs sound most alike (p for b rather than p for i). A symbol left
@@ -51,7 +51,7 @@ TranscriptionAlignment::TranscriptionAlignment(const QString &sCorrect, const QS
     constexpr qint64 kChange = 1000000;
     constexpr qint64 kUnpaired = kChange + PhoneticFeatures::kUnlike / 2;
     auto pair = [&](size_t i, size_t j) -> qint64 {
-        return a[i] == b[j] ? 0 : kChange + PhoneticFeatures::Distance(a[i], b[j]);
+        return a[i] == b[j] ? 0 : kChange + PhoneticFeatures::distance(a[i], b[j]);
     };
     // d[i][j]: cost between the first i correct and the first j typed symbols.
     std::vector<std::vector<qint64>> d(n + 1, std::vector<qint64>(m + 1));

@@ -15,19 +15,19 @@ struct AlignedSymbol {
 
 class TranscriptionAlignment {
 public:
-    TranscriptionAlignment(const QString &sCorrect, const QString &sTyped);
+    TranscriptionAlignment(const QString &correct, const QString &typed);
 
-    const QVector<AlignedSymbol> &Symbols() const { return m_symbols; }
+    const QVector<AlignedSymbol> &symbols() const { return m_symbols; }
     // The number of symbols that are not matches.
-    int Differences() const { return m_differences; }
-    bool Exact() const { return m_differences == 0; }
+    int differences() const { return m_differences; }
+    bool exact() const { return m_differences == 0; }
 
     // The text as compared: surrounding blanks gone, runs of blanks made one,
     // and one pair of enclosing brackets or slashes taken off ("[pʰɪt]",
     // "/pɪt/"), which say what kind of transcription it is, not how it sounds.
-    static QString Prepared(const QString &sText);
+    static QString prepared(const QString &text);
     // A symbol as compared: the keyboard's g is the IPA's ɡ.
-    static QString ComparedForm(const QString &sSymbol);
+    static QString comparedForm(const QString &symbol);
 
 private:
     QVector<AlignedSymbol> m_symbols;

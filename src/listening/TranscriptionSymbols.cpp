@@ -10,14 +10,14 @@ namespace {
 
 // The tie bars above and below join two letters: Unicode counts them as
 // marks of the first, but a learner writes them as a symbol of their own.
-bool IsTieBar(QChar c) { return c.unicode() == 0x0361 || c.unicode() == 0x035C; }
+bool isTieBar(QChar c) { return c.unicode() == 0x0361 || c.unicode() == 0x035C; }
 
 // Splits one grapheme cluster before each tie bar it holds.
-void SplitAtTieBars(QStringView cluster, QStringList &out)
+void splitAtTieBars(QStringView cluster, QStringList &out)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < cluster.size(); ++i) {
-        if (!IsTieBar(cluster[i]) || i == start)
+        if (!isTieBar(cluster[i]) || i == start)
             continue;
         out << cluster.mid(start, i - start).toString().normalized(QString::NormalizationForm_C);
         start = i;
@@ -25,44 +25,44 @@ void SplitAtTieBars(QStringView cluster, QStringList &out)
     out << cluster.mid(start).toString().normalized(QString::NormalizationForm_C);
 }
 
-bool IsToneLetters(const QString &s)
+bool isToneLetters(const QString &s)
 {
     const QList<uint> codes = s.toUcs4();
     return !codes.isEmpty() &&
-        std::all_of(codes.begin(), codes.end(), [](uint c) { return PhoneticFeatures::IsToneLetter(char32_t(c)); });
+        std::all_of(codes.begin(), codes.end(), [](uint c) { return PhoneticFeatures::isToneLetter(char32_t(c)); });
 }
 
 } // namespace
 
-QStringList TranscriptionSymbols::Split(const QString &sText)
+QStringList TranscriptionSymbols::split(const QString &text)
 {
     // Decomposed first, so the canonical order of several marks on one letter
     // does not depend on the order they were typed in.
-    const QString s = sText.normalized(QString::NormalizationForm_D);
+    const QString s = text.normalized(QString::NormalizationForm_D);
     QStringList out;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
     qsizetype start = 0;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        SplitAtTieBars(QStringView(s).mid(start, end - start), out);
+        splitAtTieBars(QStringView(s).mid(start, end - start), out);
         start = end;
     }
     // Tone letters in a row draw one contour: one tone, one symbol.
     for (qsizetype i = out.size() - 1; i > 0; --i)
-        if (IsToneLetters(out[i]) && IsToneLetters(out[i - 1]))
+        if (isToneLetters(out[i]) && isToneLetters(out[i - 1]))
             out[i - 1] += out.takeAt(i);
     return out;
 }
 
-bool TranscriptionSymbols::IsCombining(const QString &sSymbol)
+bool TranscriptionSymbols::isCombining(const QString &symbol)
 {
-    if (sSymbol.isEmpty())
+    if (symbol.isEmpty())
         return false;
-    const uint first = sSymbol.toUcs4().value(0);
+    const uint first = symbol.toUcs4().value(0);
     const QChar::Category cat = QChar::category(first);
     return cat == QChar::Mark_NonSpacing || cat == QChar::Mark_SpacingCombining || cat == QChar::Mark_Enclosing;
 }
 
-QStringList TranscriptionSymbols::PaletteSymbols(const QStringList &transcriptions)
+QStringList TranscriptionSymbols::paletteSymbols(const QStringList &transcriptions)
 {
     QSet<char32_t> seen;
     auto offer = [&seen](char32_t c) {
@@ -72,7 +72,7 @@ QStringList TranscriptionSymbols::PaletteSymbols(const QStringList &transcriptio
         seen.insert(c);
     };
     for (const QString &t : transcriptions) {
-        for (const QString &symbol : Split(t)) {
+        for (const QString &symbol : split(t)) {
             const QList<uint> composed = symbol.toUcs4();
             if (composed.size() == 1) {
                 offer(composed[0]);

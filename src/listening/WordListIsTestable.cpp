@@ -3,21 +3,21 @@
 #include "foundation/ApplicationContext.h"
 #include "wordlists/WordListDocument.h"
 
-bool WordListIsTestable(const QString &sPath)
+bool wordListIsTestable(const QString &path)
 {
     WordListDocument list;
-    if (!list.Load(sPath))
+    if (!list.load(path))
         return false;
-    const QString folder = list.SoundFolder(); // a relative sound path is taken from the list's folder
+    const QString folder = list.soundFolder(); // a relative sound path is taken from the list's folder
     int found = 0;
-    for (const QString &category : list.CategoryNames()) {
-        const std::optional<WordTable> words = list.WordsInCategory(category);
+    for (const QString &category : list.categoryNames()) {
+        const std::optional<WordTable> words = list.wordsInCategory(category);
         if (!words)
             continue;
         for (const WordRecord &word : *words) {
             if (word[wfSoundFile].isEmpty())
                 continue;
-            if (FileExists(JoinPath(folder, word[wfSoundFile])) && ++found == 3)
+            if (fileExists(joinPath(folder, word[wfSoundFile])) && ++found == 3)
                 return true;
         }
     }

@@ -3,4 +3,4 @@
 
 // Whether a word list file can be tested: at least three of its words have
 // their sound file in the list's sound folder.
-bool WordListIsTestable(const QString &sPath);
+bool wordListIsTestable(const QString &path);

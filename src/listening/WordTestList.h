@@ -9,28 +9,28 @@ class WordTestList {
 public:
     virtual ~WordTestList() = default;
 
-    virtual QString ListTitle() const = 0;
-    virtual int CategoryCount() const = 0;
+    virtual QString listTitle() const = 0;
+    virtual int categoryCount() const = 0;
     // Position of the category on show, counting from 1; 0 when none is.
-    virtual int ShownCategory() const = 0;
+    virtual int shownCategory() const = 0;
     // Selects the category and shows its words, as a click on it would.
-    virtual void ShowCategory(int iPosition) = 0;
-    virtual QString CategoryName(int iPosition) const = 0;
+    virtual void showCategory(int position) = 0;
+    virtual QString categoryName(int position) const = 0;
 
     // The words of the category on show.
-    virtual int RowCount() const = 0;
+    virtual int rowCount() const = 0;
     // The row's sound file exists.
-    virtual bool RowPlayable(int iRow) const = 0;
+    virtual bool rowPlayable(int row) const = 0;
     // The Phonetic cell as shown: a pitch line, CR LF and the transcription
     // when the word has a pitch line.
-    virtual QString Transcription(int iRow) const = 0;
+    virtual QString transcription(int row) const = 0;
     // The row's sound file as a full path.
-    virtual QString SoundFile(int iRow) const = 0;
-    virtual void MakeCurrent(int iRow) = 0;
+    virtual QString soundFile(int row) const = 0;
+    virtual void makeCurrent(int row) = 0;
     // Plays the current word with the configured delay and repeats. The
     // window may be closed while it plays.
-    virtual void PlayCurrent() = 0;
+    virtual void playCurrent() = 0;
 
     // Every word's Phonetic cell as shown, all categories.
-    virtual QStringList AllTranscriptions() const = 0;
+    virtual QStringList allTranscriptions() const = 0;
 };

@@ -15,133 +15,133 @@ const QString WordTestRun::kNoSoundInCategory = QStringLiteral("No valid sound f
 namespace {
 // A uniform draw of 0 .. n-1 from the program's one generator. It is never
 // reseeded here: two draws within one clock tick must differ as any two do.
-int Draw(int n) { return qMin(int(Rnd() * n), n - 1); }
+int draw(int n) { return qMin(int(rnd() * n), n - 1); }
 } // namespace
 
 WordTestRun::WordTestRun(WordTestList &list) : m_list(list) {}
 
-void WordTestRun::Begin()
+void WordTestRun::begin()
 {
-    End();
+    end();
     m_runStarted = QDateTime::currentDateTime();
 }
 
-void WordTestRun::End()
+void WordTestRun::end()
 {
     m_asked.reset();
     m_verified = false;
 }
 
-QString WordTestRun::PhoneticLine(const QString &sCell)
+QString WordTestRun::phoneticLine(const QString &cell)
 {
-    const qsizetype br = sCell.lastIndexOf(QLatin1Char('\n'));
-    return br < 0 ? sCell : sCell.mid(br + 1);
+    const qsizetype br = cell.lastIndexOf(QLatin1Char('\n'));
+    return br < 0 ? cell : cell.mid(br + 1);
 }
 
-QString WordTestRun::PitchLine(const QString &sCell)
+QString WordTestRun::pitchLine(const QString &cell)
 {
-    const qsizetype br = sCell.indexOf(QLatin1Char('\n'));
-    return br < 0 ? QString() : sCell.left(br).trimmed();
+    const qsizetype br = cell.indexOf(QLatin1Char('\n'));
+    return br < 0 ? QString() : cell.left(br).trimmed();
 }
 
-WordTestRun::Judged WordTestRun::JudgedForms(const QString &sCell, const QString &sTyped)
+WordTestRun::Judged WordTestRun::judgedForms(const QString &cell, const QString &typed)
 {
-    const QString pitch = TranscriptionAlignment::Prepared(PitchLine(sCell));
-    Judged j{TranscriptionAlignment::Prepared(PhoneticLine(sCell)) + pitch, TranscriptionAlignment::Prepared(sTyped)};
+    const QString pitch = TranscriptionAlignment::prepared(pitchLine(cell));
+    Judged j{TranscriptionAlignment::prepared(phoneticLine(cell)) + pitch, TranscriptionAlignment::prepared(typed)};
     if (pitch.isEmpty())
         return j;
     // The learner may write the tones before the word, as the grid shows
     // them, or after it: they are judged as one line after the word.
     QString rest, tones;
-    for (const QString &symbol : TranscriptionSymbols::Split(j.Typed))
-        (PhoneticFeatures::IsToneLetter(symbol.toUcs4().value(0)) ? tones : rest) += symbol;
-    j.Typed = TranscriptionAlignment::Prepared(rest) + tones;
+    for (const QString &symbol : TranscriptionSymbols::split(j.typed))
+        (PhoneticFeatures::isToneLetter(symbol.toUcs4().value(0)) ? tones : rest) += symbol;
+    j.typed = TranscriptionAlignment::prepared(rest) + tones;
     return j;
 }
 
-QVector<int> WordTestRun::PlayableRows() const
+QVector<int> WordTestRun::playableRows() const
 {
     QVector<int> rows;
-    for (int r = 0, n = m_list.RowCount(); r < n; ++r)
-        if (m_list.RowPlayable(r))
+    for (int r = 0, n = m_list.rowCount(); r < n; ++r)
+        if (m_list.rowPlayable(r))
             rows.append(r);
     return rows;
 }
 
-bool WordTestRun::ShowAnotherCategoryWithSound(int iShown)
+bool WordTestRun::showAnotherCategoryWithSound(int shown)
 {
     // Each other category is tried at most once, in random order: the first
     // with sound is a uniform choice among those that have some.
     QVector<int> others;
-    for (int p = 1, n = m_list.CategoryCount(); p <= n; ++p)
-        if (p != iShown)
+    for (int p = 1, n = m_list.categoryCount(); p <= n; ++p)
+        if (p != shown)
             others.append(p);
     while (!others.isEmpty()) {
-        m_list.ShowCategory(others.takeAt(Draw(int(others.size()))));
-        if (!PlayableRows().isEmpty())
+        m_list.showCategory(others.takeAt(draw(int(others.size()))));
+        if (!playableRows().isEmpty())
             return true;
     }
-    if (iShown > 0)
-        m_list.ShowCategory(iShown);
+    if (shown > 0)
+        m_list.showCategory(shown);
     return false;
 }
 
-WordTestRun::Outcome WordTestRun::DrawWord(int iCategoryMode)
+WordTestRun::Outcome WordTestRun::drawWord(int categoryMode)
 {
-    const bool random = iCategoryMode == 1;
-    if (!random && PlayableRows().isEmpty()) {
-        End(); // the grid shows another category now: nothing to replay or verify
+    const bool random = categoryMode == 1;
+    if (!random && playableRows().isEmpty()) {
+        end(); // the grid shows another category now: nothing to replay or verify
         return Outcome::NoSoundInCategory;
     }
     const std::optional<Asked> previous = m_asked;
-    const bool moved = !random || ShowAnotherCategoryWithSound(m_list.ShownCategory());
-    QVector<int> rows = PlayableRows();
+    const bool moved = !random || showAnotherCategoryWithSound(m_list.shownCategory());
+    QVector<int> rows = playableRows();
     if (rows.isEmpty()) {
-        End();
+        end();
         return Outcome::NoSoundInList;
     }
     // Another word than the one just asked, when its category is on show and
     // has another; a category with one word with sound plays that one again.
-    const int category = m_list.ShownCategory();
+    const int category = m_list.shownCategory();
     if (previous && previous->category == category && rows.size() > 1)
         rows.removeOne(previous->row);
-    const int row = rows[Draw(int(rows.size()))];
-    m_list.MakeCurrent(row);
+    const int row = rows[draw(int(rows.size()))];
+    m_list.makeCurrent(row);
     giTestItem = int16_t(row);
-    m_asked = Asked{category, row, m_list.Transcription(row), m_list.SoundFile(row), TheClock().NowMs()};
+    m_asked = Asked{category, row, m_list.transcription(row), m_list.soundFile(row), theClock().nowMs()};
     m_verified = false;
     return moved ? Outcome::Drawn : Outcome::DrawnFromSameCategory;
 }
 
-void WordTestRun::PlayWord()
+void WordTestRun::playWord()
 {
     if (!m_asked)
         return;
     // The learner may have looked at another category meanwhile.
-    if (m_list.ShownCategory() != m_asked->category)
-        m_list.ShowCategory(m_asked->category);
-    m_list.MakeCurrent(m_asked->row);
-    m_list.PlayCurrent();
+    if (m_list.shownCategory() != m_asked->category)
+        m_list.showCategory(m_asked->category);
+    m_list.makeCurrent(m_asked->row);
+    m_list.playCurrent();
 }
 
-std::optional<WordTestRun::Verification> WordTestRun::Verify(const QString &sTyped)
+std::optional<WordTestRun::Verification> WordTestRun::verify(const QString &typed)
 {
-    if (!CanVerify())
+    if (!canVerify())
         return std::nullopt;
     m_verified = true;
-    const Judged judged = JudgedForms(m_asked->transcription, sTyped);
-    Verification v{m_asked->transcription, TranscriptionAlignment(judged.Correct, judged.Typed)};
+    const Judged judged = judgedForms(m_asked->transcription, typed);
+    Verification v{m_asked->transcription, TranscriptionAlignment(judged.correct, judged.typed)};
     if (m_keepScore && m_scoreSink) {
         TestAnswerRecord a;
-        a.Time = QDateTime::currentDateTime();
-        a.RunStarted = m_runStarted;
-        a.Kind = TestAnswerRecord::kWordList;
-        a.Source = m_list.ListTitle();
-        a.Item = judged.Correct;
-        a.Answer = judged.Typed;
-        a.Correct = v.Alignment.Exact();
-        a.ResponseMs = int(qMin<qint64>(TheClock().NowMs() - m_asked->playedAtMs, INT_MAX));
-        a.ItemSound = m_asked->soundFile;
+        a.time = QDateTime::currentDateTime();
+        a.runStarted = m_runStarted;
+        a.kind = TestAnswerRecord::kWordList;
+        a.source = m_list.listTitle();
+        a.item = judged.correct;
+        a.answer = judged.typed;
+        a.correct = v.alignment.exact();
+        a.responseMs = int(qMin<qint64>(theClock().nowMs() - m_asked->playedAtMs, INT_MAX));
+        a.itemSound = m_asked->soundFile;
         m_scoreSink(a);
     }
     return v;

@@ -25,52 +25,52 @@ public:
     static const QString kNoSoundInCategory;
 
     struct Verification {
-        QString Correct; // as the grid shows it, pitch line included
-        TranscriptionAlignment Alignment;
+        QString correct; // as the grid shows it, pitch line included
+        TranscriptionAlignment alignment;
     };
 
     explicit WordTestRun(WordTestList &list);
 
     // A test begins or ends on the list: nothing asked yet.
-    void Begin();
-    void End();
+    void begin();
+    void end();
 
     // Draws a new word and makes it the list's current word, without playing
-    // it; iCategoryMode 0 takes it from the category on show, 1 from another
+    // it; categoryMode 0 takes it from the category on show, 1 from another
     // category with sound first.
-    Outcome DrawWord(int iCategoryMode);
+    Outcome drawWord(int categoryMode);
     // Plays the word asked, first or again (its category shown again first).
     // The window may close while it plays: callers check they still exist.
-    void PlayWord();
+    void playWord();
     // The answer and the comparison with what was typed; once per word.
-    std::optional<Verification> Verify(const QString &sTyped);
+    std::optional<Verification> verify(const QString &typed);
 
-    bool CanReplay() const { return m_asked.has_value(); }
-    bool CanVerify() const { return m_asked.has_value() && !m_verified; }
-    int AskedRow() const { return m_asked ? m_asked->row : -1; }
-    int AskedCategory() const { return m_asked ? m_asked->category : 0; }
+    bool canReplay() const { return m_asked.has_value(); }
+    bool canVerify() const { return m_asked.has_value() && !m_verified; }
+    int askedRow() const { return m_asked ? m_asked->row : -1; }
+    int askedCategory() const { return m_asked ? m_asked->category : 0; }
 
     // While keeping score is on, each verified word goes to the sink as an
-    // answer of the learner's history, as judged (JudgedForms: Item the
+    // answer of the learner's history, as judged (judgedForms: Item the
     // word's lines, Answer what was typed; right when they match).
-    void SetKeepScore(bool bOn) { m_keepScore = bOn; }
-    bool KeepScore() const { return m_keepScore; }
-    void SetScoreSink(std::function<void(const TestAnswerRecord &)> sink) { m_scoreSink = std::move(sink); }
+    void setKeepScore(bool on) { m_keepScore = on; }
+    bool keepScore() const { return m_keepScore; }
+    void setScoreSink(std::function<void(const TestAnswerRecord &)> sink) { m_scoreSink = std::move(sink); }
 
     // The transcription line of a Phonetic cell (the line after a pitch line).
-    static QString PhoneticLine(const QString &sCell);
+    static QString phoneticLine(const QString &cell);
     // The pitch line of a Phonetic cell, "" when it has none.
-    static QString PitchLine(const QString &sCell);
+    static QString pitchLine(const QString &cell);
 
     // What a Verify judges: every line of the word, the transcription with
     // its pitch line after it (tone letters follow their syllable), set
     // against what was typed, tidied as the comparison tidies it, with its
     // tone letters likewise after the rest when the word has a pitch line.
     struct Judged {
-        QString Correct;
-        QString Typed;
+        QString correct;
+        QString typed;
     };
-    static Judged JudgedForms(const QString &sCell, const QString &sTyped);
+    static Judged judgedForms(const QString &cell, const QString &typed);
 
 private:
     struct Asked {
@@ -80,8 +80,8 @@ private:
         QString soundFile;
         qint64 playedAtMs = 0;
     };
-    QVector<int> PlayableRows() const;
-    bool ShowAnotherCategoryWithSound(int iShown);
+    QVector<int> playableRows() const;
+    bool showAnotherCategoryWithSound(int shown);
 
     WordTestList &m_list;
     std::optional<Asked> m_asked;

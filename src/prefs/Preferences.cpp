@@ -15,25 +15,25 @@ const QString kSettings = QStringLiteral("Settings");
 const QString kPaths = QStringLiteral("Paths");
 
 // A value the box would not take (a hand-edited "nan", "-3") shows as 0.
-QString NumberOrZero(const QString &sKey, Preferences::NumberKind kind)
+QString numberOrZero(const QString &key, Preferences::NumberKind kind)
 {
-    const QString v = ReadIni(kSettings, sKey);
-    return Preferences::AcceptedNumber(v, kind).value_or(QStringLiteral("0"));
+    const QString v = readIni(kSettings, key);
+    return Preferences::acceptedNumber(v, kind).value_or(QStringLiteral("0"));
 }
 
 // Writes the key only when the settings file holds something else.
-bool WriteIfChanged(const QString &sSection, const QString &sKey, const QString &sValue, QString *psError)
+bool writeIfChanged(const QString &section, const QString &key, const QString &value, QString *error)
 {
-    if (ReadIni(sSection, sKey) == sValue)
+    if (readIni(section, key) == value)
         return true;
-    if (WriteIni(sSection, sKey, sValue))
+    if (writeIni(section, key, value))
         return true;
-    if (psError)
-        *psError = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
+    if (error)
+        *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
     return false;
 }
 
-bool SameRows(const WordListTable &a, const WordListTable &b)
+bool sameRows(const WordListTable &a, const WordListTable &b)
 {
     if (a.size() != b.size())
         return false;
@@ -45,16 +45,16 @@ bool SameRows(const WordListTable &a, const WordListTable &b)
 
 } // namespace
 
-PreferenceSettings Preferences::Load()
+PreferenceSettings Preferences::load()
 {
     PreferenceSettings s;
-    s.initialDelay = NumberOrZero(QStringLiteral("InitialPlaybackDelay"), NumberKind::Seconds);
-    s.repeatCount = NumberOrZero(QStringLiteral("RepeatCount"), NumberKind::Times);
-    s.delayBetween = NumberOrZero(QStringLiteral("DelayBetweenRepeatedPlaybacks"), NumberKind::Seconds);
-    const QString speed = ReadIni(kSettings, QStringLiteral("SlowedReplaySpeed"));
-    const double n = LeadingNumber(speed);
+    s.initialDelay = numberOrZero(QStringLiteral("InitialPlaybackDelay"), NumberKind::Seconds);
+    s.repeatCount = numberOrZero(QStringLiteral("RepeatCount"), NumberKind::Times);
+    s.delayBetween = numberOrZero(QStringLiteral("DelayBetweenRepeatedPlaybacks"), NumberKind::Seconds);
+    const QString speed = readIni(kSettings, QStringLiteral("SlowedReplaySpeed"));
+    const double n = leadingNumber(speed);
     s.replaySpeed = speed.isEmpty() || n == 0 ? QStringLiteral("50") : QString::number(n);
-    if (const auto section = ReadIniSection(gsIniFile, QStringLiteral("WordListPaths"))) {
+    if (const auto section = readIniSection(gsIniFile, QStringLiteral("WordListPaths"))) {
         for (const IniRow &r : *section) {
             QString path = r.value.trimmed();
             if (path.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
@@ -64,113 +64,113 @@ PreferenceSettings Preferences::Load()
         }
     }
     for (auto [key, width] : {std::pair{"LVCol1", &s.listColumn1}, std::pair{"LVCol2", &s.listColumn2}}) {
-        const QString v = ReadIni(kSettings, QString::fromLatin1(key));
+        const QString v = readIni(kSettings, QString::fromLatin1(key));
         if (!v.isEmpty())
-            *width = LeadingNumber(v);
+            *width = leadingNumber(v);
     }
-    s.soundFolder = ReadIni(kPaths, QStringLiteral("Sounds"));
-    s.ondrelPath = ReadIni(kPaths, QStringLiteral("OND"));
+    s.soundFolder = readIni(kPaths, QStringLiteral("Sounds"));
+    s.ondrelPath = readIni(kPaths, QStringLiteral("OND"));
     return s;
 }
 
-bool Preferences::CreateWordList(const QString &sPath, const QString &sTitle, QString *psError)
+bool Preferences::createWordList(const QString &path, const QString &title, QString *error)
 {
     WordListDocument doc;
-    doc.LoadNew(sPath);
-    doc.SetID(sTitle);
-    WordListFont phonetic = ReadWordListFont(doc, FontColumn::Phonetic);
-    phonetic.name = ProgramPhoneticFontName();
+    doc.loadNew(path);
+    doc.setID(title);
+    WordListFont phonetic = readWordListFont(doc, FontColumn::Phonetic);
+    phonetic.name = programPhoneticFontName();
     phonetic.size = 12;
-    WriteWordListFont(doc, FontColumn::Phonetic, phonetic);
-    doc.AddCategory(QStringLiteral("New Category"));
-    if (doc.Save())
+    writeWordListFont(doc, FontColumn::Phonetic, phonetic);
+    doc.addCategory(QStringLiteral("New Category"));
+    if (doc.save())
         return true;
-    if (psError)
-        *psError = doc.LastError();
+    if (error)
+        *error = doc.lastError();
     return false;
 }
 
-Preferences::BrowseResult Preferences::TakeWordListFile(WordListTable &rows, int iRow, const QString &sPath,
-                                                              QString *psMessage)
+Preferences::BrowseResult Preferences::takeWordListFile(WordListTable &rows, int rowValue, const QString &path,
+                                                              QString *message)
 {
-    if (iRow < 0 || iRow >= rows.size() || sPath.isEmpty())
+    if (rowValue < 0 || rowValue >= rows.size() || path.isEmpty())
         return Nothing;
-    if (sPath.contains(QLatin1Char('\n')) || sPath.contains(QLatin1Char('\r'))) {
-        if (psMessage) {
-            QString shown = sPath;
+    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r'))) {
+        if (message) {
+            QString shown = path;
             shown.replace(QLatin1Char('\r'), QChar(0x21B5)).replace(QLatin1Char('\n'), QChar(0x21B5));
-            *psMessage = QStringLiteral("The name of the chosen file holds a line break, which the settings file "
+            *message = QStringLiteral("The name of the chosen file holds a line break, which the settings file "
                                         "cannot keep:\n%1\nRename the file, or choose another.")
                              .arg(shown);
         }
         return Invalid;
     }
     for (const WordListEntry &e : rows)
-        if (SameWordListFile(e.path, sPath)) {
-            if (psMessage)
-                *psMessage = sPath + QStringLiteral(" has already been chosen.");
+        if (sameWordListFile(e.path, path)) {
+            if (message)
+                *message = path + QStringLiteral(" has already been chosen.");
             return AlreadyChosen;
         }
-    WordListEntry &row = rows[iRow];
-    if (!FileExists(sPath)) {
+    WordListEntry &row = rows[rowValue];
+    if (!fileExists(path)) {
         QString error;
-        if (!CreateWordList(sPath, row.title, &error)) {
-            if (psMessage)
-                *psMessage = QStringLiteral("The new word list could not be created. %1").arg(error);
+        if (!createWordList(path, row.title, &error)) {
+            if (message)
+                *message = QStringLiteral("The new word list could not be created. %1").arg(error);
             return Nothing;
         }
-        row.path = sPath;
+        row.path = path;
         return Created;
     }
     WordListDocument doc;
-    if (doc.Load(sPath) && doc.IsFileValidWL()) {
-        row.path = sPath;
-        if (!doc.ID().isEmpty())
-            row.title = doc.ID();
+    if (doc.load(path) && doc.isFileValidWL()) {
+        row.path = path;
+        if (!doc.id().isEmpty())
+            row.title = doc.id();
         return Existing;
     }
-    if (psMessage)
-        *psMessage = QStringLiteral("Invalid word list file: ") + sPath;
+    if (message)
+        *message = QStringLiteral("Invalid word list file: ") + path;
     return Invalid;
 }
 
-bool Preferences::RetitleListFile(const QString &sPath, const QString &sTitle, QString *psMessage)
+bool Preferences::retitleListFile(const QString &path, const QString &title, QString *message)
 {
     WordListDocument doc;
-    if (!doc.Load(sPath) || !doc.IsFileValidWL()) {
-        if (psMessage)
-            *psMessage = QStringLiteral("Invalid word list file: ") + sPath;
+    if (!doc.load(path) || !doc.isFileValidWL()) {
+        if (message)
+            *message = QStringLiteral("Invalid word list file: ") + path;
         return false;
     }
-    doc.SetID(sTitle);
-    if (doc.Save())
+    doc.setID(title);
+    if (doc.save())
         return true;
-    if (psMessage)
-        *psMessage = doc.LastError();
+    if (message)
+        *message = doc.lastError();
     return false;
 }
 
-bool Preferences::TitleExists(const WordListTable &rows, const QString &sTitle)
+bool Preferences::titleExists(const WordListTable &rows, const QString &title)
 {
     for (const WordListEntry &e : rows)
-        if (e.title.compare(sTitle, Qt::CaseInsensitive) == 0)
+        if (e.title.compare(title, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
-QString Preferences::NewTitle(const WordListTable &rows)
+QString Preferences::newTitle(const WordListTable &rows)
 {
     const QString base = QStringLiteral("New Title");
-    if (!TitleExists(rows, base))
+    if (!titleExists(rows, base))
         return base;
     for (int i = 1;; ++i)
-        if (const QString t = base + QLatin1Char(' ') + QString::number(i); !TitleExists(rows, t))
+        if (const QString t = base + QLatin1Char(' ') + QString::number(i); !titleExists(rows, t))
             return t;
 }
 
-std::optional<QString> Preferences::AcceptedNumber(const QString &sText, NumberKind kind, QString *psWhy)
+std::optional<QString> Preferences::acceptedNumber(const QString &text, NumberKind kind, QString *why)
 {
-    if (sText.isEmpty())
+    if (text.isEmpty())
         return QStringLiteral("0");
     // Each setting becomes a 16-bit number (the delays in tenths): more is
     // refused here. The speed's range is checked on leaving its box, so that
@@ -185,56 +185,56 @@ std::optional<QString> Preferences::AcceptedNumber(const QString &sText, NumberK
     const auto &rule = rules[int(kind)];
     static const QRegularExpression decimal(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
-    const bool plain = (rule.whole ? whole : decimal).match(sText).hasMatch();
-    if (plain && sText.toDouble() <= rule.top)
-        return sText;
-    if (psWhy)
-        *psWhy = QStringLiteral("\"%1\" cannot be used here. Type %2.").arg(sText, QString::fromLatin1(rule.takes));
+    const bool plain = (rule.whole ? whole : decimal).match(text).hasMatch();
+    if (plain && text.toDouble() <= rule.top)
+        return text;
+    if (why)
+        *why = QStringLiteral("\"%1\" cannot be used here. Type %2.").arg(text, QString::fromLatin1(rule.takes));
     return std::nullopt;
 }
 
-bool Preferences::ReplaySpeedOk(const QString &sText)
+bool Preferences::replaySpeedOk(const QString &text)
 {
-    const double n = LeadingNumber(sText);
+    const double n = leadingNumber(text);
     return n >= 10 && n <= 333;
 }
 
-int Preferences::ToTenths(double dSeconds) { return int(RoundHalfEven(dSeconds * 10)); }
+int Preferences::toTenths(double seconds) { return int(roundHalfEven(seconds * 10)); }
 
-QString Preferences::TenthsText(int iTenths)
+QString Preferences::tenthsText(int tenths)
 {
-    return iTenths == 0 ? QStringLiteral("0") : QString::number(iTenths / 10.0, 'f', 1);
+    return tenths == 0 ? QStringLiteral("0") : QString::number(tenths / 10.0, 'f', 1);
 }
 
-QString Preferences::FolderOfPath(const QString &sPath)
+QString Preferences::folderOfPath(const QString &path)
 {
-    const int slash = sPath.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : sPath.left(slash + 1);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-bool Preferences::Save(const PreferenceSettings &loaded, const PreferenceSettings &edited, QString *psError)
+bool Preferences::save(const PreferenceSettings &loaded, const PreferenceSettings &edited, QString *error)
 {
     // The catalogue, with every title the list files carry.
     gaWordLists = edited.lists.isEmpty() ? std::nullopt : std::optional<WordListTable>(edited.lists);
-    SyncWordListCatalogue();
+    syncWordListCatalogue();
     const WordListTable now = gaWordLists.value_or(WordListTable());
-    if (!SameRows(now, loaded.lists) && !SaveWordListCatalogue()) {
-        if (psError)
-            *psError = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
+    if (!sameRows(now, loaded.lists) && !saveWordListCatalogue()) {
+        if (error)
+            *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
         return false;
     }
-    CatalogueNotifier::Notify();
+    CatalogueNotifier::notify();
 
     // An empty sound folder box stands for the default folder: nothing stored.
     if (!edited.soundFolder.isEmpty()) {
-        if (!WriteIfChanged(kPaths, QStringLiteral("Sounds"), edited.soundFolder, psError))
+        if (!writeIfChanged(kPaths, QStringLiteral("Sounds"), edited.soundFolder, error))
             return false;
-        gsSoundPath = WithTrailingSlash(edited.soundFolder);
+        gsSoundPath = withTrailingSlash(edited.soundFolder);
     }
-    if (!WriteIfChanged(kPaths, QStringLiteral("OND"), edited.ondrelPath, psError))
+    if (!writeIfChanged(kPaths, QStringLiteral("OND"), edited.ondrelPath, error))
         return false;
     gsOndrelPath = edited.ondrelPath;
-    giSlowedReplaySpeed = int16_t(std::clamp(RoundHalfEven(LeadingNumber(edited.replaySpeed)), 10.0, 333.0));
+    giSlowedReplaySpeed = int16_t(std::clamp(roundHalfEven(leadingNumber(edited.replaySpeed)), 10.0, 333.0));
     const std::pair<const char *, QString> settings[] = {
         {"InitialPlaybackDelay", edited.initialDelay},
         {"RepeatCount", edited.repeatCount},
@@ -242,21 +242,21 @@ bool Preferences::Save(const PreferenceSettings &loaded, const PreferenceSetting
         {"SlowedReplaySpeed", QString::number(giSlowedReplaySpeed)},
     };
     for (const auto &[key, value] : settings)
-        if (!WriteIfChanged(kSettings, QString::fromLatin1(key), value, psError))
+        if (!writeIfChanged(kSettings, QString::fromLatin1(key), value, error))
             return false;
     return true;
 }
 
-bool Preferences::SaveColumnWidths(double dWidth1, double dWidth2)
+bool Preferences::saveColumnWidths(double width1, double width2)
 {
-    const bool a = WriteIni(kSettings, QStringLiteral("LVCol1"), QString::number(qRound64(dWidth1)));
-    const bool b = WriteIni(kSettings, QStringLiteral("LVCol2"), QString::number(qRound64(dWidth2)));
+    const bool a = writeIni(kSettings, QStringLiteral("LVCol1"), QString::number(qRound64(width1)));
+    const bool b = writeIni(kSettings, QStringLiteral("LVCol2"), QString::number(qRound64(width2)));
     return a && b;
 }
 
-QString Preferences::AnalysisCompanion()
+QString Preferences::analysisCompanion()
 {
-    const QString path = ProgramFolder() + QStringLiteral("quillet-analysis");
+    const QString path = programFolder() + QStringLiteral("quillet-analysis");
     const QFileInfo fi(path);
     return fi.isFile() && fi.isExecutable() ? path : QString();
 }

@@ -21,48 +21,48 @@ struct PreferenceSettings {
 
 class Preferences {
 public:
-    static PreferenceSettings Load();
+    static PreferenceSettings load();
 
     // The codes of taking a word list file for a row.
     enum BrowseResult { Existing = 0, Created = 1, Invalid = 2, Nothing = 3, AlreadyChosen = 4 };
-    // sPath: the file the user chose (kept as chosen). A missing file becomes a
+    // path: the file the user chose (kept as chosen). A missing file becomes a
     // new list titled as the row; an existing one must be a word list; a file
     // some row has already (the same file by its canonical path) is refused,
     // and so is a name with a line break (the settings file keeps one list a
     // line).
-    // *psMessage: what to tell the user, when anything.
-    static BrowseResult TakeWordListFile(WordListTable &rows, int iRow, const QString &sPath,
-                                         QString *psMessage = nullptr);
+    // *message: what to tell the user, when anything.
+    static BrowseResult takeWordListFile(WordListTable &rows, int row, const QString &path,
+                                         QString *message = nullptr);
     // Writes a new list whole: the title, the program's phonetic font at 12
     // points, one category "New Category".
-    static bool CreateWordList(const QString &sPath, const QString &sTitle, QString *psError = nullptr);
+    static bool createWordList(const QString &path, const QString &title, QString *error = nullptr);
     // A title being given to a row: written into the list's file at once.
-    static bool RetitleListFile(const QString &sPath, const QString &sTitle, QString *psMessage = nullptr);
+    static bool retitleListFile(const QString &path, const QString &title, QString *message = nullptr);
 
     // "New Title", else "New Title 1", "New Title 2", ...: the first no row has
     // in any letter case.
-    static QString NewTitle(const WordListTable &rows);
-    static bool TitleExists(const WordListTable &rows, const QString &sTitle);
+    static QString newTitle(const WordListTable &rows);
+    static bool titleExists(const WordListTable &rows, const QString &title);
 
     // The number boxes: what each takes.
     enum class NumberKind { Seconds, Times, Percent };
     // A number box's text after an edit: the text to keep ("0" for an empty
-    // box), or nothing when the edit is refused, with *psWhy telling the user
+    // box), or nothing when the edit is refused, with *why telling the user
     // what the box takes. Only plain decimal digits are numbers here (no sign,
     // no exponent, no "nan" or "inf"), up to what a 16-bit setting holds.
-    static std::optional<QString> AcceptedNumber(const QString &sText, NumberKind kind, QString *psWhy = nullptr);
-    static bool ReplaySpeedOk(const QString &sText); // 10 to 333 by the leading-number rule
-    static int ToTenths(double dSeconds);
-    static QString TenthsText(int iTenths); // "0", else one decimal place: "0.1", "2.5"
-    static QString FolderOfPath(const QString &sPath);
+    static std::optional<QString> acceptedNumber(const QString &text, NumberKind kind, QString *why = nullptr);
+    static bool replaySpeedOk(const QString &text); // 10 to 333 by the leading-number rule
+    static int toTenths(double seconds);
+    static QString tenthsText(int tenths); // "0", else one decimal place: "0.1", "2.5"
+    static QString folderOfPath(const QString &path);
 
     // OK: the catalogue from the rows (titles taken from the files), the
     // folders, the speed and the playback settings; only what changed is
     // written. False with the reason when the settings file could not be written.
-    static bool Save(const PreferenceSettings &loaded, const PreferenceSettings &edited, QString *psError = nullptr);
+    static bool save(const PreferenceSettings &loaded, const PreferenceSettings &edited, QString *error = nullptr);
     // The column widths, written whatever closes the dialog.
-    static bool SaveColumnWidths(double dWidth1, double dWidth2);
+    static bool saveColumnWidths(double width1, double width2);
 
     // Quillet's own analysis program, when it is installed beside Quillet.
-    static QString AnalysisCompanion();
+    static QString analysisCompanion();
 };

@@ -4,34 +4,34 @@
 
 WordListLocationsModel::WordListLocationsModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void WordListLocationsModel::SetRows(WordListTable rows)
+void WordListLocationsModel::setRows(WordListTable rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-void WordListLocationsModel::RowsChanged()
+void WordListLocationsModel::rowsChanged()
 {
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows.size() - 1, 1));
 }
 
-int WordListLocationsModel::AddRow(const QString &sTitle, const QString &sPath)
+int WordListLocationsModel::addRow(const QString &title, const QString &path)
 {
     const int row = m_rows.size();
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.append({sTitle, sPath});
+    m_rows.append({title, path});
     endInsertRows();
     return row;
 }
 
-void WordListLocationsModel::RemoveRow(int iRow)
+void WordListLocationsModel::removeLocation(int row)
 {
-    if (iRow < 0 || iRow >= m_rows.size())
+    if (row < 0 || row >= m_rows.size())
         return;
-    beginRemoveRows(QModelIndex(), iRow, iRow);
-    m_rows.removeAt(iRow);
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
     endRemoveRows();
 }
 
@@ -78,7 +78,7 @@ bool WordListLocationsModel::setData(const QModelIndex &index, const QVariant &v
     const QString title = value.toString();
     if (title == m_rows[index.row()].title)
         return false;
-    if (BeforeRetitle && !BeforeRetitle(index.row(), title))
+    if (beforeRetitle && !beforeRetitle(index.row(), title))
         return false;
     m_rows[index.row()].title = title;
     emit dataChanged(index, index);

@@ -11,15 +11,15 @@ class WordListLocationsModel : public QAbstractTableModel {
 public:
     explicit WordListLocationsModel(QObject *parent = nullptr);
 
-    const WordListTable &Rows() const { return m_rows; }
-    WordListTable &MutableRows() { return m_rows; } // call RowsChanged after
-    void SetRows(WordListTable rows);
-    void RowsChanged();
-    int AddRow(const QString &sTitle, const QString &sPath);
-    void RemoveRow(int iRow);
+    const WordListTable &rows() const { return m_rows; }
+    WordListTable &mutableRows() { return m_rows; } // call rowsChanged after
+    void setRows(WordListTable rows);
+    void rowsChanged();
+    int addRow(const QString &title, const QString &path);
+    void removeLocation(int row);
 
     // Asked before a typed title is taken; false keeps the old one.
-    std::function<bool(int iRow, const QString &sTitle)> BeforeRetitle;
+    std::function<bool(int row, const QString &title)> beforeRetitle;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

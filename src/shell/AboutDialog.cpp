@@ -15,7 +15,7 @@
 #define QUILLET_VERSION_REVISION 0
 #endif
 
-QString AboutDialog::VersionText(int major, int minor, int revision)
+QString AboutDialog::versionText(int major, int minor, int revision)
 {
     QString s = QStringLiteral("Version %1.%2").arg(major).arg(minor);
     if (revision > 0)
@@ -23,12 +23,12 @@ QString AboutDialog::VersionText(int major, int minor, int revision)
     return s;
 }
 
-QString AboutDialog::LegalNotice()
+QString AboutDialog::legalNotice()
 {
     return QStringLiteral("\u00A9 2026 The Quillet developers. Free software: GNU GPL v3 or later.");
 }
 
-QString AboutDialog::LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken)
+QString AboutDialog::legalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken)
 {
     const QString text = notice.trimmed();
     if (broken)
@@ -48,12 +48,12 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutDialog"));
     setWindowTitle(QStringLiteral("About Quillet"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    const int W = TwipsToPixelsX(3735);
-    setFixedSize(W, TwipsToPixelsY(6765));
+    const int W = twipsToPixelsX(3735);
+    setFixedSize(W, twipsToPixelsY(6765));
     setWindowIcon(parent ? parent->windowIcon() : QIcon(QStringLiteral(":/icons/quillet.svg")));
 
     auto at = [](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(TwipsToPixelsX(l), TwipsToPixelsY(t), TwipsToPixelsX(wd), TwipsToPixelsY(h));
+        w->setGeometry(twipsToPixelsX(l), twipsToPixelsY(t), twipsToPixelsX(wd), twipsToPixelsY(h));
     };
 
     // Embossed title: navy, grey and white copies drawn slightly offset.
@@ -75,38 +75,38 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
         at(t, ly.l, ly.t, 3675, 435);
     }
 
-    auto *lblMsg = new QLabel(QStringLiteral("A Phonetics LearningTool"), this);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setAlignment(Qt::AlignHCenter);
-    at(lblMsg, -15, 615, 3750, 300);
+    auto *msgLabel = new QLabel(QStringLiteral("A Phonetics LearningTool"), this);
+    msgLabel->setObjectName(QStringLiteral("msgLabel"));
+    msgLabel->setAlignment(Qt::AlignHCenter);
+    at(msgLabel, -15, 615, 3750, 300);
 
-    lblHelpAboutVer = new QLabel(VersionText(QUILLET_VERSION_MAJOR, QUILLET_VERSION_MINOR, QUILLET_VERSION_REVISION), this);
-    lblHelpAboutVer->setObjectName(QStringLiteral("lblHelpAboutVer"));
-    lblHelpAboutVer->setAlignment(Qt::AlignHCenter);
-    at(lblHelpAboutVer, -15, 945, 3750, 240);
+    helpAboutVerLabel = new QLabel(versionText(QUILLET_VERSION_MAJOR, QUILLET_VERSION_MINOR, QUILLET_VERSION_REVISION), this);
+    helpAboutVerLabel->setObjectName(QStringLiteral("helpAboutVerLabel"));
+    helpAboutVerLabel->setAlignment(Qt::AlignHCenter);
+    at(helpAboutVerLabel, -15, 945, 3750, 240);
 
     auto *pic = new QLabel(this);
-    pic->setObjectName(QStringLiteral("picHelpAbout"));
-    pic->setPixmap(windowIcon().pixmap(TwipsToPixelsX(480), TwipsToPixelsY(480)));
+    pic->setObjectName(QStringLiteral("helpAboutView"));
+    pic->setPixmap(windowIcon().pixmap(twipsToPixelsX(480), twipsToPixelsY(480)));
     at(pic, 1612, 1275, 480, 480);
 
     QFont small = font();
     small.setPointSizeF(8.25);
 
-    lblCopyright = new QLabel(this);
-    lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
-    lblCopyright->setFont(small);
-    lblCopyright->setAlignment(Qt::AlignHCenter);
+    copyrightLabel = new QLabel(this);
+    copyrightLabel->setObjectName(QStringLiteral("copyrightLabel"));
+    copyrightLabel->setFont(small);
+    copyrightLabel->setAlignment(Qt::AlignHCenter);
     bool broken = false;
-    const int maxWidth = W - TwipsToPixelsX(400);
-    lblCopyright->setText(LegalNoticeLines(LegalNotice(), lblCopyright->fontMetrics(), maxWidth, &broken));
+    const int maxWidth = W - twipsToPixelsX(400);
+    copyrightLabel->setText(legalNoticeLines(legalNotice(), copyrightLabel->fontMetrics(), maxWidth, &broken));
     if (broken) {
-        lblCopyright->setWordWrap(true);
-        lblCopyright->setGeometry(TwipsToPixelsX(200), TwipsToPixelsY(1950), maxWidth,
-                                  lblCopyright->heightForWidth(maxWidth));
+        copyrightLabel->setWordWrap(true);
+        copyrightLabel->setGeometry(twipsToPixelsX(200), twipsToPixelsY(1950), maxWidth,
+                                  copyrightLabel->heightForWidth(maxWidth));
     } else {
-        lblCopyright->adjustSize();
-        lblCopyright->move((W - lblCopyright->width()) / 2, TwipsToPixelsY(1950));
+        copyrightLabel->adjustSize();
+        copyrightLabel->move((W - copyrightLabel->width()) / 2, twipsToPixelsY(1950));
     }
 
     auto *group = new QGroupBox(QStringLiteral("Quillet uses the following references:"), this);
@@ -129,11 +129,11 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     }
     gl->addStretch();
 
-    cmdHelpAboutOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdHelpAboutOK->setObjectName(QStringLiteral("cmdHelpAboutOK"));
-    cmdHelpAboutOK->setDefault(true);
-    at(cmdHelpAboutOK, 1320, 6270, 1095, 375);
-    connect(cmdHelpAboutOK, &QPushButton::clicked, this, &QDialog::accept);
+    helpAboutOKButton = new QPushButton(QStringLiteral("OK"), this);
+    helpAboutOKButton->setObjectName(QStringLiteral("helpAboutOKButton"));
+    helpAboutOKButton->setDefault(true);
+    at(helpAboutOKButton, 1320, 6270, 1095, 375);
+    connect(helpAboutOKButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    CenterForm(this);
+    centerForm(this);
 }

@@ -11,13 +11,13 @@ public:
     explicit AboutDialog(QWidget *parent = nullptr);
 
     // "Version 3.4", or "Version 3.42" with revision 2.
-    static QString VersionText(int major, int minor, int revision);
+    static QString versionText(int major, int minor, int revision);
     // The legal notice in one line, or broken after its first ". " when it is
     // wider than maxWidth pixels in the given font.
-    static QString LegalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken = nullptr);
-    static QString LegalNotice();
+    static QString legalNoticeLines(const QString &notice, const QFontMetrics &fm, int maxWidth, bool *broken = nullptr);
+    static QString legalNotice();
 
-    QLabel *lblHelpAboutVer = nullptr;
-    QLabel *lblCopyright = nullptr;
-    QPushButton *cmdHelpAboutOK = nullptr;
+    QLabel *helpAboutVerLabel = nullptr;
+    QLabel *copyrightLabel = nullptr;
+    QPushButton *helpAboutOKButton = nullptr;
 };

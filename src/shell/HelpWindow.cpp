@@ -23,7 +23,7 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
     QAction *contents = bar->addAction(QStringLiteral("Contents"));
-    connect(contents, &QAction::triggered, this, &HelpWindow::ShowContents);
+    connect(contents, &QAction::triggered, this, &HelpWindow::showContents);
     QAction *back = bar->addAction(QStringLiteral("Back"));
     connect(back, &QAction::triggered, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -42,14 +42,14 @@ HelpWindow::HelpWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     }
 }
 
-QString HelpWindow::ContentsFile()
+QString HelpWindow::contentsFile()
 {
-    return ResolvePathCase(DataFolder() + QStringLiteral("help/index.html"));
+    return resolvePathCase(dataFolder() + QStringLiteral("help/index.html"));
 }
 
-void HelpWindow::ShowContents()
+void HelpWindow::showContents()
 {
-    const QString file = ContentsFile();
+    const QString file = contentsFile();
     if (QFileInfo::exists(file)) {
         m_browser->setSource(QUrl::fromLocalFile(file));
     } else {
@@ -62,7 +62,7 @@ void HelpWindow::ShowContents()
     const bool first = !isVisible();
     show();
     if (first)
-        CenterForm(this); // over the frame, not in a corner of the screen
+        centerForm(this); // over the frame, not in a corner of the screen
     raise();
     activateWindow();
 }

@@ -9,9 +9,9 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget *owner);
-    void ShowContents();
-    QTextBrowser *Browser() const { return m_browser; }
-    static QString ContentsFile(); // help/index.html in the data folder
+    void showContents();
+    QTextBrowser *browser() const { return m_browser; }
+    static QString contentsFile(); // help/index.html in the data folder
 
 private:
     QTextBrowser *m_browser = nullptr;

@@ -11,7 +11,7 @@ HyperLinkLabel::HyperLinkLabel(const QString &text, QWidget *parent) : QLabel(te
     setAttribute(Qt::WA_Hover);
     // Reachable with Tab, taken with Enter or Space, like a button.
     setFocusPolicy(Qt::StrongFocus);
-    Restyle();
+    restyle();
 }
 
 void HyperLinkLabel::keyPressEvent(QKeyEvent *e)
@@ -41,13 +41,13 @@ void HyperLinkLabel::keyPressEvent(QKeyEvent *e)
 
 void HyperLinkLabel::focusInEvent(QFocusEvent *e)
 {
-    Restyle();
+    restyle();
     QLabel::focusInEvent(e);
 }
 
 void HyperLinkLabel::focusOutEvent(QFocusEvent *e)
 {
-    Restyle();
+    restyle();
     QLabel::focusOutEvent(e);
 }
 
@@ -66,14 +66,14 @@ void HyperLinkLabel::paintEvent(QPaintEvent *e)
 void HyperLinkLabel::enterEvent(QEnterEvent *e)
 {
     m_hot = isEnabled();
-    Restyle();
+    restyle();
     QLabel::enterEvent(e);
 }
 
 void HyperLinkLabel::leaveEvent(QEvent *e)
 {
     m_hot = false;
-    Restyle();
+    restyle();
     QLabel::leaveEvent(e);
 }
 
@@ -89,12 +89,12 @@ void HyperLinkLabel::changeEvent(QEvent *e)
     if (e->type() == QEvent::EnabledChange) {
         if (!isEnabled())
             m_hot = false;
-        Restyle();
+        restyle();
     }
     QLabel::changeEvent(e);
 }
 
-void HyperLinkLabel::Restyle()
+void HyperLinkLabel::restyle()
 {
     const bool underline = m_hot || (hasFocus() && isEnabled());
     if (font().underline() != underline) {

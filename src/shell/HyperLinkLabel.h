@@ -8,11 +8,11 @@ class HyperLinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit HyperLinkLabel(const QString &text, QWidget *parent = nullptr);
-    bool IsHot() const { return m_hot; }
+    bool isHot() const { return m_hot; }
 
 signals:
     void clicked();
-    void arrowPressed(int iStep); // +1: down or right, -1: up or left
+    void arrowPressed(int step); // +1: down or right, -1: up or left
 
 protected:
     void enterEvent(QEnterEvent *e) override;
@@ -25,6 +25,6 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    void Restyle();
+    void restyle();
     bool m_hot = false;
 };

@@ -57,7 +57,7 @@ struct Line {
 };
 const Line kLines[4] = {{1485, 930, 2325}, {5580, 930, 2685}, {1485, 3330, 4050}, {5580, 3330, 4770}};
 
-QPixmap RenderSvg(const QString &path, QSize size)
+QPixmap renderSvg(const QString &path, QSize size)
 {
     QPixmap pm(size);
     pm.fill(Qt::transparent);
@@ -68,7 +68,7 @@ QPixmap RenderSvg(const QString &path, QSize size)
 }
 
 // The background picture: warm paper with a faint sound wave running across.
-QPixmap BackgroundTile(QSize size)
+QPixmap backgroundTile(QSize size)
 {
     QPixmap pm(size);
     pm.fill(QColor(0xf7, 0xf3, 0xea));
@@ -94,23 +94,23 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
     setObjectName(QLatin1String(WindowNames::MainMenu));
     setWindowTitle(QStringLiteral("Main Menu"));
     setMouseTracking(true);
-    resize(TwipsToPixelsX(9105), TwipsToPixelsY(7275));
+    resize(twipsToPixelsX(9105), twipsToPixelsY(7275));
 
-    m_imgBkg = BackgroundTile(QSize(TwipsToPixelsX(5715), TwipsToPixelsY(1920)));
+    m_imgBkg = backgroundTile(QSize(twipsToPixelsX(5715), twipsToPixelsY(1920)));
     for (int i = 0; i < 4; ++i)
-        m_icons[i] = RenderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
+        m_icons[i] = renderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
 
     // Arial 14.25 pt; fontconfig maps Arial to the closest sans it has.
     QFont linkFont(QStringLiteral("Arial"));
     linkFont.setPointSizeF(14.25);
     for (int i = 0; i < 15; ++i) {
         auto *l = new HyperLinkLabel(QString::fromLatin1(kLinks[i].caption), this);
-        l->setObjectName(QStringLiteral("lnkChart%1").arg(i));
+        l->setObjectName(QStringLiteral("chartLink%1").arg(i));
         l->setFont(linkFont);
         l->adjustSize();
-        PlaceAt(l, kLinks[i].left, kLinks[i].top);
-        connect(l, &HyperLinkLabel::clicked, this, [this, i] { lnkChart_Click(i); });
-        lnkChart[i] = l;
+        placeAt(l, kLinks[i].left, kLinks[i].top);
+        connect(l, &HyperLinkLabel::clicked, this, [this, i] { chartLinkClicked(i); });
+        chartLink[i] = l;
     }
     QFont arrowFont = font();
     arrowFont.setPointSize(12);
@@ -120,57 +120,57 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
     const char *tips[2] = {"Scroll Up", "Scroll Down"};
     for (int i = 0; i < 2; ++i) {
         auto *l = new HyperLinkLabel(arrows[i], this);
-        l->setObjectName(QStringLiteral("lnkUpDown%1").arg(i));
+        l->setObjectName(QStringLiteral("upDownLink%1").arg(i));
         l->setFont(arrowFont);
         l->setToolTip(QString::fromLatin1(tips[i]));
         l->adjustSize();
-        PlaceAt(l, 5895, arrowTop[i]);
-        connect(l, &HyperLinkLabel::clicked, this, [this, i] { lnkUpDown_Click(i); });
-        lnkUpDown[i] = l;
+        placeAt(l, 5895, arrowTop[i]);
+        connect(l, &HyperLinkLabel::clicked, this, [this, i] { upDownLinkClicked(i); });
+        upDownLink[i] = l;
     }
 
     // Windows not built yet are shown greyed rather than as dead links.
     for (int i : {9, 10, 13, 14})
-        lnkChart[i]->setEnabled(WindowRegistry::Has(QString::fromLatin1(kLinks[i].window)));
+        chartLink[i]->setEnabled(WindowRegistry::has(QString::fromLatin1(kLinks[i].window)));
     for (int i : {11, 12}) {
-        const bool any = WindowRegistry::Has(QString::fromLatin1(kPopupWindows[i - 11][0])) ||
-                         WindowRegistry::Has(QString::fromLatin1(kPopupWindows[i - 11][1]));
-        lnkChart[i]->setEnabled(any);
+        const bool any = WindowRegistry::has(QString::fromLatin1(kPopupWindows[i - 11][0])) ||
+                         WindowRegistry::has(QString::fromLatin1(kPopupWindows[i - 11][1]));
+        chartLink[i]->setEnabled(any);
     }
 
     // The keyboard goes through the links group by group, as the page reads.
-    for (HyperLinkLabel *l : ReadingOrder())
-        connect(l, &HyperLinkLabel::arrowPressed, this, [this, l](int iStep) { StepFocus(l, iStep); });
-    const QList<HyperLinkLabel *> order = ReadingOrder();
+    for (HyperLinkLabel *l : readingOrder())
+        connect(l, &HyperLinkLabel::arrowPressed, this, [this, l](int step) { stepFocus(l, step); });
+    const QList<HyperLinkLabel *> order = readingOrder();
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    SeedRandom();
-    SetupWordListOptions();
-    iFirstWordList = 0;
+    seedRandom();
+    setupWordListOptions();
+    firstWordList = 0;
 }
 
-QList<HyperLinkLabel *> MainMenu::ReadingOrder() const
+QList<HyperLinkLabel *> MainMenu::readingOrder() const
 {
     QList<HyperLinkLabel *> order;
     for (int i = 0; i < 4; ++i)
-        order << lnkChart[i];
-    order << lnkUpDown[0];
+        order << chartLink[i];
+    order << upDownLink[0];
     for (int i = 4; i <= 8; ++i)
-        order << lnkChart[i];
-    order << lnkUpDown[1];
+        order << chartLink[i];
+    order << upDownLink[1];
     for (int i = 9; i <= 14; ++i)
-        order << lnkChart[i];
+        order << chartLink[i];
     return order;
 }
 
-void MainMenu::StepFocus(HyperLinkLabel *from, int iStep)
+void MainMenu::stepFocus(HyperLinkLabel *from, int step)
 {
-    const QList<HyperLinkLabel *> order = ReadingOrder();
+    const QList<HyperLinkLabel *> order = readingOrder();
     const int n = int(order.size());
     const int at = int(order.indexOf(from));
     for (int k = 1; k < n; ++k) {
-        HyperLinkLabel *l = order[((at + iStep * k) % n + n) % n];
+        HyperLinkLabel *l = order[((at + step * k) % n + n) % n];
         if (l->isVisible() && l->isEnabled()) {
             l->setFocus(Qt::TabFocusReason);
             return;
@@ -178,47 +178,47 @@ void MainMenu::StepFocus(HyperLinkLabel *from, int iStep)
     }
 }
 
-void MainMenu::FitWordListLink(HyperLinkLabel *link, const QString &sTitle)
+void MainMenu::fitWordListLink(HyperLinkLabel *link, const QString &title)
 {
     // A long title is cut with an ellipsis to fit the page; the tooltip holds it whole.
-    const int room = std::max(width() - link->x() - TwipsToPixelsX(120), link->fontMetrics().averageCharWidth() * 4);
-    link->setText(link->fontMetrics().elidedText(sTitle, Qt::ElideRight, room));
+    const int room = std::max(width() - link->x() - twipsToPixelsX(120), link->fontMetrics().averageCharWidth() * 4);
+    link->setText(link->fontMetrics().elidedText(title, Qt::ElideRight, room));
     link->adjustSize();
 }
 
 void MainMenu::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!lnkChart[4])
+    if (!chartLink[4])
         return; // still being built
-    const int last = WordListCount();
+    const int last = wordListCount();
     for (int k = 0; k < 5; ++k) {
-        const int i = iFirstWordList + k;
+        const int i = firstWordList + k;
         if (i <= last && !(*gaWordLists)[i].title.isEmpty())
-            FitWordListLink(lnkChart[4 + k], (*gaWordLists)[i].title);
+            fitWordListLink(chartLink[4 + k], (*gaWordLists)[i].title);
     }
 }
 
-void MainMenu::PlaceAt(QWidget *w, int leftTwips, int topTwips)
+void MainMenu::placeAt(QWidget *w, int leftTwips, int topTwips)
 {
-    w->move(TwipsToPixelsX(leftTwips), TwipsToPixelsY(topTwips));
+    w->move(twipsToPixelsX(leftTwips), twipsToPixelsY(topTwips));
 }
 
-void MainMenu::SetupWordListOptions()
+void MainMenu::setupWordListOptions()
 {
-    const int last = WordListCount();
+    const int last = wordListCount();
     for (int k = 0; k < 5; ++k) {
-        const int i = iFirstWordList + k;
-        HyperLinkLabel *link = lnkChart[4 + k];
+        const int i = firstWordList + k;
+        HyperLinkLabel *link = chartLink[4 + k];
         if (i > last) {
             link->hide();
             continue;
         }
         const WordListEntry &e = (*gaWordLists)[i];
         if (!e.title.isEmpty()) {
-            FitWordListLink(link, e.title);
+            fitWordListLink(link, e.title);
             link->setToolTip(QStringLiteral("Display ") + e.title + QStringLiteral(" Word List"));
-            link->setEnabled(FileExists(e.FullPath()));
+            link->setEnabled(fileExists(e.fullPath()));
             link->show();
         } else {
             link->hide();
@@ -226,54 +226,54 @@ void MainMenu::SetupWordListOptions()
         }
     }
     const bool scroll = last > 4;
-    lnkUpDown[0]->setVisible(scroll);
-    lnkUpDown[1]->setVisible(scroll);
+    upDownLink[0]->setVisible(scroll);
+    upDownLink[1]->setVisible(scroll);
 }
 
-void MainMenu::lnkChart_Click(int Index)
+void MainMenu::chartLinkClicked(int index)
 {
-    MainWindow *f = MainWindow::Instance();
-    if (!f || Index < 0 || Index > 14)
+    MainWindow *f = MainWindow::instance();
+    if (!f || index < 0 || index > 14)
         return;
     // The focus comes back to this link when the window it opens closes.
-    m_lastLink = lnkChart[Index];
+    m_lastLink = chartLink[index];
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Index == 11 || Index == 12) {
+    if (index == 11 || index == 12) {
         QApplication::restoreOverrideCursor();
-        QMenu *popup = Index == 11 ? f->mnuBrenlowCons : f->mnuBrenlowVows;
+        QMenu *popup = index == 11 ? f->brenlowConsMenu : f->brenlowVowsMenu;
         // At the pointer when the link was clicked; under the link when it
         // was taken from the keyboard and the pointer is elsewhere.
-        HyperLinkLabel *link = lnkChart[Index];
+        HyperLinkLabel *link = chartLink[index];
         const bool pointerOnLink = link->rect().contains(link->mapFromGlobal(QCursor::pos()));
         popup->exec(pointerOnLink ? QCursor::pos() : link->mapToGlobal(QPoint(0, link->height())));
         return;
     }
-    if (Index >= 4 && Index <= 8)
-        f->OpenWordListWindow(iFirstWordList + (Index - 4));
+    if (index >= 4 && index <= 8)
+        f->openWordListWindow(firstWordList + (index - 4));
     else
-        f->OpenChildWindow(QString::fromLatin1(kLinks[Index].window));
+        f->openChildWindow(QString::fromLatin1(kLinks[index].window));
     QApplication::restoreOverrideCursor();
 }
 
-void MainMenu::Activate()
+void MainMenu::activate()
 {
     if (m_lastLink && m_lastLink->isVisible() && m_lastLink->isEnabled())
         m_lastLink->setFocus(Qt::OtherFocusReason);
 }
 
-void MainMenu::lnkUpDown_Click(int Index)
+void MainMenu::upDownLinkClicked(int index)
 {
-    const int last = WordListCount();
-    if (Index == 1) {
-        if (last < iFirstWordList + 5)
+    const int last = wordListCount();
+    if (index == 1) {
+        if (last < firstWordList + 5)
             return;
-        ++iFirstWordList;
+        ++firstWordList;
     } else {
-        if (iFirstWordList <= 0)
+        if (firstWordList <= 0)
             return;
-        --iFirstWordList;
+        --firstWordList;
     }
-    SetupWordListOptions();
+    setupWordListOptions();
 }
 
 void MainMenu::paintEvent(QPaintEvent *)
@@ -287,10 +287,10 @@ void MainMenu::paintEvent(QPaintEvent *)
                 p.drawPixmap(x, y, m_imgBkg);
     }
     for (int i = 0; i < 4; ++i)
-        p.drawPixmap(TwipsToPixelsX(kIconPos[i].x), TwipsToPixelsY(kIconPos[i].y), m_icons[i]);
+        p.drawPixmap(twipsToPixelsX(kIconPos[i].x), twipsToPixelsY(kIconPos[i].y), m_icons[i]);
     p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
     for (const Line &l : kLines)
-        p.drawLine(TwipsToPixelsX(l.x), TwipsToPixelsY(l.y1), TwipsToPixelsX(l.x), TwipsToPixelsY(l.y2));
+        p.drawLine(twipsToPixelsX(l.x), twipsToPixelsY(l.y1), twipsToPixelsX(l.x), twipsToPixelsY(l.y2));
 }
 
 void MainMenu::mouseMoveEvent(QMouseEvent *e)

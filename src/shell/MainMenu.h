@@ -16,21 +16,21 @@ class MainMenu : public QWidget, public QuilletChild {
 public:
     explicit MainMenu(QWidget *parent = nullptr);
 
-    QString Name() const override { return QLatin1String(WindowNames::MainMenu); }
-    QWidget *Widget() override { return this; }
+    QString name() const override { return QLatin1String(WindowNames::MainMenu); }
+    QWidget *widget() override { return this; }
     // No toolbar and no status bar over the main menu.
-    Kind WindowKind() const override { return Kind::MainMenu; }
-    bool ShowsStatusBar() const override { return false; }
+    Kind windowKind() const override { return Kind::MainMenu; }
+    bool showsStatusBar() const override { return false; }
     // The focus goes back to the link last taken.
-    void Activate() override;
+    void activate() override;
 
-    void SetupWordListOptions();
-    void lnkChart_Click(int Index);
-    void lnkUpDown_Click(int Index);
+    void setupWordListOptions();
+    void chartLinkClicked(int index);
+    void upDownLinkClicked(int index);
 
-    HyperLinkLabel *lnkChart[15] = {};
-    HyperLinkLabel *lnkUpDown[2] = {};
-    int iFirstWordList = 0;
+    HyperLinkLabel *chartLink[15] = {};
+    HyperLinkLabel *upDownLink[2] = {};
+    int firstWordList = 0;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -38,10 +38,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    void PlaceAt(QWidget *w, int leftTwips, int topTwips);
-    QList<HyperLinkLabel *> ReadingOrder() const;
-    void StepFocus(HyperLinkLabel *from, int iStep);
-    void FitWordListLink(HyperLinkLabel *link, const QString &sTitle);
+    void placeAt(QWidget *w, int leftTwips, int topTwips);
+    QList<HyperLinkLabel *> readingOrder() const;
+    void stepFocus(HyperLinkLabel *from, int step);
+    void fitWordListLink(HyperLinkLabel *link, const QString &title);
     QPointer<HyperLinkLabel> m_lastLink;
     QPixmap m_imgBkg;
     QPixmap m_icons[4];

@@ -49,9 +49,9 @@ MainWindow *g_frame = nullptr;
 
 } // namespace
 
-MainWindow *MainWindow::Instance() { return g_frame; }
+MainWindow *MainWindow::instance() { return g_frame; }
 
-MainMenu *MainWindow::MenuWindow() const { return static_cast<MainMenu *>(m_menu.data()); }
+MainMenu *MainWindow::menuWindow() const { return static_cast<MainMenu *>(m_menu.data()); }
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
@@ -67,54 +67,54 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_mdi->viewport()->setMouseTracking(true);
     m_mdi->viewport()->installEventFilter(this);
     setCentralWidget(m_mdi);
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::OnSubWindowActivated);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::onSubWindowActivated);
 
     panStatus = statusBar();
     panStatus->setSizeGripEnabled(true);
 
-    BuildToolbar();
-    BuildMenus();
+    buildToolbar();
+    buildMenus();
 
-    Timer1 = new ClockTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(100);
-    connect(Timer1, &ClockTimer::timeout, this, &MainWindow::Timer1_Timer);
-    Timer2 = new ClockTimer(this);
-    InstallTests();
+    timer1 = new ClockTimer(this);
+    timer1->setSingleShot(true);
+    timer1->setInterval(100);
+    connect(timer1, &ClockTimer::timeout, this, &MainWindow::timer1Fired);
+    timer2 = new ClockTimer(this);
+    installTests();
 
     mciIPA = new WaveDevice(this);
     gWaveDevice = mciIPA;
     m_recording = std::make_unique<Recording>(mciIPA, *this);
-    connect(mciIPA, &WaveDevice::Done, this, &MainWindow::mciIPA_Done);
-    connect(mciIPA, &WaveDevice::StatusUpdate, this, &MainWindow::mciIPA_StatusUpdate);
+    connect(mciIPA, &WaveDevice::done, this, &MainWindow::waveDone);
+    connect(mciIPA, &WaveDevice::statusUpdate, this, &MainWindow::waveStatusUpdated);
 
     // A quit signal closes the frame as File > Exit does.
     QPointer<MainWindow> self(this);
-    OnQuitSignal([self] {
+    onQuitSignal([self] {
         if (self)
             self->close();
     });
 
-    OnPreferences = [this] {
+    onPreferences = [this] {
         PreferencesDialog dlg(this);
         dlg.exec();
         // A new sound folder decides the Test menu where no window of its own does.
-        const QuilletChild *c = ActiveChild();
-        if (!c || (c->WindowKind() != QuilletChild::Kind::IpaChart && c->WindowKind() != QuilletChild::Kind::WordList))
-            UpdateTestAvailability();
+        const QuilletChild *c = activeChild();
+        if (!c || (c->windowKind() != QuilletChild::Kind::IpaChart && c->windowKind() != QuilletChild::Kind::WordList))
+            updateTestAvailability();
     };
 
     // The main menu's word list links follow the catalogue.
-    connect(&CatalogueNotifier::Instance(), &CatalogueNotifier::Changed, this, [this] {
-        if (MainMenu *menu = MenuWindow())
-            menu->SetupWordListOptions();
+    connect(&CatalogueNotifier::instance(), &CatalogueNotifier::changed, this, [this] {
+        if (MainMenu *menu = menuWindow())
+            menu->setupWordListOptions();
     });
 
     // Core code reports through these while the frame is up.
-    SetStatusSink([this](const QString &sText) { SetStatusText(sText); });
-    WordListDocument::ShowWarning = [this](const QString &sText) {
+    setStatusSink([this](const QString &text) { setStatusText(text); });
+    WordListDocument::showWarning = [this](const QString &text) {
         QMessageBox::warning(QApplication::activeWindow() ? QApplication::activeWindow() : this,
-                             WordListDocument::WarningTitle(), sText);
+                             WordListDocument::warningTitle(), text);
     };
 }
 
@@ -124,8 +124,8 @@ MainWindow::~MainWindow()
     // it, and nothing may reach a slot of a half-destroyed frame afterwards.
     m_closing = true;
     disconnect(m_mdi, nullptr, this, nullptr);
-    Timer1->stop();
-    Timer2->stop();
+    timer1->stop();
+    timer2->stop();
     // Closed ones still waiting for their deferred deletion too.
     QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow *sub : m_mdi->findChildren<QMdiSubWindow *>())
@@ -135,9 +135,9 @@ MainWindow::~MainWindow()
     m_childOf.clear();
     delete m_help;
     m_mdi->viewport()->removeEventFilter(this);
-    SetStatusSink({});
-    WordListDocument::ShowWarning = [](const QString &sText) {
-        qWarning("%s: %s", qPrintable(WordListDocument::WarningTitle()), qPrintable(sText));
+    setStatusSink({});
+    WordListDocument::showWarning = [](const QString &text) {
+        qWarning("%s: %s", qPrintable(WordListDocument::warningTitle()), qPrintable(text));
     };
     m_recording.reset();
     if (gWaveDevice == mciIPA)
@@ -146,15 +146,15 @@ MainWindow::~MainWindow()
         g_frame = nullptr;
 }
 
-bool MainWindow::Startup()
+bool MainWindow::startup()
 {
-    SetStatusText(QString());
-    bCtrlLaunch = false;
-    m_recording->bComparing = false;
+    setStatusText(QString());
+    ctrlLaunch = false;
+    m_recording->comparingNow = false;
     QString error;
     bool ok = false;
     try {
-        ok = InitApplicationState(TempFolderOverride, &error);
+        ok = initApplicationState(tempFolderOverride, &error);
     } catch (const std::exception &ex) {
         error = QString::fromLocal8Bit(ex.what());
     }
@@ -162,47 +162,47 @@ bool MainWindow::Startup()
         QMessageBox::information(this, QStringLiteral("Quillet"), error);
         return false;
     }
-    mnuPreferences->setEnabled(gbWriteAccess);
-    mnuEditMode->setEnabled(gbWriteAccess);
+    preferencesAction->setEnabled(gbWriteAccess);
+    editModeAction->setEnabled(gbWriteAccess);
     // From here on failures are skipped.
-    DeleteRecordingFile();
+    deleteRecordingFile();
     if (QScreen *s = screen())
-        SetTwipsPerPixel(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
+        setTwipsPerPixel(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
     // 9105 x 6645 twips is the outer size, title bar and borders included;
     // those are known once the window manager has framed the window.
-    m_outerSize = QSize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
-    ApplyOuterSize(QMargins());
+    m_outerSize = QSize(twipsToPixelsX(9105), twipsToPixelsY(6645));
+    applyOuterSize(QMargins());
     TBar->hide();
     show();
     m_outerSizePending = true;
     if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
-        ApplyOuterSize(w->frameMargins());
+        applyOuterSize(w->frameMargins());
     // Lists left in edit mode by a crash first: their titles come from their files.
-    OfferLeftEditBackups(this);
-    LoadWordListCatalogue();
+    offerLeftEditBackups(this);
+    loadWordListCatalogue();
     auto *menu = new MainMenu();
     m_menu = menu;
-    AddChild(menu);
-    if (OnInitTestGroups)
-        OnInitTestGroups();
+    addChild(menu);
+    if (onInitTestGroups)
+        onInitTestGroups();
     return true;
 }
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {
-    DeleteRecordingFile();
+    deleteRecordingFile();
     m_closing = true;
-    Timer1->stop();
-    Timer2->stop();
+    timer1->stop();
+    timer2->stop();
     if (mciIPA)
-        mciIPA->Command(QStringLiteral("Close"));
+        mciIPA->command(QStringLiteral("Close"));
     m_mdi->closeAllSubWindows();
     if (m_help)
         m_help->close();
     e->accept();
 }
 
-void MainWindow::ApplyOuterSize(const QMargins &decorations)
+void MainWindow::applyOuterSize(const QMargins &decorations)
 {
     if (m_outerSize.isEmpty())
         return;
@@ -223,35 +223,35 @@ bool MainWindow::event(QEvent *e)
     if (m_outerSizePending && (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
                                e->type() == QEvent::WindowActivate || e->type() == QEvent::Expose)) {
         if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
-            ApplyOuterSize(w->frameMargins());
+            applyOuterSize(w->frameMargins());
     }
     return QMainWindow::event(e);
 }
 
-void MainWindow::SetStatusText(const QString &sText) { panStatus->showMessage(sText); }
-QString MainWindow::StatusText() const { return panStatus->currentMessage(); }
-void MainWindow::SetStatusVisible(bool bVisible) { panStatus->setVisible(bVisible); }
+void MainWindow::setStatusText(const QString &text) { panStatus->showMessage(text); }
+QString MainWindow::statusText() const { return panStatus->currentMessage(); }
+void MainWindow::setStatusVisible(bool visible) { panStatus->setVisible(visible); }
 
-QuilletChild *MainWindow::ActiveChild() const
+QuilletChild *MainWindow::activeChild() const
 {
     QMdiSubWindow *w = m_mdi->currentSubWindow();
     if (!w)
         w = m_mdi->activeSubWindow();
-    return ChildOf(w);
+    return childOf(w);
 }
 
-QList<QuilletChild *> MainWindow::Children() const
+QList<QuilletChild *> MainWindow::childWindows() const
 {
     QList<QuilletChild *> list;
     for (QMdiSubWindow *w : m_mdi->subWindowList())
-        if (QuilletChild *c = ChildOf(w))
+        if (QuilletChild *c = childOf(w))
             list << c;
     return list;
 }
 
-QMdiSubWindow *MainWindow::AddChild(QuilletChild *child)
+QMdiSubWindow *MainWindow::addChild(QuilletChild *child)
 {
-    QWidget *w = child->Widget();
+    QWidget *w = child->widget();
     // Every child fills the workspace without border, caption or system buttons.
     // The child is known before the workspace takes it: an active frame
     // activates the new sub-window inside addSubWindow, and that activation
@@ -264,16 +264,16 @@ QMdiSubWindow *MainWindow::AddChild(QuilletChild *child)
     m_childOf.insert(sub, child);
     // The child's widget goes first; its entry goes with it.
     connect(w, &QObject::destroyed, this, [this, sub] { m_childOf.remove(sub); });
-    ConnectChild(child);
+    connectChild(child);
     m_mdi->addSubWindow(sub, Qt::FramelessWindowHint);
     sub->showMaximized();
     m_mdi->setActiveSubWindow(sub);
     // An inactive frame (offscreen tests, a dialog open) gets no activation signal.
-    OnSubWindowActivated(sub);
+    onSubWindowActivated(sub);
     return sub;
 }
 
-QuilletChild *MainWindow::ChildOf(QMdiSubWindow *w) const
+QuilletChild *MainWindow::childOf(QMdiSubWindow *w) const
 {
     // Looked up by the sub-window's address alone: a sub-window being
     // destroyed (its child may still signal from its destructor) must not be
@@ -281,185 +281,185 @@ QuilletChild *MainWindow::ChildOf(QMdiSubWindow *w) const
     return w ? m_childOf.value(w, nullptr) : nullptr;
 }
 
-void MainWindow::ConnectChild(QuilletChild *child)
+void MainWindow::connectChild(QuilletChild *child)
 {
-    QuilletChildSignals *sig = child->Signals();
-    QPointer<QWidget> w(child->Widget());
-    auto isActive = [this, w] { return w && ActiveChild() && ActiveChild()->Widget() == w; };
-    connect(sig, &QuilletChildSignals::StateChanged, this, [this, isActive] {
+    QuilletChildSignals *sig = child->childSignals();
+    QPointer<QWidget> w(child->widget());
+    auto isActive = [this, w] { return w && activeChild() && activeChild()->widget() == w; };
+    connect(sig, &QuilletChildSignals::stateChanged, this, [this, isActive] {
         if (isActive())
-            ApplyChildState();
+            applyChildState();
     });
-    connect(sig, &QuilletChildSignals::StatusTextChanged, this, &MainWindow::SetStatusText);
-    connect(sig, &QuilletChildSignals::PlayTimerRequested, this, [this](int iMs) {
-        if (iMs < 0)
-            Timer1->stop();
+    connect(sig, &QuilletChildSignals::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(sig, &QuilletChildSignals::playTimerRequested, this, [this](int ms) {
+        if (ms < 0)
+            timer1->stop();
         else
-            Timer1->start(iMs);
+            timer1->start(ms);
     });
-    connect(sig, &QuilletChildSignals::TestTimerRequested, this, [this](int iMs) { Timer2->start(iMs); });
-    connect(sig, &QuilletChildSignals::CloseRequested, this, [this, w] {
+    connect(sig, &QuilletChildSignals::testTimerRequested, this, [this](int ms) { timer2->start(ms); });
+    connect(sig, &QuilletChildSignals::closeRequested, this, [this, w] {
         if (w)
             if (auto *c = dynamic_cast<QuilletChild *>(w.data()))
-                CloseChild(c);
+                closeChild(c);
     });
-    connect(sig, &QuilletChildSignals::OndrelRequested, this, &MainWindow::CallOND);
-    connect(sig, &QuilletChildSignals::StopTestRequested, this, &MainWindow::mnuTestStop_Click);
+    connect(sig, &QuilletChildSignals::ondrelRequested, this, &MainWindow::callOND);
+    connect(sig, &QuilletChildSignals::stopTestRequested, this, &MainWindow::testStopMenuClicked);
 }
 
-void MainWindow::InstallTests()
+void MainWindow::installTests()
 {
     TestControl::Frame f;
-    f.Window = this;
-    f.Timer2 = Timer2;
-    f.StartFlag = &bStartTest;
-    f.ActiveChild = [this] { return ActiveChild(); };
-    f.Find = [this](const QString &sName, const QString &sTag) { return FindChild(sName, sTag); };
-    f.OpenChart = [this](const QString &sName) { return OpenChildWindow(sName); };
-    f.OpenWordList = [this](int i) { return OpenWordListWindow(i); };
-    f.BringForward = [this](QuilletChild *c) { BringForward(c); };
-    f.Close = [this](QuilletChild *c) { CloseChild(c); };
-    f.SetTestButtonDown = [this](bool bDown) { SetButtonDown(QStringLiteral("Test"), bDown); };
-    f.ApplyState = [this] { ApplyChildState(); };
-    f.TestMenu = mnuTest;
+    f.window = this;
+    f.timer2 = timer2;
+    f.startFlag = &startTestRequested;
+    f.activeChild = [this] { return activeChild(); };
+    f.find = [this](const QString &name, const QString &tag) { return findChildWindow(name, tag); };
+    f.openChart = [this](const QString &name) { return openChildWindow(name); };
+    f.openWordList = [this](int i) { return openWordListWindow(i); };
+    f.bringForward = [this](QuilletChild *c) { bringForward(c); };
+    f.close = [this](QuilletChild *c) { closeChild(c); };
+    f.setTestButtonDown = [this](bool down) { setButtonDown(QStringLiteral("Test"), down); };
+    f.applyState = [this] { applyChildState(); };
+    f.testMenu = testMenu;
     m_tests = new TestControl(std::move(f), this);
-    OnTestSetup = [this] { m_tests->Setup(); };
-    OnStartTest = [this] { m_tests->StartTest(); };
-    OnStopTest = [this] { m_tests->StopTest(); };
-    OnInitTestGroups = [] { InitTestGroups(); };
+    onTestSetup = [this] { m_tests->setup(); };
+    onStartTest = [this] { m_tests->startTest(); };
+    onStopTest = [this] { m_tests->stopTest(); };
+    onInitTestGroups = [] { initTestGroups(); };
 }
 
-void MainWindow::ApplyChildState()
+void MainWindow::applyChildState()
 {
-    QuilletChild *c = ActiveChild();
-    const QString caption = c ? c->CaptionInFrame() : QString();
+    QuilletChild *c = activeChild();
+    const QString caption = c ? c->captionInFrame() : QString();
     const QString title = QStringLiteral("Quillet");
     setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - [") + caption + QLatin1Char(']'));
     if (!c) {
-        ApplyMenus(nullptr);
+        applyMenus(nullptr);
         return;
     }
-    SetStatusVisible(c->ShowsStatusBar());
-    const QString shown = c->TBarButtons();
+    setStatusVisible(c->showsStatusBar());
+    const QString shown = c->toolbarButtons();
     if (shown.isEmpty()) {
         TBar->hide();
     } else {
-        ShowTBarButtons(shown);
-        const QString recording = m_recording->ButtonSet();
+        showTBarButtons(shown);
+        const QString recording = m_recording->buttonSet();
         if (gbTestMode)
-            EnableTBarButtons(QStringLiteral("Test;"));
+            enableTBarButtons(QStringLiteral("Test;"));
         else
-            EnableTBarButtons(recording.isEmpty() ? c->TBarEnabledButtons() : recording);
+            enableTBarButtons(recording.isEmpty() ? c->toolbarEnabledButtons() : recording);
     }
     if (gbTestMode)
-        SetButtonDown(QStringLiteral("Test"), true);
-    ApplyMenus(c);
+        setButtonDown(QStringLiteral("Test"), true);
+    applyMenus(c);
     // The main menu and the word lists decide the Test menu by their sound;
     // the charts leave it as it is (and a recording leaves the buttons alone).
-    const QuilletChild::Kind kind = c->WindowKind();
+    const QuilletChild::Kind kind = c->windowKind();
     if ((kind == QuilletChild::Kind::MainMenu || kind == QuilletChild::Kind::WordList)
-        && m_recording->ButtonSet().isEmpty())
-        UpdateTestAvailability();
+        && m_recording->buttonSet().isEmpty())
+        updateTestAvailability();
 }
 
-void MainWindow::ApplyMenus(QuilletChild *c)
+void MainWindow::applyMenus(QuilletChild *c)
 {
-    const QuilletChild::Menus menus = c ? c->FrameMenus() : QuilletChild::Menus();
+    const QuilletChild::Menus menus = c ? c->frameMenus() : QuilletChild::Menus();
     const bool print = menus.testFlag(QuilletChild::Menu::PrintAndExport);
-    for (QAction *a : {mnuExportBitmap, mnuExportChart, mnuPrint[0], mnuPrint[1]})
+    for (QAction *a : {exportBitmapAction, exportChartAction, printAction[0], printAction[1]})
         a->setVisible(print);
     // A drawing has no background colour to keep.
-    mnuBkgrdColor[1]->setEnabled(!(c && c->WindowKind() == QuilletChild::Kind::Diagram));
-    for (QAction *a : mnuPlayback)
+    bkgrdColorAction[1]->setEnabled(!(c && c->windowKind() == QuilletChild::Kind::Diagram));
+    for (QAction *a : playbackAction)
         a->setVisible(menus.testFlag(QuilletChild::Menu::Playback));
-    mnuEditAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));
-    ApplyRecordingMenu();
+    editAction->setVisible(menus.testFlag(QuilletChild::Menu::Edit));
+    applyRecordingMenu();
 
-    const bool editMode = c && c->EditModeOn();
+    const bool editMode = c && c->editModeOn();
     m_indicatorAction->setVisible(editMode);
-    mnuEditMode->setText(editMode ? QStringLiteral("&Exit Edit Mode") : QStringLiteral("&Enter Edit Mode"));
-    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory})
+    editModeAction->setText(editMode ? QStringLiteral("&Exit Edit Mode") : QStringLiteral("&Enter Edit Mode"));
+    for (QAction *a : {editFontsAction, editTitleAction, editSoundPathAction, addNewCategoryAction, deleteCategoryAction})
         a->setEnabled(editMode);
-    const QString undo = editMode ? c->UndoText() : QString();
-    const QString redo = editMode ? c->RedoText() : QString();
-    mnuEditUndo->setEnabled(!undo.isEmpty());
-    mnuEditUndo->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
-    mnuEditRedo->setEnabled(!redo.isEmpty());
-    mnuEditRedo->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
+    const QString undo = editMode ? c->undoText() : QString();
+    const QString redo = editMode ? c->redoText() : QString();
+    editUndoAction->setEnabled(!undo.isEmpty());
+    editUndoAction->setText(undo.isEmpty() ? QStringLiteral("&Undo") : QStringLiteral("&Undo ") + undo);
+    editRedoAction->setEnabled(!redo.isEmpty());
+    editRedoAction->setText(redo.isEmpty() ? QStringLiteral("&Redo") : QStringLiteral("&Redo ") + redo);
 
     // The learner's playback locks File, Test, Window and Help; edit mode
     // locks File, Test and Window.
-    const bool playing = m_recording->LocksMenus();
-    mnuFileAction->setEnabled(!playing && !editMode && !gbTestMode);
-    mnuTestAction->setEnabled(gbTestMode
+    const bool playing = m_recording->locksMenus();
+    fileAction->setEnabled(!playing && !editMode && !gbTestMode);
+    testAction->setEnabled(gbTestMode
                               || (!playing && !editMode && !menus.testFlag(QuilletChild::Menu::NoTest)));
-    mnuWindowAction->setEnabled(!playing && !editMode && !gbTestMode);
-    mnuHelpAction->setEnabled(!playing);
+    windowAction->setEnabled(!playing && !editMode && !gbTestMode);
+    helpAction->setEnabled(!playing);
     // A running test offers only its Stop.
-    mnuTestSetup->setEnabled(!gbTestMode);
-    mnuTestStopAction->setEnabled(gbTestMode);
+    testSetupAction->setEnabled(!gbTestMode);
+    testStopAction->setEnabled(gbTestMode);
 }
 
-QuilletChild *MainWindow::FindChild(const QString &sName, const QString &sTag) const
+QuilletChild *MainWindow::findChildWindow(const QString &name, const QString &tag) const
 {
-    for (QuilletChild *c : Children())
-        if (c->Name() == sName && (sTag.isNull() || c->FormTag() == sTag))
+    for (QuilletChild *c : childWindows())
+        if (c->name() == name && (tag.isNull() || c->formTag() == tag))
             return c;
     return nullptr;
 }
 
-void MainWindow::BringForward(QuilletChild *child)
+void MainWindow::bringForward(QuilletChild *child)
 {
-    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget())) {
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->widget()->parentWidget())) {
         m_mdi->setActiveSubWindow(sub);
-        OnSubWindowActivated(sub);
+        onSubWindowActivated(sub);
     }
 }
 
-QuilletChild *MainWindow::OpenChildWindow(const QString &sName)
+QuilletChild *MainWindow::openChildWindow(const QString &name)
 {
-    if (QuilletChild *open = FindChild(sName)) {
-        BringForward(open);
+    if (QuilletChild *open = findChildWindow(name)) {
+        bringForward(open);
         return open;
     }
-    QuilletChild *c = WindowRegistry::Create(sName);
+    QuilletChild *c = WindowRegistry::create(name);
     if (!c)
         return nullptr;
-    AddChild(c);
+    addChild(c);
     return c;
 }
 
-QuilletChild *MainWindow::OpenWordListWindow(int iCatalogueIndex)
+QuilletChild *MainWindow::openWordListWindow(int catalogueIndex)
 {
     // A list's window is known by its file: rows naming the same file share it.
-    int row = iCatalogueIndex;
+    int row = catalogueIndex;
     if (gaWordLists && row >= 0 && row < gaWordLists->size())
-        if (const int first = CatalogueRowOfFile((*gaWordLists)[row].path); first >= 0)
+        if (const int first = catalogueRowOfFile((*gaWordLists)[row].path); first >= 0)
             row = first;
     const QString tag = QString::number(row);
-    if (QuilletChild *open = FindChild(QLatin1String(WindowNames::WordList), tag)) {
-        BringForward(open);
+    if (QuilletChild *open = findChildWindow(QLatin1String(WindowNames::WordList), tag)) {
+        bringForward(open);
         return open;
     }
-    QuilletChild *c = WindowRegistry::Create(QLatin1String(WindowNames::WordList));
+    QuilletChild *c = WindowRegistry::create(QLatin1String(WindowNames::WordList));
     if (!c)
         return nullptr;
-    c->Initialize(tag);
-    AddChild(c);
+    c->initialize(tag);
+    addChild(c);
     return c;
 }
 
-void MainWindow::CloseChild(QuilletChild *child)
+void MainWindow::closeChild(QuilletChild *child)
 {
     if (!child)
         return;
-    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->Widget()->parentWidget()))
+    if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(child->widget()->parentWidget()))
         sub->close();
     else
-        child->Widget()->close();
+        child->widget()->close();
 }
 
-void MainWindow::OnSubWindowActivated(QMdiSubWindow *w)
+void MainWindow::onSubWindowActivated(QMdiSubWindow *w)
 {
     if (m_closing)
         return;
@@ -468,7 +468,7 @@ void MainWindow::OnSubWindowActivated(QMdiSubWindow *w)
         // that merely lost the focus keeps its active child.
         if (m_mdi->subWindowList().isEmpty()) {
             m_lastActive = nullptr;
-            ApplyChildState();
+            applyChildState();
         }
         return;
     }
@@ -476,85 +476,85 @@ void MainWindow::OnSubWindowActivated(QMdiSubWindow *w)
         w->showMaximized();
     if (w == m_lastActive)
         return;
-    QuilletChild *c = ChildOf(w);
+    QuilletChild *c = childOf(w);
     if (!c)
         return; // not one of ours yet: its own activation comes once it is
-    if (QuilletChild *old = ChildOf(m_lastActive))
-        old->Deactivate();
+    if (QuilletChild *old = childOf(m_lastActive))
+        old->deactivate();
     m_lastActive = w;
-    SetStatusText(QString());
-    if (c->MenusAfterActivation()) {
+    setStatusText(QString());
+    if (c->menusAfterActivation()) {
         // The menus come up once the window has done its own activation.
-        SetStatusVisible(c->ShowsStatusBar());
-        if (c->TBarButtons().isEmpty())
+        setStatusVisible(c->showsStatusBar());
+        if (c->toolbarButtons().isEmpty())
             TBar->hide();
         else {
-            ShowTBarButtons(c->TBarButtons());
-            EnableTBarButtons(c->TBarEnabledButtons());
+            showTBarButtons(c->toolbarButtons());
+            enableTBarButtons(c->toolbarEnabledButtons());
         }
-        ApplyMenus(nullptr);
+        applyMenus(nullptr);
     } else {
-        ApplyChildState();
+        applyChildState();
     }
     QPointer<QMdiSubWindow> guard(w);
-    c->Activate();
-    if (guard && ChildOf(m_mdi->currentSubWindow()) == c)
-        ApplyChildState();
+    c->activate();
+    if (guard && childOf(m_mdi->currentSubWindow()) == c)
+        applyChildState();
 }
 
-void MainWindow::RebuildWindowMenu()
+void MainWindow::rebuildWindowMenu()
 {
-    mnuWindow->clear();
+    windowMenu->clear();
     const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
     int n = 0;
     for (QMdiSubWindow *sub : subs) {
         ++n;
         const QString caption = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
-        QAction *a = mnuWindow->addAction(QStringLiteral("&%1 %2").arg(n).arg(caption));
+        QAction *a = windowMenu->addAction(QStringLiteral("&%1 %2").arg(n).arg(caption));
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->currentSubWindow());
         QPointer<QMdiSubWindow> guard(sub);
         connect(a, &QAction::triggered, this, [this, guard] {
             if (guard) {
                 m_mdi->setActiveSubWindow(guard);
-                OnSubWindowActivated(guard);
+                onSubWindowActivated(guard);
             }
         });
     }
 }
 
-void MainWindow::ToolbarClick(const QString &sKey)
+void MainWindow::toolbarClick(const QString &key)
 {
-    QuilletChild *c = ActiveChild();
-    if (sKey == QLatin1String("PlayOnly")) {
+    QuilletChild *c = activeChild();
+    if (key == QLatin1String("PlayOnly")) {
         if (c)
-            c->Play(0);
-    } else if (sKey == QLatin1String("PlayInterVocalic")) {
+            c->play(0);
+    } else if (key == QLatin1String("PlayInterVocalic")) {
         if (c)
-            c->Play(1);
-    } else if (sKey == QLatin1String("PlaySlow")) {
+            c->play(1);
+    } else if (key == QLatin1String("PlaySlow")) {
         if (c)
-            c->PlaySlow();
-    } else if (sKey == QLatin1String("Record")) {
-        RecordSound(IsButtonDown(sKey));
-    } else if (sKey == QLatin1String("StopRec")) {
-        if (mciIPA && mciIPA->Mode() == WaveDevice::Recording)
-            StopRecording();
+            c->playSlow();
+    } else if (key == QLatin1String("Record")) {
+        recordSound(isButtonDown(key));
+    } else if (key == QLatin1String("StopRec")) {
+        if (mciIPA && mciIPA->mode() == WaveDevice::Recording)
+            stopRecording();
         else
-            PlayRecording(false, false);
-    } else if (sKey == QLatin1String("PlayRec")) {
-        PlayRecording(IsButtonDown(sKey), false);
-    } else if (sKey == QLatin1String("PlayRecSpeaker")) {
-        PlayRecording(IsButtonDown(sKey), true);
-    } else if (sKey == QLatin1String("Pitch")) {
+            playRecording(false, false);
+    } else if (key == QLatin1String("PlayRec")) {
+        playRecording(isButtonDown(key), false);
+    } else if (key == QLatin1String("PlayRecSpeaker")) {
+        playRecording(isButtonDown(key), true);
+    } else if (key == QLatin1String("Pitch")) {
         if (c)
-            c->ShowPitchPlot();
-    } else if (sKey == QLatin1String("Test")) {
-        if (IsButtonDown(sKey))
-            mnuTestSetup->trigger();
+            c->showPitchPlot();
+    } else if (key == QLatin1String("Test")) {
+        if (isButtonDown(key))
+            testSetupAction->trigger();
         else
-            mnuTestStop_Click();
-    } else if (sKey == QLatin1String("Exit")) {
+            testStopMenuClicked();
+    } else if (key == QLatin1String("Exit")) {
         if (m_mdi->subWindowList().size() <= 1)
             close();
         else if (QMdiSubWindow *sub = m_mdi->currentSubWindow())
@@ -562,88 +562,88 @@ void MainWindow::ToolbarClick(const QString &sKey)
     }
 }
 
-void MainWindow::StartTest()
+void MainWindow::startTest()
 {
-    if (OnStartTest)
-        OnStartTest();
+    if (onStartTest)
+        onStartTest();
 }
 
-void MainWindow::mnuTestStop_Click()
+void MainWindow::testStopMenuClicked()
 {
-    if (OnStopTest)
-        OnStopTest();
+    if (onStopTest)
+        onStopTest();
 }
 
-void MainWindow::Timer1_Timer()
+void MainWindow::timer1Fired()
 {
-    Timer1->stop();
-    if (QuilletChild *c = ActiveChild())
-        c->Play(0);
+    timer1->stop();
+    if (QuilletChild *c = activeChild())
+        c->play(0);
 }
 
-void MainWindow::ShowHelp()
+void MainWindow::showHelp()
 {
     if (!m_help)
         m_help = new HelpWindow(this);
-    static_cast<HelpWindow *>(m_help.data())->ShowContents();
+    static_cast<HelpWindow *>(m_help.data())->showContents();
 }
 
-void MainWindow::ShowAbout()
+void MainWindow::showAbout()
 {
     AboutDialog dlg(this);
     dlg.exec();
 }
 
-void MainWindow::UpdateTestAvailability()
+void MainWindow::updateTestAvailability()
 {
-    QuilletChild *c = ActiveChild();
-    const QString name = c ? c->Name() : QString();
+    QuilletChild *c = activeChild();
+    const QString name = c ? c->name() : QString();
     bool enabled = false;
     if (name == QLatin1String(WindowNames::ConsonantChart))
-        enabled = FileExists(gsSoundPath + QStringLiteral("Con*.wav"));
+        enabled = fileExists(gsSoundPath + QStringLiteral("Con*.wav"));
     else if (name == QLatin1String(WindowNames::VowelChart))
-        enabled = FileExists(gsSoundPath + QStringLiteral("Vow*.wav"));
+        enabled = fileExists(gsSoundPath + QStringLiteral("Vow*.wav"));
     else if (name == QLatin1String(WindowNames::WordList) || name == QLatin1String(WindowNames::MainMenu))
         enabled = true;
     // The learner's playback and word list edit mode keep the Test menu shut.
-    if (m_recording->LocksMenus() || (c && c->EditModeOn()))
+    if (m_recording->locksMenus() || (c && c->editModeOn()))
         enabled = false;
     enabled = enabled || gbTestMode; // Stop stays in reach
-    mnuTestAction->setEnabled(enabled);
-    Button(QStringLiteral("Test"))->setEnabled(enabled);
+    testAction->setEnabled(enabled);
+    button(QStringLiteral("Test"))->setEnabled(enabled);
 }
 
-void UpdateTestAvailability()
+void updateTestAvailability()
 {
-    if (MainWindow *f = MainWindow::Instance())
-        f->UpdateTestAvailability();
+    if (MainWindow *f = MainWindow::instance())
+        f->updateTestAvailability();
 }
 
-QString ActiveSoundFile()
+QString activeSoundFile()
 {
-    MainWindow *f = MainWindow::Instance();
-    return f ? ActiveSoundFileOf(f->ActiveChild()) : QString();
+    MainWindow *f = MainWindow::instance();
+    return f ? activeSoundFileOf(f->activeChild()) : QString();
 }
 
 // ---------------------------------------------------------------- sound and hand-off
 
-void MainWindow::RecordSound(bool bStart) { m_recording->RecordSound(bStart); }
-void MainWindow::StopRecording() { m_recording->StopRecording(); }
-void MainWindow::PlayRecording(bool bStart, bool bCompare) { m_recording->PlayRecording(bStart, bCompare); }
-void MainWindow::mciIPA_Done() { m_recording->mciIPA_Done(); }
-void MainWindow::mciIPA_StatusUpdate() { m_recording->mciIPA_StatusUpdate(); }
-bool MainWindow::Comparing() const { return m_recording->Comparing(); }
-void MainWindow::Beep() { QApplication::beep(); }
-void MainWindow::RecordingStateChanged() { ApplyChildState(); }
+void MainWindow::recordSound(bool start) { m_recording->recordSound(start); }
+void MainWindow::stopRecording() { m_recording->stopRecording(); }
+void MainWindow::playRecording(bool start, bool compare) { m_recording->playRecording(start, compare); }
+void MainWindow::waveDone() { m_recording->waveDone(); }
+void MainWindow::waveStatusUpdated() { m_recording->waveStatusUpdated(); }
+bool MainWindow::comparing() const { return m_recording->comparing(); }
+void MainWindow::beep() { QApplication::beep(); }
+void MainWindow::recordingStateChanged() { applyChildState(); }
 
-void MainWindow::CallOND() { bCtrlLaunch = RunOndrelHandOff(bCtrlLaunch, AnalysisHandOffDesktopUi(this)); }
+void MainWindow::callOND() { ctrlLaunch = runOndrelHandOff(ctrlLaunch, analysisHandOffDesktopUi(this)); }
 
-void CenterForm(QWidget *w, bool bOnScreen)
+void centerForm(QWidget *w, bool onScreen)
 {
     if (!w)
         return;
     const QSize size = w->frameGeometry().size().isValid() ? w->frameGeometry().size() : w->size();
-    if (bOnScreen) {
+    if (onScreen) {
         QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
         if (!s)
             return;
@@ -651,7 +651,7 @@ void CenterForm(QWidget *w, bool bOnScreen)
         w->move(g.left() + (g.width() - size.width()) / 2, g.top() + (g.height() - size.height()) / 2);
         return;
     }
-    MainWindow *f = MainWindow::Instance();
+    MainWindow *f = MainWindow::instance();
     if (!f)
         return;
     const bool child = w->parentWidget() && qobject_cast<QMdiSubWindow *>(w->parentWidget());

@@ -34,122 +34,122 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    static MainWindow *Instance();
+    static MainWindow *instance();
 
     // The start-up sequence (the frame's load handler). Returns false when it
     // stopped early with a message (the frame then stays without a main menu).
-    bool Startup();
+    bool startup();
 
     // Toolbar button sets ("PlayOnly;Exit;").
-    void ShowTBarButtons(const QString &sKeys);
-    void EnableTBarButtons(const QString &sKeys);
-    static bool InSet(const QString &sKeys, const QString &sKey);
-    static const QStringList &ButtonKeys(); // the fourteen keys in toolbar order
+    void showTBarButtons(const QString &keys);
+    void enableTBarButtons(const QString &keys);
+    static bool inSet(const QString &keys, const QString &key);
+    static const QStringList &buttonKeys(); // the fourteen keys in toolbar order
 
-    QAction *Button(const QString &sKey) const;          // toolbar button by key
-    QToolButton *ButtonWidget(const QString &sKey) const; // its widget (geometry, tests)
-    bool IsButtonDown(const QString &sKey) const override;
-    void SetButtonDown(const QString &sKey, bool bDown) override; // no click is raised
-    QString ButtonStatusText(const QString &sKey) const;
+    QAction *button(const QString &key) const;          // toolbar button by key
+    QToolButton *buttonWidget(const QString &key) const; // its widget (geometry, tests)
+    bool isButtonDown(const QString &key) const override;
+    void setButtonDown(const QString &key, bool down) override; // no click is raised
+    QString buttonStatusText(const QString &key) const;
 
     // Status bar text and visibility.
-    void SetStatusText(const QString &sText);
-    QString StatusText() const;
-    void SetStatusVisible(bool bVisible);
+    void setStatusText(const QString &text);
+    QString statusText() const;
+    void setStatusVisible(bool visible);
 
     // Child windows.
-    QuilletChild *ActiveChild() const override;
-    QList<QuilletChild *> Children() const;
-    QMdiSubWindow *AddChild(QuilletChild *child); // shown maximised and activated
-    QuilletChild *OpenChildWindow(const QString &sName); // single windows: brings an open one forward
-    QuilletChild *OpenWordListWindow(int iCatalogueIndex);
-    QuilletChild *FindChild(const QString &sName, const QString &sTag = QString()) const;
-    void CloseChild(QuilletChild *child);
-    void BringForward(QuilletChild *child); // activates an open child
-    MainMenu *MenuWindow() const;
-    QMdiArea *Workspace() const { return m_mdi; }
+    QuilletChild *activeChild() const override;
+    QList<QuilletChild *> childWindows() const;
+    QMdiSubWindow *addChild(QuilletChild *child); // shown maximised and activated
+    QuilletChild *openChildWindow(const QString &name); // single windows: brings an open one forward
+    QuilletChild *openWordListWindow(int catalogueIndex);
+    QuilletChild *findChildWindow(const QString &name, const QString &tag = QString()) const;
+    void closeChild(QuilletChild *child);
+    void bringForward(QuilletChild *child); // activates an open child
+    MainMenu *menuWindow() const;
+    QMdiArea *workspace() const { return m_mdi; }
     // Shows what the active child asks for: toolbar, status bar, menus, the
     // edit-mode indicator and the Test menu's state.
-    void ApplyChildState();
+    void applyChildState();
     // The Test menu and button by the active window and the sound folder.
-    void UpdateTestAvailability();
+    void updateTestAvailability();
 
     // Frame commands the windows and tests call.
-    void Exit();
-    void ToolbarClick(const QString &sKey); // as if the button was clicked
-    void StartTest();                       // listening tests hook in here
-    void mnuTestStop_Click();
-    void CallOND(); // hand-off to Ondrel on gsOndrelListFile (src/analysis)
+    void exit();
+    void toolbarClick(const QString &key); // as if the button was clicked
+    void startTest();                       // listening tests hook in here
+    void testStopMenuClicked();
+    void callOND(); // hand-off to Ondrel on gsOndrelListFile (src/analysis)
 
     // Recording and comparison (audio).
-    void RecordSound(bool bStart);
-    void StopRecording();
-    void PlayRecording(bool bStart, bool bCompare);
-    void mciIPA_Done();
-    void mciIPA_StatusUpdate();
-    bool Comparing() const;
+    void recordSound(bool start);
+    void stopRecording();
+    void playRecording(bool start, bool compare);
+    void waveDone();
+    void waveStatusUpdated();
+    bool comparing() const;
 
     // The frame's own fields and controls (read by its tests).
-    bool bCtrlLaunch = false;
-    bool bStartTest = false;
+    bool ctrlLaunch = false;
+    bool startTestRequested = false;
     WaveDevice *mciIPA = nullptr;
     QToolBar *TBar = nullptr;
-    QLineEdit *txtEditModeIndicator = nullptr;
+    QLineEdit *editModeIndicatorEdit = nullptr;
     QStatusBar *panStatus = nullptr;
-    ClockTimer *Timer1 = nullptr; // the one-shot delayed play
-    ClockTimer *Timer2 = nullptr; // the chart test cycle
+    ClockTimer *timer1 = nullptr; // the one-shot delayed play
+    ClockTimer *timer2 = nullptr; // the chart test cycle
 
-    QMenu *mnuFile = nullptr;
-    QMenu *mnuEdit = nullptr;
-    QMenu *mnuTest = nullptr;
-    QMenu *mnuWindow = nullptr;
-    QMenu *mnuHelp = nullptr;
-    QAction *mnuFileAction = nullptr; // menu-bar entries, for enabling and hiding
-    QAction *mnuEditAction = nullptr;
-    QAction *mnuTestAction = nullptr;
-    QAction *mnuWindowAction = nullptr;
-    QAction *mnuHelpAction = nullptr;
-    QAction *mnuPlayback[3] = {};
-    QAction *mnuRecord[4] = {}; // Record, Play Recording, Compare (the toolbar's buttons), separator
-    QMenu *mnuExportBitmapMenu = nullptr;
-    QAction *mnuExportBitmap = nullptr;
-    QAction *mnuBkgrdColor[2] = {};
-    QAction *mnuPrint[2] = {};
-    QAction *mnuExportChart = nullptr; // File > Export Chart... (PDF, SVG, PNG)
-    QAction *mnuPreferences = nullptr;
-    QAction *mnuExitSeparator = nullptr;
-    QAction *mnuExit = nullptr;
-    QAction *mnuEditMode = nullptr;
-    QAction *mnuEditFonts = nullptr;
-    QAction *mnuEditTitle = nullptr;
-    QAction *mnuEditSoundPath = nullptr;
-    QMenu *mnuAddNewCategoryMenu = nullptr;
-    QAction *mnuAddNewCategory = nullptr;
-    QAction *mnuInsert[2] = {};
-    QAction *mnuDeleteCategory = nullptr;
-    QAction *mnuEditUndo = nullptr;
-    QAction *mnuEditRedo = nullptr;
-    QAction *mnuTestSetup = nullptr;
-    QAction *mnuTestStopAction = nullptr;
-    QAction *mnuUsing = nullptr;
-    QAction *mnuAbout = nullptr;
-    QMenu *mnuBrenlowCons = nullptr;
-    QMenu *mnuBrenlowVows = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *testMenu = nullptr;
+    QMenu *windowMenu = nullptr;
+    QMenu *helpMenu = nullptr;
+    QAction *fileAction = nullptr; // menu-bar entries, for enabling and hiding
+    QAction *editAction = nullptr;
+    QAction *testAction = nullptr;
+    QAction *windowAction = nullptr;
+    QAction *helpAction = nullptr;
+    QAction *playbackAction[3] = {};
+    QAction *recordAction[4] = {}; // Record, Play Recording, Compare (the toolbar's buttons), separator
+    QMenu *exportBitmapMenu = nullptr;
+    QAction *exportBitmapAction = nullptr;
+    QAction *bkgrdColorAction[2] = {};
+    QAction *printAction[2] = {};
+    QAction *exportChartAction = nullptr; // File > Export Chart... (PDF, SVG, PNG)
+    QAction *preferencesAction = nullptr;
+    QAction *exitSeparatorAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *editModeAction = nullptr;
+    QAction *editFontsAction = nullptr;
+    QAction *editTitleAction = nullptr;
+    QAction *editSoundPathAction = nullptr;
+    QMenu *addNewCategoryMenu = nullptr;
+    QAction *addNewCategoryAction = nullptr;
+    QAction *insertMenuActions[2] = {};
+    QAction *deleteCategoryAction = nullptr;
+    QAction *editUndoAction = nullptr;
+    QAction *editRedoAction = nullptr;
+    QAction *testSetupAction = nullptr;
+    QAction *testStopAction = nullptr;
+    QAction *usingAction = nullptr;
+    QAction *aboutAction = nullptr;
+    QMenu *brenlowConsMenu = nullptr;
+    QMenu *brenlowVowsMenu = nullptr;
 
     // Hooks later subsystems install (preferences dialog, test setup, ...).
-    std::function<void()> OnPreferences;
-    std::function<void()> OnTestSetup;
-    std::function<void()> OnStartTest;
-    std::function<void()> OnStopTest;
-    std::function<void()> OnInitTestGroups;
-    TestControl *Tests() const { return m_tests; }
+    std::function<void()> onPreferences;
+    std::function<void()> onTestSetup;
+    std::function<void()> onStartTest;
+    std::function<void()> onStopTest;
+    std::function<void()> onInitTestGroups;
+    TestControl *tests() const { return m_tests; }
 
     // Where the start-up takes the temporary folder from (tests); null = system.
-    QString TempFolderOverride;
+    QString tempFolderOverride;
 
     // Sizes the frame so that its outer size, with the window manager's
     // decorations, is the design size, and centres it on the screen.
-    void ApplyOuterSize(const QMargins &decorations);
+    void applyOuterSize(const QMargins &decorations);
 
 protected:
     bool event(QEvent *e) override;
@@ -157,26 +157,26 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
     // RecordingUi
-    void Beep() override;
-    void RecordingStateChanged() override;
+    void beep() override;
+    void recordingStateChanged() override;
 
 private:
-    void ConnectChild(QuilletChild *child);
-    void InstallTests(); // the listening tests' handlers
-    QuilletChild *ChildOf(QMdiSubWindow *w) const;
-    void ApplyMenus(QuilletChild *c);
-    void ApplyRecordingMenu(); // the recording entries follow their toolbar buttons
-    void BuildToolbar();
-    void BuildMenus();
-    void OnSubWindowActivated(QMdiSubWindow *w);
-    void RebuildWindowMenu();
-    void Timer1_Timer();
-    void ShowHelp();
-    void ShowAbout();
-    void ToolbarMouseDown(int x, Qt::KeyboardModifiers mods);
-    void ToolbarMouseMove(int x);
-    int ButtonLeft(const QString &sKey) const;
-    int ButtonRight(const QString &sKey) const;
+    void connectChild(QuilletChild *child);
+    void installTests(); // the listening tests' handlers
+    QuilletChild *childOf(QMdiSubWindow *w) const;
+    void applyMenus(QuilletChild *c);
+    void applyRecordingMenu(); // the recording entries follow their toolbar buttons
+    void buildToolbar();
+    void buildMenus();
+    void onSubWindowActivated(QMdiSubWindow *w);
+    void rebuildWindowMenu();
+    void timer1Fired();
+    void showHelp();
+    void showAbout();
+    void toolbarMouseDown(int x, Qt::KeyboardModifiers mods);
+    void toolbarMouseMove(int x);
+    int buttonLeft(const QString &key) const;
+    int buttonRight(const QString &key) const;
 
     QMdiArea *m_mdi = nullptr;
     QPointer<QWidget> m_menu;
@@ -196,7 +196,7 @@ private:
 };
 
 // The program-wide module procedures of the frame.
-void UpdateTestAvailability();
-void CenterForm(QWidget *w, bool bOnScreen = false);
+void updateTestAvailability();
+void centerForm(QWidget *w, bool onScreen = false);
 // The in-context sample or sound file of the frame's active child window.
-QString ActiveSoundFile();
+QString activeSoundFile();

@@ -75,7 +75,7 @@ const ButtonDef kButtons[] = {
     {"Exit", false, false, "Close the current window", "Close Current Window"},
 };
 
-QIcon ButtonIcon(const QString &key)
+QIcon buttonIcon(const QString &key)
 {
     // Scalable pictures: one file per state, rendered at whatever size is drawn.
     QIcon icon;
@@ -86,7 +86,7 @@ QIcon ButtonIcon(const QString &key)
 
 } // namespace
 
-const QStringList &MainWindow::ButtonKeys()
+const QStringList &MainWindow::buttonKeys()
 {
     static const QStringList keys = [] {
         QStringList k;
@@ -97,7 +97,7 @@ const QStringList &MainWindow::ButtonKeys()
     return keys;
 }
 
-void MainWindow::BuildToolbar()
+void MainWindow::buildToolbar()
 {
     TBar = new QToolBar(QStringLiteral("TBar"), this);
     TBar->setObjectName(QStringLiteral("TBar"));
@@ -117,7 +117,7 @@ void MainWindow::BuildToolbar()
             a = TBar->addAction(QString::fromLatin1(b.tooltip));
             a->setToolTip(QString::fromLatin1(b.tooltip));
             a->setCheckable(b.twoState);
-            connect(a, &QAction::triggered, this, [this, key] { ToolbarClick(key); });
+            connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
             if (QWidget *w = TBar->widgetForAction(a)) {
                 w->setObjectName(key);
                 w->setMouseTracking(true);
@@ -136,46 +136,46 @@ void MainWindow::BuildToolbar()
     spacer->setMouseTracking(true);
     spacer->installEventFilter(this);
     TBar->addWidget(spacer);
-    txtEditModeIndicator = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
-    txtEditModeIndicator->setObjectName(QStringLiteral("txtEditModeIndicator"));
-    txtEditModeIndicator->setReadOnly(true);
-    txtEditModeIndicator->setFrame(false);
-    txtEditModeIndicator->setAlignment(Qt::AlignCenter);
-    txtEditModeIndicator->setFocusPolicy(Qt::NoFocus);
-    QFont f = txtEditModeIndicator->font();
+    editModeIndicatorEdit = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
+    editModeIndicatorEdit->setObjectName(QStringLiteral("editModeIndicatorEdit"));
+    editModeIndicatorEdit->setReadOnly(true);
+    editModeIndicatorEdit->setFrame(false);
+    editModeIndicatorEdit->setAlignment(Qt::AlignCenter);
+    editModeIndicatorEdit->setFocusPolicy(Qt::NoFocus);
+    QFont f = editModeIndicatorEdit->font();
     f.setBold(true);
-    txtEditModeIndicator->setFont(f);
-    txtEditModeIndicator->setFixedWidth(txtEditModeIndicator->fontMetrics().horizontalAdvance(QStringLiteral("EDIT MODE")) + 24);
-    txtEditModeIndicator->setStyleSheet(
+    editModeIndicatorEdit->setFont(f);
+    editModeIndicatorEdit->setFixedWidth(editModeIndicatorEdit->fontMetrics().horizontalAdvance(QStringLiteral("EDIT MODE")) + 24);
+    editModeIndicatorEdit->setStyleSheet(
         QStringLiteral("QLineEdit { color: #8b0000; background: palette(button); border: none; }"));
-    QAction *ind = TBar->addWidget(txtEditModeIndicator);
-    ind->setObjectName(QStringLiteral("txtEditModeIndicatorAction"));
+    QAction *ind = TBar->addWidget(editModeIndicatorEdit);
+    ind->setObjectName(QStringLiteral("editModeIndicatorAction"));
     ind->setVisible(false);
     // The indicator's visibility follows the line edit's own show/hide calls.
-    txtEditModeIndicator->installEventFilter(this);
+    editModeIndicatorEdit->installEventFilter(this);
     m_indicatorAction = ind;
 }
 
-void MainWindow::BuildMenus()
+void MainWindow::buildMenus()
 {
     QMenuBar *bar = menuBar();
 
-    mnuFile = new QMenu(QStringLiteral("&File"), this);
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuPlayback[0] = mnuFile->addAction(QStringLiteral("&Playback"));
-    mnuPlayback[0]->setShortcut(QKeySequence(Qt::Key_F4));
-    connect(mnuPlayback[0], &QAction::triggered, this, [this] {
-        if (QuilletChild *c = ActiveChild())
-            c->Play(0);
+    fileMenu = new QMenu(QStringLiteral("&File"), this);
+    fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    playbackAction[0] = fileMenu->addAction(QStringLiteral("&Playback"));
+    playbackAction[0]->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(playbackAction[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = activeChild())
+            c->play(0);
     });
-    mnuPlayback[1] = mnuFile->addAction(QStringLiteral("&Slowed Playback"));
-    mnuPlayback[1]->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(mnuPlayback[1], &QAction::triggered, this, [this] {
-        if (QuilletChild *c = ActiveChild())
-            c->PlaySlow();
+    playbackAction[1] = fileMenu->addAction(QStringLiteral("&Slowed Playback"));
+    playbackAction[1]->setShortcut(QKeySequence(Qt::Key_F5));
+    connect(playbackAction[1], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = activeChild())
+            c->playSlow();
     });
-    mnuPlayback[2] = mnuFile->addSeparator();
-    for (QAction *a : mnuPlayback)
+    playbackAction[2] = fileMenu->addSeparator();
+    for (QAction *a : playbackAction)
         a->setVisible(false);
 
     // The toolbar cannot be reached with Tab: its recording buttons are here
@@ -192,206 +192,206 @@ void MainWindow::BuildMenus()
     };
     for (int i = 0; i < 3; ++i) {
         const QString key = QString::fromLatin1(recordItems[i].key);
-        QAction *item = mnuFile->addAction(QString::fromLatin1(recordItems[i].caption));
+        QAction *item = fileMenu->addAction(QString::fromLatin1(recordItems[i].caption));
         item->setObjectName(QStringLiteral("mnu") + key);
         item->setShortcut(QKeySequence(recordItems[i].shortcut));
         item->setCheckable(true);
         // Also on the frame itself: the keys still stop a playback while it
         // locks the File menu.
         addAction(item);
-        QAction *button = Button(key);
-        connect(item, &QAction::triggered, this, [this, button] {
-            if (button->isEnabled() && !TBar->isHidden() && button->isVisible())
-                button->trigger();
-            ApplyRecordingMenu();
+        QAction *buttonItem = button(key);
+        connect(item, &QAction::triggered, this, [this, buttonItem] {
+            if (buttonItem->isEnabled() && !TBar->isHidden() && buttonItem->isVisible())
+                buttonItem->trigger();
+            applyRecordingMenu();
         });
-        connect(button, &QAction::changed, this, &MainWindow::ApplyRecordingMenu);
-        connect(button, &QAction::toggled, this, &MainWindow::ApplyRecordingMenu);
-        mnuRecord[i] = item;
+        connect(buttonItem, &QAction::changed, this, &MainWindow::applyRecordingMenu);
+        connect(buttonItem, &QAction::toggled, this, &MainWindow::applyRecordingMenu);
+        recordAction[i] = item;
     }
-    mnuRecord[3] = mnuFile->addSeparator();
-    ApplyRecordingMenu();
+    recordAction[3] = fileMenu->addSeparator();
+    applyRecordingMenu();
 
-    mnuExportBitmapMenu = new QMenu(QStringLiteral("&Export as Bitmap to Clipboard"), mnuFile);
-    mnuBkgrdColor[0] = mnuExportBitmapMenu->addAction(QStringLiteral("&White Background"));
-    mnuBkgrdColor[1] = mnuExportBitmapMenu->addAction(QStringLiteral("&Colored Background"));
+    exportBitmapMenu = new QMenu(QStringLiteral("&Export as Bitmap to Clipboard"), fileMenu);
+    bkgrdColorAction[0] = exportBitmapMenu->addAction(QStringLiteral("&White Background"));
+    bkgrdColorAction[1] = exportBitmapMenu->addAction(QStringLiteral("&Colored Background"));
     for (int i = 0; i < 2; ++i)
-        connect(mnuBkgrdColor[i], &QAction::triggered, this, [this, i] {
-            if (QuilletChild *c = ActiveChild())
-                c->QuilletPrint(false, i == 1);
+        connect(bkgrdColorAction[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = activeChild())
+                c->quilletPrint(false, i == 1);
         });
-    mnuExportBitmap = mnuFile->addMenu(mnuExportBitmapMenu);
-    mnuExportBitmap->setVisible(false);
-    mnuExportChart = mnuFile->addAction(QStringLiteral("Export &Chart..."));
-    mnuExportChart->setObjectName(QStringLiteral("mnuExportChart"));
-    connect(mnuExportChart, &QAction::triggered, this, [this] {
-        if (QuilletChild *c = ActiveChild())
-            c->ExportChart();
+    exportBitmapAction = fileMenu->addMenu(exportBitmapMenu);
+    exportBitmapAction->setVisible(false);
+    exportChartAction = fileMenu->addAction(QStringLiteral("Export &Chart..."));
+    exportChartAction->setObjectName(QStringLiteral("exportChartAction"));
+    connect(exportChartAction, &QAction::triggered, this, [this] {
+        if (QuilletChild *c = activeChild())
+            c->exportChart();
     });
-    mnuExportChart->setVisible(false);
-    mnuPrint[0] = mnuFile->addAction(QStringLiteral("&Print"));
-    connect(mnuPrint[0], &QAction::triggered, this, [this] {
-        if (QuilletChild *c = ActiveChild())
-            c->QuilletPrint(true, false);
+    exportChartAction->setVisible(false);
+    printAction[0] = fileMenu->addAction(QStringLiteral("&Print"));
+    connect(printAction[0], &QAction::triggered, this, [this] {
+        if (QuilletChild *c = activeChild())
+            c->quilletPrint(true, false);
     });
-    mnuPrint[1] = mnuFile->addSeparator();
-    mnuPrint[0]->setVisible(false);
-    mnuPrint[1]->setVisible(false);
+    printAction[1] = fileMenu->addSeparator();
+    printAction[0]->setVisible(false);
+    printAction[1]->setVisible(false);
 
-    mnuPreferences = mnuFile->addAction(QStringLiteral("Pre&ferences"));
-    connect(mnuPreferences, &QAction::triggered, this, [this] {
-        if (OnPreferences)
-            OnPreferences();
+    preferencesAction = fileMenu->addAction(QStringLiteral("Pre&ferences"));
+    connect(preferencesAction, &QAction::triggered, this, [this] {
+        if (onPreferences)
+            onPreferences();
     });
-    mnuExitSeparator = mnuFile->addSeparator();
-    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    mnuFileAction = bar->addMenu(mnuFile);
+    exitSeparatorAction = fileMenu->addSeparator();
+    exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    fileAction = bar->addMenu(fileMenu);
 
-    mnuEdit = new QMenu(QStringLiteral("&Edit"), this);
-    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    editMenu = new QMenu(QStringLiteral("&Edit"), this);
+    editMenu->setObjectName(QStringLiteral("editMenu"));
     auto childCall = [this](QAction *a, void (QuilletChild::*op)()) {
         connect(a, &QAction::triggered, this, [this, op] {
-            if (QuilletChild *c = ActiveChild())
+            if (QuilletChild *c = activeChild())
                 (c->*op)();
         });
     };
-    mnuEditMode = mnuEdit->addAction(QStringLiteral("&Enter Edit Mode"));
-    childCall(mnuEditMode, &QuilletChild::EditMode);
-    mnuEditFonts = mnuEdit->addAction(QStringLiteral("&Fonts..."));
-    childCall(mnuEditFonts, &QuilletChild::EditFonts);
-    mnuEditTitle = mnuEdit->addAction(QStringLiteral("Word List &Title..."));
-    childCall(mnuEditTitle, &QuilletChild::EditTitle);
-    mnuEditSoundPath = mnuEdit->addAction(QStringLiteral("Word List's &Sound File Path..."));
-    childCall(mnuEditSoundPath, &QuilletChild::EditSoundPath);
-    mnuAddNewCategoryMenu = new QMenu(QStringLiteral("&Add New Category"), mnuEdit);
-    mnuInsert[0] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &Before Current"));
-    mnuInsert[1] = mnuAddNewCategoryMenu->addAction(QStringLiteral("Insert &After Current"));
+    editModeAction = editMenu->addAction(QStringLiteral("&Enter Edit Mode"));
+    childCall(editModeAction, &QuilletChild::editMode);
+    editFontsAction = editMenu->addAction(QStringLiteral("&Fonts..."));
+    childCall(editFontsAction, &QuilletChild::editFonts);
+    editTitleAction = editMenu->addAction(QStringLiteral("Word List &Title..."));
+    childCall(editTitleAction, &QuilletChild::editTitle);
+    editSoundPathAction = editMenu->addAction(QStringLiteral("Word List's &Sound File Path..."));
+    childCall(editSoundPathAction, &QuilletChild::editSoundPath);
+    addNewCategoryMenu = new QMenu(QStringLiteral("&Add New Category"), editMenu);
+    insertMenuActions[0] = addNewCategoryMenu->addAction(QStringLiteral("Insert &Before Current"));
+    insertMenuActions[1] = addNewCategoryMenu->addAction(QStringLiteral("Insert &After Current"));
     for (int i = 0; i < 2; ++i)
-        connect(mnuInsert[i], &QAction::triggered, this, [this, i] {
-            if (QuilletChild *c = ActiveChild())
-                c->AddNewCategory(i);
+        connect(insertMenuActions[i], &QAction::triggered, this, [this, i] {
+            if (QuilletChild *c = activeChild())
+                c->addNewCategory(i);
         });
-    mnuAddNewCategory = mnuEdit->addMenu(mnuAddNewCategoryMenu);
-    mnuDeleteCategory = mnuEdit->addAction(QStringLiteral("&Delete Current Category"));
-    childCall(mnuDeleteCategory, &QuilletChild::DeleteCategory);
-    mnuEdit->addSeparator();
-    mnuEditUndo = mnuEdit->addAction(QStringLiteral("&Undo"));
-    mnuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    childCall(mnuEditUndo, &QuilletChild::EditUndo);
-    mnuEditRedo = mnuEdit->addAction(QStringLiteral("&Redo"));
-    mnuEditRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-    childCall(mnuEditRedo, &QuilletChild::EditRedo);
-    for (QAction *a : {mnuEditFonts, mnuEditTitle, mnuEditSoundPath, mnuAddNewCategory, mnuDeleteCategory,
-                       mnuEditUndo, mnuEditRedo})
+    addNewCategoryAction = editMenu->addMenu(addNewCategoryMenu);
+    deleteCategoryAction = editMenu->addAction(QStringLiteral("&Delete Current Category"));
+    childCall(deleteCategoryAction, &QuilletChild::deleteCategory);
+    editMenu->addSeparator();
+    editUndoAction = editMenu->addAction(QStringLiteral("&Undo"));
+    editUndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    childCall(editUndoAction, &QuilletChild::editUndo);
+    editRedoAction = editMenu->addAction(QStringLiteral("&Redo"));
+    editRedoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    childCall(editRedoAction, &QuilletChild::editRedo);
+    for (QAction *a : {editFontsAction, editTitleAction, editSoundPathAction, addNewCategoryAction, deleteCategoryAction,
+                       editUndoAction, editRedoAction})
         a->setEnabled(false);
-    mnuEditAction = bar->addMenu(mnuEdit);
-    mnuEditAction->setVisible(false);
+    editAction = bar->addMenu(editMenu);
+    editAction->setVisible(false);
 
-    mnuTest = new QMenu(QStringLiteral("&Test"), this);
-    mnuTest->setObjectName(QStringLiteral("mnuTest"));
-    mnuTestSetup = mnuTest->addAction(QStringLiteral("Se&tup"));
-    connect(mnuTestSetup, &QAction::triggered, this, [this] {
-        if (OnTestSetup)
-            OnTestSetup();
+    testMenu = new QMenu(QStringLiteral("&Test"), this);
+    testMenu->setObjectName(QStringLiteral("testMenu"));
+    testSetupAction = testMenu->addAction(QStringLiteral("Se&tup"));
+    connect(testSetupAction, &QAction::triggered, this, [this] {
+        if (onTestSetup)
+            onTestSetup();
         QCoreApplication::processEvents();
-        if (bStartTest)
-            StartTest();
+        if (startTestRequested)
+            startTest();
     });
-    mnuTestStopAction = mnuTest->addAction(QStringLiteral("&Stop"));
-    mnuTestStopAction->setEnabled(false);
-    connect(mnuTestStopAction, &QAction::triggered, this, &MainWindow::mnuTestStop_Click);
-    mnuTestAction = bar->addMenu(mnuTest);
+    testStopAction = testMenu->addAction(QStringLiteral("&Stop"));
+    testStopAction->setEnabled(false);
+    connect(testStopAction, &QAction::triggered, this, &MainWindow::testStopMenuClicked);
+    testAction = bar->addMenu(testMenu);
 
-    mnuWindow = new QMenu(QStringLiteral("&Window"), this);
-    mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
-    connect(mnuWindow, &QMenu::aboutToShow, this, &MainWindow::RebuildWindowMenu);
-    mnuWindowAction = bar->addMenu(mnuWindow);
+    windowMenu = new QMenu(QStringLiteral("&Window"), this);
+    windowMenu->setObjectName(QStringLiteral("windowMenu"));
+    connect(windowMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildWindowMenu);
+    windowAction = bar->addMenu(windowMenu);
 
-    mnuHelp = new QMenu(QStringLiteral("&Help"), this);
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuUsing = mnuHelp->addAction(QStringLiteral("&Help for Quillet..."));
-    mnuUsing->setShortcut(QKeySequence::HelpContents);
-    connect(mnuUsing, &QAction::triggered, this, &MainWindow::ShowHelp);
-    mnuHelp->addSeparator();
-    mnuAbout = mnuHelp->addAction(QStringLiteral("&About Quillet..."));
-    connect(mnuAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
-    mnuHelpAction = bar->addMenu(mnuHelp);
+    helpMenu = new QMenu(QStringLiteral("&Help"), this);
+    helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    usingAction = helpMenu->addAction(QStringLiteral("&Help for Quillet..."));
+    usingAction->setShortcut(QKeySequence::HelpContents);
+    connect(usingAction, &QAction::triggered, this, &MainWindow::showHelp);
+    helpMenu->addSeparator();
+    aboutAction = helpMenu->addAction(QStringLiteral("&About Quillet..."));
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    helpAction = bar->addMenu(helpMenu);
 
     // Popups the main menu window opens; never in the menu bar.
-    mnuBrenlowCons = new QMenu(this);
-    mnuBrenlowCons->setObjectName(QStringLiteral("mnuBrenlowCons"));
-    mnuBrenlowVows = new QMenu(this);
-    mnuBrenlowVows->setObjectName(QStringLiteral("mnuBrenlowVows"));
+    brenlowConsMenu = new QMenu(this);
+    brenlowConsMenu->setObjectName(QStringLiteral("brenlowConsMenu"));
+    brenlowVowsMenu = new QMenu(this);
+    brenlowVowsMenu->setObjectName(QStringLiteral("brenlowVowsMenu"));
     struct PopupItem {
         QMenu *menu;
         const char *caption;
         const char *window;
     };
     const PopupItem items[] = {
-        {mnuBrenlowCons, "Americanist - &IPA", WindowNames::AmericanistToIpaConsonants},
-        {mnuBrenlowCons, "&Americanist Only", WindowNames::AmericanistConsonants},
-        {mnuBrenlowVows, "Americanist - &IPA", WindowNames::AmericanistToIpaVowels},
-        {mnuBrenlowVows, "&Americanist Only", WindowNames::AmericanistVowels},
+        {brenlowConsMenu, "Americanist - &IPA", WindowNames::AmericanistToIpaConsonants},
+        {brenlowConsMenu, "&Americanist Only", WindowNames::AmericanistConsonants},
+        {brenlowVowsMenu, "Americanist - &IPA", WindowNames::AmericanistToIpaVowels},
+        {brenlowVowsMenu, "&Americanist Only", WindowNames::AmericanistVowels},
     };
     for (const PopupItem &it : items) {
         QAction *a = it.menu->addAction(QString::fromLatin1(it.caption));
         const QString window = QString::fromLatin1(it.window);
         a->setObjectName(window);
         // Greyed until the chart exists, rather than live and doing nothing.
-        a->setEnabled(WindowRegistry::Has(window));
+        a->setEnabled(WindowRegistry::has(window));
         connect(a, &QAction::triggered, this, [this, window] {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            OpenChildWindow(window);
+            openChildWindow(window);
             QApplication::restoreOverrideCursor();
         });
     }
 }
 
-void MainWindow::ApplyRecordingMenu()
+void MainWindow::applyRecordingMenu()
 {
-    if (!mnuRecord[3])
+    if (!recordAction[3])
         return; // still being built
     bool any = false;
     for (int i = 0; i < 3; ++i) {
-        QAction *button = Button(QString::fromLatin1(i == 0 ? "Record" : i == 1 ? "PlayRec" : "PlayRecSpeaker"));
-        const bool shown = !TBar->isHidden() && button->isVisible();
-        mnuRecord[i]->setVisible(shown);
-        mnuRecord[i]->setEnabled(shown && button->isEnabled());
-        mnuRecord[i]->setChecked(button->isChecked());
+        QAction *buttonItem = button(QString::fromLatin1(i == 0 ? "Record" : i == 1 ? "PlayRec" : "PlayRecSpeaker"));
+        const bool shown = !TBar->isHidden() && buttonItem->isVisible();
+        recordAction[i]->setVisible(shown);
+        recordAction[i]->setEnabled(shown && buttonItem->isEnabled());
+        recordAction[i]->setChecked(buttonItem->isChecked());
         any = any || shown;
     }
-    mnuRecord[3]->setVisible(any);
+    recordAction[3]->setVisible(any);
 }
 
-bool MainWindow::InSet(const QString &sKeys, const QString &sKey)
+bool MainWindow::inSet(const QString &keys, const QString &key)
 {
-    return sKeys.contains(sKey + QLatin1Char(';'));
+    return keys.contains(key + QLatin1Char(';'));
 }
 
-QAction *MainWindow::Button(const QString &sKey) const { return m_buttons.value(sKey); }
+QAction *MainWindow::button(const QString &key) const { return m_buttons.value(key); }
 
-QToolButton *MainWindow::ButtonWidget(const QString &sKey) const
+QToolButton *MainWindow::buttonWidget(const QString &key) const
 {
-    QAction *a = Button(sKey);
+    QAction *a = button(key);
     return a ? qobject_cast<QToolButton *>(TBar->widgetForAction(a)) : nullptr;
 }
 
-bool MainWindow::IsButtonDown(const QString &sKey) const
+bool MainWindow::isButtonDown(const QString &key) const
 {
-    QAction *a = Button(sKey);
+    QAction *a = button(key);
     return a && a->isCheckable() && a->isChecked();
 }
 
-void MainWindow::SetButtonDown(const QString &sKey, bool bDown)
+void MainWindow::setButtonDown(const QString &key, bool down)
 {
-    if (QAction *a = Button(sKey); a && a->isCheckable())
-        a->setChecked(bDown);
+    if (QAction *a = button(key); a && a->isCheckable())
+        a->setChecked(down);
 }
 
-QString MainWindow::ButtonStatusText(const QString &sKey) const { return m_statusTexts.value(sKey); }
+QString MainWindow::buttonStatusText(const QString &key) const { return m_statusTexts.value(key); }
 
-void MainWindow::ShowTBarButtons(const QString &sKeys)
+void MainWindow::showTBarButtons(const QString &keys)
 {
     // The toolbar is hidden until a window first asks for it: its pictures
     // are loaded then, which keeps them off the start-up path.
@@ -399,17 +399,17 @@ void MainWindow::ShowTBarButtons(const QString &sKeys)
         m_iconsLoaded = true;
         for (const ButtonDef &b : kButtons)
             if (!b.separator)
-                m_buttons.value(QString::fromLatin1(b.key))->setIcon(ButtonIcon(QString::fromLatin1(b.key)));
+                m_buttons.value(QString::fromLatin1(b.key))->setIcon(buttonIcon(QString::fromLatin1(b.key)));
     }
-    for (const QString &key : ButtonKeys())
-        m_buttons.value(key)->setVisible(InSet(sKeys, key));
+    for (const QString &key : buttonKeys())
+        m_buttons.value(key)->setVisible(inSet(keys, key));
     if (TBar->isHidden())
         TBar->show();
     m_buttons.value(QStringLiteral("PlaySlow"))->setEnabled(false);
     m_buttons.value(QStringLiteral("Pitch"))->setEnabled(false);
 }
 
-void MainWindow::EnableTBarButtons(const QString &sKeys)
+void MainWindow::enableTBarButtons(const QString &keys)
 {
     for (const ButtonDef &b : kButtons) {
         if (b.separator)
@@ -418,45 +418,45 @@ void MainWindow::EnableTBarButtons(const QString &sKeys)
         QAction *a = m_buttons.value(key);
         if (!a->isVisible())
             continue;
-        const bool member = InSet(sKeys, key);
+        const bool member = inSet(keys, key);
         if (key.contains(QLatin1String("PlayRec")) && member)
-            a->setEnabled(FileExists(gsTempPath + gsRecordingFile));
+            a->setEnabled(fileExists(gsTempPath + gsRecordingFile));
         else if (key == QLatin1String("StopRec") && member)
-            a->setEnabled(IsButtonDown(QStringLiteral("Record")) || IsButtonDown(QStringLiteral("PlayRec")) ||
-                          IsButtonDown(QStringLiteral("PlayRecSpeaker")));
+            a->setEnabled(isButtonDown(QStringLiteral("Record")) || isButtonDown(QStringLiteral("PlayRec")) ||
+                          isButtonDown(QStringLiteral("PlayRecSpeaker")));
         else
             a->setEnabled(member);
     }
     TBar->update();
 }
 
-int MainWindow::ButtonLeft(const QString &sKey) const
+int MainWindow::buttonLeft(const QString &key) const
 {
-    QToolButton *w = ButtonWidget(sKey);
+    QToolButton *w = buttonWidget(key);
     return w ? w->geometry().left() : -1;
 }
 
-int MainWindow::ButtonRight(const QString &sKey) const
+int MainWindow::buttonRight(const QString &key) const
 {
-    QToolButton *w = ButtonWidget(sKey);
+    QToolButton *w = buttonWidget(key);
     return w ? w->geometry().left() + w->geometry().width() : -1;
 }
 
-void MainWindow::ToolbarMouseDown(int x, Qt::KeyboardModifiers mods)
+void MainWindow::toolbarMouseDown(int x, Qt::KeyboardModifiers mods)
 {
     for (const char *key : {"PlaySlow", "Pitch"}) {
         const QString k = QString::fromLatin1(key);
-        QAction *a = Button(k);
+        QAction *a = button(k);
         if (!a || !a->isVisible())
             continue;
-        if (x >= ButtonLeft(k) && x < ButtonRight(k)) {
-            bCtrlLaunch = mods.testFlag(Qt::ControlModifier);
+        if (x >= buttonLeft(k) && x < buttonRight(k)) {
+            ctrlLaunch = mods.testFlag(Qt::ControlModifier);
             return;
         }
     }
 }
 
-void MainWindow::ToolbarMouseMove(int x)
+void MainWindow::toolbarMouseMove(int x)
 {
     for (const ButtonDef &b : kButtons) {
         if (b.separator)
@@ -464,17 +464,17 @@ void MainWindow::ToolbarMouseMove(int x)
         const QString key = QString::fromLatin1(b.key);
         if (!m_buttons.value(key)->isVisible())
             continue;
-        if (x >= ButtonLeft(key) && x <= ButtonRight(key)) {
-            SetStatusText(QLatin1Char(' ') + m_statusTexts.value(key));
+        if (x >= buttonLeft(key) && x <= buttonRight(key)) {
+            setStatusText(QLatin1Char(' ') + m_statusTexts.value(key));
             return;
         }
     }
-    SetStatusText(QString());
+    setStatusText(QString());
 }
 
 bool MainWindow::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == txtEditModeIndicator) {
+    if (obj == editModeIndicatorEdit) {
         if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) {
             // Keep the toolbar action in step with show()/hide() on the line edit.
             if (m_indicatorAction && !m_syncingIndicator) {
@@ -486,7 +486,7 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *e)
         return false;
     }
     if (obj == m_mdi->viewport() && e->type() == QEvent::MouseMove) {
-        SetStatusText(QString());
+        setStatusText(QString());
         return false;
     }
     QWidget *w = qobject_cast<QWidget *>(obj);
@@ -495,9 +495,9 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *e)
             auto *me = static_cast<QMouseEvent *>(e);
             const int x = w == TBar ? int(me->position().x()) : w->x() + int(me->position().x());
             if (e->type() == QEvent::MouseButtonPress)
-                ToolbarMouseDown(x, me->modifiers());
+                toolbarMouseDown(x, me->modifiers());
             else
-                ToolbarMouseMove(x);
+                toolbarMouseMove(x);
         }
     }
     return QMainWindow::eventFilter(obj, e);

@@ -12,6 +12,6 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral(QUILLET_APP_ID));
 #endif
     MainWindow frame;
-    frame.Startup();
+    frame.startup();
     return app.exec();
 }

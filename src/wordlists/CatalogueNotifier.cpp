@@ -1,6 +1,6 @@
 #include "wordlists/CatalogueNotifier.h"
 
-CatalogueNotifier &CatalogueNotifier::Instance()
+CatalogueNotifier &CatalogueNotifier::instance()
 {
     static CatalogueNotifier notifier;
     return notifier;

@@ -6,8 +6,8 @@
 class CatalogueNotifier : public QObject {
     Q_OBJECT
 public:
-    static CatalogueNotifier &Instance();
-    static void Notify() { emit Instance().Changed(); }
+    static CatalogueNotifier &instance();
+    static void notify() { emit instance().changed(); }
 signals:
-    void Changed();
+    void changed();
 };

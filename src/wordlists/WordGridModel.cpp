@@ -18,30 +18,30 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 WordGridModel::WordGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-QString WordGridModel::ColumnCaption(int iCol)
+QString WordGridModel::columnCaption(int col)
 {
-    return iCol >= 0 && iCol < kWordGridColumnCount ? QString::fromLatin1(kCaptions[iCol]) : QString();
+    return col >= 0 && col < kWordGridColumnCount ? QString::fromLatin1(kCaptions[col]) : QString();
 }
 
-QString WordGridModel::ColumnName(int iCol)
+QString WordGridModel::columnName(int col)
 {
-    return iCol >= 0 && iCol < kWordGridColumnCount ? QString::fromLatin1(kNames[iCol]) : QString();
+    return col >= 0 && col < kWordGridColumnCount ? QString::fromLatin1(kNames[col]) : QString();
 }
 
-int WordGridModel::ColumnByName(const QString &sName)
+int WordGridModel::columnByName(const QString &name)
 {
     for (int i = 0; i < kWordGridColumnCount; ++i)
-        if (sName.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
+        if (name.compare(QLatin1String(kNames[i]), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-QString WordGridModel::ColumnStyleSet(int iCol)
+QString WordGridModel::columnStyleSet(int col)
 {
-    return iCol >= 0 && iCol < kWordGridColumnCount ? QString::fromLatin1(kStyleSets[iCol]) : QString();
+    return col >= 0 && col < kWordGridColumnCount ? QString::fromLatin1(kStyleSets[col]) : QString();
 }
 
-WordGridModel::GridRow WordGridModel::RowFromWord(const WordRecord &w)
+WordGridModel::GridRow WordGridModel::rowFromWord(const WordRecord &w)
 {
     GridRow r;
     r[gcPhonetic] = w[wfPitch].isEmpty() ? w[wfPhonetic] : w[wfPitch] + kCrLf + w[wfPhonetic];
@@ -53,7 +53,7 @@ WordGridModel::GridRow WordGridModel::RowFromWord(const WordRecord &w)
     return r;
 }
 
-void WordGridModel::SetRows(QVector<GridRow> rows)
+void WordGridModel::setRows(QVector<GridRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -67,44 +67,44 @@ void WordGridModel::SetRows(QVector<GridRow> rows)
     endResetModel();
 }
 
-void WordGridModel::Clear() { SetRows({}); }
+void WordGridModel::clear() { setRows({}); }
 
-QString WordGridModel::Cell(int iRow, int iCol) const
+QString WordGridModel::cell(int row, int col) const
 {
-    if (iRow < 0 || iRow >= m_rows.size() || iCol < 0 || iCol >= kWordGridColumnCount - 1)
+    if (row < 0 || row >= m_rows.size() || col < 0 || col >= kWordGridColumnCount - 1)
         return QString();
-    return m_rows[iRow][iCol];
+    return m_rows[row][col];
 }
 
-void WordGridModel::SetSoundPath(const QString &sPath)
+void WordGridModel::setSoundPath(const QString &path)
 {
-    m_soundPath = sPath;
+    m_soundPath = path;
     m_playable.fill(-1, m_rows.size());
     m_folderNames.reset();
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, gcPhonetic), index(m_rows.size() - 1, gcPhonetic));
 }
 
-QString WordGridModel::RowSoundFile(int iRow) const { return JoinPath(m_soundPath, Cell(iRow, gcWavFile)); }
+QString WordGridModel::rowSoundFile(int row) const { return joinPath(m_soundPath, cell(row, gcWavFile)); }
 
-bool WordGridModel::RowPlayable(int iRow) const
+bool WordGridModel::rowPlayable(int row) const
 {
-    if (iRow < 0 || iRow >= m_rows.size())
+    if (row < 0 || row >= m_rows.size())
         return false;
-    qint8 &p = m_playable[iRow];
+    qint8 &p = m_playable[row];
     if (p < 0) {
-        const QString cell = Cell(iRow, gcWavFile).trimmed();
-        const QString path = RowSoundFile(iRow);
-        if (cell.isEmpty() || cell.contains(QLatin1Char('*')) || cell.contains(QLatin1Char('?'))) {
+        const QString cellText = cell(row, gcWavFile).trimmed();
+        const QString path = rowSoundFile(row);
+        if (cellText.isEmpty() || cellText.contains(QLatin1Char('*')) || cellText.contains(QLatin1Char('?'))) {
             p = 0; // wildcards would make the lookup match some other file
         } else if (QFileInfo(path).isFile()) {
-            p = FileExists(path) ? 1 : 0;
-        } else if (cell.contains(QLatin1Char('/'))) {
-            p = FileExists(path) ? 1 : 0;
+            p = fileExists(path) ? 1 : 0;
+        } else if (cellText.contains(QLatin1Char('/'))) {
+            p = fileExists(path) ? 1 : 0;
         } else {
             // Other letter case: one listing of the folder serves every row,
             // and is read again only when the folder changes.
-            const QString dir = ResolvePathCase(m_soundPath);
+            const QString dir = resolvePathCase(m_soundPath);
             const QDateTime stamp = QFileInfo(dir).lastModified();
             if (!m_folderNames || stamp != m_folderStamp) {
                 m_folderNames.emplace();
@@ -113,27 +113,27 @@ bool WordGridModel::RowPlayable(int iRow) const
                     for (const QString &n : QDir(dir).entryList(QDir::Files))
                         m_folderNames->insert(n.toLower());
             }
-            p = m_folderNames->contains(cell.toLower()) ? 1 : 0;
+            p = m_folderNames->contains(cellText.toLower()) ? 1 : 0;
         }
     }
     return p == 1;
 }
 
-int WordGridModel::PlayableCount() const
+int WordGridModel::playableCount() const
 {
     int n = 0;
     for (int i = 0; i < m_rows.size(); ++i)
-        n += RowPlayable(i) ? 1 : 0;
+        n += rowPlayable(i) ? 1 : 0;
     return n;
 }
 
-QFont WordGridModel::ColumnFont(int iCol) const
+QFont WordGridModel::columnFont(int col) const
 {
-    const QString set = ColumnStyleSet(iCol);
+    const QString set = columnStyleSet(col);
     return set.isEmpty() || !m_styles.contains(set) ? m_gridFont : m_styles.value(set).font;
 }
 
-void WordGridModel::StylesChanged()
+void WordGridModel::stylesChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, kWordGridColumnCount - 1);
     if (!m_rows.isEmpty())
@@ -147,10 +147,10 @@ int WordGridModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kWordGridColumnCount;
 }
 
-const GridStyleSet *WordGridModel::CellStyle(int iRow, int iCol) const
+const GridStyleSet *WordGridModel::cellStyle(int row, int col) const
 {
-    QString set = ColumnStyleSet(iCol);
-    if (iCol == gcPhonetic && RowPlayable(iRow))
+    QString set = columnStyleSet(col);
+    if (col == gcPhonetic && rowPlayable(row))
         set = QStringLiteral("IPAAudio");
     const auto it = m_styles.constFind(set);
     return it == m_styles.constEnd() ? nullptr : &it.value();
@@ -164,19 +164,19 @@ QVariant WordGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // The view breaks lines at LF; a lone CR would show as a box.
-        return c == gcPhonetic ? QString(Cell(r, c)).replace(kCrLf, QStringLiteral("\n")) : Cell(r, c);
+        return c == gcPhonetic ? QString(cell(r, c)).replace(kCrLf, QStringLiteral("\n")) : cell(r, c);
     case Qt::EditRole:
-        return Cell(r, c);
+        return cell(r, c);
     case Qt::FontRole:
-        if (const GridStyleSet *s = CellStyle(r, c))
+        if (const GridStyleSet *s = cellStyle(r, c))
             return s->font;
         return m_gridFont;
     case Qt::ForegroundRole:
-        if (const GridStyleSet *s = CellStyle(r, c); s && s->fore.isValid())
+        if (const GridStyleSet *s = cellStyle(r, c); s && s->fore.isValid())
             return s->fore;
         return QVariant();
     case Qt::BackgroundRole:
-        if (const GridStyleSet *s = CellStyle(r, c); s && s->back.isValid())
+        if (const GridStyleSet *s = cellStyle(r, c); s && s->back.isValid())
             return s->back;
         return QVariant();
     case Qt::TextAlignmentRole:
@@ -189,7 +189,7 @@ QVariant WordGridModel::data(const QModelIndex &index, int role) const
 QVariant WordGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return ColumnCaption(section);
+        return columnCaption(section);
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)
         return QString(); // plain row selectors
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -205,9 +205,9 @@ Qt::ItemFlags WordGridModel::flags(const QModelIndex &index) const
     return f;
 }
 
-void WordGridModel::SetEditable(bool bEditable)
+void WordGridModel::setEditable(bool editable)
 {
-    m_editable = bEditable;
+    m_editable = editable;
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows.size() - 1, kWordGridColumnCount - 1));
 }
@@ -217,7 +217,7 @@ bool WordGridModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size() ||
         index.column() >= kWordGridColumnCount - 1)
         return false;
-    QString text = WithoutControlChars(value.toString());
+    QString text = withoutControlChars(value.toString());
     if (index.column() == gcPhonetic) {
         // Editors give LF; the cell keeps the two-line form with CR LF.
         text.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);

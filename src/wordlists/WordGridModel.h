@@ -43,42 +43,42 @@ public:
     explicit WordGridModel(QObject *parent = nullptr);
 
     // Column captions and names ("Phonetic", "Ortho", ...), by index.
-    static QString ColumnCaption(int iCol);
-    static QString ColumnName(int iCol);
-    static int ColumnByName(const QString &sName); // -1 when unknown
+    static QString columnCaption(int col);
+    static QString columnName(int col);
+    static int columnByName(const QString &name); // -1 when unknown
     // The style set a column uses ("" for none).
-    static QString ColumnStyleSet(int iCol);
+    static QString columnStyleSet(int col);
 
     // The row as the grid shows a word: Pitch over Phonetic joined by CR LF,
     // the sound file name lower-cased.
-    static GridRow RowFromWord(const WordRecord &w);
+    static GridRow rowFromWord(const WordRecord &w);
 
-    void SetRows(QVector<GridRow> rows);
-    void Clear();
-    const GridRow &Row(int iRow) const { return m_rows[iRow]; }
-    QString Cell(int iRow, int iCol) const;
+    void setRows(QVector<GridRow> rows);
+    void clear();
+    const GridRow &row(int rowValue) const { return m_rows[rowValue]; }
+    QString cell(int row, int col) const;
 
     // Sound folder for the rows' sound files (ends with "/").
-    void SetSoundPath(const QString &sPath);
-    QString SoundPath() const { return m_soundPath; }
-    // JoinPath(sound folder, WavFile cell); empty for an empty cell.
-    QString RowSoundFile(int iRow) const;
+    void setSoundPath(const QString &path);
+    QString soundPath() const { return m_soundPath; }
+    // joinPath(sound folder, WavFile cell); empty for an empty cell.
+    QString rowSoundFile(int row) const;
     // Whether the row's sound file exists; looked up once per row as rows come into use.
-    bool RowPlayable(int iRow) const;
-    int PlayableCount() const;
+    bool rowPlayable(int row) const;
+    int playableCount() const;
 
-    bool HasLineBreak() const { return m_hasLineBreak; } // any Phonetic cell with CR LF
+    bool hasLineBreak() const { return m_hasLineBreak; } // any Phonetic cell with CR LF
 
     // Style sets by name: "IPA", "IPAAudio", "Ortho", "Gloss", "Dialect".
-    GridStyleSet &StyleSet(const QString &sName) { return m_styles[sName]; }
-    const GridStyleSet StyleSetValue(const QString &sName) const { return m_styles.value(sName); }
-    bool HasStyleSet(const QString &sName) const { return m_styles.contains(sName); }
-    void SetGridFont(const QFont &f) { m_gridFont = f; }
-    QFont GridFont() const { return m_gridFont; }
+    GridStyleSet &styleSet(const QString &name) { return m_styles[name]; }
+    const GridStyleSet styleSetValue(const QString &name) const { return m_styles.value(name); }
+    bool hasStyleSet(const QString &name) const { return m_styles.contains(name); }
+    void setGridFont(const QFont &f) { m_gridFont = f; }
+    QFont gridFont() const { return m_gridFont; }
     // The font a column's cells use (style set, else the grid's font).
-    QFont ColumnFont(int iCol) const;
+    QFont columnFont(int col) const;
     // Call after changing style sets so the view repaints.
-    void StylesChanged();
+    void stylesChanged();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -88,11 +88,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Edit mode makes every column but WavFile and the button editable.
-    void SetEditable(bool bEditable);
-    bool Editable() const { return m_editable; }
+    void setEditable(bool editable);
+    bool editable() const { return m_editable; }
 
 private:
-    const GridStyleSet *CellStyle(int iRow, int iCol) const;
+    const GridStyleSet *cellStyle(int row, int col) const;
 
     QVector<GridRow> m_rows;
     mutable QVector<qint8> m_playable; // -1 not yet looked up

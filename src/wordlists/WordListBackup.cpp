@@ -18,57 +18,57 @@ const QString kLockEnd = QStringLiteral("~wlXMLBackup.lock");
 
 // Lists in edit mode in this process (by full path): a second window on the
 // same file is refused even where the lock file would let it through.
-QSet<QString> &InEditMode()
+QSet<QString> &inEditMode()
 {
     static QSet<QString> set;
     return set;
 }
 
-QString FullPath(const QString &sPath)
+QString fullPath(const QString &path)
 {
-    const QFileInfo fi(ResolvePathCase(sPath));
+    const QFileInfo fi(resolvePathCase(path));
     const QString c = fi.canonicalFilePath();
     return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
 }
 
-bool CopyWhole(const QString &sFrom, const QString &sTo, QString *psError)
+bool copyWhole(const QString &from, const QString &to, QString *error)
 {
-    QFile in(sFrom);
+    QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
-        if (psError)
-            *psError = QStringLiteral("\"%1\": %2").arg(sFrom, in.errorString());
+        if (error)
+            *error = QStringLiteral("\"%1\": %2").arg(from, in.errorString());
         return false;
     }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
-        if (psError)
-            *psError = QStringLiteral("\"%1\": %2").arg(sFrom, in.errorString());
+        if (error)
+            *error = QStringLiteral("\"%1\": %2").arg(from, in.errorString());
         return false;
     }
-    return WriteWholeFile(sTo, bytes, psError);
+    return writeWholeFile(to, bytes, error);
 }
 
-bool WriteNote(const QString &sFile, const QString &sText, QString *psError)
+bool writeNote(const QString &file, const QString &text, QString *error)
 {
-    return WriteWholeFile(sFile, sText.toUtf8(), psError);
+    return writeWholeFile(file, text.toUtf8(), error);
 }
 
 } // namespace
 
-WordListBackup::WordListBackup(const QString &sListFile)
-    : m_listFile(FullPath(sListFile)), m_base(BasePathFor(sListFile))
+WordListBackup::WordListBackup(const QString &listFile)
+    : m_listFile(fullPath(listFile)), m_base(basePathFor(listFile))
 {
 }
 
 WordListBackup::~WordListBackup()
 {
     if (m_lock) {
-        InEditMode().remove(Key());
+        inEditMode().remove(key());
         m_lock->unlock();
     }
 }
 
-QString WordListBackup::Key() const { return m_listFile; }
+QString WordListBackup::key() const { return m_listFile; }
 
 namespace {
 
@@ -79,16 +79,16 @@ constexpr int kNameBytes = 255;
 constexpr int kEndingRoom = 32;
 
 // The text cut to at most iBytes bytes of UTF-8, at a whole character.
-QString FitBytes(const QString &sText, int iBytes)
+QString fitBytes(const QString &text, int bytesValue)
 {
     QString out;
     int used = 0;
-    for (int i = 0; i < sText.size();) {
-        const int n = sText[i].isHighSurrogate() && i + 1 < sText.size() ? 2 : 1;
-        const int bytes = QStringView(sText).mid(i, n).toUtf8().size();
-        if (used + bytes > iBytes)
+    for (int i = 0; i < text.size();) {
+        const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const int bytes = QStringView(text).mid(i, n).toUtf8().size();
+        if (used + bytes > bytesValue)
             break;
-        out += QStringView(sText).mid(i, n);
+        out += QStringView(text).mid(i, n);
         used += bytes;
         i += n;
     }
@@ -97,90 +97,90 @@ QString FitBytes(const QString &sText, int iBytes)
 
 // Backups live with the user's own files; an earlier version kept them beside
 // the settings file, where a left one is still found.
-QStringList BackupFolders()
+QStringList backupFolders()
 {
-    QStringList dirs{UserDataFolder()};
+    QStringList dirs{userDataFolder()};
     if (!gsIniFile.isEmpty()) {
-        const QString beside = WithTrailingSlash(QFileInfo(gsIniFile).absolutePath());
+        const QString beside = withTrailingSlash(QFileInfo(gsIniFile).absolutePath());
         if (QFileInfo(beside).canonicalFilePath() != QFileInfo(dirs[0]).canonicalFilePath())
             dirs << beside;
     }
     return dirs;
 }
 
-QString IniName()
+QString iniName()
 {
     const QString name = QFileInfo(gsIniFile).fileName();
-    return FitBytes(name.isEmpty() ? QStringLiteral("Quillet.ini") : name, 40);
+    return fitBytes(name.isEmpty() ? QStringLiteral("Quillet.ini") : name, 40);
 }
 
 } // namespace
 
-QString WordListBackup::BasePathFor(const QString &sListFile)
+QString WordListBackup::basePathFor(const QString &listFile)
 {
-    const QString full = FullPath(sListFile);
+    const QString full = fullPath(listFile);
     const QString hash = QString::fromLatin1(
         QCryptographicHash::hash(full.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
-    const QString ini = IniName();
+    const QString ini = iniName();
     // The list's name is cut so that the whole name always fits; the hash of
     // the full path keeps two lists with the same beginning apart.
     const int room = kNameBytes - kEndingRoom - int(ini.toUtf8().size()) - 2 - int(hash.size());
-    const QString list = FitBytes(QFileInfo(full).fileName(), room);
-    return WithTrailingSlash(UserDataFolder()) + ini + QLatin1Char('~') + list + QLatin1Char('-') + hash;
+    const QString list = fitBytes(QFileInfo(full).fileName(), room);
+    return withTrailingSlash(userDataFolder()) + ini + QLatin1Char('~') + list + QLatin1Char('-') + hash;
 }
 
-WordListBackup::Result WordListBackup::Lock(QString *psError)
+WordListBackup::Result WordListBackup::lock(QString *error)
 {
     if (m_lock)
         return Result::Made;
-    if (InEditMode().contains(Key()))
+    if (inEditMode().contains(key()))
         return Result::InUse;
-    QDir().mkpath(QFileInfo(LockFile()).absolutePath());
-    auto lock = std::make_unique<QLockFile>(LockFile());
+    QDir().mkpath(QFileInfo(lockFile()).absolutePath());
+    auto lock = std::make_unique<QLockFile>(lockFile());
     lock->setStaleLockTime(0); // only a lock whose program has gone is stale
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
             return Result::InUse;
-        if (psError)
-            *psError = QStringLiteral("\"%1\" could not be created.").arg(LockFile());
+        if (error)
+            *error = QStringLiteral("\"%1\" could not be created.").arg(lockFile());
         return Result::Failed;
     }
     m_lock = std::move(lock);
-    InEditMode().insert(Key());
+    inEditMode().insert(key());
     return Result::Made;
 }
 
-bool WordListBackup::Copy(QString *psError)
+bool WordListBackup::copy(QString *error)
 {
     if (!m_lock) {
-        if (psError)
-            *psError = QStringLiteral("The word list is not locked for editing.");
+        if (error)
+            *error = QStringLiteral("The word list is not locked for editing.");
         return false;
     }
     // A backup already there was left by an edit mode that never ended: it
     // may be the only copy of the list as it was, so it is never replaced.
-    if (QFileInfo::exists(BackupFile())) {
-        if (psError)
-            *psError = QStringLiteral("an earlier copy \"%1\" is still there.").arg(BackupFile());
+    if (QFileInfo::exists(backupFile())) {
+        if (error)
+            *error = QStringLiteral("an earlier copy \"%1\" is still there.").arg(backupFile());
         return false;
     }
-    QDir().mkpath(QFileInfo(BackupFile()).absolutePath());
-    if (!CopyWhole(ResolvePathCase(m_listFile), BackupFile(), psError) ||
-        !WriteNote(NoteFile(), m_listFile, psError)) {
-        QFile::remove(BackupFile());
-        QFile::remove(NoteFile());
+    QDir().mkpath(QFileInfo(backupFile()).absolutePath());
+    if (!copyWhole(resolvePathCase(m_listFile), backupFile(), error) ||
+        !writeNote(noteFile(), m_listFile, error)) {
+        QFile::remove(backupFile());
+        QFile::remove(noteFile());
         return false;
     }
     return true;
 }
 
-WordListBackup::Result WordListBackup::Make(QString *psError)
+WordListBackup::Result WordListBackup::make(QString *error)
 {
-    const Result r = Lock(psError);
+    const Result r = lock(error);
     if (r != Result::Made)
         return r;
-    if (!Copy(psError)) {
-        InEditMode().remove(Key());
+    if (!copy(error)) {
+        inEditMode().remove(key());
         m_lock->unlock();
         m_lock.reset();
         return Result::Failed;
@@ -188,46 +188,46 @@ WordListBackup::Result WordListBackup::Make(QString *psError)
     return Result::Made;
 }
 
-bool WordListBackup::Renew(QString *psError)
+bool WordListBackup::renew(QString *error)
 {
     if (!m_lock)
         return false;
-    QFile::remove(BackupFile());
-    return Copy(psError);
+    QFile::remove(backupFile());
+    return copy(error);
 }
 
-bool WordListBackup::Restore(QString *psError) const
+bool WordListBackup::restore(QString *error) const
 {
-    const QString target = QFileInfo::exists(ResolvePathCase(m_listFile)) ? ResolvePathCase(m_listFile) : m_listFile;
-    return CopyWhole(BackupFile(), target, psError);
+    const QString target = QFileInfo::exists(resolvePathCase(m_listFile)) ? resolvePathCase(m_listFile) : m_listFile;
+    return copyWhole(backupFile(), target, error);
 }
 
-void WordListBackup::Discard()
+void WordListBackup::discard()
 {
-    QFile::remove(BackupFile());
-    QFile::remove(NoteFile());
+    QFile::remove(backupFile());
+    QFile::remove(noteFile());
     if (m_lock) {
-        InEditMode().remove(Key());
+        inEditMode().remove(key());
         m_lock->unlock();
         m_lock.reset();
     }
 }
 
-std::optional<WordListBackup::LeftBehind> WordListBackup::LeftHere() const
+std::optional<WordListBackup::LeftBehind> WordListBackup::leftHere() const
 {
-    if (!m_lock || !QFileInfo::exists(BackupFile()))
+    if (!m_lock || !QFileInfo::exists(backupFile()))
         return std::nullopt;
-    return LeftBehind{m_listFile, BackupFile()};
+    return LeftBehind{m_listFile, backupFile()};
 }
 
-QVector<WordListBackup::LeftBehind> WordListBackup::FindLeftBehind()
+QVector<WordListBackup::LeftBehind> WordListBackup::findLeftBehind()
 {
     QVector<LeftBehind> found;
     if (gsIniFile.isEmpty())
         return found;
-    for (const QString &folder : BackupFolders()) {
+    for (const QString &folder : backupFolders()) {
         const QDir dir(folder);
-        const QStringList notes = dir.entryList({IniName() + QStringLiteral("~*") + kNoteEnd}, QDir::Files | QDir::Hidden, QDir::Name);
+        const QStringList notes = dir.entryList({iniName() + QStringLiteral("~*") + kNoteEnd}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString &name : notes) {
             const QString note = dir.filePath(name);
             const QString base = note.left(note.size() - kNoteEnd.size());
@@ -236,7 +236,7 @@ QVector<WordListBackup::LeftBehind> WordListBackup::FindLeftBehind()
                 continue;
             const QString list = QString::fromUtf8(f.readAll()).trimmed();
             f.close();
-            if (InEditMode().contains(list))
+            if (inEditMode().contains(list))
                 continue;
             QLockFile lock(base + kLockEnd);
             lock.setStaleLockTime(0);
@@ -253,7 +253,7 @@ QVector<WordListBackup::LeftBehind> WordListBackup::FindLeftBehind()
     return found;
 }
 
-bool WordListBackup::Recover(const LeftBehind &left, bool bKeepEdited, QString *psError)
+bool WordListBackup::recover(const LeftBehind &left, bool keepEdited, QString *error)
 {
     // A list that still equals its copy needs nothing put back (and one that
     // cannot be written could never take it).
@@ -261,7 +261,7 @@ bool WordListBackup::Recover(const LeftBehind &left, bool bKeepEdited, QString *
         QFile a(left.backupFile), b(left.listFile);
         return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
     };
-    if (!bKeepEdited && !same() && !CopyWhole(left.backupFile, left.listFile, psError))
+    if (!keepEdited && !same() && !copyWhole(left.backupFile, left.listFile, error))
         return false;
     const QString base = left.backupFile.left(left.backupFile.size() - kBackupEnd.size());
     QFile::remove(left.backupFile);

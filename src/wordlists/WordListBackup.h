@@ -15,52 +15,52 @@ class QLockFile;
 
 class WordListBackup {
 public:
-    explicit WordListBackup(const QString &sListFile);
+    explicit WordListBackup(const QString &listFile);
     ~WordListBackup(); // releases the lock; the backup stays unless discarded
     WordListBackup(const WordListBackup &) = delete;
     WordListBackup &operator=(const WordListBackup &) = delete;
 
     enum class Result { Made, InUse, Failed };
     // Takes the lock. InUse: the list is in edit mode elsewhere. Failed:
-    // *psError holds the reason.
-    Result Lock(QString *psError = nullptr);
+    // *error holds the reason.
+    Result lock(QString *error = nullptr);
     // Copies the list file to the backup (the lock taken first). Refuses to
     // replace a backup that is already there.
-    bool Copy(QString *psError = nullptr);
+    bool copy(QString *error = nullptr);
     // Both.
-    Result Make(QString *psError = nullptr);
+    Result make(QString *error = nullptr);
     // Replaces this edit mode's own backup by the list file as it is now.
-    bool Renew(QString *psError = nullptr);
+    bool renew(QString *error = nullptr);
     // Copies the backup over the list file (whole or not at all).
-    bool Restore(QString *psError = nullptr) const;
+    bool restore(QString *error = nullptr) const;
     // Removes the backup and releases the lock: edit mode is over.
-    void Discard();
-    bool Held() const { return static_cast<bool>(m_lock); }
+    void discard();
+    bool held() const { return static_cast<bool>(m_lock); }
 
-    QString ListFile() const { return m_listFile; }
-    QString BackupFile() const { return m_base + QStringLiteral("~wlXMLBackup.tmp"); }
+    QString listFile() const { return m_listFile; }
+    QString backupFile() const { return m_base + QStringLiteral("~wlXMLBackup.tmp"); }
 
     // "<user data folder>/Quillet.ini~<list file name>-<hash>", never longer
     // than a file name may be; the backup, the note of the list's path and
     // the lock add their endings to it.
-    static QString BasePathFor(const QString &sListFile);
+    static QString basePathFor(const QString &listFile);
 
     // Backups that no running edit mode holds: left by a crash or a kill.
     struct LeftBehind {
         QString listFile;
         QString backupFile;
     };
-    static QVector<LeftBehind> FindLeftBehind();
+    static QVector<LeftBehind> findLeftBehind();
     // With the lock held: the backup an edit mode of this list left behind.
-    std::optional<LeftBehind> LeftHere() const;
-    // Keeps the edited list (bKeepEdited) or copies the backup back; then the
+    std::optional<LeftBehind> leftHere() const;
+    // Keeps the edited list (keepEdited) or copies the backup back; then the
     // backup goes. On a failed copy the backup stays for the next start.
-    static bool Recover(const LeftBehind &left, bool bKeepEdited, QString *psError = nullptr);
+    static bool recover(const LeftBehind &left, bool keepEdited, QString *error = nullptr);
 
 private:
-    QString NoteFile() const { return m_base + QStringLiteral("~wlXMLBackup.src"); }
-    QString LockFile() const { return m_base + QStringLiteral("~wlXMLBackup.lock"); }
-    QString Key() const;
+    QString noteFile() const { return m_base + QStringLiteral("~wlXMLBackup.src"); }
+    QString lockFile() const { return m_base + QStringLiteral("~wlXMLBackup.lock"); }
+    QString key() const;
 
     QString m_listFile;
     QString m_base;

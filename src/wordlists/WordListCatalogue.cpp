@@ -21,47 +21,47 @@ const QString kSection = QStringLiteral("WordListPaths");
 // Keys of the settings file cannot hold a line break or "=", and a line
 // starting with ";" or "[" would read as a comment or a section. The title
 // is only a label: the file's identifier replaces it at the next start-up.
-QString SafeIniKey(QString sTitle)
+QString safeIniKey(QString title)
 {
-    sTitle.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    sTitle.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    sTitle.replace(QLatin1Char('='), QLatin1Char('-'));
-    const QString t = sTitle.trimmed();
+    title.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    title.replace(QLatin1Char('='), QLatin1Char('-'));
+    const QString t = title.trimmed();
     if (t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
-        sTitle.prepend(QLatin1Char('-'));
-    return sTitle;
+        title.prepend(QLatin1Char('-'));
+    return title;
 }
 
 // A path with a line break cannot be a line of the settings file; such a
 // path never came from it, and the row would otherwise stop the whole save.
-QString SafeIniValue(QString sPath)
+QString safeIniValue(QString path)
 {
-    sPath.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    sPath.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return sPath;
+    path.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    path.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return path;
 }
 
 } // namespace
 
-QString WordListFullPath(const QString &sStoredPath)
+QString wordListFullPath(const QString &storedPath)
 {
-    if (sStoredPath.isEmpty() || QDir::isAbsolutePath(sStoredPath))
-        return sStoredPath;
-    return QDir::cleanPath(QDir(DataFolder()).absoluteFilePath(sStoredPath));
+    if (storedPath.isEmpty() || QDir::isAbsolutePath(storedPath))
+        return storedPath;
+    return QDir::cleanPath(QDir(dataFolder()).absoluteFilePath(storedPath));
 }
 
-QString WordListEntry::FullPath() const { return WordListFullPath(path); }
+QString WordListEntry::fullPath() const { return wordListFullPath(path); }
 
-int16_t WordListCount()
+int16_t wordListCount()
 {
     return gaWordLists ? int16_t(gaWordLists->size() - 1) : int16_t(-1);
 }
 
-void LoadWordListCatalogue()
+void loadWordListCatalogue()
 {
     // A section of comments only is empty too: nothing is written back, so
     // the comments stay.
-    const auto section = ReadIniSection(gsIniFile, kSection);
+    const auto section = readIniSection(gsIniFile, kSection);
     if (!section || section->isEmpty())
         return;
     WordListTable rows;
@@ -69,52 +69,52 @@ void LoadWordListCatalogue()
     for (const IniRow &r : *section)
         rows.append({r.key, r.value});
     gaWordLists = rows;
-    if (!SyncWordListCatalogue())
+    if (!syncWordListCatalogue())
         return; // the converter could not start: leave the settings file alone
-    if (SaveWordListCatalogue())
-        ShowStatusText(QString());
+    if (saveWordListCatalogue())
+        showStatusText(QString());
 }
 
-QString ConverterProgram()
+QString converterProgram()
 {
     // Installed, a converter the user could not put beside the program may
     // sit in the user's own data folder.
     const QString name = QStringLiteral("QuilletWLtoXML");
-    const QString beside = ResolvePathCase(ProgramFolder() + name);
-    if (InstalledMode() && !QFileInfo::exists(beside)) {
-        const QString own = ResolvePathCase(UserDataFolder() + name);
+    const QString beside = resolvePathCase(programFolder() + name);
+    if (installedMode() && !QFileInfo::exists(beside)) {
+        const QString own = resolvePathCase(userDataFolder() + name);
         if (QFileInfo::exists(own))
             return own;
     }
     return beside;
 }
 
-QStringList ConverterArguments(const QString &sTitle, const QString &sPath)
+QStringList converterArguments(const QString &title, const QString &path)
 {
-    return {QStringLiteral("/n"), QStringLiteral("/t"), QLatin1Char('"') + sTitle + QLatin1Char('"') + sPath};
+    return {QStringLiteral("/n"), QStringLiteral("/t"), QLatin1Char('"') + title + QLatin1Char('"') + path};
 }
 
-bool SyncWordListCatalogue()
+bool syncWordListCatalogue()
 {
-    for (int i = 0; gaWordLists && i <= WordListCount(); ++i) {
+    for (int i = 0; gaWordLists && i <= wordListCount(); ++i) {
         const WordListEntry row = (*gaWordLists)[i];
-        const QString full = row.FullPath();
-        if (!FileExists(full))
+        const QString full = row.fullPath();
+        if (!fileExists(full))
             continue;
         {
             WordListDocument doc;
-            if (doc.Load(full)) {
-                const QString id = doc.ID();
+            if (doc.load(full)) {
+                const QString id = doc.id();
                 if (!id.isEmpty())
                     (*gaWordLists)[i].title = id;
                 continue;
             }
             // XML that is refused stays as it is: the converter would replace it.
-            if (doc.LoadRefused())
+            if (doc.loadRefused())
                 continue;
         }
         // Not XML: an older-format list for the outside converter.
-        ShowStatusText(QStringLiteral("Converting word lists to XML format."));
+        showStatusText(QStringLiteral("Converting word lists to XML format."));
         QProcess proc;
         QEventLoop loop;
         QObject::connect(&proc, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -123,21 +123,21 @@ bool SyncWordListCatalogue()
                 loop.quit();
         });
         proc.setProcessChannelMode(QProcess::ForwardedChannels);
-        proc.start(ConverterProgram(), ConverterArguments(row.title, full));
+        proc.start(converterProgram(), converterArguments(row.title, full));
         if (!proc.waitForStarted(-1))
             return false;
         // Events keep running while the converter works.
         if (proc.state() != QProcess::NotRunning)
             loop.exec();
         // The catalogue may have been replaced while events ran.
-        if (!gaWordLists || i > WordListCount() || (*gaWordLists)[i].path != row.path)
+        if (!gaWordLists || i > wordListCount() || (*gaWordLists)[i].path != row.path)
             continue;
-        (*gaWordLists)[i].path = ChangeExtensionToXml(row.path);
+        (*gaWordLists)[i].path = changeExtensionToXml(row.path);
     }
     return true;
 }
 
-bool SaveWordListCatalogue(const std::optional<WordListTable> &rows)
+bool saveWordListCatalogue(const std::optional<WordListTable> &rows)
 {
     if (rows) {
         gaWordLists = rows->isEmpty() ? std::nullopt : rows;
@@ -146,66 +146,66 @@ bool SaveWordListCatalogue(const std::optional<WordListTable> &rows)
     if (gaWordLists) {
         lines.reserve(gaWordLists->size());
         for (const WordListEntry &e : *gaWordLists)
-            lines.append({SafeIniKey(e.title), SafeIniValue(e.path)});
+            lines.append({safeIniKey(e.title), safeIniValue(e.path)});
     }
     // Every row is its own line, so equal titles never hide a list.
     QString why;
-    const bool ok = lines.isEmpty() ? WriteIni(kSection, std::nullopt, std::nullopt, gsIniFile, &why)
-                                    : WriteIniSection(gsIniFile, kSection, lines, &why);
+    const bool ok = lines.isEmpty() ? writeIni(kSection, std::nullopt, std::nullopt, gsIniFile, &why)
+                                    : writeIniSection(gsIniFile, kSection, lines, &why);
     if (!ok)
-        ReportSettingsWriteFailure(gsIniFile, why);
+        reportSettingsWriteFailure(gsIniFile, why);
     return ok;
 }
 
-QString ChangeExtensionToXml(const QString &sPath)
+QString changeExtensionToXml(const QString &path)
 {
     // Only the file name's own extension: a "." in a folder name is not one.
-    const int slash = sPath.lastIndexOf(QLatin1Char('/'));
-    const int dot = sPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot <= slash)
-        return sPath;
-    return sPath.left(dot + 1) + QStringLiteral("xml");
+        return path;
+    return path.left(dot + 1) + QStringLiteral("xml");
 }
 
-bool SameWordListFile(const QString &sPathA, const QString &sPathB)
+bool sameWordListFile(const QString &pathA, const QString &pathB)
 {
-    if (sPathA.isEmpty() || sPathB.isEmpty())
+    if (pathA.isEmpty() || pathB.isEmpty())
         return false;
     auto canonical = [](const QString &p) {
-        const QFileInfo fi(ResolvePathCase(WordListFullPath(p)));
+        const QFileInfo fi(resolvePathCase(wordListFullPath(p)));
         const QString c = fi.canonicalFilePath();
         return c.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : c;
     };
-    return canonical(sPathA) == canonical(sPathB);
+    return canonical(pathA) == canonical(pathB);
 }
 
-int CatalogueRowOfFile(const QString &sPath)
+int catalogueRowOfFile(const QString &path)
 {
-    for (int i = 0; gaWordLists && i <= WordListCount(); ++i)
-        if (SameWordListFile((*gaWordLists)[i].path, sPath))
+    for (int i = 0; gaWordLists && i <= wordListCount(); ++i)
+        if (sameWordListFile((*gaWordLists)[i].path, path))
             return i;
     return -1;
 }
 
-bool AddWordListToCatalogue(const QString &sTitle, const QString &sPath)
+bool addWordListToCatalogue(const QString &title, const QString &path)
 {
     WordListTable rows = gaWordLists.value_or(WordListTable());
-    rows.append({sTitle, sPath});
-    const bool ok = SaveWordListCatalogue(rows);
-    CatalogueNotifier::Notify();
+    rows.append({title, path});
+    const bool ok = saveWordListCatalogue(rows);
+    CatalogueNotifier::notify();
     return ok;
 }
 
-void RetitleWordList(const QString &sPath, const QString &sTitle)
+void retitleWordList(const QString &path, const QString &title)
 {
     bool changed = false;
-    for (int i = 0; gaWordLists && i <= WordListCount(); ++i) {
+    for (int i = 0; gaWordLists && i <= wordListCount(); ++i) {
         WordListEntry &e = (*gaWordLists)[i];
-        if (e.title != sTitle && SameWordListFile(e.path, sPath)) {
-            e.title = sTitle;
+        if (e.title != title && sameWordListFile(e.path, path)) {
+            e.title = title;
             changed = true;
         }
     }
     if (changed)
-        CatalogueNotifier::Notify();
+        CatalogueNotifier::notify();
 }

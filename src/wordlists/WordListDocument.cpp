@@ -34,57 +34,57 @@ constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pug
                                    pugi::parse_comments;
 constexpr unsigned kWriteOptions = pugi::format_raw;
 
-QString FromUtf8(const char *s)
+QString fromUtf8(const char *s)
 {
     return QString::fromUtf8(s);
 }
 
 // Nodes that take a position among a Category's or a Word's children.
 // Comments and processing instructions are kept but do not count.
-bool Counts(const pugi::xml_node &n)
+bool counts(const pugi::xml_node &n)
 {
     const auto t = n.type();
     return t == pugi::node_element || t == pugi::node_pcdata || t == pugi::node_cdata;
 }
 
-bool IsText(const pugi::xml_node &n)
+bool isText(const pugi::xml_node &n)
 {
     return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
 }
 
-pugi::xml_node FirstCounted(const pugi::xml_node &parent)
+pugi::xml_node firstCounted(const pugi::xml_node &parent)
 {
     pugi::xml_node c = parent.first_child();
-    while (c && !Counts(c))
+    while (c && !counts(c))
         c = c.next_sibling();
     return c;
 }
 
-pugi::xml_node NextCounted(pugi::xml_node c)
+pugi::xml_node nextCounted(pugi::xml_node c)
 {
     c = c.next_sibling();
-    while (c && !Counts(c))
+    while (c && !counts(c))
         c = c.next_sibling();
     return c;
 }
 
 // The text of a node: its own for text, all descendant text for an element.
 // Iterative, so deeply nested input cannot exhaust the stack.
-QString NodeText(const pugi::xml_node &node)
+QString nodeText(const pugi::xml_node &node)
 {
-    if (IsText(node))
-        return FromUtf8(node.value());
+    if (isText(node))
+        return fromUtf8(node.value());
     if (node.type() != pugi::node_element)
         return QString();
     pugi::xml_node first = node.first_child();
     if (!first)
         return QString();
-    if (IsText(first) && !first.next_sibling())
-        return FromUtf8(first.value());
+    if (isText(first) && !first.next_sibling())
+        return fromUtf8(first.value());
     QByteArray acc;
     pugi::xml_node cur = first;
     while (cur) {
-        if (IsText(cur))
+        if (isText(cur))
             acc += cur.value();
         if (cur.first_child()) {
             cur = cur.first_child();
@@ -99,35 +99,35 @@ QString NodeText(const pugi::xml_node &node)
     return QString::fromUtf8(acc);
 }
 
-// The element's text becomes exactly sText: one text child, none when empty.
-void SetElementText(pugi::xml_node el, const QString &sText)
+// The element's text becomes exactly text: one text child, none when empty.
+void setElementText(pugi::xml_node el, const QString &text)
 {
     while (pugi::xml_node c = el.first_child())
         el.remove_child(c);
-    if (sText.isEmpty())
+    if (text.isEmpty())
         return;
-    const QByteArray u = sText.toUtf8();
+    const QByteArray u = text.toUtf8();
     el.append_child(pugi::node_pcdata).set_value(u.constData(), size_t(u.size()));
 }
 
 // The category's name node: its first counted child when that is text.
-pugi::xml_node NameNode(const pugi::xml_node &category)
+pugi::xml_node nameNode(const pugi::xml_node &category)
 {
-    pugi::xml_node first = FirstCounted(category);
-    return (first && IsText(first)) ? first : pugi::xml_node();
+    pugi::xml_node first = firstCounted(category);
+    return (first && isText(first)) ? first : pugi::xml_node();
 }
 
-QString CategoryName(const pugi::xml_node &category)
+QString categoryName(const pugi::xml_node &category)
 {
-    const pugi::xml_node n = NameNode(category);
-    return n ? FromUtf8(n.value()) : QString();
+    const pugi::xml_node n = nameNode(category);
+    return n ? fromUtf8(n.value()) : QString();
 }
 
-void AppendWord(pugi::xml_node category, const WordRecord &row)
+void appendWord(pugi::xml_node category, const WordRecord &row)
 {
     pugi::xml_node word = category.append_child("Word");
     for (int f = 0; f < kWordFieldCount; ++f)
-        SetElementText(word.append_child(kWordFieldNames[f]), row[size_t(f)]);
+        setElementText(word.append_child(kWordFieldNames[f]), row[size_t(f)]);
 }
 
 struct ByteWriter : pugi::xml_writer {
@@ -137,7 +137,7 @@ struct ByteWriter : pugi::xml_writer {
 
 // The encoding named in the declaration at the start of 8-bit text, if any.
 // The parser takes "<?xml" in any letter case for the declaration, so do we.
-QString DeclaredEncoding(const QByteArray &bytes)
+QString declaredEncoding(const QByteArray &bytes)
 {
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*<\?xml\s[^>]*?\bencoding\s*=\s*["']([A-Za-z0-9._:\-]+)["'])"),
@@ -149,7 +149,7 @@ QString DeclaredEncoding(const QByteArray &bytes)
 
 // The declaration exactly as the file spells it, so an unchanged document is
 // written back byte for byte.
-QByteArray DeclarationText(const char *data, qsizetype size)
+QByteArray declarationText(const char *data, qsizetype size)
 {
     QByteArray head = QByteArray::fromRawData(data, qMin<qsizetype>(size, 1024));
     if (head.startsWith("\xEF\xBB\xBF"))
@@ -172,7 +172,7 @@ QByteArray DeclarationText(const char *data, qsizetype size)
     return well.match(QString::fromUtf8(decl)).hasMatch() ? decl : QByteArray();
 }
 
-bool IsUtf8Name(const QString &s)
+bool isUtf8Name(const QString &s)
 {
     return s.isEmpty() || s.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0 ||
            s.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
@@ -180,7 +180,7 @@ bool IsUtf8Name(const QString &s)
 
 // Encodes text in a kept 8-bit encoding; characters it cannot hold become
 // character references so nothing is lost.
-QByteArray EncodeKeeping(const QString &text, const QString &encoding)
+QByteArray encodeKeeping(const QString &text, const QString &encoding)
 {
     QStringEncoder enc(encoding.toLatin1().constData());
     QByteArray bytes = enc.encode(text);
@@ -212,11 +212,11 @@ struct WordListDocument::CategoryIndex {
 };
 
 // The window layer puts a message box here; without one the warning goes to the log.
-std::function<void(const QString &)> WordListDocument::ShowWarning = [](const QString &sText) {
-    qWarning("%s: %s", qPrintable(WordListDocument::WarningTitle()), qPrintable(sText));
+std::function<void(const QString &)> WordListDocument::showWarning = [](const QString &text) {
+    qWarning("%s: %s", qPrintable(WordListDocument::warningTitle()), qPrintable(text));
 };
 
-QString WordListDocument::WarningTitle() { return kClassTitle; }
+QString WordListDocument::warningTitle() { return kClassTitle; }
 
 WordListDocument::WordListDocument()
     : m_doc(new (std::nothrow) pugi::xml_document)
@@ -226,17 +226,17 @@ WordListDocument::WordListDocument()
 
 WordListDocument::~WordListDocument() = default;
 
-void WordListDocument::Invalidate()
+void WordListDocument::invalidate()
 {
     m_index.reset();
 }
 
-pugi::xml_node WordListDocument::Root() const
+pugi::xml_node WordListDocument::root() const
 {
     return m_doc ? m_doc->document_element() : pugi::xml_node();
 }
 
-const WordListDocument::CategoryIndex &WordListDocument::Index() const
+const WordListDocument::CategoryIndex &WordListDocument::index() const
 {
     if (m_index)
         return *m_index;
@@ -256,7 +256,7 @@ const WordListDocument::CategoryIndex &WordListDocument::Index() const
                     ix.firstCategories = cur;
             } else if (std::strcmp(name, "Category") == 0 && std::strcmp(cur.parent().name(), "Categories") == 0) {
                 ix.categories.append(cur);
-                ix.names.append(CategoryName(cur));
+                ix.names.append(categoryName(cur));
             }
         }
         if (cur.first_child()) {
@@ -274,29 +274,29 @@ const WordListDocument::CategoryIndex &WordListDocument::Index() const
     return ix;
 }
 
-pugi::xml_node WordListDocument::GeneralInfo() const
+pugi::xml_node WordListDocument::generalInfo() const
 {
-    return Index().generalInfo;
+    return index().generalInfo;
 }
 
-pugi::xml_node WordListDocument::FindCategory(const QString &sName) const
+pugi::xml_node WordListDocument::findCategory(const QString &name) const
 {
-    const CategoryIndex &ix = Index();
-    const auto it = ix.firstByName.constFind(sName);
+    const CategoryIndex &ix = index();
+    const auto it = ix.firstByName.constFind(name);
     return it == ix.firstByName.constEnd() ? pugi::xml_node() : ix.categories[*it];
 }
 
-pugi::xml_node WordListDocument::CategoryAt(int iIndex) const
+pugi::xml_node WordListDocument::categoryAt(int indexValue) const
 {
-    const CategoryIndex &ix = Index();
-    return iIndex >= 0 && iIndex < ix.categories.size() ? ix.categories[iIndex] : pugi::xml_node();
+    const CategoryIndex &ix = index();
+    return indexValue >= 0 && indexValue < ix.categories.size() ? ix.categories[indexValue] : pugi::xml_node();
 }
 
-QByteArray WordListDocument::FileFingerprint(const QString &sFileSpec)
+QByteArray WordListDocument::fileFingerprint(const QString &fileSpec)
 {
-    if (sFileSpec.trimmed().isEmpty())
+    if (fileSpec.trimmed().isEmpty())
         return QByteArray();
-    QFile f(ResolvePathCase(sFileSpec));
+    QFile f(resolvePathCase(fileSpec));
     if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
         return QByteArray();
     QCryptographicHash h(QCryptographicHash::Sha256);
@@ -305,19 +305,19 @@ QByteArray WordListDocument::FileFingerprint(const QString &sFileSpec)
     return h.result();
 }
 
-bool WordListDocument::Load(const QString &sFileSpec)
+bool WordListDocument::load(const QString &fileSpec)
 {
     if (m_initFailure)
         return false;
     m_lastError.clear();
     m_refused = false;
     auto fail = [&](const QString &why) {
-        m_lastError = QStringLiteral("Could not read the word list \"%1\": %2").arg(sFileSpec, why);
+        m_lastError = QStringLiteral("Could not read the word list \"%1\": %2").arg(fileSpec, why);
         return false;
     };
-    if (sFileSpec.trimmed().isEmpty())
+    if (fileSpec.trimmed().isEmpty())
         return fail(QStringLiteral("no file name."));
-    QFile f(ResolvePathCase(sFileSpec));
+    QFile f(resolvePathCase(fileSpec));
     if (!QFileInfo(f.fileName()).isFile())
         return fail(QStringLiteral("the file does not exist."));
     if (!f.open(QIODevice::ReadOnly))
@@ -364,14 +364,14 @@ bool WordListDocument::Load(const QString &sFileSpec)
     } else if (bom) {
         writeBom = true;
     } else {
-        const QString declared = DeclaredEncoding(QByteArray::fromRawData(bytes, got));
+        const QString declared = declaredEncoding(QByteArray::fromRawData(bytes, got));
         if (declared.startsWith(QLatin1String("UTF-16"), Qt::CaseInsensitive) ||
             declared.startsWith(QLatin1String("UTF-32"), Qt::CaseInsensitive) ||
             declared.startsWith(QLatin1String("UCS"), Qt::CaseInsensitive)) {
             pugi::get_memory_deallocation_function()(buf);
             return fail(QStringLiteral("the file declares %1 but is 8-bit text.").arg(declared));
         }
-        if (!IsUtf8Name(declared)) {
+        if (!isUtf8Name(declared)) {
             encoding = declared;
             utf8 = false;
         }
@@ -384,12 +384,12 @@ bool WordListDocument::Load(const QString &sFileSpec)
             pugi::get_memory_deallocation_function()(buf);
             return fail(QStringLiteral("the file is not valid UTF-8 text."));
         }
-        if (const QString why = EntityRefusal(view); !why.isEmpty()) {
+        if (const QString why = entityRefusal(view); !why.isEmpty()) {
             pugi::get_memory_deallocation_function()(buf);
             m_refused = true;
             return fail(why);
         }
-        declText = DeclarationText(bytes, got);
+        declText = declarationText(bytes, got);
         res = doc->load_buffer_inplace_own(buf, size_t(got), kParseOptions, pugi::encoding_utf8);
     } else {
         QStringDecoder dec(encoding.toLatin1().constData());
@@ -402,11 +402,11 @@ bool WordListDocument::Load(const QString &sFileSpec)
         if (dec.hasError())
             return fail(QStringLiteral("the file is not valid %1 text.").arg(encoding));
         const QByteArray u = text.toUtf8();
-        if (const QString why = EntityRefusal(u); !why.isEmpty()) {
+        if (const QString why = entityRefusal(u); !why.isEmpty()) {
             m_refused = true;
             return fail(why);
         }
-        declText = DeclarationText(u.constData(), u.size());
+        declText = declarationText(u.constData(), u.size());
         res = doc->load_buffer(u.constData(), size_t(u.size()), kParseOptions, pugi::encoding_utf8);
     }
     if (!res)
@@ -423,26 +423,26 @@ bool WordListDocument::Load(const QString &sFileSpec)
     m_encoding = encoding;
     m_writeBom = writeBom;
     m_declText = declText;
-    m_fileSpec = sFileSpec;
+    m_fileSpec = fileSpec;
     m_fingerprint = fingerprint;
-    Invalidate();
+    invalidate();
     return true;
 }
 
-void WordListDocument::LoadNew(const QString &sFileSpec)
+void WordListDocument::loadNew(const QString &fileSpec)
 {
     if (m_initFailure)
         return;
-    if (sFileSpec.trimmed().isEmpty()) {
-        ShowWarning(QStringLiteral("No file specification for new XML file."));
+    if (fileSpec.trimmed().isEmpty()) {
+        showWarning(QStringLiteral("No file specification for new XML file."));
         return;
     }
-    m_fileSpec = sFileSpec;
+    m_fileSpec = fileSpec;
     m_doc->reset();
     m_encoding.clear();
     m_writeBom = false;
     m_declText.clear();
-    Invalidate();
+    invalidate();
     pugi::xml_node decl = m_doc->append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     pugi::xml_node root = m_doc->append_child(kRootName);
@@ -451,22 +451,22 @@ void WordListDocument::LoadNew(const QString &sFileSpec)
         pugi::xml_node f = info.append_child(font);
         f.append_child("Name");
         f.append_child("Size");
-        SetElementText(f.append_child("Bold"), QStringLiteral("False"));
-        SetElementText(f.append_child("Italic"), QStringLiteral("False"));
+        setElementText(f.append_child("Bold"), QStringLiteral("False"));
+        setElementText(f.append_child("Italic"), QStringLiteral("False"));
     }
     info.append_child("SoundPath");
     info.append_child("GraphicPath");
     root.append_child("Categories");
 }
 
-bool WordListDocument::Save(const std::optional<QString> &vFileSpec)
+bool WordListDocument::save(const std::optional<QString> &fileSpec)
 {
     m_lastError.clear();
     if (m_initFailure)
         return false;
-    const QString path = vFileSpec ? *vFileSpec : m_fileSpec;
+    const QString path = fileSpec ? *fileSpec : m_fileSpec;
     if (path.trimmed().isEmpty()) {
-        ShowWarning(QStringLiteral("No file specification for XML file save."));
+        showWarning(QStringLiteral("No file specification for XML file save."));
         return false;
     }
     auto fail = [&](const QString &why) {
@@ -510,60 +510,60 @@ bool WordListDocument::Save(const std::optional<QString> &vFileSpec)
         QStringEncoder enc(*known, m_writeBom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         bytes = enc.encode(QString::fromUtf8(w.out));
     } else {
-        bytes = EncodeKeeping(QString::fromUtf8(w.out), m_encoding);
+        bytes = encodeKeeping(QString::fromUtf8(w.out), m_encoding);
     }
 
     // Write beside the target and rename over it: a failure leaves the old
     // file whole. An existing file is found without regard to letter case.
-    QString target = ResolvePathCase(path);
+    QString target = resolvePathCase(path);
     if (!QFileInfo::exists(target)) {
         const QFileInfo fi(path);
-        target = WithTrailingSlash(ResolvePathCase(fi.path())) + fi.fileName();
+        target = withTrailingSlash(resolvePathCase(fi.path())) + fi.fileName();
     }
     if (QFileInfo(target).isDir())
         return fail(QStringLiteral("it is a folder."));
     QString why;
-    if (!ReplaceFileContents(target, bytes, &why))
+    if (!replaceFileContents(target, bytes, &why))
         return fail(why);
-    if (!vFileSpec || *vFileSpec == m_fileSpec)
+    if (!fileSpec || *fileSpec == m_fileSpec)
         m_fingerprint = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return true;
 }
 
-bool WordListDocument::IsFileValidWL() const
+bool WordListDocument::isFileValidWL() const
 {
-    const pugi::xml_node root = Root();
-    if (!root)
+    const pugi::xml_node rootItem = root();
+    if (!rootItem)
         return false;
-    const char *name = root.name();
+    const char *name = rootItem.name();
     const char *colon = std::strrchr(name, ':');
     return std::strcmp(colon ? colon + 1 : name, kRootName) == 0;
 }
 
-QString WordListDocument::ID() const
+QString WordListDocument::id() const
 {
-    const pugi::xml_node root = Root();
-    return root && root.first_attribute() ? FromUtf8(root.first_attribute().value()) : QString();
+    const pugi::xml_node rootItem = root();
+    return rootItem && rootItem.first_attribute() ? fromUtf8(rootItem.first_attribute().value()) : QString();
 }
 
-void WordListDocument::SetID(const QString &sID)
+void WordListDocument::setID(const QString &id)
 {
-    pugi::xml_node root = Root();
-    if (!root)
+    pugi::xml_node rootItem = root();
+    if (!rootItem)
         return;
-    pugi::xml_attribute a = root.first_attribute();
+    pugi::xml_attribute a = rootItem.first_attribute();
     if (!a)
-        a = root.append_attribute("ID");
-    const QByteArray u = sID.toUtf8();
+        a = rootItem.append_attribute("ID");
+    const QByteArray u = id.toUtf8();
     a.set_value(u.constData(), size_t(u.size()));
 }
 
-QStringList WordListDocument::CategoryNames() const
+QStringList WordListDocument::categoryNames() const
 {
-    return Index().names;
+    return index().names;
 }
 
-std::optional<WordTable> WordListDocument::Words(const pugi::xml_node &cat)
+std::optional<WordTable> WordListDocument::words(const pugi::xml_node &cat)
 {
     if (!cat)
         return std::nullopt;
@@ -571,8 +571,8 @@ std::optional<WordTable> WordListDocument::Words(const pugi::xml_node &cat)
     for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word")) {
         WordRecord row;
         int f = 0;
-        for (pugi::xml_node c = FirstCounted(word); c && f < kWordFieldCount; c = NextCounted(c), ++f)
-            row[size_t(f)] = NodeText(c);
+        for (pugi::xml_node c = firstCounted(word); c && f < kWordFieldCount; c = nextCounted(c), ++f)
+            row[size_t(f)] = nodeText(c);
         table.append(std::move(row));
     }
     if (table.isEmpty())
@@ -580,75 +580,75 @@ std::optional<WordTable> WordListDocument::Words(const pugi::xml_node &cat)
     return table;
 }
 
-std::optional<WordTable> WordListDocument::WordsInCategory(const QString &sCategoryName) const
+std::optional<WordTable> WordListDocument::wordsInCategory(const QString &categoryName) const
 {
-    return Words(FindCategory(sCategoryName));
+    return words(findCategory(categoryName));
 }
 
-std::optional<WordTable> WordListDocument::WordsInCategoryAt(int iIndex) const { return Words(CategoryAt(iIndex)); }
+std::optional<WordTable> WordListDocument::wordsInCategoryAt(int index) const { return words(categoryAt(index)); }
 
-void WordListDocument::AddCategory(const QString &sCategoryName, const std::optional<WordTable> &sWords,
-                                 const std::optional<QString> &sCategoryFollowing)
+void WordListDocument::addCategory(const QString &categoryName, const std::optional<WordTable> &words,
+                                 const std::optional<QString> &categoryFollowing)
 {
-    if (!Root())
+    if (!root())
         return;
-    pugi::xml_node cat = FindCategory(sCategoryName);
+    pugi::xml_node cat = findCategory(categoryName);
     if (!cat) {
-        pugi::xml_node following = sCategoryFollowing ? FindCategory(*sCategoryFollowing) : pugi::xml_node();
+        pugi::xml_node following = categoryFollowing ? findCategory(*categoryFollowing) : pugi::xml_node();
         if (following) {
             cat = following.parent().insert_child_before("Category", following);
         } else {
-            pugi::xml_node categories = Index().firstCategories;
+            pugi::xml_node categories = index().firstCategories;
             if (!categories)
                 return; // nowhere to put it
             cat = categories.append_child("Category");
         }
-        SetElementText(cat, sCategoryName);
+        setElementText(cat, categoryName);
     }
-    if (sWords)
-        for (const WordRecord &row : *sWords)
-            AppendWord(cat, row);
-    Invalidate();
+    if (words)
+        for (const WordRecord &row : *words)
+            appendWord(cat, row);
+    invalidate();
 }
 
-bool WordListDocument::InsertCategoryAt(int iIndex, const QString &sCategoryName)
+bool WordListDocument::insertCategoryAt(int indexValue, const QString &categoryName)
 {
-    if (!Root() || iIndex < 0 || iIndex > Index().categories.size())
+    if (!root() || indexValue < 0 || indexValue > index().categories.size())
         return false;
     pugi::xml_node cat;
-    if (pugi::xml_node following = CategoryAt(iIndex)) {
+    if (pugi::xml_node following = categoryAt(indexValue)) {
         cat = following.parent().insert_child_before("Category", following);
-    } else if (!Index().categories.isEmpty()) {
-        const pugi::xml_node last = Index().categories.last();
+    } else if (!index().categories.isEmpty()) {
+        const pugi::xml_node last = index().categories.last();
         cat = last.parent().insert_child_after("Category", last);
     } else {
-        pugi::xml_node categories = Index().firstCategories;
+        pugi::xml_node categories = index().firstCategories;
         if (!categories)
             return false; // nowhere to put it
         cat = categories.append_child("Category");
     }
-    SetElementText(cat, sCategoryName);
-    Invalidate();
+    setElementText(cat, categoryName);
+    invalidate();
     return true;
 }
 
-bool WordListDocument::AppendWordsAt(int iIndex, const WordTable &words)
+bool WordListDocument::appendWordsAt(int index, const WordTable &words)
 {
-    pugi::xml_node cat = CategoryAt(iIndex);
+    pugi::xml_node cat = categoryAt(index);
     if (!cat)
         return false;
     for (const WordRecord &row : words)
-        AppendWord(cat, row);
-    Invalidate();
+        appendWord(cat, row);
+    invalidate();
     return true;
 }
 
-bool WordListDocument::Rename(pugi::xml_node cat, const QString &sNewName)
+bool WordListDocument::rename(pugi::xml_node cat, const QString &newName)
 {
     if (!cat)
         return false;
-    pugi::xml_node name = NameNode(cat);
-    const QByteArray u = sNewName.toUtf8();
+    pugi::xml_node name = nameNode(cat);
+    const QByteArray u = newName.toUtf8();
     if (!name && !u.isEmpty())
         name = cat.prepend_child(pugi::node_pcdata); // give a nameless category its name
     if (name) {
@@ -657,26 +657,26 @@ bool WordListDocument::Rename(pugi::xml_node cat, const QString &sNewName)
         else
             name.set_value(u.constData(), size_t(u.size()));
     }
-    Invalidate();
+    invalidate();
     return true;
 }
 
-bool WordListDocument::ChangeCategoryName(const QString &sOldName, const QString &sNewName)
+bool WordListDocument::changeCategoryName(const QString &oldName, const QString &newName)
 {
-    return Rename(FindCategory(sOldName), sNewName);
+    return rename(findCategory(oldName), newName);
 }
 
-bool WordListDocument::ChangeCategoryNameAt(int iIndex, const QString &sNewName)
+bool WordListDocument::changeCategoryNameAt(int index, const QString &newName)
 {
-    return Rename(CategoryAt(iIndex), sNewName);
+    return rename(categoryAt(index), newName);
 }
 
-bool WordListDocument::Empty(pugi::xml_node cat)
+bool WordListDocument::empty(pugi::xml_node cat)
 {
     if (!cat || !cat.first_child())
         return false;
-    const pugi::xml_node keep = NameNode(cat);
-    Invalidate();
+    const pugi::xml_node keep = nameNode(cat);
+    invalidate();
     pugi::xml_node c = cat.first_child();
     while (c) {
         pugi::xml_node next = c.next_sibling();
@@ -687,89 +687,89 @@ bool WordListDocument::Empty(pugi::xml_node cat)
     return true;
 }
 
-bool WordListDocument::EmptyCategory(const QString &sCategoryName) { return Empty(FindCategory(sCategoryName)); }
+bool WordListDocument::emptyCategory(const QString &categoryName) { return empty(findCategory(categoryName)); }
 
-bool WordListDocument::EmptyCategoryAt(int iIndex) { return Empty(CategoryAt(iIndex)); }
+bool WordListDocument::emptyCategoryAt(int index) { return empty(categoryAt(index)); }
 
-bool WordListDocument::Remove(pugi::xml_node cat)
+bool WordListDocument::remove(pugi::xml_node cat)
 {
     if (!cat)
         return false;
-    Invalidate();
+    invalidate();
     cat.parent().remove_child(cat);
     return true;
 }
 
-bool WordListDocument::RemoveCategory(const QString &sCategoryName) { return Remove(FindCategory(sCategoryName)); }
+bool WordListDocument::removeCategory(const QString &categoryName) { return remove(findCategory(categoryName)); }
 
-bool WordListDocument::RemoveCategoryAt(int iIndex) { return Remove(CategoryAt(iIndex)); }
+bool WordListDocument::removeCategoryAt(int index) { return remove(categoryAt(index)); }
 
-QString WordListDocument::SoundPath() const
+QString WordListDocument::soundPath() const
 {
-    return NodeText(GeneralInfo().child("SoundPath"));
+    return nodeText(generalInfo().child("SoundPath"));
 }
 
-void WordListDocument::SetSoundPath(const QString &sPath)
+void WordListDocument::setSoundPath(const QString &path)
 {
-    if (pugi::xml_node el = GeneralInfo().child("SoundPath")) {
-        Invalidate();
-        SetElementText(el, sPath);
+    if (pugi::xml_node el = generalInfo().child("SoundPath")) {
+        invalidate();
+        setElementText(el, path);
     }
 }
 
-QString WordListDocument::SoundFolder() const
+QString WordListDocument::soundFolder() const
 {
-    const QString sound = SoundPath();
+    const QString sound = soundPath();
     if (QDir::isAbsolutePath(sound))
-        return WithTrailingSlash(sound);
+        return withTrailingSlash(sound);
     const QString base = QFileInfo(m_fileSpec).absolutePath();
-    return WithTrailingSlash(QDir::cleanPath(QDir(base).filePath(sound)));
+    return withTrailingSlash(QDir::cleanPath(QDir(base).filePath(sound)));
 }
 
-QString WordListDocument::GraphicPath() const
+QString WordListDocument::graphicPath() const
 {
-    return NodeText(GeneralInfo().child("GraphicPath"));
+    return nodeText(generalInfo().child("GraphicPath"));
 }
 
-void WordListDocument::SetGraphicPath(const QString &sPath)
+void WordListDocument::setGraphicPath(const QString &path)
 {
-    if (pugi::xml_node el = GeneralInfo().child("GraphicPath")) {
-        Invalidate();
-        SetElementText(el, sPath);
+    if (pugi::xml_node el = generalInfo().child("GraphicPath")) {
+        invalidate();
+        setElementText(el, path);
     }
 }
 
 // ---- fonts
 
-QString WordListDocument::FontText(const char *sFont, const char *sItem) const
+QString WordListDocument::fontText(const char *font, const char *item) const
 {
-    return NodeText(GeneralInfo().child(sFont).child(sItem));
+    return nodeText(generalInfo().child(font).child(item));
 }
 
-void WordListDocument::SetFontText(const char *sFont, const char *sItem, const QString &sText)
+void WordListDocument::setFontText(const char *font, const char *item, const QString &text)
 {
-    if (pugi::xml_node el = GeneralInfo().child(sFont).child(sItem)) {
-        Invalidate();
-        SetElementText(el, sText);
+    if (pugi::xml_node el = generalInfo().child(font).child(item)) {
+        invalidate();
+        setElementText(el, text);
     }
 }
 
-int16_t WordListDocument::FontSize(const char *sFont) const
+int16_t WordListDocument::fontSize(const char *font) const
 {
     bool ok = false;
-    const double d = FontText(sFont, "Size").trimmed().toDouble(&ok);
+    const double d = fontText(font, "Size").trimmed().toDouble(&ok);
     // "nan" and "inf" read as numbers, but no size can come of them.
     if (!ok || !std::isfinite(d))
         return 10;
-    const double r = RoundHalfEven(d);
+    const double r = roundHalfEven(d);
     if (r < -32768.0 || r > 32767.0)
         return 10;
     return int16_t(r);
 }
 
-bool WordListDocument::FontFlag(const char *sFont, const char *sItem) const
+bool WordListDocument::fontFlag(const char *font, const char *item) const
 {
-    const QString t = FontText(sFont, sItem).trimmed();
+    const QString t = fontText(font, item).trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
@@ -779,25 +779,25 @@ bool WordListDocument::FontFlag(const char *sFont, const char *sItem) const
     return ok && d != 0.0;
 }
 
-#define QUILLET_FONT_PROPERTIES(Prefix, Element)                                                                     \
-    QString WordListDocument::Prefix##FontName() const { return FontText(Element, "Name"); }                           \
-    void WordListDocument::Set##Prefix##FontName(const QString &sName) { SetFontText(Element, "Name", sName.trimmed()); } \
-    int16_t WordListDocument::Prefix##FontSize() const { return FontSize(Element); }                                   \
-    void WordListDocument::Set##Prefix##FontSize(int16_t iSize) { SetFontText(Element, "Size", QString::number(iSize)); } \
-    bool WordListDocument::Prefix##FontBold() const { return FontFlag(Element, "Bold"); }                              \
-    void WordListDocument::Set##Prefix##FontBold(bool bBold)                                                           \
+#define QUILLET_FONT_PROPERTIES(prefix, Prefix, Element)                                                                     \
+    QString WordListDocument::prefix##FontName() const { return fontText(Element, "Name"); }                           \
+    void WordListDocument::set##Prefix##FontName(const QString &name) { setFontText(Element, "Name", name.trimmed()); } \
+    int16_t WordListDocument::prefix##FontSize() const { return fontSize(Element); }                                   \
+    void WordListDocument::set##Prefix##FontSize(int16_t size) { setFontText(Element, "Size", QString::number(size)); } \
+    bool WordListDocument::prefix##FontBold() const { return fontFlag(Element, "Bold"); }                              \
+    void WordListDocument::set##Prefix##FontBold(bool bold)                                                           \
     {                                                                                                                \
-        SetFontText(Element, "Bold", bBold ? QStringLiteral("True") : QStringLiteral("False"));                      \
+        setFontText(Element, "Bold", bold ? QStringLiteral("True") : QStringLiteral("False"));                      \
     }                                                                                                                \
-    bool WordListDocument::Prefix##FontItalic() const { return FontFlag(Element, "Italic"); }                          \
-    void WordListDocument::Set##Prefix##FontItalic(bool bItalic)                                                       \
+    bool WordListDocument::prefix##FontItalic() const { return fontFlag(Element, "Italic"); }                          \
+    void WordListDocument::set##Prefix##FontItalic(bool italic)                                                       \
     {                                                                                                                \
-        SetFontText(Element, "Italic", bItalic ? QStringLiteral("True") : QStringLiteral("False"));                  \
+        setFontText(Element, "Italic", italic ? QStringLiteral("True") : QStringLiteral("False"));                  \
     }
 
-QUILLET_FONT_PROPERTIES(Phonetic, "PhoneticFont")
-QUILLET_FONT_PROPERTIES(Ortho, "OrthoFont")
-QUILLET_FONT_PROPERTIES(Gloss, "GlossFont")
-QUILLET_FONT_PROPERTIES(Dialect, "DialectFont")
+QUILLET_FONT_PROPERTIES(phonetic, Phonetic, "PhoneticFont")
+QUILLET_FONT_PROPERTIES(ortho, Ortho, "OrthoFont")
+QUILLET_FONT_PROPERTIES(gloss, Gloss, "GlossFont")
+QUILLET_FONT_PROPERTIES(dialect, Dialect, "DialectFont")
 
 #undef QUILLET_FONT_PROPERTIES

@@ -40,144 +40,144 @@ public:
 
     // Reads and parses the whole file. On failure (missing, unreadable, not
     // well-formed, undecodable) returns false and the document keeps what it
-    // had, FileSpec included. Applies no validity test.
-    bool Load(const QString &sFileSpec);
+    // had, fileSpec included. Applies no validity test.
+    bool load(const QString &fileSpec);
 
-    // Builds the skeleton of a new list in memory and sets FileSpec; writes
+    // Builds the skeleton of a new list in memory and sets fileSpec; writes
     // nothing. An empty (trimmed) path shows the missing-path warning of a new
     // list and changes nothing.
-    void LoadNew(const QString &sFileSpec);
+    void loadNew(const QString &fileSpec);
 
-    // Writes the whole tree to vFileSpec, or to FileSpec when omitted, through
+    // Writes the whole tree to fileSpec, or to fileSpec when omitted, through
     // a temporary file beside the target that is renamed over it, so the old
-    // file survives any failure. Does not change FileSpec.
+    // file survives any failure. Does not change fileSpec.
     // Returns false when nothing was written. An empty (trimmed) path shows
-    // the missing-path warning of a save itself and leaves LastError() empty; any other failure leaves the message (path
-    // and reason) in LastError() for the caller to show.
-    bool Save(const std::optional<QString> &vFileSpec = std::nullopt);
+    // the missing-path warning of a save itself and leaves lastError() empty; any other failure leaves the message (path
+    // and reason) in lastError() for the caller to show.
+    bool save(const std::optional<QString> &fileSpec = std::nullopt);
 
     // What the file held when it was last loaded or saved here (a hash of its
-    // bytes); empty before either. FileFingerprint gives the same for a file
+    // bytes); empty before either. fileFingerprint gives the same for a file
     // now, empty when it cannot be read: the two differ when another program
     // or window changed the file meanwhile.
-    QByteArray Fingerprint() const { return m_fingerprint; }
-    static QByteArray FileFingerprint(const QString &sFileSpec);
-    bool ChangedOnDisk() const { return FileFingerprint(m_fileSpec) != m_fingerprint; }
+    QByteArray fingerprint() const { return m_fingerprint; }
+    static QByteArray fileFingerprint(const QString &fileSpec);
+    bool changedOnDisk() const { return fileFingerprint(m_fileSpec) != m_fingerprint; }
 
     // The failure text of the last Load or Save, empty after a success.
-    QString LastError() const { return m_lastError; }
+    QString lastError() const { return m_lastError; }
     // The last Load found XML that it will not read because entities of the
-    // file's own would be lost (LastError says which): the list must be
+    // file's own would be lost (lastError says which): the list must be
     // neither opened for change nor handed to the converter.
-    bool LoadRefused() const { return m_refused; }
+    bool loadRefused() const { return m_refused; }
 
-    bool IsFileValidWL() const; // root's local name is exactly "IPAWordListDef"
-    bool InitFailure() const { return m_initFailure; }
-    QString FileSpec() const { return m_fileSpec; }
+    bool isFileValidWL() const; // root's local name is exactly "IPAWordListDef"
+    bool initFailure() const { return m_initFailure; }
+    QString fileSpec() const { return m_fileSpec; }
 
     // The value of the root's first attribute, whatever its name.
-    QString ID() const;
+    QString id() const;
     // Creates the attribute ID when the root has none, else overwrites the
     // root's first attribute.
-    void SetID(const QString &sID);
+    void setID(const QString &id);
 
     // Names in document order. A category whose first child is not text has
     // the empty name.
-    QStringList CategoryNames() const;
+    QStringList categoryNames() const;
     // Rows of the category's Word elements, fields read by position (missing
     // fields are empty); nullopt when the category is missing or has no Word.
-    std::optional<WordTable> WordsInCategory(const QString &sCategoryName) const;
-    // Creates the category when missing (before sCategoryFollowing when that
+    std::optional<WordTable> wordsInCategory(const QString &categoryName) const;
+    // Creates the category when missing (before categoryFollowing when that
     // names a category, else at the end) and appends the words.
-    void AddCategory(const QString &sCategoryName, const std::optional<WordTable> &sWords = std::nullopt,
-                     const std::optional<QString> &sCategoryFollowing = std::nullopt);
-    bool ChangeCategoryName(const QString &sOldName, const QString &sNewName);
-    bool EmptyCategory(const QString &sCategoryName); // keeps the name, removes the words
-    bool RemoveCategory(const QString &sCategoryName);
+    void addCategory(const QString &categoryName, const std::optional<WordTable> &words = std::nullopt,
+                     const std::optional<QString> &categoryFollowing = std::nullopt);
+    bool changeCategoryName(const QString &oldName, const QString &newName);
+    bool emptyCategory(const QString &categoryName); // keeps the name, removes the words
+    bool removeCategory(const QString &categoryName);
 
-    // The same by position in CategoryNames() (two categories may share a
-    // name in a file written elsewhere). InsertCategoryAt puts a new category
+    // The same by position in categoryNames() (two categories may share a
+    // name in a file written elsewhere). insertCategoryAt puts a new category
     // before position iIndex, at the end when iIndex is the count.
-    std::optional<WordTable> WordsInCategoryAt(int iIndex) const;
-    bool InsertCategoryAt(int iIndex, const QString &sCategoryName);
-    bool AppendWordsAt(int iIndex, const WordTable &words);
-    bool ChangeCategoryNameAt(int iIndex, const QString &sNewName);
-    bool EmptyCategoryAt(int iIndex);
-    bool RemoveCategoryAt(int iIndex);
+    std::optional<WordTable> wordsInCategoryAt(int index) const;
+    bool insertCategoryAt(int index, const QString &categoryName);
+    bool appendWordsAt(int index, const WordTable &words);
+    bool changeCategoryNameAt(int index, const QString &newName);
+    bool emptyCategoryAt(int index);
+    bool removeCategoryAt(int index);
 
-    // GeneralInfo values. Setters never create a missing element.
-    QString SoundPath() const;
-    void SetSoundPath(const QString &sPath);
-    QString GraphicPath() const;
-    void SetGraphicPath(const QString &sPath);
+    // generalInfo values. Setters never create a missing element.
+    QString soundPath() const;
+    void setSoundPath(const QString &path);
+    QString graphicPath() const;
+    void setGraphicPath(const QString &path);
     // The folder the words' sound files are in, as a full path ending with
-    // "/": SoundPath when it is absolute, otherwise SoundPath taken relative
-    // to the folder of the list file (FileSpec), so a list moves together
-    // with its sounds. An empty SoundPath gives the list file's own folder.
-    QString SoundFolder() const;
+    // "/": soundPath when it is absolute, otherwise soundPath taken relative
+    // to the folder of the list file (fileSpec), so a list moves together
+    // with its sounds. An empty soundPath gives the list file's own folder.
+    QString soundFolder() const;
 
     // Fonts of the four text columns. Name: empty means the built-in font.
     // Size: 10 when missing, empty or not a number. Bold, Italic: false when
     // missing or not a truth value.
-    QString PhoneticFontName() const;
-    void SetPhoneticFontName(const QString &sName);
-    int16_t PhoneticFontSize() const;
-    void SetPhoneticFontSize(int16_t iSize);
-    bool PhoneticFontBold() const;
-    void SetPhoneticFontBold(bool bBold);
-    bool PhoneticFontItalic() const;
-    void SetPhoneticFontItalic(bool bItalic);
+    QString phoneticFontName() const;
+    void setPhoneticFontName(const QString &name);
+    int16_t phoneticFontSize() const;
+    void setPhoneticFontSize(int16_t size);
+    bool phoneticFontBold() const;
+    void setPhoneticFontBold(bool bold);
+    bool phoneticFontItalic() const;
+    void setPhoneticFontItalic(bool italic);
 
-    QString OrthoFontName() const;
-    void SetOrthoFontName(const QString &sName);
-    int16_t OrthoFontSize() const;
-    void SetOrthoFontSize(int16_t iSize);
-    bool OrthoFontBold() const;
-    void SetOrthoFontBold(bool bBold);
-    bool OrthoFontItalic() const;
-    void SetOrthoFontItalic(bool bItalic);
+    QString orthoFontName() const;
+    void setOrthoFontName(const QString &name);
+    int16_t orthoFontSize() const;
+    void setOrthoFontSize(int16_t size);
+    bool orthoFontBold() const;
+    void setOrthoFontBold(bool bold);
+    bool orthoFontItalic() const;
+    void setOrthoFontItalic(bool italic);
 
-    QString GlossFontName() const;
-    void SetGlossFontName(const QString &sName);
-    int16_t GlossFontSize() const;
-    void SetGlossFontSize(int16_t iSize);
-    bool GlossFontBold() const;
-    void SetGlossFontBold(bool bBold);
-    bool GlossFontItalic() const;
-    void SetGlossFontItalic(bool bItalic);
+    QString glossFontName() const;
+    void setGlossFontName(const QString &name);
+    int16_t glossFontSize() const;
+    void setGlossFontSize(int16_t size);
+    bool glossFontBold() const;
+    void setGlossFontBold(bool bold);
+    bool glossFontItalic() const;
+    void setGlossFontItalic(bool italic);
 
-    QString DialectFontName() const;
-    void SetDialectFontName(const QString &sName);
-    int16_t DialectFontSize() const;
-    void SetDialectFontSize(int16_t iSize);
-    bool DialectFontBold() const;
-    void SetDialectFontBold(bool bBold);
-    bool DialectFontItalic() const;
-    void SetDialectFontItalic(bool bItalic);
+    QString dialectFontName() const;
+    void setDialectFontName(const QString &name);
+    int16_t dialectFontSize() const;
+    void setDialectFontSize(int16_t size);
+    bool dialectFontBold() const;
+    void setDialectFontBold(bool bold);
+    bool dialectFontItalic() const;
+    void setDialectFontItalic(bool italic);
 
     // Shows the document's own warnings (title "XML WordList Class"). The
     // window layer installs a message box; by default they are logged.
-    static std::function<void(const QString &sText)> ShowWarning;
-    static QString WarningTitle(); // "XML WordList Class"
+    static std::function<void(const QString &text)> showWarning;
+    static QString warningTitle(); // "XML WordList Class"
 
 private:
     struct CategoryIndex;
 
-    pugi::xml_node Root() const;
-    pugi::xml_node GeneralInfo() const;
-    pugi::xml_node FindCategory(const QString &sName) const;
-    pugi::xml_node CategoryAt(int iIndex) const;
-    static std::optional<WordTable> Words(const pugi::xml_node &cat);
-    bool Rename(pugi::xml_node cat, const QString &sNewName);
-    bool Empty(pugi::xml_node cat);
-    bool Remove(pugi::xml_node cat);
-    const CategoryIndex &Index() const;
-    void Invalidate();
+    pugi::xml_node root() const;
+    pugi::xml_node generalInfo() const;
+    pugi::xml_node findCategory(const QString &name) const;
+    pugi::xml_node categoryAt(int index) const;
+    static std::optional<WordTable> words(const pugi::xml_node &cat);
+    bool rename(pugi::xml_node cat, const QString &newName);
+    bool empty(pugi::xml_node cat);
+    bool remove(pugi::xml_node cat);
+    const CategoryIndex &index() const;
+    void invalidate();
 
-    QString FontText(const char *sFont, const char *sItem) const;
-    void SetFontText(const char *sFont, const char *sItem, const QString &sText);
-    int16_t FontSize(const char *sFont) const;
-    bool FontFlag(const char *sFont, const char *sItem) const;
+    QString fontText(const char *font, const char *item) const;
+    void setFontText(const char *font, const char *item, const QString &text);
+    int16_t fontSize(const char *font) const;
+    bool fontFlag(const char *font, const char *item) const;
 
     std::unique_ptr<pugi::xml_document> m_doc;
     QString m_fileSpec;

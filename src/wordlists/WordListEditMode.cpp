@@ -15,17 +15,17 @@
 // an operation. The operation has already run when the step is pushed.
 class WordListSnapshot : public QUndoCommand {
 public:
-    WordListSnapshot(WordListEditMode *edit, const QString &sText, WordListEditMode::Snapshot before,
+    WordListSnapshot(WordListEditMode *edit, const QString &text, WordListEditMode::Snapshot before,
                         WordListEditMode::Snapshot after)
-        : QUndoCommand(sText), m_edit(edit), m_before(std::move(before)), m_after(std::move(after))
+        : QUndoCommand(text), m_edit(edit), m_before(std::move(before)), m_after(std::move(after))
     {
     }
-    void undo() override { m_edit->Restore(m_before); }
+    void undo() override { m_edit->restore(m_before); }
     void redo() override
     {
         if (std::exchange(m_pushed, false))
             return;
-        m_edit->Restore(m_after);
+        m_edit->restore(m_after);
     }
 
 private:
@@ -38,28 +38,28 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
-WordListEditMode::WordListEditMode(WordListDocument &doc, const QString &sFilePath, const QString &sTitle,
+WordListEditMode::WordListEditMode(WordListDocument &doc, const QString &filePath, const QString &title,
                                          WordListEditUi ui, QObject *parent)
-    : QObject(parent), m_doc(doc), m_filePath(sFilePath), m_title(sTitle), m_ui(std::move(ui))
+    : QObject(parent), m_doc(doc), m_filePath(filePath), m_title(title), m_ui(std::move(ui))
 {
     m_undo.setUndoLimit(500);
 }
 
 WordListEditMode::~WordListEditMode() = default; // a backup still held stays for the next start
 
-QByteArray WordListEditMode::FileBytes() const
+QByteArray WordListEditMode::fileBytes() const
 {
-    QFile f(ResolvePathCase(m_filePath));
+    QFile f(resolvePathCase(m_filePath));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool WordListEditMode::Enter(bool bAsk)
+bool WordListEditMode::enter(bool ask)
 {
     if (m_on)
         return true;
     auto backup = std::make_unique<WordListBackup>(m_filePath);
     QString error;
-    switch (backup->Lock(&error)) {
+    switch (backup->lock(&error)) {
     case WordListBackup::Result::InUse:
         m_ui.inform(QStringLiteral("The word list \"%1\" is already being edited in another window or another "
                                    "copy of Quillet.")
@@ -73,29 +73,29 @@ bool WordListEditMode::Enter(bool bAsk)
     }
     // An edit mode of this list that never ended (a crash, a kill) left its
     // copy of the list as it was: the user decides before a new copy is made.
-    if (const auto left = backup->LeftHere()) {
+    if (const auto left = backup->leftHere()) {
         const bool keep = m_ui.keepEditedList ? m_ui.keepEditedList(m_title) : true;
-        if (!WordListBackup::Recover(*left, keep, &error)) {
+        if (!WordListBackup::recover(*left, keep, &error)) {
             m_ui.warn(QStringLiteral("The copy made when this word list was last edited could not be put back: "
                                      "%1\n\nThe copy is kept as it is, and edit mode does not begin.")
                           .arg(error));
             return false;
         }
     }
-    if (bAsk && !m_ui.confirm(QStringLiteral("You are about to enter the edit mode in which you may\n"
+    if (ask && !m_ui.confirm(QStringLiteral("You are about to enter the edit mode in which you may\n"
                                              "make changes to word lists. Are you sure want to proceed?")))
         return false;
-    if (!backup->Copy(&error)) {
+    if (!backup->copy(&error)) {
         m_ui.warn(QStringLiteral("Edit mode could not begin, as no copy of the word list could be made: %1")
                       .arg(error));
         return false;
     }
     // Edits start from the file as it is now, not from what this window read
     // earlier: another window, program or copy of Quillet may have changed it.
-    const bool reread = m_doc.ChangedOnDisk();
-    if (reread && !m_doc.Load(m_filePath)) {
-        backup->Discard();
-        m_ui.warn(QStringLiteral("Edit mode could not begin: %1").arg(m_doc.LastError()));
+    const bool reread = m_doc.changedOnDisk();
+    if (reread && !m_doc.load(m_filePath)) {
+        backup->discard();
+        m_ui.warn(QStringLiteral("Edit mode could not begin: %1").arg(m_doc.lastError()));
         return false;
     }
     m_backup = std::move(backup);
@@ -103,33 +103,33 @@ bool WordListEditMode::Enter(bool bAsk)
     m_failureShown = false;
     m_on = true;
     if (reread) {
-        SetTitle(m_doc.ID().isEmpty() ? m_title : m_doc.ID());
-        emit DocumentReplaced();
+        setTitle(m_doc.id().isEmpty() ? m_title : m_doc.id());
+        emit documentReplaced();
     }
     return true;
 }
 
-WordListEditMode::LeaveResult WordListEditMode::Leave(const QString &sShownCategory,
+WordListEditMode::LeaveResult WordListEditMode::leave(const QString &shownCategory,
                                                             const std::optional<WordTable> &rows)
 {
-    return Leave(sShownCategory.isNull() ? -1 : int(m_doc.CategoryNames().indexOf(sShownCategory)), rows);
+    return leave(shownCategory.isNull() ? -1 : int(m_doc.categoryNames().indexOf(shownCategory)), rows);
 }
 
-WordListEditMode::LeaveResult WordListEditMode::Leave(int iShownIndex, const std::optional<WordTable> &rows,
-                                                            bool bClosing)
+WordListEditMode::LeaveResult WordListEditMode::leave(int shownIndex, const std::optional<WordTable> &rows,
+                                                            bool closing)
 {
     if (!m_on)
         return LeaveResult::Kept;
-    if (rows && iShownIndex >= 0) {
+    if (rows && shownIndex >= 0) {
         m_failureShown = false;
         m_leaving = true;
         m_leaveError.clear();
-        const bool stored = StoreCategoryWordsAt(iShownIndex, *rows);
+        const bool stored = storeCategoryWordsAt(shownIndex, *rows);
         m_leaving = false;
         if (!stored) {
             const QString what = m_leaveError + QStringLiteral("\n\nThe list file keeps what it held before the "
                                                                "words on show were changed.");
-            if (bClosing)
+            if (closing)
                 m_ui.warn(what);
             else if (!m_ui.confirm(what + QStringLiteral("\n\nLeave edit mode without these words?")))
                 return LeaveResult::Stayed;
@@ -138,12 +138,12 @@ WordListEditMode::LeaveResult WordListEditMode::Leave(int iShownIndex, const std
     const bool keep = m_ui.confirm(QStringLiteral("Do you want to keep your changes?"));
     if (!keep) {
         QString error;
-        if (!m_backup->Restore(&error)) {
+        if (!m_backup->restore(&error)) {
             const QString what = QStringLiteral("The copy made when editing began could not be put back: %1\n\n"
                                                 "The list file keeps your changes; the copy is kept and offered "
                                                 "again when this list is next edited or Quillet next starts.")
                                      .arg(error);
-            if (bClosing) {
+            if (closing) {
                 m_ui.warn(what);
             } else if (!m_ui.confirm(what + QStringLiteral("\n\nLeave edit mode?"))) {
                 return LeaveResult::Stayed;
@@ -153,19 +153,19 @@ WordListEditMode::LeaveResult WordListEditMode::Leave(int iShownIndex, const std
             m_on = false;
             return LeaveResult::Kept;
         }
-        m_doc.Load(m_filePath);
+        m_doc.load(m_filePath);
     }
-    if (QFileInfo::exists(ResolvePathCase(m_filePath)))
-        m_backup->Discard();
+    if (QFileInfo::exists(resolvePathCase(m_filePath)))
+        m_backup->discard();
     m_backup.reset(); // a backup of a list that has gone stays for the next start
     m_undo.clear();
     m_on = false;
     return keep ? LeaveResult::Kept : LeaveResult::Restored;
 }
 
-void WordListEditMode::SaveFailed(const QString &sReason)
+void WordListEditMode::saveFailed(const QString &reasonText)
 {
-    const QString reason = sReason.isEmpty() ? QStringLiteral("The word list could not be saved.") : sReason;
+    const QString reason = reasonText.isEmpty() ? QStringLiteral("The word list could not be saved.") : reasonText;
     if (m_leaving) {
         m_leaveError = reason; // Leave asks what to do
         return;
@@ -175,9 +175,9 @@ void WordListEditMode::SaveFailed(const QString &sReason)
     m_ui.warn(reason + QStringLiteral("\n\nThe file keeps what it held before this change."));
 }
 
-bool WordListEditMode::FileUnchanged()
+bool WordListEditMode::fileUnchanged()
 {
-    if (!m_doc.ChangedOnDisk())
+    if (!m_doc.changedOnDisk())
         return true;
     const QString what =
         QStringLiteral("The word list file \"%1\" was changed by another program or window since Quillet read "
@@ -189,95 +189,95 @@ bool WordListEditMode::FileUnchanged()
     }
     if (m_ui.confirm(what + QStringLiteral("\n\nRead the list again from the file? Your last change is then "
                                            "discarded.")))
-        Reload();
+        reload();
     return false;
 }
 
-void WordListEditMode::Reload()
+void WordListEditMode::reload()
 {
-    if (!m_doc.Load(m_filePath)) {
-        m_ui.warn(m_doc.LastError());
+    if (!m_doc.load(m_filePath)) {
+        m_ui.warn(m_doc.lastError());
         return;
     }
     // The file as read now is what leaving with No returns to, and undo
     // steps made on the older text would overwrite it.
     QString error;
-    if (m_backup && !m_backup->Renew(&error))
+    if (m_backup && !m_backup->renew(&error))
         m_ui.warn(QStringLiteral("No new copy of the word list could be made: %1").arg(error));
     m_undo.clear();
     m_failureShown = false;
-    SetTitle(m_doc.ID().isEmpty() ? m_title : m_doc.ID());
-    emit DocumentReplaced();
+    setTitle(m_doc.id().isEmpty() ? m_title : m_doc.id());
+    emit documentReplaced();
 }
 
-bool WordListEditMode::Apply(const QString &sText, const std::function<void()> &change, bool bShowAgainOnFailure,
+bool WordListEditMode::apply(const QString &text, const std::function<void()> &change, bool showAgainOnFailure,
                                 const std::optional<QString> &newTitle)
 {
-    if (m_on && !FileUnchanged())
+    if (m_on && !fileUnchanged())
         return false;
-    const Snapshot before{FileBytes(), m_title};
+    const Snapshot before{fileBytes(), m_title};
     change();
-    if (!m_doc.Save()) {
-        const QString why = m_doc.LastError();
-        m_doc.Load(m_filePath); // back to what the file holds
-        SaveFailed(why);
-        if (bShowAgainOnFailure)
-            emit DocumentReplaced();
+    if (!m_doc.save()) {
+        const QString why = m_doc.lastError();
+        m_doc.load(m_filePath); // back to what the file holds
+        saveFailed(why);
+        if (showAgainOnFailure)
+            emit documentReplaced();
         return false;
     }
     m_failureShown = false;
     if (newTitle)
-        SetTitle(*newTitle);
-    const Snapshot after{FileBytes(), m_title};
+        setTitle(*newTitle);
+    const Snapshot after{fileBytes(), m_title};
     // A file that could not be read back gives no step: undoing it would empty the list.
     if (m_on && !before.bytes.isEmpty() && !after.bytes.isEmpty() &&
         (before.bytes != after.bytes || before.title != after.title))
-        m_undo.push(new WordListSnapshot(this, sText, before, after));
+        m_undo.push(new WordListSnapshot(this, text, before, after));
     return true;
 }
 
-void WordListEditMode::SetTitle(const QString &sTitle)
+void WordListEditMode::setTitle(const QString &title)
 {
-    if (sTitle == m_title)
+    if (title == m_title)
         return;
-    m_title = sTitle;
-    RetitleWordList(m_filePath, sTitle);
-    emit TitleChanged(sTitle);
+    m_title = title;
+    retitleWordList(m_filePath, title);
+    emit titleChanged(title);
 }
 
-void WordListEditMode::Restore(const Snapshot &s)
+void WordListEditMode::restore(const Snapshot &s)
 {
-    if (m_doc.ChangedOnDisk()) {
+    if (m_doc.changedOnDisk()) {
         m_restoreRefused = true; // asked once the undo stack is done with this step
         return;
     }
-    QString target = ResolvePathCase(m_filePath);
+    QString target = resolvePathCase(m_filePath);
     if (!QFileInfo::exists(target))
         target = m_filePath;
     QString error;
-    if (!WriteWholeFile(target, s.bytes, &error)) {
+    if (!writeWholeFile(target, s.bytes, &error)) {
         m_restoreError = QStringLiteral("The word list could not be saved: %1").arg(error);
-        m_doc.Load(m_filePath);
-        emit DocumentReplaced();
+        m_doc.load(m_filePath);
+        emit documentReplaced();
         return;
     }
-    m_doc.Load(m_filePath);
-    SetTitle(s.title);
-    emit DocumentReplaced();
+    m_doc.load(m_filePath);
+    setTitle(s.title);
+    emit documentReplaced();
 }
 
-void WordListEditMode::Undo() { Step(true); }
+void WordListEditMode::undo() { step(true); }
 
-void WordListEditMode::Redo() { Step(false); }
+void WordListEditMode::redo() { step(false); }
 
-void WordListEditMode::Step(bool bUndo)
+void WordListEditMode::step(bool undo)
 {
     m_restoreError.clear();
     m_restoreRefused = false;
-    bUndo ? m_undo.undo() : m_undo.redo();
+    undo ? m_undo.undo() : m_undo.redo();
     if (m_restoreRefused) {
         m_undo.clear(); // its steps were made on a text the file no longer holds
-        FileUnchanged();
+        fileUnchanged();
     } else if (!m_restoreError.isEmpty()) {
         m_ui.warn(m_restoreError + QStringLiteral("\n\nThe file keeps what it held; undo starts afresh."));
         m_undo.clear();
@@ -286,7 +286,7 @@ void WordListEditMode::Step(bool bUndo)
 
 // ---------------------------------------------------------------- operations
 
-WordRecord WordListEditMode::StoredWord(const WordRecord &w)
+WordRecord WordListEditMode::storedWord(const WordRecord &w)
 {
     WordRecord r = w;
     if (!r[wfPitch].isEmpty())
@@ -294,36 +294,36 @@ WordRecord WordListEditMode::StoredWord(const WordRecord &w)
     r[wfPitch].clear();
     r[wfSoundFile] = r[wfSoundFile].toLower();
     for (QString &field : r)
-        field = WithoutControlChars(field);
+        field = withoutControlChars(field);
     return r;
 }
 
-bool WordListEditMode::StoreCategoryWords(const QString &sCategory, const WordTable &rows)
+bool WordListEditMode::storeCategoryWords(const QString &category, const WordTable &rows)
 {
-    const int i = m_doc.CategoryNames().indexOf(sCategory);
-    return i < 0 || StoreCategoryWordsAt(i, rows);
+    const int i = m_doc.categoryNames().indexOf(category);
+    return i < 0 || storeCategoryWordsAt(i, rows);
 }
 
-bool WordListEditMode::StoreCategoryWordsAt(int iIndex, const WordTable &rows)
+bool WordListEditMode::storeCategoryWordsAt(int index, const WordTable &rows)
 {
-    const QStringList names = m_doc.CategoryNames();
-    if (iIndex < 0 || iIndex >= names.size())
+    const QStringList names = m_doc.categoryNames();
+    if (index < 0 || index >= names.size())
         return true; // deleted meanwhile: nothing to store
     WordTable stored;
     stored.reserve(rows.size());
     for (const WordRecord &w : rows)
-        stored.append(StoredWord(w));
+        stored.append(storedWord(w));
     // On failure the grid keeps what was typed: no showing again.
-    return Apply(
-        QStringLiteral("Edit Words in %1").arg(names[iIndex]),
+    return apply(
+        QStringLiteral("Edit Words in %1").arg(names[index]),
         [&] {
-            m_doc.EmptyCategoryAt(iIndex);
-            m_doc.AppendWordsAt(iIndex, stored);
+            m_doc.emptyCategoryAt(index);
+            m_doc.appendWordsAt(index, stored);
         },
         false);
 }
 
-QString WordListEditMode::NewCategoryName(const QStringList &names)
+QString WordListEditMode::newCategoryName(const QStringList &names)
 {
     auto taken = [&](const QString &n) { return names.contains(n, Qt::CaseInsensitive); };
     const QString base = QStringLiteral("New Category");
@@ -334,82 +334,82 @@ QString WordListEditMode::NewCategoryName(const QStringList &names)
             return n;
 }
 
-WordListEditMode::RenameResult WordListEditMode::RenameCategory(int iIndex, const QString &sTyped)
+WordListEditMode::RenameResult WordListEditMode::renameCategory(int index, const QString &typed)
 {
-    const QString sNewName = WithoutControlChars(sTyped);
-    const QStringList names = m_doc.CategoryNames();
-    if (iIndex < 0 || iIndex >= names.size())
+    const QString newName = withoutControlChars(typed);
+    const QStringList names = m_doc.categoryNames();
+    if (index < 0 || index >= names.size())
         return RenameResult::Unchanged;
-    const QString old = names[iIndex];
-    if (sNewName == old)
+    const QString old = names[index];
+    if (newName == old)
         return RenameResult::Unchanged;
     // An empty name would leave the category nameless in the file.
-    if (sNewName.trimmed().isEmpty()) {
+    if (newName.trimmed().isEmpty()) {
         m_ui.inform(QStringLiteral("A category must have a name."));
         return RenameResult::Refused;
     }
     for (int j = 0; j < names.size(); ++j)
-        if (j != iIndex && names[j].compare(sNewName, Qt::CaseInsensitive) == 0) {
-            m_ui.inform(QLatin1Char('\'') + sNewName + QStringLiteral("' already exists."));
+        if (j != index && names[j].compare(newName, Qt::CaseInsensitive) == 0) {
+            m_ui.inform(QLatin1Char('\'') + newName + QStringLiteral("' already exists."));
             return RenameResult::Refused;
         }
-    return Apply(QStringLiteral("Rename Category"), [&] { m_doc.ChangeCategoryNameAt(iIndex, sNewName); }, true)
+    return apply(QStringLiteral("Rename Category"), [&] { m_doc.changeCategoryNameAt(index, newName); }, true)
                ? RenameResult::Renamed
                : RenameResult::Failed;
 }
 
-std::optional<QString> WordListEditMode::AddNewCategory(const QString &sFollowing)
+std::optional<QString> WordListEditMode::addNewCategory(const QString &following)
 {
-    const QStringList names = m_doc.CategoryNames();
-    const int at = sFollowing.isNull() ? -1 : int(names.indexOf(sFollowing));
-    return AddNewCategoryAt(at < 0 ? int(names.size()) : at);
+    const QStringList names = m_doc.categoryNames();
+    const int at = following.isNull() ? -1 : int(names.indexOf(following));
+    return addNewCategoryAt(at < 0 ? int(names.size()) : at);
 }
 
-std::optional<QString> WordListEditMode::AddNewCategoryAt(int iAt)
+std::optional<QString> WordListEditMode::addNewCategoryAt(int atValue)
 {
-    const QStringList names = m_doc.CategoryNames();
-    const QString name = NewCategoryName(names);
-    const int at = std::clamp(iAt, 0, int(names.size()));
-    const bool ok = Apply(QStringLiteral("Add Category"), [&] { m_doc.InsertCategoryAt(at, name); }, true);
+    const QStringList names = m_doc.categoryNames();
+    const QString name = newCategoryName(names);
+    const int at = std::clamp(atValue, 0, int(names.size()));
+    const bool ok = apply(QStringLiteral("Add Category"), [&] { m_doc.insertCategoryAt(at, name); }, true);
     return ok ? std::optional<QString>(name) : std::nullopt;
 }
 
-bool WordListEditMode::DeleteCategory(const QString &sName)
+bool WordListEditMode::deleteCategory(const QString &name)
 {
-    return DeleteCategoryAt(m_doc.CategoryNames().indexOf(sName));
+    return deleteCategoryAt(m_doc.categoryNames().indexOf(name));
 }
 
-bool WordListEditMode::DeleteCategoryAt(int iIndex)
+bool WordListEditMode::deleteCategoryAt(int index)
 {
-    const QStringList names = m_doc.CategoryNames();
-    if (iIndex < 0 || iIndex >= names.size())
+    const QStringList names = m_doc.categoryNames();
+    if (index < 0 || index >= names.size())
         return false;
-    if (!m_ui.confirm(QStringLiteral("Are you sure you want to delete ") + names[iIndex] + QLatin1Char('?')))
+    if (!m_ui.confirm(QStringLiteral("Are you sure you want to delete ") + names[index] + QLatin1Char('?')))
         return false;
-    if (m_doc.CategoryNames() != names)
+    if (m_doc.categoryNames() != names)
         return false;
-    return Apply(QStringLiteral("Delete Category"), [&] { m_doc.RemoveCategoryAt(iIndex); }, true);
+    return apply(QStringLiteral("Delete Category"), [&] { m_doc.removeCategoryAt(index); }, true);
 }
 
-bool WordListEditMode::StoreFonts(const WordListFonts &fonts)
+bool WordListEditMode::storeFonts(const WordListFonts &fonts)
 {
-    return Apply(
+    return apply(
         QStringLiteral("Change Fonts"),
         [&] {
             for (int i = 0; i < kFontColumnCount; ++i)
-                WriteWordListFont(m_doc, static_cast<FontColumn>(i), fonts[i]);
+                writeWordListFont(m_doc, static_cast<FontColumn>(i), fonts[i]);
         },
         true);
 }
 
-bool WordListEditMode::StoreTitle(const QString &sTyped)
+bool WordListEditMode::storeTitle(const QString &typed)
 {
-    const QString sTitle = WithoutControlChars(sTyped);
-    return Apply(QStringLiteral("Change Title"), [&] { m_doc.SetID(sTitle); }, true, sTitle);
+    const QString title = withoutControlChars(typed);
+    return apply(QStringLiteral("Change Title"), [&] { m_doc.setID(title); }, true, title);
 }
 
-bool WordListEditMode::StoreSoundPath(const QString &sTyped)
+bool WordListEditMode::storeSoundPath(const QString &typed)
 {
-    const QString sPath = WithoutControlChars(sTyped);
-    return Apply(QStringLiteral("Change Sound File Path"), [&] { m_doc.SetSoundPath(sPath); }, true);
+    const QString path = withoutControlChars(typed);
+    return apply(QStringLiteral("Change Sound File Path"), [&] { m_doc.setSoundPath(path); }, true);
 }

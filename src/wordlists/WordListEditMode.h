@@ -18,76 +18,76 @@
 class WordListBackup;
 
 struct WordListEditUi {
-    std::function<bool(const QString &sQuestion)> confirm; // Yes or No, question icon
-    std::function<void(const QString &sMessage)> inform;   // information icon
-    std::function<void(const QString &sMessage)> warn;     // a failure and its reason
+    std::function<bool(const QString &question)> confirm; // Yes or No, question icon
+    std::function<void(const QString &message)> inform;   // information icon
+    std::function<void(const QString &message)> warn;     // a failure and its reason
     // A backup left by an edit mode that never ended was found: true keeps
     // the list as edited, false returns to the copy. Unset: keep.
-    std::function<bool(const QString &sListTitle)> keepEditedList;
+    std::function<bool(const QString &listTitle)> keepEditedList;
 };
 
 class WordListEditMode : public QObject {
     Q_OBJECT
 public:
-    // doc is the window's document of sFilePath; it outlives this object.
-    WordListEditMode(WordListDocument &doc, const QString &sFilePath, const QString &sTitle, WordListEditUi ui,
+    // doc is the window's document of filePath; it outlives this object.
+    WordListEditMode(WordListDocument &doc, const QString &filePath, const QString &title, WordListEditUi ui,
                         QObject *parent = nullptr);
     ~WordListEditMode() override;
 
-    bool On() const { return m_on; }
-    QString Title() const { return m_title; }
+    bool on() const { return m_on; }
+    QString title() const { return m_title; }
 
     // Refuses a list already in edit mode, offers a backup an earlier edit
-    // mode left behind, asks (unless bAsk is false), makes the backup, and
+    // mode left behind, asks (unless ask is false), makes the backup, and
     // reads the list again when its file changed since the document was read.
-    bool Enter(bool bAsk = true);
+    bool enter(bool ask = true);
     enum class LeaveResult { Kept, Restored, Stayed };
     // Stores the shown category's rows (when given), then asks whether to
     // keep the changes; No copies the backup back and reloads the document.
     // When the store or the copy fails the user may stay in edit mode or
-    // leave with the file as it is; bClosing (the window goes) always leaves.
-    LeaveResult Leave(int iShownIndex = -1, const std::optional<WordTable> &rows = std::nullopt,
-                      bool bClosing = false);
-    LeaveResult Leave(const QString &sShownCategory, const std::optional<WordTable> &rows);
+    // leave with the file as it is; closing (the window goes) always leaves.
+    LeaveResult leave(int shownIndex = -1, const std::optional<WordTable> &rows = std::nullopt,
+                      bool closing = false);
+    LeaveResult leave(const QString &shownCategory, const std::optional<WordTable> &rows);
 
     // The operations. Each returns true when the list file now holds the change.
     // The rows as shown: Pitch is folded into Phonetic and sound file names are
     // lower-cased, as other tools expect the stored list. A category no longer
     // in the document stores nothing (and reports true).
     // Categories are addressed by position: two may share a name.
-    bool StoreCategoryWordsAt(int iIndex, const WordTable &rows);
-    bool StoreCategoryWords(const QString &sCategory, const WordTable &rows); // the first of the name
+    bool storeCategoryWordsAt(int index, const WordTable &rows);
+    bool storeCategoryWords(const QString &category, const WordTable &rows); // the first of the name
     enum class RenameResult { Renamed, Unchanged, Refused, Failed };
     // iIndex: the category's place in the list (another category may have the
     // same name); refused when another category has the new name in any case.
-    RenameResult RenameCategory(int iIndex, const QString &sNewName);
+    RenameResult renameCategory(int index, const QString &newName);
     // A new category at position iAt (at the end when it is the count); the
     // name it got, or nothing when the save failed.
-    std::optional<QString> AddNewCategoryAt(int iAt);
-    // Before sFollowing (at the end when empty).
-    std::optional<QString> AddNewCategory(const QString &sFollowing = QString());
+    std::optional<QString> addNewCategoryAt(int at);
+    // Before following (at the end when empty).
+    std::optional<QString> addNewCategory(const QString &following = QString());
     // Asks first; false when declined, missing or failed.
-    bool DeleteCategoryAt(int iIndex);
-    bool DeleteCategory(const QString &sName);
-    bool StoreFonts(const WordListFonts &fonts);
-    bool StoreTitle(const QString &sTitle);
-    bool StoreSoundPath(const QString &sPath);
+    bool deleteCategoryAt(int index);
+    bool deleteCategory(const QString &name);
+    bool storeFonts(const WordListFonts &fonts);
+    bool storeTitle(const QString &title);
+    bool storeSoundPath(const QString &path);
 
     // "New Category", else "New Category 1", "New Category 2", ... whichever is
     // first free among the names, compared without regard to case.
-    static QString NewCategoryName(const QStringList &names);
+    static QString newCategoryName(const QStringList &names);
     // The row as the list file keeps it.
-    static WordRecord StoredWord(const WordRecord &w);
+    static WordRecord storedWord(const WordRecord &w);
 
-    QUndoStack &UndoStack() { return m_undo; }
-    void Undo();
-    void Redo();
+    QUndoStack &undoStack() { return m_undo; }
+    void undo();
+    void redo();
 
 signals:
     // The document was replaced by an undo, a redo or a failed save's rollback:
     // show it again.
-    void DocumentReplaced();
-    void TitleChanged(const QString &sTitle);
+    void documentReplaced();
+    void titleChanged(const QString &title);
 
 private:
     friend class WordListSnapshot;
@@ -96,19 +96,19 @@ private:
         QString title;
     };
     // Runs the change and saves; on a failed save the document goes back to
-    // the file and the reason is told (DocumentReplaced when asked).
-    bool Apply(const QString &sText, const std::function<void()> &change, bool bShowAgainOnFailure,
+    // the file and the reason is told (documentReplaced when asked).
+    bool apply(const QString &text, const std::function<void()> &change, bool showAgainOnFailure,
                const std::optional<QString> &newTitle = std::nullopt);
-    void SaveFailed(const QString &sReason);
-    void Restore(const Snapshot &s);
-    void Step(bool bUndo);
+    void saveFailed(const QString &reason);
+    void restore(const Snapshot &s);
+    void step(bool undo);
     // Before a write: true when the file still holds what the document was
     // read from. Otherwise nothing is written, the user is told and may have
     // the list read again.
-    bool FileUnchanged();
-    void Reload();
-    void SetTitle(const QString &sTitle);
-    QByteArray FileBytes() const;
+    bool fileUnchanged();
+    void reload();
+    void setTitle(const QString &title);
+    QByteArray fileBytes() const;
 
     WordListDocument &m_doc;
     QString m_filePath;

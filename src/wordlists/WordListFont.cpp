@@ -20,41 +20,41 @@ struct FontAccessors {
 
 using D = WordListDocument;
 const FontAccessors kAccessors[kFontColumnCount] = {
-    {&D::PhoneticFontName, &D::SetPhoneticFontName, &D::PhoneticFontSize, &D::SetPhoneticFontSize,
-     &D::PhoneticFontBold, &D::SetPhoneticFontBold, &D::PhoneticFontItalic, &D::SetPhoneticFontItalic},
-    {&D::OrthoFontName, &D::SetOrthoFontName, &D::OrthoFontSize, &D::SetOrthoFontSize, &D::OrthoFontBold,
-     &D::SetOrthoFontBold, &D::OrthoFontItalic, &D::SetOrthoFontItalic},
-    {&D::GlossFontName, &D::SetGlossFontName, &D::GlossFontSize, &D::SetGlossFontSize, &D::GlossFontBold,
-     &D::SetGlossFontBold, &D::GlossFontItalic, &D::SetGlossFontItalic},
-    {&D::DialectFontName, &D::SetDialectFontName, &D::DialectFontSize, &D::SetDialectFontSize,
-     &D::DialectFontBold, &D::SetDialectFontBold, &D::DialectFontItalic, &D::SetDialectFontItalic},
+    {&D::phoneticFontName, &D::setPhoneticFontName, &D::phoneticFontSize, &D::setPhoneticFontSize,
+     &D::phoneticFontBold, &D::setPhoneticFontBold, &D::phoneticFontItalic, &D::setPhoneticFontItalic},
+    {&D::orthoFontName, &D::setOrthoFontName, &D::orthoFontSize, &D::setOrthoFontSize, &D::orthoFontBold,
+     &D::setOrthoFontBold, &D::orthoFontItalic, &D::setOrthoFontItalic},
+    {&D::glossFontName, &D::setGlossFontName, &D::glossFontSize, &D::setGlossFontSize, &D::glossFontBold,
+     &D::setGlossFontBold, &D::glossFontItalic, &D::setGlossFontItalic},
+    {&D::dialectFontName, &D::setDialectFontName, &D::dialectFontSize, &D::setDialectFontSize,
+     &D::dialectFontBold, &D::setDialectFontBold, &D::dialectFontItalic, &D::setDialectFontItalic},
 };
 
-const FontAccessors &Of(FontColumn col) { return kAccessors[static_cast<int>(col)]; }
+const FontAccessors &of(FontColumn col) { return kAccessors[static_cast<int>(col)]; }
 
 } // namespace
 
-WordListFont ReadWordListFont(const WordListDocument &doc, FontColumn col)
+WordListFont readWordListFont(const WordListDocument &doc, FontColumn col)
 {
-    const FontAccessors &a = Of(col);
+    const FontAccessors &a = of(col);
     return {(doc.*a.name)(), (doc.*a.size)(), (doc.*a.bold)(), (doc.*a.italic)()};
 }
 
-void WriteWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font)
+void writeWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font)
 {
-    const FontAccessors &a = Of(col);
+    const FontAccessors &a = of(col);
     (doc.*a.setName)(font.name);
     (doc.*a.setSize)(int16_t(std::clamp(font.size, 1, 32767)));
     (doc.*a.setBold)(font.bold);
     (doc.*a.setItalic)(font.italic);
 }
 
-WordListFonts ReadWordListFonts(const WordListDocument &doc)
+WordListFonts readWordListFonts(const WordListDocument &doc)
 {
     WordListFonts f;
     for (int i = 0; i < kFontColumnCount; ++i)
-        f[i] = ReadWordListFont(doc, static_cast<FontColumn>(i));
+        f[i] = readWordListFont(doc, static_cast<FontColumn>(i));
     return f;
 }
 
-QString ProgramPhoneticFontName() { return QStringLiteral("Noto Serif"); }
+QString programPhoneticFontName() { return QStringLiteral("Noto Serif"); }

@@ -1,6 +1,6 @@
 #pragma once
 // One font record per text column of a word list, read from and written to
-// the document's GeneralInfo in one go.
+// the document's generalInfo in one go.
 #include <QString>
 #include <array>
 
@@ -18,10 +18,10 @@ struct WordListFont {
 };
 using WordListFonts = std::array<WordListFont, kFontColumnCount>;
 
-WordListFont ReadWordListFont(const WordListDocument &doc, FontColumn col);
+WordListFont readWordListFont(const WordListDocument &doc, FontColumn col);
 // Writes name, size, bold and italic; a missing font element stays missing.
-void WriteWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font);
-WordListFonts ReadWordListFonts(const WordListDocument &doc);
+void writeWordListFont(WordListDocument &doc, FontColumn col, const WordListFont &font);
+WordListFonts readWordListFonts(const WordListDocument &doc);
 
 // The IPA-capable font the program shows transcriptions in.
-QString ProgramPhoneticFontName();
+QString programPhoneticFontName();

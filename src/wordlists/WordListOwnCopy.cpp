@@ -8,15 +8,15 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-bool WordListWritable(const QString &sListFile, QString *psWhy)
+bool wordListWritable(const QString &listFile, QString *why)
 {
-    const QString path = ResolvePathCase(sListFile);
+    const QString path = resolvePathCase(listFile);
     const QFileInfo fi(path);
     {
         QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.quillet-probe-XXXXXX"));
         if (!probe.open()) {
-            if (psWhy)
-                *psWhy = QStringLiteral("the folder \"%1\" cannot be written: %2").arg(fi.absolutePath(),
+            if (why)
+                *why = QStringLiteral("the folder \"%1\" cannot be written: %2").arg(fi.absolutePath(),
                                                                                       probe.errorString());
             return false;
         }
@@ -25,44 +25,44 @@ bool WordListWritable(const QString &sListFile, QString *psWhy)
         // Opened for appending and closed at once: nothing is written.
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            if (psWhy)
-                *psWhy = QStringLiteral("the file \"%1\" cannot be written: %2").arg(path, f.errorString());
+            if (why)
+                *why = QStringLiteral("the file \"%1\" cannot be written: %2").arg(path, f.errorString());
             return false;
         }
     }
     return true;
 }
 
-QString OwnCopyPath(const QString &sListFile)
+QString ownCopyPath(const QString &listFile)
 {
-    const QFileInfo fi(sListFile);
-    const QString folder = WithTrailingSlash(UserDataFolder());
+    const QFileInfo fi(listFile);
+    const QString folder = withTrailingSlash(userDataFolder());
     const QString base = fi.completeBaseName();
     const QString ext = fi.suffix().isEmpty() ? QStringLiteral("xml") : fi.suffix();
     for (int n = 1;; ++n) {
         const QString name =
             (n == 1 ? base : base + QLatin1Char(' ') + QString::number(n)) + QLatin1Char('.') + ext;
-        if (!FileExists(folder + name))
+        if (!fileExists(folder + name))
             return folder + name;
     }
 }
 
-bool MakeOwnCopy(const QString &sListFile, const QString &sCopyFile, const QString &sTitle, QString *psError)
+bool makeOwnCopy(const QString &listFile, const QString &copyFile, const QString &title, QString *error)
 {
     WordListDocument doc;
-    if (!doc.Load(sListFile)) {
-        if (psError)
-            *psError = doc.LastError();
+    if (!doc.load(listFile)) {
+        if (error)
+            *error = doc.lastError();
         return false;
     }
-    const QString sounds = doc.SoundFolder();
-    doc.SetSoundPath(QDir::cleanPath(sounds));
-    doc.SetID(sTitle);
-    QDir().mkpath(QFileInfo(sCopyFile).absolutePath());
-    if (QFileInfo::exists(sCopyFile) || !doc.Save(sCopyFile)) {
-        if (psError)
-            *psError = doc.LastError().isEmpty() ? QStringLiteral("\"%1\" is already there.").arg(sCopyFile)
-                                                 : doc.LastError();
+    const QString sounds = doc.soundFolder();
+    doc.setSoundPath(QDir::cleanPath(sounds));
+    doc.setID(title);
+    QDir().mkpath(QFileInfo(copyFile).absolutePath());
+    if (QFileInfo::exists(copyFile) || !doc.save(copyFile)) {
+        if (error)
+            *error = doc.lastError().isEmpty() ? QStringLiteral("\"%1\" is already there.").arg(copyFile)
+                                                 : doc.lastError();
         return false;
     }
     return true;

@@ -3,20 +3,20 @@
 #include "audio/WaveDevice.h"
 
 namespace {
-WordListPlayer::PlayFunction &PlayHook()
+WordListPlayer::PlayFunction &playHook()
 {
     static WordListPlayer::PlayFunction fn;
     return fn;
 }
 } // namespace
 
-void WordListPlayer::SetPlayFunction(PlayFunction fn) { PlayHook() = std::move(fn); }
+void WordListPlayer::setPlayFunction(PlayFunction fn) { playHook() = std::move(fn); }
 
-void WordListPlayer::Play(const QString &sWavFile)
+void WordListPlayer::play(const QString &wavFile)
 {
-    m_bCancel = false;
-    if (PlayHook())
-        PlayHook()(sWavFile);
+    m_cancel = false;
+    if (playHook())
+        playHook()(wavFile);
     else
-        PlayWaveFile(sWavFile);
+        playWaveFile(wavFile);
 }

@@ -6,18 +6,18 @@
 
 class WordListPlayer {
 public:
-    using PlayFunction = std::function<void(const QString &sWavFile)>;
+    using PlayFunction = std::function<void(const QString &wavFile)>;
 
-    bool Cancel() const { return m_bCancel; }
-    void SetCancel(bool bVal) { m_bCancel = bVal; }
+    bool cancel() const { return m_cancel; }
+    void setCancel(bool val) { m_cancel = val; }
 
     // Clears Cancel, then plays the file through the wave device.
-    void Play(const QString &sWavFile);
+    void play(const QString &wavFile);
 
     // Where plays go; tests record them instead of making sound. An empty
-    // function puts PlayWaveFile back.
-    static void SetPlayFunction(PlayFunction fn);
+    // function puts playWaveFile back.
+    static void setPlayFunction(PlayFunction fn);
 
 private:
-    bool m_bCancel = false;
+    bool m_cancel = false;
 };

@@ -10,24 +10,24 @@
 
 WordRecorder::WordRecorder(WaveDevice *device, QObject *parent) : QObject(parent), m_device(device)
 {
-    const QString temp = gsTempPath.isEmpty() ? WithTrailingSlash(QDir::tempPath()) : gsTempPath;
+    const QString temp = gsTempPath.isEmpty() ? withTrailingSlash(QDir::tempPath()) : gsTempPath;
     m_file = temp + QStringLiteral("~word-rec.tmp");
     if (m_device)
-        connect(m_device, &WaveDevice::StatusUpdate, this, &WordRecorder::Tick);
+        connect(m_device, &WaveDevice::statusUpdate, this, &WordRecorder::tick);
 }
 
 WordRecorder::~WordRecorder()
 {
     if (m_recording)
-        Stop();
+        stop();
     QFile::remove(m_file);
 }
 
-bool WordRecorder::Start(QString *psError)
+bool WordRecorder::start(QString *error)
 {
     auto fail = [&](const QString &why) {
-        if (psError)
-            *psError = why;
+        if (error)
+            *error = why;
         return false;
     };
     WaveDevice *dev = m_device;
@@ -35,75 +35,75 @@ bool WordRecorder::Start(QString *psError)
         return fail(QStringLiteral("There is no sound device."));
     if (m_recording)
         return true;
-    if (!dev->Tag.isEmpty())
+    if (!dev->tag.isEmpty())
         return fail(QStringLiteral("The sound device is busy."));
     QFile::remove(m_file);
     m_has = false;
     // The template's copy gives the recording its wave format.
-    const QString tmpl = WordSoundMaker::TemplateFile();
+    const QString tmpl = WordSoundMaker::templateFile();
     if (QFileInfo(tmpl).isFile())
         QFile::copy(tmpl, m_file);
-    dev->Tag.Set();
-    dev->Command(QStringLiteral("Close"));
-    dev->FileName = m_file;
-    if (!dev->Command(QStringLiteral("Open")) || !dev->Command(QStringLiteral("Record"))) {
-        dev->Command(QStringLiteral("Close"));
-        dev->Tag.clear();
+    dev->tag.set();
+    dev->command(QStringLiteral("Close"));
+    dev->fileName = m_file;
+    if (!dev->command(QStringLiteral("Open")) || !dev->command(QStringLiteral("Record"))) {
+        dev->command(QStringLiteral("Close"));
+        dev->tag.clear();
         QFile::remove(m_file);
         return fail(QStringLiteral("Recording could not start: no microphone could be opened."));
     }
     m_recording = true;
-    emit LevelChanged(0);
+    emit levelChanged(0);
     return true;
 }
 
-void WordRecorder::Stop()
+void WordRecorder::stop()
 {
     if (!m_recording)
         return;
     m_recording = false;
     if (WaveDevice *dev = m_device) {
-        dev->Command(QStringLiteral("Stop"));
-        m_has = dev->Command(QStringLiteral("Save")) && QFileInfo(m_file).size() > 0;
-        dev->Command(QStringLiteral("Close"));
-        dev->Tag.clear();
+        dev->command(QStringLiteral("Stop"));
+        m_has = dev->command(QStringLiteral("Save")) && QFileInfo(m_file).size() > 0;
+        dev->command(QStringLiteral("Close"));
+        dev->tag.clear();
     }
-    emit LevelChanged(0);
-    emit Finished();
+    emit levelChanged(0);
+    emit finished();
 }
 
-qint64 WordRecorder::Position() const
+qint64 WordRecorder::position() const
 {
-    return m_recording && m_device ? m_device->Position() : 0;
+    return m_recording && m_device ? m_device->position() : 0;
 }
 
-void WordRecorder::Tick()
+void WordRecorder::tick()
 {
     if (!m_recording || !m_device)
         return;
-    emit LevelChanged(m_device->CaptureLevel());
-    if (m_device->Position() >= LimitMs)
-        Stop();
+    emit levelChanged(m_device->captureLevel());
+    if (m_device->position() >= limitMs)
+        stop();
 }
 
-bool WordRecorder::Play(QString *psError)
+bool WordRecorder::play(QString *error)
 {
     QPointer<WaveDevice> dev(m_device);
     if (!dev || !m_has || m_recording) {
-        if (psError)
-            *psError = QStringLiteral("There is no recording to play.");
+        if (error)
+            *error = QStringLiteral("There is no recording to play.");
         return false;
     }
-    if (!dev->Tag.isEmpty()) {
-        if (psError)
-            *psError = QStringLiteral("The sound device is busy.");
+    if (!dev->tag.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The sound device is busy.");
         return false;
     }
-    dev->Tag.Set();
-    dev->Wait = true;
+    dev->tag.set();
+    dev->wait = true;
     QPointer<WordRecorder> self(this);
-    PlayWaveFile(m_file);
+    playWaveFile(m_file);
     if (dev)
-        dev->Tag.clear();
+        dev->tag.clear();
     return static_cast<bool>(self);
 }

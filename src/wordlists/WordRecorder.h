@@ -12,27 +12,27 @@ class WaveDevice;
 class WordRecorder : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 LimitMs = 10000;
+    static constexpr qint64 limitMs = 10000;
 
     explicit WordRecorder(WaveDevice *device, QObject *parent = nullptr);
     ~WordRecorder() override; // stops a recording; the file goes with it
 
     // In the private temporary folder.
-    QString RecordingFile() const { return m_file; }
-    bool Start(QString *psError = nullptr);
-    void Stop();
+    QString recordingFile() const { return m_file; }
+    bool start(QString *error = nullptr);
+    void stop();
     // Plays the recording to its end (events keep running).
-    bool Play(QString *psError = nullptr);
-    bool IsRecording() const { return m_recording; }
-    bool HasRecording() const { return m_has; }
-    qint64 Position() const;
+    bool play(QString *error = nullptr);
+    bool isRecording() const { return m_recording; }
+    bool hasRecording() const { return m_has; }
+    qint64 position() const;
 
 signals:
-    void LevelChanged(float fLevel); // 0 to 1, at every status tick while recording
-    void Finished();                 // the recording ended (Stop or the time limit)
+    void levelChanged(float level); // 0 to 1, at every status tick while recording
+    void finished();                 // the recording ended (Stop or the time limit)
 
 private:
-    void Tick();
+    void tick();
 
     QPointer<WaveDevice> m_device;
     QString m_file;

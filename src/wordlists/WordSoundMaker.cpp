@@ -47,13 +47,13 @@ struct Samples {
     std::vector<float> data;
 };
 
-bool ReadSamples(const QString &sPath, Samples &s, QString *psError)
+bool readSamples(const QString &path, Samples &s, QString *error)
 {
-    SNDFILE *sf = sf_open(QFile::encodeName(sPath).constData(), SFM_READ, &s.info);
+    SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &s.info);
     if (!sf) {
-        if (psError)
-            *psError = QStringLiteral("\"%1\" is not a readable wave file: %2")
-                           .arg(sPath, QString::fromLocal8Bit(sf_strerror(nullptr)));
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a readable wave file: %2")
+                           .arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
         return false;
     }
     s.data.resize(size_t(s.info.frames) * size_t(s.info.channels));
@@ -65,7 +65,7 @@ bool ReadSamples(const QString &sPath, Samples &s, QString *psError)
 }
 
 // Linear interpolation between neighbouring frames; channels mixed or copied.
-std::vector<float> Reshape(const Samples &in, int rate, int channels)
+std::vector<float> reshape(const Samples &in, int rate, int channels)
 {
     const int inCh = in.info.channels;
     const qint64 inFrames = in.info.frames;
@@ -94,9 +94,9 @@ std::vector<float> Reshape(const Samples &in, int rate, int channels)
 
 } // namespace
 
-QString WordSoundMaker::SoundNameBase(const QString &sOrthographic)
+QString WordSoundMaker::soundNameBase(const QString &orthographic)
 {
-    const QString d = sOrthographic.normalized(QString::NormalizationForm_KD).toLower();
+    const QString d = orthographic.normalized(QString::NormalizationForm_KD).toLower();
     QString out;
     for (const QChar ch : d) {
         if (ch.unicode() < 128 && ch.isLetterOrNumber())
@@ -112,97 +112,97 @@ QString WordSoundMaker::SoundNameBase(const QString &sOrthographic)
     return out.isEmpty() ? QStringLiteral("word") : out;
 }
 
-QString WordSoundMaker::FreeSoundFileName(const QString &sFolder, const QString &sOrthographic)
+QString WordSoundMaker::freeSoundFileName(const QString &folder, const QString &orthographic)
 {
-    const QString base = SoundNameBase(sOrthographic);
+    const QString base = soundNameBase(orthographic);
     for (int i = 1;; ++i) {
         const QString name = i == 1 ? base + QStringLiteral(".wav") : QStringLiteral("%1-%2.wav").arg(base).arg(i);
-        if (!FileExists(JoinPath(sFolder, name)))
+        if (!fileExists(joinPath(folder, name)))
             return name;
     }
 }
 
-bool WordSoundMaker::StoreSound(const QString &sSource, const QString &sFolder, const QString &sName,
-                                   bool bReplace, QString *psError)
+bool WordSoundMaker::storeSound(const QString &source, const QString &folderText, const QString &name,
+                                   bool replace, QString *error)
 {
     auto fail = [&](const QString &why) {
-        if (psError)
-            *psError = why;
+        if (error)
+            *error = why;
         return false;
     };
-    if (sName.trimmed().isEmpty() || sName.contains(QLatin1Char('/')))
-        return fail(QStringLiteral("\"%1\" is not a file name.").arg(sName));
-    const QString folder = ResolvePathCase(sFolder);
+    if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')))
+        return fail(QStringLiteral("\"%1\" is not a file name.").arg(name));
+    const QString folder = resolvePathCase(folderText);
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("The sound folder \"%1\" does not exist.").arg(sFolder));
-    QString target = JoinPath(folder, sName);
-    if (FileExists(target)) {
-        if (!bReplace)
+        return fail(QStringLiteral("The sound folder \"%1\" does not exist.").arg(folderText));
+    QString target = joinPath(folder, name);
+    if (fileExists(target)) {
+        if (!replace)
             return fail(QStringLiteral("\"%1\" already exists.").arg(target));
-        target = ResolvePathCase(target); // replace the file that is there, in its own spelling
+        target = resolvePathCase(target); // replace the file that is there, in its own spelling
     }
-    QFile in(sSource);
+    QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("\"%1\": %2").arg(sSource, in.errorString()));
+        return fail(QStringLiteral("\"%1\": %2").arg(source, in.errorString()));
     const QByteArray bytes = in.readAll();
-    return WriteWholeFile(target, bytes, psError);
+    return writeWholeFile(target, bytes, error);
 }
 
-QString WordSoundMaker::TemplateFile()
+QString WordSoundMaker::templateFile()
 {
-    return ResolvePathCase(WithTrailingSlash(gsSoundPath) + gsTemplateWav);
+    return resolvePathCase(withTrailingSlash(gsSoundPath) + gsTemplateWav);
 }
 
-bool WordSoundMaker::ConvertToFormatOf(const QString &sSource, const QString &sTarget, const QString &sTemplate,
-                                          QString *psError)
+bool WordSoundMaker::convertToFormatOf(const QString &source, const QString &target, const QString &templateName,
+                                          QString *error)
 {
     Samples in;
-    if (!ReadSamples(sSource, in, psError))
+    if (!readSamples(source, in, error))
         return false;
     SF_INFO outInfo{};
     outInfo.samplerate = 22050;
     outInfo.channels = 1;
     outInfo.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    if (!sTemplate.isEmpty()) {
+    if (!templateName.isEmpty()) {
         SF_INFO t{};
-        if (SNDFILE *sf = sf_open(QFile::encodeName(sTemplate).constData(), SFM_READ, &t)) {
+        if (SNDFILE *sf = sf_open(QFile::encodeName(templateName).constData(), SFM_READ, &t)) {
             sf_close(sf);
             if (t.samplerate > 0 && t.channels > 0)
                 outInfo = {0, t.samplerate, t.channels, t.format, 0, 0};
         }
     }
-    const std::vector<float> out = Reshape(in, outInfo.samplerate, outInfo.channels);
+    const std::vector<float> out = reshape(in, outInfo.samplerate, outInfo.channels);
     // Written beside the target and renamed over it.
-    const QString part = sTarget + QStringLiteral(".part");
+    const QString part = target + QStringLiteral(".part");
     SNDFILE *sf = sf_open(QFile::encodeName(part).constData(), SFM_WRITE, &outInfo);
     if (!sf) {
-        if (psError)
-            *psError = QStringLiteral("\"%1\" could not be written: %2")
+        if (error)
+            *error = QStringLiteral("\"%1\" could not be written: %2")
                            .arg(part, QString::fromLocal8Bit(sf_strerror(nullptr)));
         return false;
     }
     const sf_count_t frames = sf_count_t(out.size()) / outInfo.channels;
     const bool ok = sf_writef_float(sf, out.data(), frames) == frames;
     const bool closed = sf_close(sf) == 0;
-    QFile::remove(sTarget);
-    if (!ok || !closed || !QFile::rename(part, sTarget)) {
+    QFile::remove(target);
+    if (!ok || !closed || !QFile::rename(part, target)) {
         QFile::remove(part);
-        if (psError)
-            *psError = QStringLiteral("\"%1\" could not be written.").arg(sTarget);
+        if (error)
+            *error = QStringLiteral("\"%1\" could not be written.").arg(target);
         return false;
     }
     return true;
 }
 
-QString WordSoundMaker::EspeakProgram()
+QString WordSoundMaker::espeakProgram()
 {
     return QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
 }
 
-QString WordSoundMaker::EspeakPhonemes(const QString &sPhonetic)
+QString WordSoundMaker::espeakPhonemes(const QString &phonetic)
 {
     // The last line: the first of two is the pitch line above the transcription.
-    QString text = sPhonetic;
+    QString text = phonetic;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text = text.section(QLatin1Char('\n'), -1).normalized(QString::NormalizationForm_C);
     QString out;
@@ -224,17 +224,17 @@ QString WordSoundMaker::EspeakPhonemes(const QString &sPhonetic)
     return out.simplified();
 }
 
-bool WordSoundMaker::Synthesise(const QString &sPhonetic, const QString &sTarget, QString *psError)
+bool WordSoundMaker::synthesise(const QString &phonetic, const QString &target, QString *error)
 {
     auto fail = [&](const QString &why) {
-        if (psError)
-            *psError = why;
+        if (error)
+            *error = why;
         return false;
     };
-    const QString program = EspeakProgram();
+    const QString program = espeakProgram();
     if (program.isEmpty())
         return fail(QStringLiteral("espeak-ng is not installed."));
-    const QString phonemes = EspeakPhonemes(sPhonetic);
+    const QString phonemes = espeakPhonemes(phonetic);
     QString sayable = phonemes;
     if (sayable.remove(QLatin1Char('\'')).remove(QLatin1Char(',')).trimmed().isEmpty())
         return fail(QStringLiteral("The transcription holds no sound that espeak-ng can say."));
@@ -256,5 +256,5 @@ bool WordSoundMaker::Synthesise(const QString &sPhonetic, const QString &sTarget
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !QFileInfo::exists(raw))
         return fail(QStringLiteral("espeak-ng failed: %1").arg(QString::fromLocal8Bit(p.readAll()).trimmed()));
-    return ConvertToFormatOf(raw, sTarget, TemplateFile(), psError);
+    return convertToFormatOf(raw, target, templateFile(), error);
 }

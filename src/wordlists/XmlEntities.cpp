@@ -2,20 +2,20 @@
 
 namespace {
 
-bool NameChar(char c)
+bool nameChar(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
            c == '.' || c == '-' || u >= 0x80;
 }
 
-bool Predefined(QByteArrayView name)
+bool predefined(QByteArrayView name)
 {
     return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
 
 // Index just past the end marker, or the end of the text when there is none.
-qsizetype After(QByteArrayView text, qsizetype from, QByteArrayView marker)
+qsizetype after(QByteArrayView text, qsizetype from, QByteArrayView marker)
 {
     const qsizetype at = text.indexOf(marker, from);
     return at < 0 ? text.size() : at + marker.size();
@@ -23,7 +23,7 @@ qsizetype After(QByteArrayView text, qsizetype from, QByteArrayView marker)
 
 // The end of a document type declaration: its '>' outside quotes and outside
 // the internal subset's brackets.
-qsizetype DoctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
+qsizetype doctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
 {
     int depth = 0;
     char quote = 0;
@@ -35,7 +35,7 @@ qsizetype DoctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (text.sliced(i).startsWith("<!--")) {
-            i = After(text, i + 4, "-->") - 1;
+            i = after(text, i + 4, "-->") - 1;
         } else if (text.sliced(i).startsWith("<!ENTITY")) {
             *declaresEntity = true;
         } else if (c == '[') {
@@ -51,7 +51,7 @@ qsizetype DoctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
 
 } // namespace
 
-QString EntityRefusal(QByteArrayView text)
+QString entityRefusal(QByteArrayView text)
 {
     qsizetype i = 0;
     // The next '&' and '<' at or after i, found again only once passed, so a
@@ -67,14 +67,14 @@ QString EntityRefusal(QByteArrayView text)
         if (lt >= 0 && (amp < 0 || lt < amp)) {
             const QByteArrayView rest = text.sliced(lt);
             if (rest.startsWith("<!--")) {
-                i = After(text, lt + 4, "-->");
+                i = after(text, lt + 4, "-->");
             } else if (rest.startsWith("<![CDATA[")) {
-                i = After(text, lt + 9, "]]>");
+                i = after(text, lt + 9, "]]>");
             } else if (rest.startsWith("<?")) {
-                i = After(text, lt + 2, "?>");
+                i = after(text, lt + 2, "?>");
             } else if (rest.startsWith("<!DOCTYPE")) {
                 bool declares = false;
-                i = DoctypeEnd(text, lt + 9, &declares);
+                i = doctypeEnd(text, lt + 9, &declares);
                 if (declares)
                     return QStringLiteral("it declares entities of its own (<!ENTITY ...>), which this program "
                                           "cannot read faithfully.");
@@ -88,10 +88,10 @@ QString EntityRefusal(QByteArrayView text)
             i = end;
             continue;
         }
-        while (end < text.size() && NameChar(text[end]))
+        while (end < text.size() && nameChar(text[end]))
             ++end;
         const QByteArrayView name = text.sliced(amp + 1, end - amp - 1);
-        if (end < text.size() && text[end] == ';' && !name.isEmpty() && !Predefined(name))
+        if (end < text.size() && text[end] == ';' && !name.isEmpty() && !predefined(name))
             return QStringLiteral("it uses the entity &%1;, which this program cannot read faithfully.")
                 .arg(QString::fromUtf8(name.data(), name.size()));
         i = end;
@@ -99,11 +99,11 @@ QString EntityRefusal(QByteArrayView text)
     return QString();
 }
 
-QString WithoutControlChars(const QString &sText)
+QString withoutControlChars(const QString &text)
 {
     QString out;
-    out.reserve(sText.size());
-    for (const QChar ch : sText)
+    out.reserve(text.size());
+    for (const QChar ch : text)
         if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
             out.append(ch);
     return out;

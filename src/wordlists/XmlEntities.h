@@ -10,9 +10,9 @@
 // declaration in its document type declaration, or a reference to an entity
 // other than the predefined ones outside comments, CDATA sections and
 // processing instructions. Empty when there is nothing of the kind.
-QString EntityRefusal(QByteArrayView utf8);
+QString entityRefusal(QByteArrayView utf8);
 
 // The text without the C0 control characters that XML 1.0 cannot hold (all
 // but tab, line feed and carriage return): typed or pasted into a name, a
 // cell or a title, they would make the saved list unreadable to other tools.
-QString WithoutControlChars(const QString &sText);
+QString withoutControlChars(const QString &text);

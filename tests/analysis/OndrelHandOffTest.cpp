@@ -17,27 +17,27 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A stand-in for Ondrel: writes each argument on its own line to sOut.
-QString WriteStandIn(const TempProgramFolder &tmp, const QString &rel, const QString &sOut)
+// A stand-in for Ondrel: writes each argument on its own line to out.
+QString writeStandIn(const TempProgramFolder &tmp, const QString &rel, const QString &out)
 {
-    tmp.write(rel, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + sOut.toUtf8() + "\"\n");
+    tmp.write(rel, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + out.toUtf8() + "\"\n");
     QFile::setPermissions(tmp.path(rel), QFile::permissions(tmp.path(rel)) | QFile::ExeOwner);
     return tmp.path(rel);
 }
 
 // The stand-in runs detached; wait (bounded) for it to have written.
-QByteArray WaitForFile(const QString &path)
+QByteArray waitForFile(const QString &path)
 {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 10000) {
-        const QByteArray b = ReadAll(path);
+        const QByteArray b = readAll(path);
         if (b.endsWith('\n'))
             return b;
         QThread::msleep(20);
@@ -57,11 +57,11 @@ TEST(OndrelListFile, SlowedReplayTextPerSpeed)
     for (const Case &c : cases) {
         // An old list file must not leave anything behind.
         tmp.write(QStringLiteral("tmp/quillet.lst"), "[Old]\nx=1\n[Commands]\nCommand7=Stale\n");
-        WriteSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pat.wav"), c.speed);
+        writeSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pat.wav"), c.speed);
         const QByteArray expected = "[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=/w l/Snd/pat.wav\n"
                                     "[Commands]\ncommand0=SelectFile(0)\ncommand1=" +
                                     QByteArray(c.command1) + "\ncommand2=Return(2)\n";
-        EXPECT_EQ(ReadAll(gsOndrelListFile), expected) << c.speed;
+        EXPECT_EQ(readAll(gsOndrelListFile), expected) << c.speed;
     }
 }
 
@@ -69,13 +69,13 @@ TEST(OndrelListFile, PitchPlotWithAndWithoutPlacement)
 {
     TempProgramFolder tmp;
     const QStringList files = {QStringLiteral("/s/a.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
-    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
-    EXPECT_EQ(ReadAll(gsOndrelListFile),
+    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
+    EXPECT_EQ(readAll(gsOndrelListFile),
               QByteArray("[Settings]\nShowWindow=Size(500,212,400,221)\nCallingApp=Quillet\n"
                          "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
                          "[AudioFiles]\nFile0=/s/a.wav\nFile1=/s/b b.wav\nFile2=/s/\xC3\xBC.wav\n"));
-    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), {files[0]});
-    EXPECT_EQ(ReadAll(gsOndrelListFile), QByteArray("[Settings]\nCallingApp=Quillet\n"
+    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), {files[0]});
+    EXPECT_EQ(readAll(gsOndrelListFile), QByteArray("[Settings]\nCallingApp=Quillet\n"
                                                     "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
                                                     "[AudioFiles]\nFile0=/s/a.wav\n"));
 }
@@ -95,7 +95,7 @@ TEST(OndrelListFile, PlacementArithmetic)
         {-3000, 0, 9000, 6000, 15, 15, "Size(196,120,396,200)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(PitchPlotShowWindow(PitchPlotPlacement(c.l, c.t, c.w, c.h, c.px, c.py)), QString::fromLatin1(c.expected))
+        EXPECT_EQ(pitchPlotShowWindow(pitchPlotPlacement(c.l, c.t, c.w, c.h, c.px, c.py)), QString::fromLatin1(c.expected))
             << c.expected;
 }
 
@@ -103,12 +103,12 @@ TEST(OndrelListFile, FirstPitchPlotIsClaimedOnce)
 {
     TempProgramFolder tmp;
     tmp.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
-    EXPECT_TRUE(ClaimFirstPitchPlot(gsIniFile));
-    EXPECT_EQ(ReadIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown")), QStringLiteral("1"));
-    EXPECT_FALSE(ClaimFirstPitchPlot(gsIniFile));
+    EXPECT_TRUE(claimFirstPitchPlot(gsIniFile));
+    EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown")), QStringLiteral("1"));
+    EXPECT_FALSE(claimFirstPitchPlot(gsIniFile));
     // Removing the key brings the placement back.
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown"), std::nullopt);
-    EXPECT_TRUE(ClaimFirstPitchPlot(gsIniFile));
+    writeIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown"), std::nullopt);
+    EXPECT_TRUE(claimFirstPitchPlot(gsIniFile));
 }
 
 TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
@@ -116,15 +116,15 @@ TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
     TempProgramFolder tmp;
     const QString out = tmp.path(QStringLiteral("args.txt"));
     // Spaces and shell characters in both paths must reach the program untouched.
-    const QString program = WriteStandIn(tmp, QStringLiteral("An Ondrel $(x)/ondrel; echo"), out);
+    const QString program = writeStandIn(tmp, QStringLiteral("An Ondrel $(x)/ondrel; echo"), out);
     gsOndrelListFile = tmp.path(QStringLiteral("tmp/list `touch pwned` & x.lst"));
     tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=" + program.toUtf8() + "\n");
 
     QStringList messages;
     AnalysisHandOffUi ui;
     ui.inform = [&](const QString &m) { messages << m; };
-    EXPECT_FALSE(RunOndrelHandOff(false, ui));
-    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_FALSE(runOndrelHandOff(false, ui));
+    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(gsOndrelPath, program);
     EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("tmp/pwned"))));
@@ -150,12 +150,12 @@ TEST(OndrelLaunch, ProgramMissingOrUnusable)
         if (c.ond.isEmpty())
             tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=\n");
         else
-            WriteIni(QStringLiteral("Paths"), QStringLiteral("OND"), c.ond);
+            writeIni(QStringLiteral("Paths"), QStringLiteral("OND"), c.ond);
         QStringList messages;
         AnalysisHandOffUi ui;
         ui.inform = [&](const QString &m) { messages << m; };
         // The flag is left as it was on failure.
-        EXPECT_TRUE(RunOndrelHandOff(true, ui)) << c.ond.toStdString();
+        EXPECT_TRUE(runOndrelHandOff(true, ui)) << c.ond.toStdString();
         ASSERT_EQ(messages.size(), 1) << c.ond.toStdString();
         if (c.message.isEmpty()) {
             EXPECT_FALSE(messages[0].endsWith(QStringLiteral(" not found."))) << messages[0].toStdString();
@@ -170,8 +170,8 @@ TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
 {
     TempProgramFolder tmp;
     const QString out = tmp.path(QStringLiteral("args.txt"));
-    const QString program = WriteStandIn(tmp, QStringLiteral("ondrel"), out);
-    WriteIni(QStringLiteral("Paths"), QStringLiteral("OND"), program);
+    const QString program = writeStandIn(tmp, QStringLiteral("ondrel"), out);
+    writeIni(QStringLiteral("Paths"), QStringLiteral("OND"), program);
 
     QStringList events;
     bool answer = false;
@@ -185,23 +185,23 @@ TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
     int starts = 0;
     ui.start = [&](const QString &p, const QString &l, QString *e) {
         ++starts;
-        return StartOndrel(p, l, e);
+        return startOndrel(p, l, e);
     };
 
     const QString question = "Command Line: \n -l " + gsOndrelListFile + "\n\nDo you want to run this?";
     // No: nothing is started and the flag stays set, so the next hand-off asks again.
-    EXPECT_TRUE(RunOndrelHandOff(true, ui));
+    EXPECT_TRUE(runOndrelHandOff(true, ui));
     EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
     EXPECT_EQ(starts, 0);
     events.clear();
     answer = true;
-    EXPECT_FALSE(RunOndrelHandOff(true, ui));
+    EXPECT_FALSE(runOndrelHandOff(true, ui));
     EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
     // Without Ctrl: neither editor nor question.
     events.clear();
-    EXPECT_FALSE(RunOndrelHandOff(false, ui));
+    EXPECT_FALSE(runOndrelHandOff(false, ui));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_EQ(starts, 2);
 }
@@ -210,8 +210,8 @@ TEST(OndrelLaunch, WhereTheProgramIsLookedFor)
 {
     TempProgramFolder tmp;
     const QString out = tmp.path(QStringLiteral("args.txt"));
-    const QString beside = WriteStandIn(tmp, QStringLiteral("quillet-analysis"), out);
-    const QString nested = WriteStandIn(tmp, QStringLiteral("Tools/Ondrel"), out);
+    const QString beside = writeStandIn(tmp, QStringLiteral("quillet-analysis"), out);
+    const QString nested = writeStandIn(tmp, QStringLiteral("Tools/Ondrel"), out);
     // Another folder to run in, holding a program of the bare name.
     QTemporaryDir elsewhere;
     const QString saved = QDir::currentPath();
@@ -234,11 +234,11 @@ TEST(OndrelLaunch, WhereTheProgramIsLookedFor)
         {QStringLiteral("./decoy-ondrel"), QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ResolveOndrelProgram(c.ond), c.expected) << c.ond.toStdString();
+        EXPECT_EQ(resolveOndrelProgram(c.ond), c.expected) << c.ond.toStdString();
     QDir::setCurrent(saved);
 
     // The shipped settings name the companion relative to the program folder.
-    EXPECT_EQ(ReadIni(QStringLiteral("Paths"), QStringLiteral("OND"), QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini")),
+    EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("OND"), QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini")),
               QStringLiteral("./quillet-analysis"));
 }
 
@@ -248,24 +248,24 @@ TEST(OndrelLaunch, BareNameIsLookedUpOnTheSearchPathOnly)
 {
     TempProgramFolder tmp;
     const QString out = tmp.path(QStringLiteral("args.txt"));
-    WriteStandIn(tmp, QStringLiteral("cwd/ondrel-standin"), tmp.path(QStringLiteral("planted.txt")));
-    WriteStandIn(tmp, QStringLiteral("bin/ondrel-standin"), out);
+    writeStandIn(tmp, QStringLiteral("cwd/ondrel-standin"), tmp.path(QStringLiteral("planted.txt")));
+    writeStandIn(tmp, QStringLiteral("bin/ondrel-standin"), out);
     const QString savedCwd = QDir::currentPath();
     const QByteArray savedPath = qgetenv("PATH");
     QDir::setCurrent(tmp.path(QStringLiteral("cwd")));
 
     qputenv("PATH", "/nonexistent");
     QString error;
-    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::NotFound)
+    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::NotFound)
         << "the copy in the current folder is not taken";
 
     qputenv("PATH", QFile::encodeName(tmp.path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
-    EXPECT_EQ(StartOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started);
-    EXPECT_EQ(WaitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started);
+    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
 
-    EXPECT_EQ(StartOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started)
+    EXPECT_EQ(startOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started)
         << "a relative path is a path from the program folder";
-    EXPECT_EQ(WaitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(waitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
 
     qputenv("PATH", savedPath);
     QDir::setCurrent(savedCwd);
@@ -282,18 +282,18 @@ TEST(OndrelListFile, AListNotWrittenCompletelyIsNotLeft)
         std::function<bool()> write;
     } cases[] = {
         {"slowed replay, name with a line break",
-         [&] { return WriteSlowedReplayList(gsOndrelListFile, "Quillet", injected, 50); }},
+         [&] { return writeSlowedReplayList(gsOndrelListFile, "Quillet", injected, 50); }},
         {"pitch graph, name with a line break",
-         [&] { return WritePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", injected}); }},
+         [&] { return writePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", injected}); }},
         {"slowed replay, disk full",
          [&] {
              FileSizeLimit limit(20);
-             return WriteSlowedReplayList(gsOndrelListFile, "Quillet", "/s/a.wav", 50);
+             return writeSlowedReplayList(gsOndrelListFile, "Quillet", "/s/a.wav", 50);
          }},
         {"pitch graph, disk full",
          [&] {
              FileSizeLimit limit(20);
-             return WritePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", "/s/b.wav"});
+             return writePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", "/s/b.wav"});
          }},
     };
     for (const auto &c : cases) {

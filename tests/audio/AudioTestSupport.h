@@ -23,7 +23,7 @@ namespace audiotest {
 // Sets environment variables for the lifetime of the object.
 class ScopedEnv {
 public:
-    void Set(const char *name, const QByteArray &value)
+    void set(const char *name, const QByteArray &value)
     {
         m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
         qputenv(name, value);
@@ -52,21 +52,21 @@ private:
 struct DiskAudio {
     DiskAudio()
     {
-        env.Set("SDL_AUDIODRIVER", "disk");
-        env.Set("SDL_DISKAUDIOFILE", QFile::encodeName(OutFile()));
-        env.Set("SDL_DISKAUDIOFILEIN", QFile::encodeName(InFile()));
+        env.set("SDL_AUDIODRIVER", "disk");
+        env.set("SDL_DISKAUDIOFILE", QFile::encodeName(outFile()));
+        env.set("SDL_DISKAUDIOFILEIN", QFile::encodeName(inFile()));
         // 1 ms per device buffer: about ten times faster than real time.
-        env.Set("SDL_DISKAUDIODELAY", "1");
+        env.set("SDL_DISKAUDIODELAY", "1");
     }
-    QString Path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
-    QString OutFile() const { return Path(QStringLiteral("out.raw")); }
-    QString InFile() const { return Path(QStringLiteral("in.raw")); }
+    QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    QString outFile() const { return path(QStringLiteral("out.raw")); }
+    QString inFile() const { return path(QStringLiteral("in.raw")); }
 
     QTemporaryDir dir;
     ScopedEnv env;
 };
 
-inline std::vector<float> ReadRawFloat(const QString &path)
+inline std::vector<float> readRawFloat(const QString &path)
 {
     QFile f(path);
     std::vector<float> v;
@@ -79,14 +79,14 @@ inline std::vector<float> ReadRawFloat(const QString &path)
     return v;
 }
 
-inline void WriteRawFloat(const QString &path, const std::vector<float> &v)
+inline void writeRawFloat(const QString &path, const std::vector<float> &v)
 {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(reinterpret_cast<const char *>(v.data()), qint64(v.size() * sizeof(float)));
 }
 
-inline int SubtypeBits(int subtype)
+inline int subtypeBits(int subtype)
 {
     static const std::pair<int, int> widths[] = {
         {SF_FORMAT_PCM_U8, 8}, {SF_FORMAT_PCM_16, 16}, {SF_FORMAT_PCM_24, 24}, {SF_FORMAT_PCM_32, 32}};
@@ -98,7 +98,7 @@ inline int SubtypeBits(int subtype)
 
 // Samples every PCM width holds exactly: a whole number of steps of the
 // coarsest width in use, so float comparisons can be exact.
-inline std::vector<float> KnownSamples(qint64 frames, int channels, int bits, double freq = 441.0, int rate = 22050)
+inline std::vector<float> knownSamples(qint64 frames, int channels, int bits, double freq = 441.0, int rate = 22050)
 {
     const int b = bits ? bits : 16;
     const double scale = std::ldexp(1.0, b - 1);
@@ -113,7 +113,7 @@ inline std::vector<float> KnownSamples(qint64 frames, int channels, int bits, do
 }
 
 // Writes samples that are exact in the file's PCM width (or float).
-inline bool WriteWave(const QString &path, int rate, int channels, int format, const std::vector<float> &samples)
+inline bool writeWave(const QString &path, int rate, int channels, int format, const std::vector<float> &samples)
 {
     SF_INFO info{};
     info.samplerate = rate;
@@ -122,7 +122,7 @@ inline bool WriteWave(const QString &path, int rate, int channels, int format, c
     SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!sf)
         return false;
-    const int bits = SubtypeBits(format & SF_FORMAT_SUBMASK);
+    const int bits = subtypeBits(format & SF_FORMAT_SUBMASK);
     const sf_count_t frames = sf_count_t(samples.size()) / channels;
     sf_count_t n;
     if (bits) {
@@ -138,9 +138,9 @@ inline bool WriteWave(const QString &path, int rate, int channels, int format, c
 }
 
 // The program's usual sample format: 22050 Hz mono 16-bit.
-inline bool WriteSample(const QString &path, qint64 frames, double freq = 441.0)
+inline bool writeSample(const QString &path, qint64 frames, double freq = 441.0)
 {
-    return WriteWave(path, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, KnownSamples(frames, 1, 16, freq));
+    return writeWave(path, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, knownSamples(frames, 1, 16, freq));
 }
 
 struct WaveContents {
@@ -149,7 +149,7 @@ struct WaveContents {
     bool ok = false;
 };
 
-inline WaveContents ReadWave(const QString &path)
+inline WaveContents readWave(const QString &path)
 {
     WaveContents w;
     SNDFILE *sf = sf_open(QFile::encodeName(path).constData(), SFM_READ, &w.info);
@@ -162,7 +162,7 @@ inline WaveContents ReadWave(const QString &path)
 }
 
 // Runs events until pred holds or realMs of real time have passed.
-inline bool WaitUntil(const std::function<bool()> &pred, int realMs = 10000)
+inline bool waitUntil(const std::function<bool()> &pred, int realMs = 10000)
 {
     QDeadlineTimer deadline(realMs);
     while (!pred()) {
@@ -183,7 +183,7 @@ public:
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this, stepMs] {
             QThread::usleep(100); // let the audio thread get on meanwhile
-            m_clock.Advance(stepMs);
+            m_clock.advance(stepMs);
         });
         m_timer.start();
     }

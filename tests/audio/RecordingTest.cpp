@@ -20,34 +20,34 @@ namespace {
 
 class SampleChild : public QuilletChild {
 public:
-    QString Name() const override { return QStringLiteral("frmDispVow"); }
-    QWidget *Widget() override { return nullptr; }
-    void Play(int iButton) override
+    QString name() const override { return QStringLiteral("frmDispVow"); }
+    QWidget *widget() override { return nullptr; }
+    void play(int button) override
     {
-        plays << iButton;
-        gWaveDevice->Tag.Set();
-        gWaveDevice->Wait = true;
-        PlayWaveFile(QStringLiteral("Vow-01W.wav"));
-        gWaveDevice->Tag.clear();
+        plays << button;
+        gWaveDevice->tag.set();
+        gWaveDevice->wait = true;
+        playWaveFile(QStringLiteral("Vow-01W.wav"));
+        gWaveDevice->tag.clear();
     }
-    void UpdateAfterRecordAndPlayback() override { ++updates; }
+    void updateAfterRecordAndPlayback() override { ++updates; }
     QList<int> plays;
     int updates = 0;
 };
 
 class FakeUi : public RecordingUi {
 public:
-    bool IsButtonDown(const QString &sKey) const override { return down.contains(sKey); }
-    void SetButtonDown(const QString &sKey, bool bDown) override
+    bool isButtonDown(const QString &key) const override { return down.contains(key); }
+    void setButtonDown(const QString &key, bool downFlag) override
     {
-        if (bDown)
-            down.insert(sKey);
+        if (downFlag)
+            down.insert(key);
         else
-            down.remove(sKey);
+            down.remove(key);
     }
-    void Beep() override { ++beeps; }
-    QuilletChild *ActiveChild() const override { return child; }
-    void RecordingStateChanged() override { shown << (recording ? recording->ButtonSet() : QString()); }
+    void beep() override { ++beeps; }
+    QuilletChild *activeChild() const override { return child; }
+    void recordingStateChanged() override { shown << (recording ? recording->buttonSet() : QString()); }
 
     QSet<QString> down;
     int beeps = 0;
@@ -63,32 +63,32 @@ struct RecordingRig {
         gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
         gsTempPath = folder.path(QStringLiteral("tmp/"));
         gsSoundPath = folder.path(QStringLiteral("Sounds/"));
-        WriteWave(folder.path(QStringLiteral("Sounds/template.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+        writeWave(folder.path(QStringLiteral("Sounds/template.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                   std::vector<float>(1600, 0.0f));
-        WriteWave(folder.path(QStringLiteral("Sounds/Vow-01W.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                  KnownSamples(3200, 1, 16, 441.0, 16000));
-        WriteRawFloat(disk.InFile(), std::vector<float>(48000, 0.25f));
+        writeWave(folder.path(QStringLiteral("Sounds/Vow-01W.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                  knownSamples(3200, 1, 16, 441.0, 16000));
+        writeRawFloat(disk.inFile(), std::vector<float>(48000, 0.25f));
         gWaveDevice = &device;
         ui.child = &child;
         ui.recording = &recording;
-        QObject::connect(&device, &WaveDevice::Done, &recording, &Recording::mciIPA_Done);
-        QObject::connect(&device, &WaveDevice::StatusUpdate, &recording, &Recording::mciIPA_StatusUpdate);
-        QObject::connect(&device, &WaveDevice::PlayEnded, [this](quint64, bool bNatural) {
-            if (bNatural)
-                played << QFileInfo(device.FileName).fileName();
+        QObject::connect(&device, &WaveDevice::done, &recording, &Recording::waveDone);
+        QObject::connect(&device, &WaveDevice::statusUpdate, &recording, &Recording::waveStatusUpdated);
+        QObject::connect(&device, &WaveDevice::playEnded, [this](quint64, bool natural) {
+            if (natural)
+                played << QFileInfo(device.fileName).fileName();
         });
     }
     ~RecordingRig() { gWaveDevice = nullptr; }
 
-    void RecordUntilTheLimit()
+    void recordUntilTheLimit()
     {
-        ui.SetButtonDown(QStringLiteral("Record"), true);
-        recording.RecordSound(true);
-        ASSERT_EQ(device.Mode(), WaveDevice::Recording);
-        ASSERT_TRUE(WaitUntil([&] { return device.CapturedMs() >= 2100; }));
-        clock.Advance(Recording::LimitMs - 100);
-        ASSERT_EQ(device.Mode(), WaveDevice::Recording);
-        clock.Advance(100);
+        ui.setButtonDown(QStringLiteral("Record"), true);
+        recording.recordSound(true);
+        ASSERT_EQ(device.mode(), WaveDevice::Recording);
+        ASSERT_TRUE(waitUntil([&] { return device.capturedMs() >= 2100; }));
+        clock.advance(Recording::limitMs - 100);
+        ASSERT_EQ(device.mode(), WaveDevice::Recording);
+        clock.advance(100);
     }
 
     TempProgramFolder folder;
@@ -107,25 +107,25 @@ struct RecordingRig {
 TEST(Recording, RefusedWhileTheDeviceIsBusy)
 {
     RecordingRig r;
-    r.device.Tag.Set(); // a sample plays
+    r.device.tag.set(); // a sample plays
     const struct {
         const char *button;
         std::function<void()> press;
     } cases[] = {
-        {"Record", [&] { r.recording.RecordSound(true); }},
-        {"PlayRec", [&] { r.recording.PlayRecording(true, false); }},
-        {"PlayRecSpeaker", [&] { r.recording.PlayRecording(true, true); }},
+        {"Record", [&] { r.recording.recordSound(true); }},
+        {"PlayRec", [&] { r.recording.playRecording(true, false); }},
+        {"PlayRecSpeaker", [&] { r.recording.playRecording(true, true); }},
     };
     int beeps = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
-        r.ui.SetButtonDown(QString::fromLatin1(c.button), true);
+        r.ui.setButtonDown(QString::fromLatin1(c.button), true);
         c.press();
         EXPECT_EQ(r.ui.beeps, ++beeps);
-        EXPECT_FALSE(r.ui.IsButtonDown(QString::fromLatin1(c.button)));
-        EXPECT_EQ(r.device.Mode(), WaveDevice::NotOpen);
-        EXPECT_TRUE(r.recording.ButtonSet().isEmpty());
-        EXPECT_FALSE(r.recording.LocksMenus());
+        EXPECT_FALSE(r.ui.isButtonDown(QString::fromLatin1(c.button)));
+        EXPECT_EQ(r.device.mode(), WaveDevice::NotOpen);
+        EXPECT_TRUE(r.recording.buttonSet().isEmpty());
+        EXPECT_FALSE(r.recording.locksMenus());
     }
     EXPECT_TRUE(r.ui.shown.isEmpty());
 }
@@ -133,18 +133,18 @@ TEST(Recording, RefusedWhileTheDeviceIsBusy)
 TEST(Recording, StopsByItselfAtTheLimitAndHandsTheToolbarBack)
 {
     RecordingRig r;
-    r.ui.SetButtonDown(QStringLiteral("Record"), true);
-    r.recording.RecordSound(true);
-    EXPECT_EQ(r.recording.ButtonSet(), QStringLiteral("Record;StopRec;"));
-    EXPECT_FALSE(r.device.Tag.isEmpty());
-    r.RecordUntilTheLimit();
-    EXPECT_EQ(r.device.Mode(), WaveDevice::NotOpen);
-    EXPECT_FALSE(r.ui.IsButtonDown(QStringLiteral("Record")));
-    EXPECT_TRUE(r.device.Tag.isEmpty());
-    EXPECT_TRUE(r.recording.ButtonSet().isEmpty());
+    r.ui.setButtonDown(QStringLiteral("Record"), true);
+    r.recording.recordSound(true);
+    EXPECT_EQ(r.recording.buttonSet(), QStringLiteral("Record;StopRec;"));
+    EXPECT_FALSE(r.device.tag.isEmpty());
+    r.recordUntilTheLimit();
+    EXPECT_EQ(r.device.mode(), WaveDevice::NotOpen);
+    EXPECT_FALSE(r.ui.isButtonDown(QStringLiteral("Record")));
+    EXPECT_TRUE(r.device.tag.isEmpty());
+    EXPECT_TRUE(r.recording.buttonSet().isEmpty());
     EXPECT_GE(r.child.updates, 1);
     // Two seconds in the template's format: 16 kHz mono.
-    const WaveContents rec = ReadWave(gsTempPath + gsRecordingFile);
+    const WaveContents rec = readWave(gsTempPath + gsRecordingFile);
     ASSERT_TRUE(rec.ok);
     EXPECT_EQ(rec.info.samplerate, 16000);
     EXPECT_EQ(rec.info.channels, 1);
@@ -154,25 +154,25 @@ TEST(Recording, StopsByItselfAtTheLimitAndHandsTheToolbarBack)
 TEST(Recording, ComparisonPlaysTheLearnerThenTheSampleWithMenusLocked)
 {
     RecordingRig r;
-    r.RecordUntilTheLimit();
+    r.recordUntilTheLimit();
     r.ui.shown.clear();
     VirtualTime vt(r.clock);
     bool lockedDuringSample = false;
     QString setDuringSample;
-    r.ui.SetButtonDown(QStringLiteral("PlayRecSpeaker"), true);
-    QObject::connect(&r.device, &WaveDevice::PlayEnded, [&](quint64, bool) {
-        lockedDuringSample = r.recording.LocksMenus();
-        setDuringSample = r.recording.ButtonSet();
+    r.ui.setButtonDown(QStringLiteral("PlayRecSpeaker"), true);
+    QObject::connect(&r.device, &WaveDevice::playEnded, [&](quint64, bool) {
+        lockedDuringSample = r.recording.locksMenus();
+        setDuringSample = r.recording.buttonSet();
     });
-    r.recording.PlayRecording(true, true);
-    ASSERT_TRUE(WaitUntil([&] { return !r.ui.IsButtonDown(QStringLiteral("PlayRecSpeaker")); }));
+    r.recording.playRecording(true, true);
+    ASSERT_TRUE(waitUntil([&] { return !r.ui.isButtonDown(QStringLiteral("PlayRecSpeaker")); }));
     EXPECT_EQ(r.played, (QStringList{QStringLiteral("~ipa-wav.tmp"), QStringLiteral("Vow-01W.wav")}));
     EXPECT_EQ(r.child.plays, QList<int>{0});
     EXPECT_TRUE(lockedDuringSample);
     EXPECT_EQ(setDuringSample, QStringLiteral("StopRec;PlayRecSpeaker;"));
-    EXPECT_FALSE(r.recording.LocksMenus());
-    EXPECT_TRUE(r.recording.ButtonSet().isEmpty());
-    EXPECT_FALSE(r.recording.Comparing());
+    EXPECT_FALSE(r.recording.locksMenus());
+    EXPECT_TRUE(r.recording.buttonSet().isEmpty());
+    EXPECT_FALSE(r.recording.comparing());
     EXPECT_EQ(r.ui.shown.first(), QStringLiteral("StopRec;PlayRecSpeaker;"));
     EXPECT_EQ(r.ui.shown.last(), QString());
 }

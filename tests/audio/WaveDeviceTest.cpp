@@ -35,10 +35,10 @@ struct DeviceOnDisk {
             gWaveDevice = nullptr;
     }
     // Closes SDL's devices so the disk driver's files are complete.
-    std::vector<float> Played()
+    std::vector<float> played()
     {
-        dev->ReleaseAudio();
-        return ReadRawFloat(disk.OutFile());
+        dev->releaseAudio();
+        return readRawFloat(disk.outFile());
     }
 
     TempProgramFolder folder;
@@ -49,7 +49,7 @@ struct DeviceOnDisk {
 };
 
 // Index of the first sample louder than the threshold; -1 when none.
-qint64 FirstLoud(const std::vector<float> &v, float threshold)
+qint64 firstLoud(const std::vector<float> &v, float threshold)
 {
     for (size_t i = 0; i < v.size(); ++i)
         if (std::fabs(v[i]) > threshold)
@@ -57,7 +57,7 @@ qint64 FirstLoud(const std::vector<float> &v, float threshold)
     return -1;
 }
 
-bool AllSilent(const std::vector<float> &v, size_t from)
+bool allSilent(const std::vector<float> &v, size_t from)
 {
     for (size_t i = from; i < v.size(); ++i)
         if (v[i] != 0.0f)
@@ -71,18 +71,18 @@ TEST(WaveDeviceFlags, ApplyToTheNextCommandOnly)
 {
     WaveDevice::CommandFlag f;
     EXPECT_FALSE(bool(f));
-    EXPECT_FALSE(f.Take()) << "never set";
+    EXPECT_FALSE(f.take()) << "never set";
     f = true;
     EXPECT_TRUE(bool(f));
-    EXPECT_TRUE(f.Take());
+    EXPECT_TRUE(f.take());
     EXPECT_TRUE(bool(f)) << "reads back as last set";
-    EXPECT_FALSE(f.Take()) << "used up by one command";
+    EXPECT_FALSE(f.take()) << "used up by one command";
     WaveDevice::CommandFlag g;
     g = true;
     f = g; // "Wait = Wait" arms it again with the value it has
-    EXPECT_TRUE(f.Take());
+    EXPECT_TRUE(f.take());
     f = false;
-    EXPECT_FALSE(f.Take());
+    EXPECT_FALSE(f.take());
     EXPECT_FALSE(bool(f));
 }
 
@@ -109,27 +109,27 @@ TEST(WaveDevicePlayback, FileReachesTheDeviceSampleBySample)
         DeviceOnDisk t;
         VirtualTime vt(t.clock);
         const qint64 frames = c.rate / 4; // 250 ms
-        const auto samples = KnownSamples(frames, c.channels, SubtypeBits(c.format & SF_FORMAT_SUBMASK), 441.0, c.rate);
-        ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/x.wav")), c.rate, c.channels, c.format, samples));
+        const auto samples = knownSamples(frames, c.channels, subtypeBits(c.format & SF_FORMAT_SUBMASK), 441.0, c.rate);
+        ASSERT_TRUE(writeWave(t.folder.path(QStringLiteral("Sounds/x.wav")), c.rate, c.channels, c.format, samples));
 
-        t.dev->Wait = true;
-        PlayWaveFile(QStringLiteral("x.wav"));
-        EXPECT_EQ(t.dev->Mode(), WaveDevice::Stopped);
-        EXPECT_EQ(t.dev->FramesHanded(), frames);
-        EXPECT_EQ(t.dev->Position(), frames * 1000 / c.rate);
-        const auto fmt = t.dev->OutputFormat();
+        t.dev->wait = true;
+        playWaveFile(QStringLiteral("x.wav"));
+        EXPECT_EQ(t.dev->mode(), WaveDevice::Stopped);
+        EXPECT_EQ(t.dev->framesHanded(), frames);
+        EXPECT_EQ(t.dev->position(), frames * 1000 / c.rate);
+        const auto fmt = t.dev->outputFormat();
         EXPECT_EQ(fmt.rate, c.rate);
         EXPECT_EQ(fmt.channels, c.channels);
         EXPECT_LE(fmt.bufferFrames, 512);
 
-        const auto out = t.Played();
-        const qint64 start = FirstLoud(out, 0.25f);
+        const auto out = t.played();
+        const qint64 start = firstLoud(out, 0.25f);
         ASSERT_GE(start, 0);
         ASSERT_EQ(start % c.channels, 0);
         ASSERT_GE(qint64(out.size()) - start, qint64(samples.size()));
         for (size_t i = 0; i < samples.size(); ++i)
             ASSERT_EQ(out[size_t(start) + i], samples[i]) << "sample " << i;
-        EXPECT_TRUE(AllSilent(out, size_t(start) + samples.size())) << "silence after the sound";
+        EXPECT_TRUE(allSilent(out, size_t(start) + samples.size())) << "silence after the sound";
     }
 }
 
@@ -142,20 +142,20 @@ TEST(WaveDevicePlayback, ConvertsToTheDeviceFormat)
     // sound's abrupt edges.
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    t.dev->SetOutputFormat(44100, 2);
+    t.dev->setOutputFormat(44100, 2);
     const qint64 frames = 22050 / 2;
     std::vector<float> mono(static_cast<size_t>(frames));
     for (qint64 i = 0; i < frames; ++i)
         mono[size_t(i)] = float(0.5 * std::cos(2 * M_PI * 441.0 * double(i) / 22050.0));
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/c.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, mono));
+    ASSERT_TRUE(writeWave(t.folder.path(QStringLiteral("Sounds/c.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, mono));
 
-    t.dev->Wait = true;
-    PlayWaveFile(QStringLiteral("c.wav"));
-    EXPECT_EQ(t.dev->OutputFormat().rate, 44100);
-    EXPECT_EQ(t.dev->OutputFormat().channels, 2);
-    EXPECT_EQ(t.dev->FramesHanded(), frames * 2);
-    const auto out = t.Played();
-    const qint64 start = FirstLoud(out, 0.25f);
+    t.dev->wait = true;
+    playWaveFile(QStringLiteral("c.wav"));
+    EXPECT_EQ(t.dev->outputFormat().rate, 44100);
+    EXPECT_EQ(t.dev->outputFormat().channels, 2);
+    EXPECT_EQ(t.dev->framesHanded(), frames * 2);
+    const auto out = t.played();
+    const qint64 start = firstLoud(out, 0.25f);
     ASSERT_GE(start, 0);
     const qint64 outFrames = frames * 2;
     ASSERT_GE(qint64(out.size()) - start, outFrames * 2);
@@ -173,26 +173,26 @@ TEST(WaveDevicePlayback, ConvertsToTheDeviceFormat)
 TEST(WaveDevicePlayback, WaitFlagDecidesWhenPlayReturns)
 {
     DeviceOnDisk t;
-    const auto samples = KnownSamples(22050 / 2, 1, 16);
-    ASSERT_TRUE(WriteWave(t.folder.path(QStringLiteral("Sounds/w.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples));
-    QSignalSpy done(t.dev.get(), &WaveDevice::Done);
+    const auto samples = knownSamples(22050 / 2, 1, 16);
+    ASSERT_TRUE(writeWave(t.folder.path(QStringLiteral("Sounds/w.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, samples));
+    QSignalSpy done(t.dev.get(), &WaveDevice::done);
 
     // Before anyone sets it the flag is False: the play returns at once and
     // the sound plays on.
-    EXPECT_FALSE(bool(t.dev->Wait));
-    PlayWaveFile(QStringLiteral("w.wav"));
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Playing);
+    EXPECT_FALSE(bool(t.dev->wait));
+    playWaveFile(QStringLiteral("w.wav"));
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Playing);
     EXPECT_EQ(done.count(), 0);
     // The end is measured on the clock: nothing ends while it stands still.
-    ASSERT_TRUE(WaitUntil([&] { return t.dev->Drained(); }));
+    ASSERT_TRUE(waitUntil([&] { return t.dev->drained(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Playing);
-    t.clock.Advance(499);
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Playing);
+    t.clock.advance(499);
     QCoreApplication::processEvents();
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Playing);
-    t.clock.Advance(100);
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Stopped);
-    EXPECT_EQ(t.dev->Position(), 500);
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Playing);
+    t.clock.advance(100);
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Stopped);
+    EXPECT_EQ(t.dev->position(), 500);
     EXPECT_EQ(done.count(), 0) << "the notification comes from the event loop";
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 1);
@@ -202,26 +202,26 @@ TEST(WaveDevicePlayback, WaitFlagDecidesWhenPlayReturns)
     VirtualTime vt(t.clock);
     bool eventRan = false;
     QTimer::singleShot(0, [&] { eventRan = true; });
-    t.dev->Wait = true;
-    const qint64 before = t.clock.NowMs();
-    PlayWaveFile(QStringLiteral("w.wav"));
+    t.dev->wait = true;
+    const qint64 before = t.clock.nowMs();
+    playWaveFile(QStringLiteral("w.wav"));
     EXPECT_TRUE(eventRan);
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Stopped);
-    EXPECT_GE(t.clock.NowMs() - before, 500);
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Stopped);
+    EXPECT_GE(t.clock.nowMs() - before, 500);
     EXPECT_EQ(done.count(), 1) << "not raised inside the wait";
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 2);
 
     // The flag is used up by the next command: set, then a Close, then a Play
     // that is not waited for.
-    t.dev->Wait = true;
-    t.dev->Close();
-    t.dev->FileName = t.folder.path(QStringLiteral("Sounds/w.wav"));
-    t.dev->Open();
-    t.dev->Play();
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::Playing);
-    t.dev->Close();
-    EXPECT_EQ(t.dev->Mode(), WaveDevice::NotOpen);
+    t.dev->wait = true;
+    t.dev->close();
+    t.dev->fileName = t.folder.path(QStringLiteral("Sounds/w.wav"));
+    t.dev->open();
+    t.dev->play();
+    EXPECT_EQ(t.dev->mode(), WaveDevice::Playing);
+    t.dev->close();
+    EXPECT_EQ(t.dev->mode(), WaveDevice::NotOpen);
 }
 
 TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
@@ -231,7 +231,7 @@ TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
     QDir().mkpath(t.folder.path(QStringLiteral("Sounds/Sub")));
     QDir().mkpath(t.folder.path(QStringLiteral("Elsewhere")));
     for (const char *name : {"Sounds/Con-07a.wav", "Sounds/Sub/Vow-01a.wav", "Elsewhere/x.wav"})
-        ASSERT_TRUE(WriteSample(t.folder.path(QString::fromLatin1(name)), 2205));
+        ASSERT_TRUE(writeSample(t.folder.path(QString::fromLatin1(name)), 2205));
     struct Case {
         QString arg;
         QString opened; // empty: nothing playable
@@ -247,33 +247,33 @@ TEST(WaveDevicePlayback, SoundFolderRuleAndLetterCase)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arg.toStdString());
-        t.dev->Wait = true;
-        PlayWaveFile(c.arg);
+        t.dev->wait = true;
+        playWaveFile(c.arg);
         if (c.opened.isEmpty()) {
-            EXPECT_EQ(t.dev->FramesHanded(), 0);
-            EXPECT_EQ(t.dev->FileName, t.folder.path(QStringLiteral("Sounds/x.wav")));
+            EXPECT_EQ(t.dev->framesHanded(), 0);
+            EXPECT_EQ(t.dev->fileName, t.folder.path(QStringLiteral("Sounds/x.wav")));
         } else {
-            EXPECT_EQ(t.dev->FileName, c.opened);
-            EXPECT_EQ(t.dev->FramesHanded(), 2205);
+            EXPECT_EQ(t.dev->fileName, c.opened);
+            EXPECT_EQ(t.dev->framesHanded(), 2205);
         }
-        t.dev->Close();
-        EXPECT_EQ(t.dev->Mode(), WaveDevice::NotOpen) << "nothing left playing";
+        t.dev->close();
+        EXPECT_EQ(t.dev->mode(), WaveDevice::NotOpen) << "nothing left playing";
     }
 }
 
 TEST(WaveDevicePlayback, EachPlayReplacesThePreviousOne)
 {
     DeviceOnDisk t;
-    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/long.wav")), 22050 * 5));
-    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/short.wav")), 2205, 882.0));
-    QSignalSpy done(t.dev.get(), &WaveDevice::Done);
-    PlayWaveFile(QStringLiteral("long.wav"));
-    ASSERT_TRUE(WaitUntil([&] { return t.dev->FramesHanded() > 0; }));
+    ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/long.wav")), 22050 * 5));
+    ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/short.wav")), 2205, 882.0));
+    QSignalSpy done(t.dev.get(), &WaveDevice::done);
+    playWaveFile(QStringLiteral("long.wav"));
+    ASSERT_TRUE(waitUntil([&] { return t.dev->framesHanded() > 0; }));
     VirtualTime vt(t.clock);
-    t.dev->Wait = true;
-    PlayWaveFile(QStringLiteral("short.wav"));
-    EXPECT_EQ(t.dev->FramesHanded(), 2205) << "the second file played to its end";
-    EXPECT_LT(t.clock.NowMs(), 5000) << "the first one did not hold it up";
+    t.dev->wait = true;
+    playWaveFile(QStringLiteral("short.wav"));
+    EXPECT_EQ(t.dev->framesHanded(), 2205) << "the second file played to its end";
+    EXPECT_LT(t.clock.nowMs(), 5000) << "the first one did not hold it up";
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 1) << "only the play that reached its end notifies";
 }
@@ -283,7 +283,7 @@ TEST(WaveDevicePlayback, BadFilesGiveSilenceAndStillNotify)
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
     const QString good = t.folder.path(QStringLiteral("Sounds/good.wav"));
-    ASSERT_TRUE(WriteSample(good, 2205));
+    ASSERT_TRUE(writeSample(good, 2205));
     QFile gf(good);
     ASSERT_TRUE(gf.open(QIODevice::ReadOnly));
     const QByteArray wav = gf.readAll();
@@ -317,7 +317,7 @@ TEST(WaveDevicePlayback, BadFilesGiveSilenceAndStillNotify)
         {"data size far beyond the file", patched(40, le32(0xFFFFFFF0u)), true},
         {"riff size zero", patched(4, le32(0)), true},
     };
-    QSignalSpy done(t.dev.get(), &WaveDevice::Done);
+    QSignalSpy done(t.dev.get(), &WaveDevice::done);
     int expectedDone = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,66 +325,66 @@ TEST(WaveDevicePlayback, BadFilesGiveSilenceAndStillNotify)
         if (!c.bytes.isNull())
             t.folder.write(QStringLiteral("Sounds/") + name, c.bytes);
         // The chart windows' way of playing.
-        ASSERT_TRUE(t.dev->Tag.isEmpty());
-        t.dev->Tag.Set();
-        t.dev->Wait = true;
-        PlayWaveFile(name);
-        t.dev->Tag.clear();
+        ASSERT_TRUE(t.dev->tag.isEmpty());
+        t.dev->tag.set();
+        t.dev->wait = true;
+        playWaveFile(name);
+        t.dev->tag.clear();
         if (!c.mayPlaySome)
-            EXPECT_EQ(t.dev->FramesHanded(), 0);
-        EXPECT_NE(t.dev->Mode(), WaveDevice::Playing);
+            EXPECT_EQ(t.dev->framesHanded(), 0);
+        EXPECT_NE(t.dev->mode(), WaveDevice::Playing);
         QCoreApplication::processEvents();
         EXPECT_EQ(done.count(), ++expectedDone) << "the done handler runs after every play";
-        t.dev->Close();
+        t.dev->close();
     }
     // Things that are not files at all must not block the open.
     ASSERT_EQ(mkfifo(QFile::encodeName(t.folder.path(QStringLiteral("Sounds/fifo.wav"))).constData(), 0600), 0);
     QDir().mkpath(t.folder.path(QStringLiteral("Sounds/dir.wav")));
     for (const char *name : {"fifo.wav", "dir.wav"}) {
         SCOPED_TRACE(name);
-        t.dev->Wait = true;
-        PlayWaveFile(QString::fromLatin1(name));
-        EXPECT_EQ(t.dev->Mode(), WaveDevice::Stopped);
-        EXPECT_EQ(t.dev->FramesHanded(), 0);
+        t.dev->wait = true;
+        playWaveFile(QString::fromLatin1(name));
+        EXPECT_EQ(t.dev->mode(), WaveDevice::Stopped);
+        EXPECT_EQ(t.dev->framesHanded(), 0);
     }
     // And a good file still plays afterwards.
-    t.dev->Wait = true;
-    PlayWaveFile(QStringLiteral("good.wav"));
-    EXPECT_EQ(t.dev->FramesHanded(), 2205);
+    t.dev->wait = true;
+    playWaveFile(QStringLiteral("good.wav"));
+    EXPECT_EQ(t.dev->framesHanded(), 2205);
 }
 
 TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
 {
     TempProgramFolder folder;
     ScopedEnv env;
-    env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    ASSERT_TRUE(WriteSample(folder.path(QStringLiteral("Sounds/a.wav")), 22050));
+    env.set("SDL_AUDIODRIVER", "no-such-driver");
+    ASSERT_TRUE(writeSample(folder.path(QStringLiteral("Sounds/a.wav")), 22050));
     // A clock that nobody moves: a play that waited for the sound's end
     // would never return, and a pause would move the clock.
     ManualClock clock;
     ScopedClock useClock(&clock);
-    const qint64 start = clock.NowMs();
+    const qint64 start = clock.nowMs();
     WaveDevice dev;
     gWaveDevice = &dev;
-    QSignalSpy done(&dev, &WaveDevice::Done);
+    QSignalSpy done(&dev, &WaveDevice::done);
     for (int i = 0; i < 3; ++i) {
-        dev.Wait = true;
-        PlayWaveFile(QStringLiteral("a.wav"));
-        EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
+        dev.wait = true;
+        playWaveFile(QStringLiteral("a.wav"));
+        EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(clock.NowMs(), start) << "a play with the wait flag returns at once";
+    EXPECT_EQ(clock.nowMs(), start) << "a play with the wait flag returns at once";
     QCoreApplication::processEvents();
     EXPECT_EQ(done.count(), 3);
     // A recording does nothing harmful: it fails, and saving writes an empty wave.
-    dev.FileName = folder.path(QStringLiteral("tmp/rec.tmp"));
-    EXPECT_TRUE(dev.Open());
-    EXPECT_FALSE(dev.Record());
-    EXPECT_NE(dev.Mode(), WaveDevice::Recording);
-    EXPECT_TRUE(dev.Stop());
-    EXPECT_TRUE(dev.Save());
-    dev.Close();
-    const auto w = ReadWave(folder.path(QStringLiteral("tmp/rec.tmp")));
+    dev.fileName = folder.path(QStringLiteral("tmp/rec.tmp"));
+    EXPECT_TRUE(dev.open());
+    EXPECT_FALSE(dev.record());
+    EXPECT_NE(dev.mode(), WaveDevice::Recording);
+    EXPECT_TRUE(dev.stop());
+    EXPECT_TRUE(dev.save());
+    dev.close();
+    const auto w = readWave(folder.path(QStringLiteral("tmp/rec.tmp")));
     EXPECT_TRUE(w.ok);
     EXPECT_EQ(w.info.frames, 0);
     gWaveDevice = nullptr;
@@ -394,46 +394,46 @@ TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
 {
     TempProgramFolder folder;
     ScopedEnv env;
-    env.Set("SDL_AUDIODRIVER", "no-such-driver");
-    ASSERT_TRUE(WriteSample(folder.path(QStringLiteral("Sounds/a.wav")), 2205));
+    env.set("SDL_AUDIODRIVER", "no-such-driver");
+    ASSERT_TRUE(writeSample(folder.path(QStringLiteral("Sounds/a.wav")), 2205));
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
     gWaveDevice = &dev;
-    PlayWaveFile(QStringLiteral("a.wav"));
-    EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
+    playWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
     // A sound device turns up; plays stay silent until the retry time.
     DiskAudio disk;
-    clock.Advance(WaveDevice::OutputRetryMs - 1);
-    PlayWaveFile(QStringLiteral("a.wav"));
-    EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
-    clock.Advance(1);
-    PlayWaveFile(QStringLiteral("a.wav"));
-    EXPECT_EQ(dev.Mode(), WaveDevice::Playing);
-    dev.Close();
+    clock.advance(WaveDevice::outputRetryMs - 1);
+    playWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
+    clock.advance(1);
+    playWaveFile(QStringLiteral("a.wav"));
+    EXPECT_EQ(dev.mode(), WaveDevice::Playing);
+    dev.close();
     gWaveDevice = nullptr;
 }
 
 TEST(WaveDeviceStatus, TicksEvery100msWhileOpen)
 {
     DeviceOnDisk t;
-    QSignalSpy ticks(t.dev.get(), &WaveDevice::StatusUpdate);
-    t.clock.Advance(1000);
+    QSignalSpy ticks(t.dev.get(), &WaveDevice::statusUpdate);
+    t.clock.advance(1000);
     EXPECT_EQ(ticks.count(), 0) << "closed: no ticks";
-    t.dev->FileName = t.folder.path(QStringLiteral("Sounds/none.wav"));
-    ASSERT_TRUE(t.dev->Open());
-    t.clock.Advance(99);
+    t.dev->fileName = t.folder.path(QStringLiteral("Sounds/none.wav"));
+    ASSERT_TRUE(t.dev->open());
+    t.clock.advance(99);
     EXPECT_EQ(ticks.count(), 0);
-    t.clock.Advance(1);
+    t.clock.advance(1);
     EXPECT_EQ(ticks.count(), 1);
-    t.clock.Advance(900);
+    t.clock.advance(900);
     EXPECT_EQ(ticks.count(), 10);
     // Opening again starts one new series, not a second one beside the first.
-    t.dev->Open();
-    t.clock.Advance(1000);
+    t.dev->open();
+    t.clock.advance(1000);
     EXPECT_EQ(ticks.count(), 20);
-    t.dev->Close();
-    t.clock.Advance(1000);
+    t.dev->close();
+    t.clock.advance(1000);
     EXPECT_EQ(ticks.count(), 20);
 }
 
@@ -441,30 +441,30 @@ TEST(WaveDeviceStatus, IdleOutputDeviceIsReleased)
 {
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 2205));
-    t.dev->Wait = true;
-    PlayWaveFile(QStringLiteral("a.wav"));
-    t.dev->Close();
-    EXPECT_TRUE(t.dev->OutputDeviceOpen()) << "kept for the next play";
-    const qint64 closedAt = t.clock.NowMs();
-    ASSERT_TRUE(WaitUntil([&] { return !t.dev->OutputDeviceOpen(); }));
-    EXPECT_GE(t.clock.NowMs() - closedAt, WaveDevice::IdleReleaseMs);
+    ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 2205));
+    t.dev->wait = true;
+    playWaveFile(QStringLiteral("a.wav"));
+    t.dev->close();
+    EXPECT_TRUE(t.dev->outputDeviceOpen()) << "kept for the next play";
+    const qint64 closedAt = t.clock.nowMs();
+    ASSERT_TRUE(waitUntil([&] { return !t.dev->outputDeviceOpen(); }));
+    EXPECT_GE(t.clock.nowMs() - closedAt, WaveDevice::idleReleaseMs);
 }
 
 TEST(WaveDeviceLifetime, DestroyedDuringAWaitingPlay)
 {
     DeviceOnDisk t;
     VirtualTime vt(t.clock);
-    ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050 * 10));
+    ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050 * 10));
     QTimer::singleShot(0, [&] {
         gWaveDevice = nullptr;
         t.dev.reset();
     });
     WaveDevice *raw = t.dev.get();
-    raw->FileName = t.folder.path(QStringLiteral("Sounds/a.wav"));
-    raw->Open();
-    raw->Wait = true;
-    raw->Play(); // returns once the device is gone
+    raw->fileName = t.folder.path(QStringLiteral("Sounds/a.wav"));
+    raw->open();
+    raw->wait = true;
+    raw->play(); // returns once the device is gone
     EXPECT_EQ(t.dev, nullptr);
 }
 
@@ -479,9 +479,9 @@ TEST(WaveDevicePlayback, LeavesTheQuitSignalsAlone)
     ::sigaction(SIGINT, &dfl, &oldInt);
     {
         DeviceOnDisk t;
-        ASSERT_TRUE(WriteSample(t.folder.path(QStringLiteral("Sounds/x.wav")), 2205));
-        PlayWaveFile(QStringLiteral("x.wav"));
-        ASSERT_TRUE(t.dev->OutputDeviceOpen()) << "SDL audio runs";
+        ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/x.wav")), 2205));
+        playWaveFile(QStringLiteral("x.wav"));
+        ASSERT_TRUE(t.dev->outputDeviceOpen()) << "SDL audio runs";
         struct sigaction now {};
         ::sigaction(SIGTERM, nullptr, &now);
         EXPECT_EQ(now.sa_handler, SIG_DFL);

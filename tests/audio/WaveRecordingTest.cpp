@@ -30,33 +30,33 @@ TEST(WaveDeviceRecording, KnownInputIsSavedInTheTemplateFormat)
         const int rate = c.rate ? c.rate : 22050;
         const int channels = c.rate ? c.channels : 1;
         const int format = c.rate ? c.format : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        const int bits = SubtypeBits(format & SF_FORMAT_SUBMASK);
-        const QString rec = disk.Path(QStringLiteral("~ipa-wav.tmp"));
+        const int bits = subtypeBits(format & SF_FORMAT_SUBMASK);
+        const QString rec = disk.path(QStringLiteral("~ipa-wav.tmp"));
         if (c.rate)
-            ASSERT_TRUE(WriteWave(rec, rate, channels, format, KnownSamples(rate / 10, channels, bits, 300.0, rate)));
+            ASSERT_TRUE(writeWave(rec, rate, channels, format, knownSamples(rate / 10, channels, bits, 300.0, rate)));
         // The microphone says 300 ms of a known sound, then the driver gives silence.
         const qint64 inputFrames = rate * 3 / 10;
-        const auto input = KnownSamples(inputFrames, channels, bits ? bits : 16, 441.0, rate);
-        WriteRawFloat(disk.InFile(), input);
+        const auto input = knownSamples(inputFrames, channels, bits ? bits : 16, 441.0, rate);
+        writeRawFloat(disk.inFile(), input);
 
         ManualClock clock;
         ScopedClock useClock(&clock);
         WaveDevice dev;
-        dev.FileName = rec;
-        ASSERT_TRUE(dev.Open());
-        ASSERT_TRUE(dev.Record());
-        EXPECT_EQ(dev.Mode(), WaveDevice::Recording);
-        ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 600; }));
-        EXPECT_EQ(dev.Position(), 0) << "the clock has not moved";
-        clock.Advance(450);
-        EXPECT_EQ(dev.Position(), 450);
-        EXPECT_TRUE(dev.Stop());
-        EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
-        EXPECT_EQ(dev.Position(), 450);
-        EXPECT_TRUE(dev.Save());
-        EXPECT_TRUE(dev.Close());
+        dev.fileName = rec;
+        ASSERT_TRUE(dev.open());
+        ASSERT_TRUE(dev.record());
+        EXPECT_EQ(dev.mode(), WaveDevice::Recording);
+        ASSERT_TRUE(waitUntil([&] { return dev.capturedMs() >= 600; }));
+        EXPECT_EQ(dev.position(), 0) << "the clock has not moved";
+        clock.advance(450);
+        EXPECT_EQ(dev.position(), 450);
+        EXPECT_TRUE(dev.stop());
+        EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
+        EXPECT_EQ(dev.position(), 450);
+        EXPECT_TRUE(dev.save());
+        EXPECT_TRUE(dev.close());
 
-        const auto w = ReadWave(rec);
+        const auto w = readWave(rec);
         ASSERT_TRUE(w.ok);
         EXPECT_EQ(w.info.samplerate, rate);
         EXPECT_EQ(w.info.channels, channels);
@@ -72,37 +72,37 @@ TEST(WaveDeviceRecording, KnownInputIsSavedInTheTemplateFormat)
 TEST(WaveDeviceRecording, CommandsOutOfOrderAreHarmless)
 {
     DiskAudio disk;
-    WriteRawFloat(disk.InFile(), std::vector<float>(22050, 0.25f));
+    writeRawFloat(disk.inFile(), std::vector<float>(22050, 0.25f));
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
     // Nothing open: every command but Close fails and nothing changes.
-    EXPECT_FALSE(dev.Record());
-    EXPECT_FALSE(dev.Play());
-    EXPECT_FALSE(dev.Stop());
-    EXPECT_FALSE(dev.Save());
-    EXPECT_FALSE(dev.Command(QStringLiteral("Rewind")));
-    EXPECT_EQ(dev.Mode(), WaveDevice::NotOpen);
-    EXPECT_EQ(dev.Position(), 0);
+    EXPECT_FALSE(dev.record());
+    EXPECT_FALSE(dev.play());
+    EXPECT_FALSE(dev.stop());
+    EXPECT_FALSE(dev.save());
+    EXPECT_FALSE(dev.command(QStringLiteral("Rewind")));
+    EXPECT_EQ(dev.mode(), WaveDevice::NotOpen);
+    EXPECT_EQ(dev.position(), 0);
 
-    const QString rec = disk.Path(QStringLiteral("rec.wav"));
-    dev.FileName = rec;
-    ASSERT_TRUE(dev.Open());
+    const QString rec = disk.path(QStringLiteral("rec.wav"));
+    dev.fileName = rec;
+    ASSERT_TRUE(dev.open());
     // Saving what was never recorded leaves the file alone.
-    EXPECT_TRUE(dev.Save());
+    EXPECT_TRUE(dev.save());
     EXPECT_FALSE(QFile::exists(rec));
     // A wait flag on Record does not wait: a recording has no end of its own.
-    dev.Wait = true;
-    ASSERT_TRUE(dev.Command(QStringLiteral("record")));
-    EXPECT_EQ(dev.Mode(), WaveDevice::Recording);
-    EXPECT_FALSE(dev.Play()) << "no playing while recording";
-    ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 100; }));
-    clock.Advance(100);
+    dev.wait = true;
+    ASSERT_TRUE(dev.command(QStringLiteral("record")));
+    EXPECT_EQ(dev.mode(), WaveDevice::Recording);
+    EXPECT_FALSE(dev.play()) << "no playing while recording";
+    ASSERT_TRUE(waitUntil([&] { return dev.capturedMs() >= 100; }));
+    clock.advance(100);
     // Save stops the recording first; Close after it throws nothing away.
-    EXPECT_TRUE(dev.Save());
-    EXPECT_EQ(dev.Mode(), WaveDevice::Stopped);
-    EXPECT_TRUE(dev.Close());
-    const auto w = ReadWave(rec);
+    EXPECT_TRUE(dev.save());
+    EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
+    EXPECT_TRUE(dev.close());
+    const auto w = readWave(rec);
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.frames, 2205);
     EXPECT_EQ(w.samples.front(), 0.25f);
@@ -111,19 +111,19 @@ TEST(WaveDeviceRecording, CommandsOutOfOrderAreHarmless)
 TEST(WaveDeviceRecording, SavedRecordingPlaysBack)
 {
     DiskAudio disk;
-    WriteRawFloat(disk.InFile(), KnownSamples(22050, 1, 16));
+    writeRawFloat(disk.inFile(), knownSamples(22050, 1, 16));
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
-    dev.FileName = disk.Path(QStringLiteral("rec.wav"));
-    ASSERT_TRUE(dev.Open());
-    ASSERT_TRUE(dev.Record());
-    ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 200; }));
-    clock.Advance(200);
-    dev.Stop();
-    dev.Save();
+    dev.fileName = disk.path(QStringLiteral("rec.wav"));
+    ASSERT_TRUE(dev.open());
+    ASSERT_TRUE(dev.record());
+    ASSERT_TRUE(waitUntil([&] { return dev.capturedMs() >= 200; }));
+    clock.advance(200);
+    dev.stop();
+    dev.save();
     // Like the original device, the saved sound is what Play now plays.
-    ASSERT_TRUE(dev.Play());
-    ASSERT_TRUE(WaitUntil([&] { return dev.Drained(); }));
-    EXPECT_EQ(dev.FramesHanded(), 4410);
+    ASSERT_TRUE(dev.play());
+    ASSERT_TRUE(waitUntil([&] { return dev.drained(); }));
+    EXPECT_EQ(dev.framesHanded(), 4410);
 }

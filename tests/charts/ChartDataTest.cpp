@@ -31,7 +31,7 @@ const Chart kCharts[] = {
     {"SupraSeg", ":/charts/suprasegmentals.chart", 15, "ˌfoʊnəˈtɪʃən eː eˑ ĕ ɹi.ækt e̋ é ē è ȅ ě ê e᷄ e᷅ e᷈"},
 };
 
-QString Nfd(const QString &s) { return s.normalized(QString::NormalizationForm_D); }
+QString nfd(const QString &s) { return s.normalized(QString::NormalizationForm_D); }
 
 } // namespace
 
@@ -39,19 +39,19 @@ TEST(ChartData, ShippedSectionsHoldEveryCellsSymbol)
 {
     for (const Chart &chart : kCharts) {
         SCOPED_TRACE(chart.section);
-        const std::optional<IniTable> rows = ReadIniSection(kShippedIni, QString::fromLatin1(chart.section));
+        const std::optional<IniTable> rows = readIniSection(kShippedIni, QString::fromLatin1(chart.section));
         ASSERT_TRUE(rows);
         ASSERT_EQ(rows->size(), chart.cells);
         const QStringList symbols = QString::fromUtf8(chart.symbols).split(QLatin1Char(' '));
         ASSERT_EQ(symbols.size(), chart.cells);
         for (int i = 0; i < chart.cells; ++i) {
             SymbolLabel cell;
-            SetSymbolLabel(rows->at(i).value, cell);
-            EXPECT_EQ(Nfd(PhoneticCodePage::ToText(cell.Caption)), Nfd(symbols[i])) << "cell " << i;
+            setSymbolLabel(rows->at(i).value, cell);
+            EXPECT_EQ(nfd(PhoneticCodePage::toText(cell.caption)), nfd(symbols[i])) << "cell " << i;
             // Every shipped cell has a description and a detail, so its status text is never empty.
-            EXPECT_FALSE(ShowSymbolStatus(cell.Tag).isEmpty()) << "cell " << i;
-            for (char c : cell.Caption)
-                EXPECT_TRUE(PhoneticCodePage::IsAssigned(static_cast<unsigned char>(c)))
+            EXPECT_FALSE(showSymbolStatus(cell.tag).isEmpty()) << "cell " << i;
+            for (char c : cell.caption)
+                EXPECT_TRUE(PhoneticCodePage::isAssigned(static_cast<unsigned char>(c)))
                     << "cell " << i << " code " << int(static_cast<unsigned char>(c));
         }
     }
@@ -62,16 +62,16 @@ TEST(ChartData, DescriptionsAgreeWithTheSettings)
     for (const Chart &chart : kCharts) {
         SCOPED_TRACE(chart.description);
         QString error;
-        const std::optional<ChartDescription> desc = ChartDescription::Load(QString::fromLatin1(chart.description), &error);
+        const std::optional<ChartDescription> desc = ChartDescription::load(QString::fromLatin1(chart.description), &error);
         ASSERT_TRUE(desc) << error.toStdString();
-        ASSERT_EQ(desc->Cells.size(), chart.cells);
-        const std::optional<IniTable> rows = ReadIniSection(kShippedIni, QString::fromLatin1(chart.section));
+        ASSERT_EQ(desc->cells.size(), chart.cells);
+        const std::optional<IniTable> rows = readIniSection(kShippedIni, QString::fromLatin1(chart.section));
         ASSERT_TRUE(rows);
         // The built-in caption of each cell is the symbol the settings give it.
         for (int i = 0; i < chart.cells; ++i) {
             SymbolLabel fromIni;
-            SetSymbolLabel(rows->at(i).value, fromIni);
-            EXPECT_EQ(desc->Cells[i].Caption, fromIni.Caption) << "cell " << i;
+            setSymbolLabel(rows->at(i).value, fromIni);
+            EXPECT_EQ(desc->cells[i].caption, fromIni.caption) << "cell " << i;
         }
     }
 }
@@ -79,26 +79,26 @@ TEST(ChartData, DescriptionsAgreeWithTheSettings)
 TEST(CodePage, AsciiStandsForItselfAndTextRoundTrips)
 {
     for (int c = 32; c < 127; ++c)
-        EXPECT_EQ(PhoneticCodePage::CodeText(c), QString(QChar(c))) << c;
-    EXPECT_EQ(PhoneticCodePage::CodeText(0), QString());
-    EXPECT_EQ(PhoneticCodePage::CodeText(-1), QString());
-    EXPECT_EQ(PhoneticCodePage::CodeText(256), QString());
+        EXPECT_EQ(PhoneticCodePage::codeText(c), QString(QChar(c))) << c;
+    EXPECT_EQ(PhoneticCodePage::codeText(0), QString());
+    EXPECT_EQ(PhoneticCodePage::codeText(-1), QString());
+    EXPECT_EQ(PhoneticCodePage::codeText(256), QString());
     // Every assigned code is one distinct character, so text maps back to codes.
     QSet<QString> seen;
     for (int c = 0; c < 256; ++c) {
-        const QString t = PhoneticCodePage::CodeText(c);
+        const QString t = PhoneticCodePage::codeText(c);
         if (t.isEmpty())
             continue;
         EXPECT_FALSE(seen.contains(t)) << c;
         seen.insert(t);
-        const std::optional<QByteArray> back = PhoneticCodePage::FromText(t);
+        const std::optional<QByteArray> back = PhoneticCodePage::fromText(t);
         ASSERT_TRUE(back) << c;
         EXPECT_EQ(*back, QByteArray(1, static_cast<char>(c)));
     }
     // Precomposed letters are written as base and mark; unknown text has no codes.
-    EXPECT_EQ(PhoneticCodePage::FromText(QStringLiteral("é")), PhoneticCodePage::FromText(QStringLiteral("e\u0301")));
-    EXPECT_FALSE(PhoneticCodePage::FromText(QStringLiteral("ж")));
-    EXPECT_EQ(PhoneticCodePage::CodeList(QByteArray("pb")), QStringLiteral("112,098"));
+    EXPECT_EQ(PhoneticCodePage::fromText(QStringLiteral("é")), PhoneticCodePage::fromText(QStringLiteral("e\u0301")));
+    EXPECT_FALSE(PhoneticCodePage::fromText(QStringLiteral("ж")));
+    EXPECT_EQ(PhoneticCodePage::codeList(QByteArray("pb")), QStringLiteral("112,098"));
 }
 
 TEST(ChartDescription, FurnitureFamiliesForTheTestDisplay)
@@ -118,12 +118,12 @@ TEST(ChartDescription, FurnitureFamiliesForTheTestDisplay)
     };
     for (const Family &f : families) {
         SCOPED_TRACE(std::string(f.chart) + " " + f.family);
-        const std::optional<ChartDescription> desc = ChartDescription::Load(QString::fromLatin1(f.chart));
+        const std::optional<ChartDescription> desc = ChartDescription::load(QString::fromLatin1(f.chart));
         ASSERT_TRUE(desc);
         QList<int> indices;
-        for (const ChartItem &item : desc->Items)
-            if (item.Family == QLatin1String(f.family))
-                indices << item.Index;
+        for (const ChartItem &item : desc->items)
+            if (item.family == QLatin1String(f.family))
+                indices << item.index;
         std::sort(indices.begin(), indices.end());
         ASSERT_EQ(indices.size(), f.count);
         for (int i = 0; i < f.count; ++i)
@@ -133,39 +133,39 @@ TEST(ChartDescription, FurnitureFamiliesForTheTestDisplay)
 
 TEST(ChartDescription, ConsonantCellsByContainerAndState)
 {
-    const std::optional<ChartDescription> desc = ChartDescription::Load(QStringLiteral(":/charts/consonants.chart"));
+    const std::optional<ChartDescription> desc = ChartDescription::load(QStringLiteral(":/charts/consonants.chart"));
     ASSERT_TRUE(desc);
     for (int i = 0; i < 84; ++i) {
         const QString expect = i < 58 ? QString() : i < 72 ? QStringLiteral("Frame1") : QStringLiteral("Frame2");
-        EXPECT_EQ(desc->Cells[i].Container, expect) << i;
-        EXPECT_EQ(desc->Cells[i].Enabled, i != 71) << i;
+        EXPECT_EQ(desc->cells[i].container, expect) << i;
+        EXPECT_EQ(desc->cells[i].enabled, i != 71) << i;
         // Ejectives are built light grey.
-        EXPECT_EQ(desc->Cells[i].ColourState == SymbolLabel::Colours::Custom, i >= 68 && i <= 71) << i;
+        EXPECT_EQ(desc->cells[i].colourState == SymbolLabel::Colours::Custom, i >= 68 && i <= 71) << i;
     }
     // A few places straight from the layout tables.
-    EXPECT_EQ(QPoint(desc->Cells[0].Left, desc->Cells[0].Top), QPoint(1200, 285));
-    EXPECT_EQ(QPoint(desc->Cells[57].Left, desc->Cells[57].Top), QPoint(6540, 2685));
-    EXPECT_EQ(QPoint(desc->Cells[62].Left, desc->Cells[62].Top), QPoint(75, 1530));
-    EXPECT_EQ(QPoint(desc->Cells[83].Left, desc->Cells[83].Top), QPoint(4440, 1650));
-    EXPECT_EQ(desc->Cells[29].Width, 315);
+    EXPECT_EQ(QPoint(desc->cells[0].left, desc->cells[0].top), QPoint(1200, 285));
+    EXPECT_EQ(QPoint(desc->cells[57].left, desc->cells[57].top), QPoint(6540, 2685));
+    EXPECT_EQ(QPoint(desc->cells[62].left, desc->cells[62].top), QPoint(75, 1530));
+    EXPECT_EQ(QPoint(desc->cells[83].left, desc->cells[83].top), QPoint(4440, 1650));
+    EXPECT_EQ(desc->cells[29].width, 315);
 }
 
 TEST(ChartDescription, CellsDoNotOverlapAndStayInTheWindow)
 {
     for (const Chart &chart : kCharts) {
         SCOPED_TRACE(chart.description);
-        const std::optional<ChartDescription> desc = ChartDescription::Load(QString::fromLatin1(chart.description));
+        const std::optional<ChartDescription> desc = ChartDescription::load(QString::fromLatin1(chart.description));
         ASSERT_TRUE(desc);
         auto origin = [&](const QString &frame) {
-            for (const ChartItem &f : desc->Items)
-                if (f.ItemKind == ChartItem::Kind::Frame && f.Family == frame)
-                    return QPoint(f.Left, f.Top);
+            for (const ChartItem &f : desc->items)
+                if (f.itemKind == ChartItem::Kind::Frame && f.family == frame)
+                    return QPoint(f.left, f.top);
             return QPoint();
         };
         QVector<QRect> rects;
-        for (const SymbolLabel &c : desc->Cells)
-            rects << QRect(origin(c.Container) + QPoint(c.Left, c.Top), QSize(c.Width, c.Height));
-        const QRect window(0, 0, desc->Width, desc->Height);
+        for (const SymbolLabel &c : desc->cells)
+            rects << QRect(origin(c.container) + QPoint(c.left, c.top), QSize(c.width, c.height));
+        const QRect window(0, 0, desc->width, desc->height);
         for (int i = 0; i < rects.size(); ++i) {
             EXPECT_TRUE(window.contains(rects[i])) << "cell " << i;
             for (int j = i + 1; j < rects.size(); ++j)
@@ -196,22 +196,22 @@ TEST(ChartDescription, BadTextIsReportedWithItsLine)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         QString error;
-        EXPECT_FALSE(ChartDescription::Parse(QString::fromUtf8(c.text), &error));
+        EXPECT_FALSE(ChartDescription::parse(QString::fromUtf8(c.text), &error));
         EXPECT_EQ(error, QString::fromUtf8(c.error));
     }
     QString error;
-    EXPECT_FALSE(ChartDescription::Load(QStringLiteral("/nonexistent/x.chart"), &error));
-    const auto ok = ChartDescription::Parse(
+    EXPECT_FALSE(ChartDescription::load(QStringLiteral("/nonexistent/x.chart"), &error));
+    const auto ok = ChartDescription::parse(
         QStringLiteral("# comment\nchart 100 200\nframe F 10 10 50 50 \" cap \"\ncell 0 1 2 3 4 in=F auto disabled "
                        "back=#c0c0c0 codes=112,098\nlabel L 3 5 6 \"a b\" plain width=40 wrap\n"),
         &error);
     ASSERT_TRUE(ok) << error.toStdString();
-    EXPECT_EQ(ok->Cells[0].Caption, QByteArray("pb"));
-    EXPECT_FALSE(ok->Cells[0].Enabled);
-    EXPECT_TRUE(ok->Cells[0].AutoSize);
-    EXPECT_EQ(ok->Cells[0].BackColor, QColor(0xC0, 0xC0, 0xC0));
-    EXPECT_EQ(ok->Items[0].Text, QStringLiteral(" cap "));
-    EXPECT_EQ(ok->Items[1].Text, QStringLiteral("a b"));
-    EXPECT_FALSE(ok->Items[1].Bold);
-    EXPECT_TRUE(ok->Items[1].WordWrap);
+    EXPECT_EQ(ok->cells[0].caption, QByteArray("pb"));
+    EXPECT_FALSE(ok->cells[0].enabled);
+    EXPECT_TRUE(ok->cells[0].autoSize);
+    EXPECT_EQ(ok->cells[0].backColor, QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(ok->items[0].text, QStringLiteral(" cap "));
+    EXPECT_EQ(ok->items[1].text, QStringLiteral("a b"));
+    EXPECT_FALSE(ok->items[1].bold);
+    EXPECT_TRUE(ok->items[1].wordWrap);
 }

@@ -16,7 +16,7 @@ namespace {
 
 // The characters of the text that none of the font's families has (the
 // families a chart face names, in order, before any system fallback).
-QString Missing(const QString &text, const QFont &font)
+QString missing(const QString &text, const QFont &font)
 {
     QList<QRawFont> raws{QRawFont::fromFont(font)};
     for (const QString &family : font.families()) {
@@ -25,14 +25,14 @@ QString Missing(const QString &text, const QFont &font)
         if (QFontInfo(f).family() == family)
             raws << QRawFont::fromFont(f);
     }
-    QString missing;
+    QString missingText;
     for (char32_t c : text.toUcs4()) {
         if (QChar::isSpace(c))
             continue;
         if (std::none_of(raws.cbegin(), raws.cend(), [c](const QRawFont &r) { return r.supportsCharacter(c); }))
-            missing += QString::fromUcs4(&c, 1) + QLatin1Char(' ');
+            missingText += QString::fromUcs4(&c, 1) + QLatin1Char(' ');
     }
-    return missing;
+    return missingText;
 }
 
 } // namespace
@@ -43,26 +43,26 @@ TEST(ChartGlyphs, EveryShippedChartCharacterIsInItsFace)
     const QStringList files = dir.entryList({QStringLiteral("*.chart")}, QDir::Files);
     ASSERT_GE(files.size(), 10);
     // The faces the charts ask for are the ones installed.
-    const QFont chartFont = ChartText::FontFor(ChartText::Face::Chart, ChartText::kChartPoints).font;
+    const QFont chartFont = ChartText::fontFor(ChartText::Face::Chart, ChartText::kChartPoints).font;
     EXPECT_EQ(QFontInfo(chartFont).family(), QStringLiteral("Noto Serif"));
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         QString error;
-        const std::optional<ChartDescription> desc = ChartDescription::Load(dir.filePath(file), &error);
+        const std::optional<ChartDescription> desc = ChartDescription::load(dir.filePath(file), &error);
         ASSERT_TRUE(desc) << error.toStdString();
         int checked = 0;
-        for (const SymbolLabel &cell : desc->Cells) {
-            const QString text = ChartModel::CellText(cell);
-            EXPECT_EQ(Missing(text, chartFont), QString()) << text.toStdString();
+        for (const SymbolLabel &cell : desc->cells) {
+            const QString text = ChartModel::cellText(cell);
+            EXPECT_EQ(missing(text, chartFont), QString()) << text.toStdString();
             ++checked;
         }
-        for (const ChartItem &item : desc->Items) {
-            if (item.ItemKind != ChartItem::Kind::Label && item.ItemKind != ChartItem::Kind::Symbol)
+        for (const ChartItem &item : desc->items) {
+            if (item.itemKind != ChartItem::Kind::Label && item.itemKind != ChartItem::Kind::Symbol)
                 continue;
-            const ChartText::Style style = ChartModel::ItemStyle(item);
-            const QFont font = ChartText::FontFor(style.face, style.points, style.bold).font;
-            const QString text = ChartModel::ItemText(item);
-            EXPECT_EQ(Missing(text, font), QString()) << text.toStdString() << " in " << QFontInfo(font).family().toStdString();
+            const ChartText::Style style = ChartModel::itemStyle(item);
+            const QFont font = ChartText::fontFor(style.face, style.points, style.bold).font;
+            const QString text = ChartModel::itemText(item);
+            EXPECT_EQ(missing(text, font), QString()) << text.toStdString() << " in " << QFontInfo(font).family().toStdString();
             ++checked;
         }
         EXPECT_GT(checked, 20);

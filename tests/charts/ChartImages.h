@@ -8,7 +8,7 @@
 #include <QPalette>
 
 // Colours that no anti-aliased edge or text can produce by accident.
-inline QPalette TestPalette()
+inline QPalette testPalette()
 {
     QPalette pal;
     pal.setColor(QPalette::Button, QColor(0xF0, 0xF0, 0xF0));
@@ -24,16 +24,16 @@ inline QPalette TestPalette()
 
 // The chart drawn on an image of its own size at factor times the design
 // size, on paper of a colour the chart never uses.
-inline QImage Draw(const ChartModel &model, double factor, int dpi = 0)
+inline QImage draw(const ChartModel &model, double factor, int dpi = 0)
 {
-    const ChartPainter painter(model, ChartMapping::Scaled(factor), TestPalette());
-    QImage img(painter.ChartRect().size(), QImage::Format_RGB32);
+    const ChartPainter painter(model, ChartMapping::scaled(factor), testPalette());
+    QImage img(painter.chartRect().size(), QImage::Format_RGB32);
     if (dpi > 0) {
         img.setDotsPerMeterX(qRound(dpi / 0.0254));
         img.setDotsPerMeterY(qRound(dpi / 0.0254));
     }
     img.fill(Qt::magenta);
     QPainter p(&img);
-    painter.Paint(p);
+    painter.paint(p);
     return img;
 }

@@ -16,7 +16,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-void PrintTo(const QRect &r, std::ostream *os);
+void printTo(const QRect &r, std::ostream *os);
 
 namespace {
 
@@ -29,21 +29,21 @@ class Mask {
 public:
     explicit Mask(const QImage &img) : m_w(img.width()), m_h(img.height()), m_bits(size_t(m_w) * m_h)
     {
-        const int paper = qGray(TestPalette().color(QPalette::Button).rgb());
+        const int paper = qGray(testPalette().color(QPalette::Button).rgb());
         for (int y = 0; y < m_h; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
             for (int x = 0; x < m_w; ++x)
                 m_bits[size_t(y) * m_w + x] = qGray(line[x]) < paper - 64;
         }
     }
-    bool At(int x, int y) const { return x >= 0 && y >= 0 && x < m_w && y < m_h && m_bits[size_t(y) * m_w + x]; }
-    bool At(QPoint p) const { return At(p.x(), p.y()); }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < m_w && y < m_h && m_bits[size_t(y) * m_w + x]; }
+    bool at(QPoint p) const { return at(p.x(), p.y()); }
     // Ink within the distance of the point, the point included.
-    bool Near(QPoint p, int distance) const
+    bool near(QPoint p, int distance) const
     {
         for (int dy = -distance; dy <= distance; ++dy)
             for (int dx = -distance; dx <= distance; ++dx)
-                if (At(p.x() + dx, p.y() + dy))
+                if (at(p.x() + dx, p.y() + dy))
                     return true;
         return false;
     }
@@ -55,7 +55,7 @@ private:
 
 using Pixels = QList<QPoint>;
 
-QRect Bounds(const Pixels &px)
+QRect bounds(const Pixels &px)
 {
     QRect r;
     for (QPoint p : px)
@@ -64,18 +64,18 @@ QRect Bounds(const Pixels &px)
 }
 
 // The ink in the area that one drawing has and the other has not.
-Pixels Added(const Mask &with, const Mask &without, const QRect &area)
+Pixels added(const Mask &with, const Mask &without, const QRect &area)
 {
     Pixels out;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (with.At(x, y) && !without.At(x, y))
+            if (with.at(x, y) && !without.at(x, y))
                 out << QPoint(x, y);
     return out;
 }
 
 // Every pixel in the area that differs, faintest fringes included.
-Pixels Changed(const QImage &with, const QImage &without, const QRect &area)
+Pixels changed(const QImage &with, const QImage &without, const QRect &area)
 {
     Pixels out;
     const QRect r = area & with.rect();
@@ -94,30 +94,30 @@ public:
     {
         QString error;
         const std::optional<ChartDescription> d =
-            ChartDescription::Load(QStringLiteral(":/charts/%1.chart").arg(name), &error);
+            ChartDescription::load(QStringLiteral(":/charts/%1.chart").arg(name), &error);
         EXPECT_TRUE(d) << error.toStdString();
         m_desc = d.value_or(ChartDescription());
-        for (SymbolLabel &c : m_desc.Cells)
-            c.Behind = cellsBehind;
+        for (SymbolLabel &c : m_desc.cells)
+            c.behind = cellsBehind;
     }
-    const ChartDescription &Description() const { return m_desc; }
+    const ChartDescription &description() const { return m_desc; }
 
-    QImage Draw(double factor, const std::function<void(ChartModel &)> &change = {}) const
+    QImage draw(double factor, const std::function<void(ChartModel &)> &change = {}) const
     {
         ChartModel model(m_desc);
         if (change)
             change(model);
-        return ::Draw(model, factor);
+        return ::draw(model, factor);
     }
-    QRect CellRect(double factor, int i) const
+    QRect cellRect(double factor, int i) const
     {
         const ChartModel model(m_desc);
-        return ChartPainter(model, ChartMapping::Scaled(factor), {}).CellRect(i);
+        return ChartPainter(model, ChartMapping::scaled(factor), {}).cellRect(i);
     }
-    QRect ItemRect(double factor, const ChartItem &item) const
+    QRect itemRect(double factor, const ChartItem &item) const
     {
         const ChartModel model(m_desc);
-        return ChartPainter(model, ChartMapping::Scaled(factor), {}).ItemRect(item);
+        return ChartPainter(model, ChartMapping::scaled(factor), {}).itemRect(item);
     }
 
 private:
@@ -132,38 +132,38 @@ struct Piece {
     std::function<QRect(const Chart &, double)> rect;
 };
 
-QByteArray Codes(const QString &text)
+QByteArray codes(const QString &text)
 {
-    const std::optional<QByteArray> codes = PhoneticCodePage::FromText(text);
-    EXPECT_TRUE(codes) << text.toStdString();
-    return codes.value_or(QByteArray());
+    const std::optional<QByteArray> codesItem = PhoneticCodePage::fromText(text);
+    EXPECT_TRUE(codesItem) << text.toStdString();
+    return codesItem.value_or(QByteArray());
 }
 
-Piece CellPiece(const Chart &chart, int i)
+Piece cellPiece(const Chart &chart, int i)
 {
-    return {"cell " + std::to_string(i), ChartModel::CellText(chart.Description().Cells[i]),
-            [i](ChartModel &m, const QString &t) { m.Cell(i).Caption = Codes(t); },
-            [i](const Chart &c, double f) { return c.CellRect(f, i); }};
+    return {"cell " + std::to_string(i), ChartModel::cellText(chart.description().cells[i]),
+            [i](ChartModel &m, const QString &t) { m.cell(i).caption = codes(t); },
+            [i](const Chart &c, double f) { return c.cellRect(f, i); }};
 }
 
-Piece ItemPiece(const Chart &chart, const ChartItem &item)
+Piece itemPiece(const Chart &chart, const ChartItem &item)
 {
-    const QString family = item.Family;
-    const int index = item.Index;
+    const QString family = item.family;
+    const int index = item.index;
     auto set = [family, index](ChartModel &m, const QString &t) {
-        ChartItem *it = m.Item(family, index);
-        if (it->ItemKind == ChartItem::Kind::Symbol)
-            it->Codes = Codes(t);
+        ChartItem *it = m.item(family, index);
+        if (it->itemKind == ChartItem::Kind::Symbol)
+            it->codes = codes(t);
         else
-            it->Text = t;
+            it->text = t;
     };
     auto rect = [family, index](const Chart &c, double f) {
-        for (const ChartItem &it : c.Description().Items)
-            if (it.Family == family && it.Index == index)
-                return c.ItemRect(f, it);
+        for (const ChartItem &it : c.description().items)
+            if (it.family == family && it.index == index)
+                return c.itemRect(f, it);
         return QRect();
     };
-    return {family.toStdString() + " " + std::to_string(index), ChartModel::ItemText(item), set, rect};
+    return {family.toStdString() + " " + std::to_string(index), ChartModel::itemText(item), set, rect};
 }
 
 // The piece drawn at the factor, and everything else drawn without it;
@@ -176,25 +176,25 @@ struct Drawn {
     Pixels touched; // every pixel it changes
 };
 
-Drawn DrawPiece(const Chart &chart, const Piece &piece, double factor,
+Drawn drawPiece(const Chart &chart, const Piece &piece, double factor,
                 const std::function<void(ChartModel &)> &change = [](ChartModel &) {})
 {
     Drawn d;
-    d.with = chart.Draw(factor, change);
-    d.without = chart.Draw(factor, [&](ChartModel &m) {
+    d.with = chart.draw(factor, change);
+    d.without = chart.draw(factor, [&](ChartModel &m) {
         change(m);
         piece.setText(m, QString());
     });
     d.rect = piece.rect(chart, factor);
     const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch);
-    d.ink = Added(Mask(d.with), Mask(d.without), area);
-    d.touched = Changed(d.with, d.without, area);
+    d.ink = added(Mask(d.with), Mask(d.without), area);
+    d.touched = changed(d.with, d.without, area);
     return d;
 }
 
 // Nothing the piece draws lies outside its rectangle (when it has to keep
 // in it) or within the distance of anything else's ink.
-void ExpectApart(const Drawn &d, bool inside, int distance = 1)
+void expectApart(const Drawn &d, bool inside, int distance = 1)
 {
     const Mask others(d.without);
     int outside = 0, touching = 0;
@@ -202,7 +202,7 @@ void ExpectApart(const Drawn &d, bool inside, int distance = 1)
     for (QPoint p : d.touched) {
         if (inside && !d.rect.contains(p) && outside++ == 0)
             firstOutside = p;
-        if (others.Near(p, distance) && touching++ == 0)
+        if (others.near(p, distance) && touching++ == 0)
             firstTouching = p;
     }
     EXPECT_EQ(outside, 0) << "drawn outside " << testing::PrintToString(d.rect) << ", first at " << firstOutside.x()
@@ -222,9 +222,9 @@ struct MarkRule {
 // Every combining mark the charts draw, and how it must come out. Most are
 // small shapes that need 4 pixels at 96 dpi to be told apart; bars and dots
 // are flat by nature.
-const QHash<char32_t, MarkRule> &Rules()
+const QHash<char32_t, MarkRule> &rules()
 {
-    static const QHash<char32_t, MarkRule> rules = {
+    static const QHash<char32_t, MarkRule> rulesItem = {
         {0x0303, {Where::Above, 3, 4, true}},   // tilde
         {0x0308, {Where::Above, 2, 3, false}},  // diaeresis
         {0x031A, {Where::Above, 4, 5, false}},  // left angle above
@@ -249,11 +249,11 @@ const QHash<char32_t, MarkRule> &Rules()
         {0x033B, {Where::Below, 4, 5, false}},  // square
         {0x0334, {Where::Through, 3, 4, true}}, // tilde overlay
     };
-    return rules;
+    return rulesItem;
 }
 
 // The text without its combining marks, and the marks.
-std::pair<QString, QList<char32_t>> SplitMarks(const QString &text)
+std::pair<QString, QList<char32_t>> splitMarks(const QString &text)
 {
     QString letters;
     QList<char32_t> marks;
@@ -273,12 +273,12 @@ struct Isolated {
     QRect letters;
 };
 
-Isolated IsolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int factor, const QString &letters)
+Isolated isolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int factor, const QString &letters)
 {
     const Mask with(d.with), empty(d.without);
-    const Mask bare(chart.Draw(factor, [&](ChartModel &m) { piece.setText(m, letters); }));
+    const Mask bare(chart.draw(factor, [&](ChartModel &m) { piece.setText(m, letters); }));
     const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch);
-    const Pixels letterInk = Added(bare, empty, area);
+    const Pixels letterInk = added(bare, empty, area);
     // Where the letters are in the drawing with the mark: the shift that
     // covers most of their ink.
     QPoint best;
@@ -287,7 +287,7 @@ Isolated IsolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int
         for (int dx = -kSearch; dx <= kSearch; ++dx) {
             int n = 0;
             for (QPoint p : letterInk)
-                n += with.At(p + QPoint(dx, dy));
+                n += with.at(p + QPoint(dx, dy));
             if (n > most) {
                 most = n;
                 best = QPoint(dx, dy);
@@ -299,7 +299,7 @@ Isolated IsolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int
             for (int dx = -1; dx <= 1; ++dx)
                 letterNear.insert(p + best + QPoint(dx, dy));
     Isolated out;
-    out.letters = Bounds(letterInk).translated(best);
+    out.letters = bounds(letterInk).translated(best);
     for (QPoint p : d.ink)
         if (!letterNear.contains(p))
             out.mark << p;
@@ -307,7 +307,7 @@ Isolated IsolateMark(const Chart &chart, const Piece &piece, const Drawn &d, int
 }
 
 // A wave has columns whose topmost ink lies at different heights.
-int WaveHeights(const Pixels &px)
+int waveHeights(const Pixels &px)
 {
     QHash<int, int> tops;
     for (QPoint p : px) {
@@ -320,16 +320,16 @@ int WaveHeights(const Pixels &px)
     return int(QSet<int>(tops.cbegin(), tops.cend()).size());
 }
 
-void ExpectMarkVisible(const Chart &chart, const Piece &piece, int factor)
+void expectMarkVisible(const Chart &chart, const Piece &piece, int factor)
 {
-    const auto [letters, marks] = SplitMarks(piece.text);
+    const auto [letters, marks] = splitMarks(piece.text);
     ASSERT_EQ(marks.size(), 1) << "one mark to a piece";
-    ASSERT_TRUE(Rules().contains(marks.front())) << "no rule for U+" << std::hex << unsigned(marks.front());
-    const MarkRule rule = Rules().value(marks.front());
-    const Drawn d = DrawPiece(chart, piece, factor);
-    ExpectApart(d, false);
-    const Isolated iso = IsolateMark(chart, piece, d, factor, letters);
-    const QRect mark = Bounds(iso.mark);
+    ASSERT_TRUE(rules().contains(marks.front())) << "no rule for U+" << std::hex << unsigned(marks.front());
+    const MarkRule rule = rules().value(marks.front());
+    const Drawn d = drawPiece(chart, piece, factor);
+    expectApart(d, false);
+    const Isolated iso = isolateMark(chart, piece, d, factor, letters);
+    const QRect mark = bounds(iso.mark);
     ASSERT_FALSE(mark.isEmpty()) << "no mark to be seen";
     EXPECT_TRUE(d.rect.contains(mark)) << testing::PrintToString(mark) << " outside " << testing::PrintToString(d.rect);
     EXPECT_GE(mark.height(), factor == 1 ? rule.minHeight96 : rule.minHeight192) << testing::PrintToString(mark);
@@ -346,7 +346,7 @@ void ExpectMarkVisible(const Chart &chart, const Piece &piece, int factor)
         break;
     }
     if (rule.wave)
-        EXPECT_GE(WaveHeights(iso.mark), 2) << "a flat bar, not a wave";
+        EXPECT_GE(waveHeights(iso.mark), 2) << "a flat bar, not a wave";
 }
 
 } // namespace
@@ -355,21 +355,21 @@ TEST(ChartMarks, EveryDiacriticMarkIsVisibleInItsCellAndClearOfTheLines)
 {
     const Chart chart(QStringLiteral("diacritics"));
     std::vector<Piece> pieces;
-    for (int i = 0; i < int(chart.Description().Cells.size()); ++i)
-        pieces.push_back(CellPiece(chart, i));
+    for (int i = 0; i < int(chart.description().cells.size()); ++i)
+        pieces.push_back(cellPiece(chart, i));
     // The dotted circles that show each mark on its own.
-    for (const ChartItem &item : chart.Description().Items)
-        if (item.Family == QLatin1String("lblMark"))
-            pieces.push_back(ItemPiece(chart, item));
+    for (const ChartItem &item : chart.description().items)
+        if (item.family == QLatin1String("lblMark"))
+            pieces.push_back(itemPiece(chart, item));
     ASSERT_EQ(pieces.size(), 46u + 31u);
     int marked = 0;
     for (const Piece &piece : pieces) {
-        if (!InkText::HasMarks(piece.text))
+        if (!InkText::hasMarks(piece.text))
             continue;
         ++marked;
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            ExpectMarkVisible(chart, piece, factor);
+            expectMarkVisible(chart, piece, factor);
         }
     }
     EXPECT_EQ(marked, 32 + 23);
@@ -381,32 +381,32 @@ TEST(ChartMarks, SymbolsStayClearOfColumnLinesAndText)
     // Every cell (ɰ fills its cell to the velar column's line) against the
     // column lines alone: the row lines are left out of both drawings.
     const auto noRowLines = [](ChartModel &m) {
-        for (ChartItem *line : m.Family(QStringLiteral("Line1")))
-            if (line->Top == line->Y2)
-                line->Visible = false;
+        for (ChartItem *line : m.family(QStringLiteral("Line1")))
+            if (line->top == line->Y2)
+                line->visible = false;
     };
-    for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
-        const Piece piece = CellPiece(chart, i);
+    for (int i = 0; i < int(chart.description().cells.size()); ++i) {
+        const Piece piece = cellPiece(chart, i);
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            const Drawn d = DrawPiece(chart, piece, factor, noRowLines);
+            const Drawn d = drawPiece(chart, piece, factor, noRowLines);
             ASSERT_FALSE(d.ink.isEmpty());
             // Two clear pixels: one alone beside a stem reads as touching.
-            ExpectApart(d, false, 2);
+            expectApart(d, false, 2);
         }
     }
     // The tie bars: the examples under the text that introduces them, and
     // the two cells beside it, clear of it and of everything else.
-    std::vector<Piece> ties{CellPiece(chart, 82), CellPiece(chart, 83)};
-    for (const ChartItem &item : chart.Description().Items)
-        if (item.Family == QLatin1String("label1") && (item.Index == 52 || item.Index == 54))
-            ties.push_back(ItemPiece(chart, item));
+    std::vector<Piece> ties{cellPiece(chart, 82), cellPiece(chart, 83)};
+    for (const ChartItem &item : chart.description().items)
+        if (item.family == QLatin1String("label1") && (item.index == 52 || item.index == 54))
+            ties.push_back(itemPiece(chart, item));
     ASSERT_EQ(ties.size(), 4u);
     for (const Piece &piece : ties) {
-        ASSERT_TRUE(InkText::HasMarks(piece.text)) << piece.what;
+        ASSERT_TRUE(InkText::hasMarks(piece.text)) << piece.what;
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            ExpectApart(DrawPiece(chart, piece, factor), false);
+            expectApart(drawPiece(chart, piece, factor), false);
         }
     }
 }
@@ -417,38 +417,38 @@ TEST(ChartMarks, SymbolsStayClearOfColumnLinesAndText)
 TEST(ChartMarks, VowelLinesAreWholeAndClearOfTheSymbols)
 {
     const Chart chart(QStringLiteral("vowels"), false);
-    const ChartModel model(chart.Description());
+    const ChartModel model(chart.description());
     for (int factor : kFactors) {
         SCOPED_TRACE(std::to_string(96 * factor) + " dpi");
-        const Mask ink(chart.Draw(factor));
-        const ChartMapping map = ChartMapping::Scaled(factor);
+        const Mask ink(chart.draw(factor));
+        const ChartMapping map = ChartMapping::scaled(factor);
         int lines = 0;
-        for (const ChartItem &line : chart.Description().Items) {
-            if (line.ItemKind != ChartItem::Kind::Line)
+        for (const ChartItem &line : chart.description().items) {
+            if (line.itemKind != ChartItem::Kind::Line)
                 continue;
             ++lines;
-            const QPointF o = model.Origin(line.Container);
-            const QPointF a = map.ToDevice(o + QPointF(line.Left, line.Top));
-            const QPointF b = map.ToDevice(o + QPointF(line.X2, line.Y2));
+            const QPointF o = model.origin(line.container);
+            const QPointF a = map.toDevice(o + QPointF(line.left, line.top));
+            const QPointF b = map.toDevice(o + QPointF(line.X2, line.Y2));
             const int steps = int(QLineF(a, b).length());
             int gaps = 0;
             QPoint first;
             for (int k = 0; k <= steps; ++k) {
                 const QPoint p = (a + (b - a) * k / steps).toPoint();
-                if (!ink.Near(p, 1) && gaps++ == 0)
+                if (!ink.near(p, 1) && gaps++ == 0)
                     first = p;
             }
-            EXPECT_EQ(gaps, 0) << "line " << line.Index << " broken, first at " << first.x() << "," << first.y();
+            EXPECT_EQ(gaps, 0) << "line " << line.index << " broken, first at " << first.x() << "," << first.y();
         }
         EXPECT_EQ(lines, 10);
     }
-    for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
-        const Piece piece = CellPiece(chart, i);
+    for (int i = 0; i < int(chart.description().cells.size()); ++i) {
+        const Piece piece = cellPiece(chart, i);
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            const Drawn d = DrawPiece(chart, piece, factor);
+            const Drawn d = drawPiece(chart, piece, factor);
             ASSERT_FALSE(d.ink.isEmpty());
-            ExpectApart(d, false);
+            expectApart(d, false);
         }
     }
 }
@@ -460,22 +460,22 @@ TEST(ChartMarks, AmericanistHeadingsStayInTheirBoxes)
 {
     const Chart chart(QStringLiteral("americanist-consonants"));
     int headings = 0;
-    for (const ChartItem &heading : chart.Description().Items) {
-        if (heading.Family != QLatin1String("lblCol"))
+    for (const ChartItem &heading : chart.description().items) {
+        if (heading.family != QLatin1String("lblCol"))
             continue;
         ++headings;
-        const QString page = heading.Container;
+        const QString page = heading.container;
         const auto onlyItsPage = [page, &chart](ChartModel &m) {
-            for (const ChartItem &it : chart.Description().Items)
-                if (it.ItemKind == ChartItem::Kind::Frame && it.TabPage)
-                    m.Item(it.Family)->Visible = it.Family == page;
+            for (const ChartItem &it : chart.description().items)
+                if (it.itemKind == ChartItem::Kind::Frame && it.tabPage)
+                    m.item(it.family)->visible = it.family == page;
         };
-        const Piece piece = ItemPiece(chart, heading);
+        const Piece piece = itemPiece(chart, heading);
         for (int factor : kFactors) {
             SCOPED_TRACE(piece.what + " " + piece.text.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            const Drawn d = DrawPiece(chart, piece, factor, onlyItsPage);
+            const Drawn d = drawPiece(chart, piece, factor, onlyItsPage);
             ASSERT_FALSE(d.ink.isEmpty());
-            ExpectApart(d, true);
+            expectApart(d, true);
         }
     }
     EXPECT_GT(headings, 20);
@@ -500,22 +500,22 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
     for (const auto &c : cases) {
         const Chart chart(QString::fromLatin1(c.chart));
         int pieces = 0;
-        for (const ChartItem &item : chart.Description().Items) {
-            if (!c.families.contains(item.Family) || !item.Visible)
+        for (const ChartItem &item : chart.description().items) {
+            if (!c.families.contains(item.family) || !item.visible)
                 continue;
             // Of the many consonants, the ejectives, whose marks above reached
             // the symbols over them (cʼ read as çʼ).
-            if (item.Family == QLatin1String("lblAmer") && QLatin1String(c.chart) == QLatin1String("americanist-ipa-consonants")
-                && (item.Index < 65 || item.Index > 69))
+            if (item.family == QLatin1String("lblAmer") && QLatin1String(c.chart) == QLatin1String("americanist-ipa-consonants")
+                && (item.index < 65 || item.index > 69))
                 continue;
             ++pieces;
-            const Piece piece = ItemPiece(chart, item);
+            const Piece piece = itemPiece(chart, item);
             for (int factor : kFactors) {
                 SCOPED_TRACE(std::string(c.chart) + " " + piece.what + " " + piece.text.toStdString() + " at "
                              + std::to_string(96 * factor) + " dpi");
-                const Drawn d = DrawPiece(chart, piece, factor);
+                const Drawn d = drawPiece(chart, piece, factor);
                 ASSERT_FALSE(d.ink.isEmpty());
-                ExpectApart(d, false);
+                expectApart(d, false);
             }
         }
         EXPECT_GE(pieces, 5) << c.chart;
@@ -527,16 +527,16 @@ TEST(ChartMarks, LabelsClearOfLinesAndOtherText)
 TEST(ChartMarks, SuprasegmentalMarksLevelWithTheirNames)
 {
     const Chart chart(QStringLiteral("suprasegmentals"));
-    const ChartModel model(chart.Description());
+    const ChartModel model(chart.description());
     for (int row = 0; row < 9; ++row) {
-        const ChartItem *mark = model.Item(QStringLiteral("lblMark"), row);
-        const ChartItem *name = model.Item(QStringLiteral("label1"), 4 + row);
+        const ChartItem *mark = model.item(QStringLiteral("lblMark"), row);
+        const ChartItem *name = model.item(QStringLiteral("label1"), 4 + row);
         ASSERT_TRUE(mark && name);
         for (int factor : kFactors) {
-            SCOPED_TRACE(ChartModel::ItemText(*mark).toStdString() + " beside " + name->Text.toStdString() + " at "
+            SCOPED_TRACE(ChartModel::itemText(*mark).toStdString() + " beside " + name->text.toStdString() + " at "
                          + std::to_string(96 * factor) + " dpi");
-            const QRect markInk = Bounds(DrawPiece(chart, ItemPiece(chart, *mark), factor).ink);
-            const QRect nameInk = Bounds(DrawPiece(chart, ItemPiece(chart, *name), factor).ink);
+            const QRect markInk = bounds(drawPiece(chart, itemPiece(chart, *mark), factor).ink);
+            const QRect nameInk = bounds(drawPiece(chart, itemPiece(chart, *name), factor).ink);
             ASSERT_FALSE(markInk.isEmpty());
             ASSERT_FALSE(nameInk.isEmpty());
             EXPECT_GE(markInk.center().y(), nameInk.top()) << testing::PrintToString(markInk) << " "
@@ -548,19 +548,19 @@ TEST(ChartMarks, SuprasegmentalMarksLevelWithTheirNames)
 }
 
 // The ink of one label or symbol where the whole chart puts it, on paper.
-QImage DrawOne(const ChartModel &model, const ChartItem &item, int factor)
+QImage drawOne(const ChartModel &model, const ChartItem &item, int factor)
 {
-    const ChartPainter painter(model, ChartMapping::Scaled(factor), TestPalette());
-    QImage img(painter.ChartRect().size(), QImage::Format_RGB32);
-    img.fill(TestPalette().color(QPalette::Button));
+    const ChartPainter painter(model, ChartMapping::scaled(factor), testPalette());
+    QImage img(painter.chartRect().size(), QImage::Format_RGB32);
+    img.fill(testPalette().color(QPalette::Button));
     QPainter p(&img);
     p.setPen(Qt::black);
-    painter.PaintOne(p, item);
+    painter.paintOne(p, item);
     return img;
 }
 
 // Whether the text has a combining mark on the given side of its letters.
-bool HasMarkBelow(const QString &text, bool below)
+bool hasMarkBelow(const QString &text, bool below)
 {
     for (char32_t c : text.toUcs4()) {
         if (QChar::category(c) != QChar::Mark_NonSpacing)
@@ -583,51 +583,51 @@ bool HasMarkBelow(const QString &text, bool below)
 TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
 {
     const Chart chart(QStringLiteral("americanist-ipa-consonants"));
-    const ChartModel model(chart.Description());
+    const ChartModel model(chart.description());
     QList<double> rows; // the row lines, in twips
-    for (const ChartItem &line : chart.Description().Items)
-        if (line.Family == QLatin1String("lnRow"))
-            rows << line.Top;
+    for (const ChartItem &line : chart.description().items)
+        if (line.family == QLatin1String("lnRow"))
+            rows << line.top;
     std::sort(rows.begin(), rows.end());
     int pairs = 0;
-    for (const ChartItem &amer : chart.Description().Items) {
-        if (amer.Family != QLatin1String("lblAmer"))
+    for (const ChartItem &amer : chart.description().items) {
+        if (amer.family != QLatin1String("lblAmer"))
             continue;
-        const ChartItem *ipa = model.Item(QStringLiteral("lblIpa"), amer.Index);
-        ASSERT_TRUE(ipa) << amer.Index;
-        const QString texts = ChartModel::ItemText(*ipa) + ChartModel::ItemText(amer);
-        if (!InkText::HasMarks(texts))
+        const ChartItem *ipa = model.item(QStringLiteral("lblIpa"), amer.index);
+        ASSERT_TRUE(ipa) << amer.index;
+        const QString texts = ChartModel::itemText(*ipa) + ChartModel::itemText(amer);
+        if (!InkText::hasMarks(texts))
             continue;
-        const bool between = HasMarkBelow(ChartModel::ItemText(*ipa), true)
-                             || HasMarkBelow(ChartModel::ItemText(amer), false);
+        const bool between = hasMarkBelow(ChartModel::itemText(*ipa), true)
+                             || hasMarkBelow(ChartModel::itemText(amer), false);
         pairs += between;
-        const auto below = std::upper_bound(rows.cbegin(), rows.cend(), amer.Top);
+        const auto below = std::upper_bound(rows.cbegin(), rows.cend(), amer.top);
         ASSERT_TRUE(below != rows.cbegin() && below != rows.cend());
         for (int factor : kFactors) {
             SCOPED_TRACE(texts.toStdString() + " at " + std::to_string(96 * factor) + " dpi");
-            const ChartPainter painter(model, ChartMapping::Scaled(factor), {});
-            const QRect cell = painter.ItemRect(amer);
-            const int top = painter.Mapping().ToDevice(QPointF(0, *(below - 1))).y();
-            const int bottom = painter.Mapping().ToDevice(QPointF(0, *below)).y();
-            const Mask all(Draw(model, factor));
-            const Mask upper(DrawOne(model, *model.Item(QStringLiteral("lblIpa"), amer.Index), factor));
-            const Mask lower(DrawOne(model, amer, factor));
+            const ChartPainter painter(model, ChartMapping::scaled(factor), {});
+            const QRect cell = painter.itemRect(amer);
+            const int top = painter.mapping().toDevice(QPointF(0, *(below - 1))).y();
+            const int bottom = painter.mapping().toDevice(QPointF(0, *below)).y();
+            const Mask all(draw(model, factor));
+            const Mask upper(drawOne(model, *model.item(QStringLiteral("lblIpa"), amer.index), factor));
+            const Mask lower(drawOne(model, amer, factor));
             const int gap = between ? 2 * factor : 1;
             int near = 0, nearLines = 0, outside = 0;
             QPoint firstNear, firstNearLines, firstOutside;
             for (int y = top - kSearch; y <= bottom + kSearch; ++y)
                 for (int x = cell.left() - kSearch; x <= cell.right() + kSearch; ++x) {
-                    const bool inUpper = upper.At(x, y), inLower = lower.At(x, y);
+                    const bool inUpper = upper.at(x, y), inLower = lower.at(x, y);
                     if (!inUpper && !inLower)
                         continue;
                     const Mask &other = inUpper ? lower : upper;
-                    if (other.Near(QPoint(x, y), gap) && near++ == 0)
+                    if (other.near(QPoint(x, y), gap) && near++ == 0)
                         firstNear = QPoint(x, y);
                     // The rest of the chart: its lines and other cells.
                     bool lines = false;
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dx = -1; dx <= 1; ++dx)
-                            lines |= all.At(x + dx, y + dy) && !upper.At(x + dx, y + dy) && !lower.At(x + dx, y + dy);
+                            lines |= all.at(x + dx, y + dy) && !upper.at(x + dx, y + dy) && !lower.at(x + dx, y + dy);
                     if (lines && nearLines++ == 0)
                         firstNearLines = QPoint(x, y);
                     if ((y <= top || y >= bottom || x < cell.left() || x > cell.right()) && outside++ == 0)
@@ -648,16 +648,16 @@ TEST(ChartMarks, AmericanistMarksKeepAClearGapFromTheRowAbove)
 // would all but vanish (the p of k͡p, pushed down by its tie).
 TEST(ChartMarks, SelectedSymbolsLieWhollyOnTheirHighlight)
 {
-    const QColor highlight = TestPalette().color(QPalette::Highlight);
+    const QColor highlight = testPalette().color(QPalette::Highlight);
     for (const char *name : {"consonants", "vowels", "diacritics", "suprasegmentals"}) {
         const Chart chart(QString::fromLatin1(name));
-        for (int i = 0; i < int(chart.Description().Cells.size()); ++i) {
-            const Piece piece = CellPiece(chart, i);
-            const auto select = [i](ChartModel &m) { m.Cell(i).ColourState = SymbolLabel::Colours::Selected; };
+        for (int i = 0; i < int(chart.description().cells.size()); ++i) {
+            const Piece piece = cellPiece(chart, i);
+            const auto select = [i](ChartModel &m) { m.cell(i).colourState = SymbolLabel::Colours::Selected; };
             for (int factor : kFactors) {
                 SCOPED_TRACE(std::string(name) + " " + piece.what + " " + piece.text.toStdString() + " at "
                              + std::to_string(96 * factor) + " dpi");
-                const Drawn d = DrawPiece(chart, piece, factor, select);
+                const Drawn d = drawPiece(chart, piece, factor, select);
                 Pixels box;
                 const QRect area = d.rect.adjusted(-kSearch, -kSearch, kSearch, kSearch) & d.with.rect();
                 for (int y = area.top(); y <= area.bottom(); ++y)
@@ -665,7 +665,7 @@ TEST(ChartMarks, SelectedSymbolsLieWhollyOnTheirHighlight)
                         if (d.with.pixelColor(x, y) == highlight)
                             box << QPoint(x, y);
                 ASSERT_FALSE(box.isEmpty());
-                const QRect highlighted = Bounds(box);
+                const QRect highlighted = bounds(box);
                 int off = 0;
                 QPoint first;
                 for (QPoint p : d.touched)

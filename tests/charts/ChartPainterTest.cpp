@@ -11,24 +11,24 @@
 #include <gtest/gtest.h>
 
 // Readable rectangles in failure messages.
-void PrintTo(const QRect &r, std::ostream *os)
+void printTo(const QRect &r, std::ostream *os)
 {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
 namespace {
 
-ChartDescription Consonants()
+ChartDescription consonants()
 {
     QString error;
     const std::optional<ChartDescription> desc =
-        ChartDescription::Load(QStringLiteral(":/charts/consonants.chart"), &error);
+        ChartDescription::load(QStringLiteral(":/charts/consonants.chart"), &error);
     EXPECT_TRUE(desc) << error.toStdString();
     return desc.value_or(ChartDescription());
 }
 
 // The bounds of whatever in the rectangle is not the background colour.
-QRect InkBox(const QImage &img, const QRect &r, const QColor &background)
+QRect inkBox(const QImage &img, const QRect &r, const QColor &background)
 {
     QRect box;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -38,7 +38,7 @@ QRect InkBox(const QImage &img, const QRect &r, const QColor &background)
     return box;
 }
 
-int CountOf(const QImage &img, const QColor &colour)
+int countOf(const QImage &img, const QColor &colour)
 {
     int n = 0;
     for (int y = 0; y < img.height(); ++y) {
@@ -49,7 +49,7 @@ int CountOf(const QImage &img, const QColor &colour)
 }
 
 // Each edge of the doubled rectangle within a pixel of twice the edge at scale 1.
-void ExpectDoubled(const QRect &one, const QRect &two)
+void expectDoubled(const QRect &one, const QRect &two)
 {
     EXPECT_LE(std::abs(two.left() - 2 * one.left()), 1);
     EXPECT_LE(std::abs(two.top() - 2 * one.top()), 1);
@@ -61,36 +61,36 @@ void ExpectDoubled(const QRect &one, const QRect &two)
 
 TEST(ChartPainter, CellsAndTheChartAtTwiceTheScaleAreTwiceAsLarge)
 {
-    const ChartModel model(Consonants());
-    ASSERT_EQ(model.CellCount(), 84);
-    const ChartPainter one(model, ChartMapping::Scaled(1), TestPalette());
-    const ChartPainter two(model, ChartMapping::Scaled(2), TestPalette());
-    EXPECT_EQ(one.ChartRect(), QRect(0, 0, 599, 418)); // 8985 x 6270 twips at 15 to the pixel
-    ExpectDoubled(one.ChartRect(), two.ChartRect());
-    for (int i = 0; i < model.CellCount(); ++i) {
+    const ChartModel model(consonants());
+    ASSERT_EQ(model.cellCount(), 84);
+    const ChartPainter one(model, ChartMapping::scaled(1), testPalette());
+    const ChartPainter two(model, ChartMapping::scaled(2), testPalette());
+    EXPECT_EQ(one.chartRect(), QRect(0, 0, 599, 418)); // 8985 x 6270 twips at 15 to the pixel
+    expectDoubled(one.chartRect(), two.chartRect());
+    for (int i = 0; i < model.cellCount(); ++i) {
         SCOPED_TRACE(i);
-        ASSERT_FALSE(one.CellRect(i).isEmpty());
-        ExpectDoubled(one.CellRect(i), two.CellRect(i));
+        ASSERT_FALSE(one.cellRect(i).isEmpty());
+        expectDoubled(one.cellRect(i), two.cellRect(i));
     }
-    for (const ChartItem &item : model.Items()) {
-        SCOPED_TRACE(item.Family.toStdString() + " " + std::to_string(item.Index));
-        ExpectDoubled(one.ItemRect(item), two.ItemRect(item));
+    for (const ChartItem &item : model.items()) {
+        SCOPED_TRACE(item.family.toStdString() + " " + std::to_string(item.index));
+        expectDoubled(one.itemRect(item), two.itemRect(item));
     }
 }
 
 TEST(ChartPainter, SelectedCellIsHighlightedInItsPlaceAtEveryScale)
 {
-    ChartModel model(Consonants());
-    model.SetCellColours(33, SymbolLabel::Colours::Selected);
-    const QPalette pal = TestPalette();
-    const ChartPainter one(model, ChartMapping::Scaled(1), pal);
-    const QPoint inside = one.CellRect(33).topLeft() + QPoint(2, 2);
-    const QPoint neighbour = one.CellRect(32).topLeft() + QPoint(2, 2);
-    const QPoint leftOfIt = one.CellRect(33).topLeft() + QPoint(-3, 2);
+    ChartModel model(consonants());
+    model.setCellColours(33, SymbolLabel::Colours::Selected);
+    const QPalette pal = testPalette();
+    const ChartPainter one(model, ChartMapping::scaled(1), pal);
+    const QPoint inside = one.cellRect(33).topLeft() + QPoint(2, 2);
+    const QPoint neighbour = one.cellRect(32).topLeft() + QPoint(2, 2);
+    const QPoint leftOfIt = one.cellRect(33).topLeft() + QPoint(-3, 2);
     for (int factor : {1, 2, 3}) {
         SCOPED_TRACE(factor);
-        const QImage img = Draw(model, factor);
-        EXPECT_EQ(CountOf(img, Qt::magenta), 0); // the chart's background covers the paper
+        const QImage img = draw(model, factor);
+        EXPECT_EQ(countOf(img, Qt::magenta), 0); // the chart's background covers the paper
         EXPECT_EQ(img.pixelColor(inside * factor), pal.color(QPalette::Highlight));
         EXPECT_EQ(img.pixelColor(neighbour * factor), pal.color(QPalette::Button));
         EXPECT_NE(img.pixelColor(leftOfIt * factor), pal.color(QPalette::Highlight));
@@ -99,17 +99,17 @@ TEST(ChartPainter, SelectedCellIsHighlightedInItsPlaceAtEveryScale)
 
 TEST(ChartPainter, TextGrowsWithTheScale)
 {
-    const ChartModel model(Consonants());
-    const QColor paper = TestPalette().color(QPalette::Button);
-    const QImage imageOne = Draw(model, 1);
-    const QImage imageTwo = Draw(model, 2);
-    const ChartPainter painterOne(model, ChartMapping::Scaled(1), {});
-    const ChartPainter painterTwo(model, ChartMapping::Scaled(2), {});
+    const ChartModel model(consonants());
+    const QColor paper = testPalette().color(QPalette::Button);
+    const QImage imageOne = draw(model, 1);
+    const QImage imageTwo = draw(model, 2);
+    const ChartPainter painterOne(model, ChartMapping::scaled(1), {});
+    const ChartPainter painterTwo(model, ChartMapping::scaled(2), {});
     // A plain cell, a cell in a frame and an auto-sized one.
     for (int cell : {0, 60, 83}) {
         SCOPED_TRACE(cell);
-        const QRect one = InkBox(imageOne, painterOne.CellRect(cell), paper);
-        const QRect two = InkBox(imageTwo, painterTwo.CellRect(cell), paper);
+        const QRect one = inkBox(imageOne, painterOne.cellRect(cell), paper);
+        const QRect two = inkBox(imageTwo, painterTwo.cellRect(cell), paper);
         ASSERT_FALSE(one.isEmpty());
         // Glyphs are hinted at each size, so a pixel or two either way.
         EXPECT_NEAR(two.width(), 2 * one.width(), 3);
@@ -121,9 +121,9 @@ TEST(ChartPainter, DeviceResolutionDoesNotChangeTheDrawing)
 {
     // A printer reports a resolution of its own; at the same pixels per twip
     // the picture must come out as on the screen, text included.
-    const ChartModel model(Consonants());
-    const QImage screen = Draw(model, 2);
-    const QImage printer = Draw(model, 2, 300);
+    const ChartModel model(consonants());
+    const QImage screen = draw(model, 2);
+    const QImage printer = draw(model, 2, 300);
     ASSERT_EQ(printer.logicalDpiY(), 300);
     ASSERT_EQ(screen.size(), printer.size());
     int differing = 0;
@@ -136,7 +136,7 @@ TEST(ChartPainter, DeviceResolutionDoesNotChangeTheDrawing)
 TEST(ChartModel, CellAtFindsTheTopmostEnabledVisibleCell)
 {
     // Cell 1 overlaps the right half of cell 0; cell 3 sits in frame F.
-    const std::optional<ChartDescription> desc = ChartDescription::Parse(QStringLiteral(
+    const std::optional<ChartDescription> desc = ChartDescription::parse(QStringLiteral(
         "chart 3000 2000\n"
         "frame F 1000 0 1500 1500 \"F\"\n"
         "cell 0 0 0 600 300 sym=\"p\"\n"
@@ -155,75 +155,75 @@ TEST(ChartModel, CellAtFindsTheTopmostEnabledVisibleCell)
         {"alone", none, {100, 100}, 0},
         {"the later of two overlapping cells", none, {400, 100}, 1},
         {"a front cell before one behind",
-         [](ChartModel &m) { m.Cell(1).Behind = true; }, {400, 100}, 0},
+         [](ChartModel &m) { m.cell(1).behind = true; }, {400, 100}, 0},
         {"a cell behind where nothing is in front",
-         [](ChartModel &m) { m.Cell(1).Behind = true; }, {700, 100}, 1},
+         [](ChartModel &m) { m.cell(1).behind = true; }, {700, 100}, 1},
         {"the left and top edges", none, {0, 0}, 0},
         {"not the right edge", none, {900, 100}, -1},
         {"not the bottom edge", none, {100, 300}, -1},
         {"a disabled cell", none, {100, 700}, -1},
-        {"a hidden cell", [](ChartModel &m) { m.Cell(0).Visible = false; }, {100, 100}, -1},
+        {"a hidden cell", [](ChartModel &m) { m.cell(0).visible = false; }, {100, 100}, -1},
         {"in its frame, relative to it", none, {1150, 150}, 3},
         {"not where it would be outside the frame", none, {150, 150}, 0},
         {"not in a hidden frame",
-         [](ChartModel &m) { m.SetFamilyVisible(QStringLiteral("F"), false); }, {1150, 150}, -1},
+         [](ChartModel &m) { m.setFamilyVisible(QStringLiteral("F"), false); }, {1150, 150}, -1},
         {"the background", none, {2900, 1900}, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ChartModel model(*desc);
         c.change(model);
-        EXPECT_EQ(model.CellAt(c.at), c.expect);
+        EXPECT_EQ(model.cellAt(c.at), c.expect);
     }
 }
 
 TEST(ChartModel, ChangesAreAnnounced)
 {
-    ChartModel model(Consonants());
+    ChartModel model(consonants());
     int changed = 0;
     QList<int> cells;
-    QObject::connect(&model, &ChartModel::Changed, [&] { ++changed; });
-    QObject::connect(&model, &ChartModel::CellChanged, [&](int i) { cells << i; });
-    model.SetCellColours(5, SymbolLabel::Colours::Selected);
-    model.SetCellColours(-1, SymbolLabel::Colours::Selected); // no cell: nothing to redraw
+    QObject::connect(&model, &ChartModel::changed, [&] { ++changed; });
+    QObject::connect(&model, &ChartModel::cellChanged, [&](int i) { cells << i; });
+    model.setCellColours(5, SymbolLabel::Colours::Selected);
+    model.setCellColours(-1, SymbolLabel::Colours::Selected); // no cell: nothing to redraw
     EXPECT_EQ(cells, QList<int>{5});
-    EXPECT_EQ(model.Cell(5).ColourState, SymbolLabel::Colours::Selected);
-    model.SetFamilyVisible(QStringLiteral("Line1"), false);
+    EXPECT_EQ(model.cell(5).colourState, SymbolLabel::Colours::Selected);
+    model.setFamilyVisible(QStringLiteral("Line1"), false);
     EXPECT_EQ(changed, 1);
-    for (const ChartItem *line : model.Family(QStringLiteral("Line1")))
-        EXPECT_FALSE(line->Visible);
+    for (const ChartItem *line : model.family(QStringLiteral("Line1")))
+        EXPECT_FALSE(line->visible);
     // A mark over a cell takes the cell's place, in the cell's frame.
-    model.ShowMarkOver(QStringLiteral("lblSmile"), 83);
+    model.showMarkOver(QStringLiteral("lblSmile"), 83);
     EXPECT_EQ(changed, 2);
-    const ChartItem *smile = model.Item(QStringLiteral("lblSmile"));
+    const ChartItem *smile = model.item(QStringLiteral("lblSmile"));
     ASSERT_TRUE(smile);
-    EXPECT_TRUE(smile->Visible);
-    EXPECT_EQ(smile->Container, QStringLiteral("Frame2"));
-    EXPECT_EQ(model.ItemRectTwips(*smile), model.CellRectTwips(83));
+    EXPECT_TRUE(smile->visible);
+    EXPECT_EQ(smile->container, QStringLiteral("Frame2"));
+    EXPECT_EQ(model.itemRectTwips(*smile), model.cellRectTwips(83));
 }
 
 TEST(ChartModel, ChangesStayInTheirModel)
 {
     // Windows of a chart share one description read once per run: what one
     // window changes must reach neither the description nor the others.
-    const ChartDescription desc = Consonants();
+    const ChartDescription desc = consonants();
     const QString smile = QStringLiteral("lblSmile");
     const struct {
         const char *what;
         std::function<void(ChartModel &)> change;
     } changes[] = {
-        {"an item", [&](ChartModel &m) { m.Item(smile)->Visible = true; }},
-        {"a family", [&](ChartModel &m) { m.Family(smile).front()->Visible = true; }},
-        {"a cell", [](ChartModel &m) { m.Cell(5).ColourState = SymbolLabel::Colours::Selected; }},
-        {"the cells", [](ChartModel &m) { m.Cells()[5].ColourState = SymbolLabel::Colours::Selected; }},
+        {"an item", [&](ChartModel &m) { m.item(smile)->visible = true; }},
+        {"a family", [&](ChartModel &m) { m.family(smile).front()->visible = true; }},
+        {"a cell", [](ChartModel &m) { m.cell(5).colourState = SymbolLabel::Colours::Selected; }},
+        {"the cells", [](ChartModel &m) { m.cells()[5].colourState = SymbolLabel::Colours::Selected; }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.what);
         ChartModel changed(desc);
         c.change(changed);
         const ChartModel fresh(desc);
-        ASSERT_TRUE(fresh.Item(smile));
-        EXPECT_FALSE(fresh.Item(smile)->Visible);
-        EXPECT_EQ(fresh.Cell(5).ColourState, SymbolLabel::Colours::Normal);
+        ASSERT_TRUE(fresh.item(smile));
+        EXPECT_FALSE(fresh.item(smile)->visible);
+        EXPECT_EQ(fresh.cell(5).colourState, SymbolLabel::Colours::Normal);
     }
 }

@@ -10,7 +10,7 @@ namespace {
 constexpr double kFar = InkFit::kFar;
 const QRectF kAnywhere(QPointF(-kFar, -kFar), QPointF(kFar, kFar));
 
-bool Inside(const QRectF &box, const QRectF &room)
+bool inside(const QRectF &box, const QRectF &room)
 {
     constexpr double e = 1e-6;
     return box.left() >= room.left() - e && box.right() <= room.right() + e && box.top() >= room.top() - e
@@ -41,15 +41,15 @@ TEST(InkFit, MovesAsLittleAsItCanAndShrinksOnlyWhenItMust)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const InkFit fit = InkFit::Find(c.ink, c.marks, c.room, c.markRoom);
-        const QTransform t = fit.Transform();
-        EXPECT_TRUE(Inside(t.mapRect(c.ink), c.room)) << t.mapRect(c.ink).top() << " " << t.mapRect(c.ink).bottom();
+        const InkFit fit = InkFit::find(c.ink, c.marks, c.room, c.markRoom);
+        const QTransform t = fit.transform();
+        EXPECT_TRUE(inside(t.mapRect(c.ink), c.room)) << t.mapRect(c.ink).top() << " " << t.mapRect(c.ink).bottom();
         if (!c.marks.isNull())
-            EXPECT_TRUE(Inside(t.mapRect(c.marks), c.markRoom));
-        EXPECT_EQ(fit.Scaled(), c.scaled);
+            EXPECT_TRUE(inside(t.mapRect(c.marks), c.markRoom));
+        EXPECT_EQ(fit.scaled(), c.scaled);
         if (!c.scaled) {
-            EXPECT_NEAR(fit.Shift().x(), c.shift.x(), 1e-9);
-            EXPECT_NEAR(fit.Shift().y(), c.shift.y(), 1e-9);
+            EXPECT_NEAR(fit.shift().x(), c.shift.x(), 1e-9);
+            EXPECT_NEAR(fit.shift().y(), c.shift.y(), 1e-9);
         } else {
             // No smaller than it has to be: within a step of filling the room.
             const QRectF fitted = t.mapRect(c.ink);

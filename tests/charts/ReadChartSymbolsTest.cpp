@@ -7,17 +7,17 @@
 
 namespace {
 
-QVector<SymbolLabel> BuiltCells(int n)
+QVector<SymbolLabel> builtCells(int n)
 {
     QVector<SymbolLabel> cells(n);
     for (SymbolLabel &c : cells) {
-        c.Caption = QByteArray(1, '?');
-        c.ColourState = SymbolLabel::Colours::Custom;
+        c.caption = QByteArray(1, '?');
+        c.colourState = SymbolLabel::Colours::Custom;
     }
     return cells;
 }
 
-QByteArray Lines(int n)
+QByteArray lines(int n)
 {
     QByteArray s;
     for (int i = 0; i < n; ++i)
@@ -37,9 +37,9 @@ TEST(ReadChartSymbols, SectionsGoodAndBad)
         int currIndex;
     };
     const Case cases[] = {
-        {"all cells", "[Vowels]\n" + Lines(28), true, 28, 0},
-        {"fewer lines", "[Vowels]\n" + Lines(3), true, 3, 0},
-        {"one line too many", "[Vowels]\n" + Lines(29), false, 28, 0},
+        {"all cells", "[Vowels]\n" + lines(28), true, 28, 0},
+        {"fewer lines", "[Vowels]\n" + lines(3), true, 3, 0},
+        {"one line too many", "[Vowels]\n" + lines(29), false, 28, 0},
         {"missing section", "[Other]\na=b\n", false, 0, -1},
         {"empty section", "[Vowels]\n[Other]\na=065;x;y\n", false, 0, -1},
         {"no file", QByteArray(), false, 0, -1},
@@ -51,11 +51,11 @@ TEST(ReadChartSymbols, SectionsGoodAndBad)
         TempProgramFolder dir;
         if (!c.ini.isNull())
             dir.write(QStringLiteral("Quillet.ini"), c.ini);
-        QVector<SymbolLabel> cells = BuiltCells(28);
+        QVector<SymbolLabel> cells = builtCells(28);
         int16_t curr = -1;
-        EXPECT_EQ(ReadChartSymbols(gsIniFile, QStringLiteral("Vowels"), cells, curr, false), c.ok);
+        EXPECT_EQ(readChartSymbols(gsIniFile, QStringLiteral("Vowels"), cells, curr, false), c.ok);
         EXPECT_EQ(curr, c.currIndex);
-        const int filled = int(std::count_if(cells.cbegin(), cells.cend(), [](const SymbolLabel &l) { return !l.Tag.isEmpty(); }));
+        const int filled = int(std::count_if(cells.cbegin(), cells.cend(), [](const SymbolLabel &l) { return !l.tag.isEmpty(); }));
         EXPECT_EQ(filled, c.filled);
     }
 }
@@ -65,20 +65,20 @@ TEST(ReadChartSymbols, LineNGoesToCellN)
     TempProgramFolder dir;
     // A line without "=" keeps its row: its cell stays as built.
     dir.write(QStringLiteral("Quillet.ini"), "[Consonants]\na=112;p;pie\nno equals sign\nc=098;b;buy\n");
-    QVector<SymbolLabel> cells = BuiltCells(84);
+    QVector<SymbolLabel> cells = builtCells(84);
     int16_t curr = -1;
-    ASSERT_TRUE(ReadChartSymbols(gsIniFile, QStringLiteral("Consonants"), cells, curr, true));
-    EXPECT_EQ(cells[0].Caption, QByteArray("p"));
-    EXPECT_EQ(cells[0].Tag, QStringLiteral("p;pie"));
-    EXPECT_EQ(cells[1].Caption, QByteArray("?"));
-    EXPECT_TRUE(cells[1].Tag.isEmpty());
-    EXPECT_EQ(cells[2].Caption, QByteArray("b"));
+    ASSERT_TRUE(readChartSymbols(gsIniFile, QStringLiteral("Consonants"), cells, curr, true));
+    EXPECT_EQ(cells[0].caption, QByteArray("p"));
+    EXPECT_EQ(cells[0].tag, QStringLiteral("p;pie"));
+    EXPECT_EQ(cells[1].caption, QByteArray("?"));
+    EXPECT_TRUE(cells[1].tag.isEmpty());
+    EXPECT_EQ(cells[2].caption, QByteArray("b"));
     // Read cells are in their normal colours and behind the furniture; the rest untouched.
     for (int i : {0, 1, 2}) {
-        EXPECT_EQ(cells[i].ColourState, SymbolLabel::Colours::Normal) << i;
-        EXPECT_TRUE(cells[i].Behind) << i;
+        EXPECT_EQ(cells[i].colourState, SymbolLabel::Colours::Normal) << i;
+        EXPECT_TRUE(cells[i].behind) << i;
     }
-    EXPECT_EQ(cells[3].ColourState, SymbolLabel::Colours::Custom);
-    EXPECT_FALSE(cells[3].Behind);
-    EXPECT_EQ(cells[3].Caption, QByteArray("?"));
+    EXPECT_EQ(cells[3].colourState, SymbolLabel::Colours::Custom);
+    EXPECT_FALSE(cells[3].behind);
+    EXPECT_EQ(cells[3].caption, QByteArray("?"));
 }

@@ -15,10 +15,10 @@ struct LabelCase {
     const char *status;
 };
 
-QByteArray Codes(std::initializer_list<int> codes)
+QByteArray codes(std::initializer_list<int> codesValue)
 {
     QByteArray b;
-    for (int c : codes)
+    for (int c : codesValue)
         b.append(static_cast<char>(c));
     return b;
 }
@@ -27,42 +27,42 @@ QByteArray Codes(std::initializer_list<int> codes)
 
 TEST(SetSymbolLabel, FillsCaptionTagAndStatusText)
 {
-    const QByteArray own = Codes({33});
+    const QByteArray own = codes({33});
     const LabelCase cases[] = {
-        {"112;Voiceless bilabial plosive;as in pie", Codes({112}), "Voiceless bilabial plosive;as in pie",
+        {"112;Voiceless bilabial plosive;as in pie", codes({112}), "Voiceless bilabial plosive;as in pie",
          "Voiceless bilabial plosive - (as in pie)"},
-        {"116,115;Affricate", Codes({116, 115}), "Affricate", ""},
-        {"065,066;a;b;c", Codes({65, 66}), "a;b;c", "a - (b;c)"},
+        {"116,115;Affricate", codes({116, 115}), "Affricate", ""},
+        {"065,066;a;b;c", codes({65, 66}), "a;b;c", "a - (b;c)"},
         {"12;x", QByteArray(), "x", ""},                       // two digits: no code
-        {"112, 098;x", Codes({112, 98}), "x", ""},             // blank after the comma ignored
-        {"1234;x", Codes({234}), "x", ""},                     // only the last three digits
-        {"256,065;x", Codes({65}), "x", ""},                   // above 255: dropped, rest kept
-        {"abc,065;x", Codes({65}), "x", ""},                   // not a number: dropped
-        {"000,255;edge;codes", Codes({0, 255}), "edge;codes", "edge - (codes)"},
-        {"065;", Codes({65}), "", ""},                         // empty tag
+        {"112, 098;x", codes({112, 98}), "x", ""},             // blank after the comma ignored
+        {"1234;x", codes({234}), "x", ""},                     // only the last three digits
+        {"256,065;x", codes({65}), "x", ""},                   // above 255: dropped, rest kept
+        {"abc,065;x", codes({65}), "x", ""},                   // not a number: dropped
+        {"000,255;edge;codes", codes({0, 255}), "edge;codes", "edge - (codes)"},
+        {"065;", codes({65}), "", ""},                         // empty tag
         {";only tag;detail", QByteArray(), "only tag;detail", "only tag - (detail)"},
         {"065,066", own, "", ""},                              // no ";": the cell stays as built
         {"", own, "", ""},
-        {"065,066;a=b;c", Codes({65, 66}), "a=b;c", "a=b - (c)"},
+        {"065,066;a=b;c", codes({65, 66}), "a=b;c", "a=b - (c)"},
     };
     for (const LabelCase &c : cases) {
         SCOPED_TRACE(c.value);
         SymbolLabel lbl;
-        lbl.Caption = own;
-        SetSymbolLabel(QString::fromUtf8(c.value), lbl);
-        EXPECT_EQ(lbl.Caption, c.caption);
-        EXPECT_EQ(lbl.Tag, QString::fromUtf8(c.tag));
-        EXPECT_EQ(ShowSymbolStatus(lbl.Tag), QString::fromUtf8(c.status));
+        lbl.caption = own;
+        setSymbolLabel(QString::fromUtf8(c.value), lbl);
+        EXPECT_EQ(lbl.caption, c.caption);
+        EXPECT_EQ(lbl.tag, QString::fromUtf8(c.tag));
+        EXPECT_EQ(showSymbolStatus(lbl.tag), QString::fromUtf8(c.status));
     }
 }
 
 TEST(SetSymbolLabel, ValueWithoutSemicolonKeepsAnEarlierTag)
 {
     SymbolLabel lbl;
-    SetSymbolLabel(QStringLiteral("112;first;tag"), lbl);
-    SetSymbolLabel(QStringLiteral("098"), lbl);
-    EXPECT_EQ(lbl.Caption, Codes({112}));
-    EXPECT_EQ(lbl.Tag, QStringLiteral("first;tag"));
+    setSymbolLabel(QStringLiteral("112;first;tag"), lbl);
+    setSymbolLabel(QStringLiteral("098"), lbl);
+    EXPECT_EQ(lbl.caption, codes({112}));
+    EXPECT_EQ(lbl.tag, QStringLiteral("first;tag"));
 }
 
 TEST(SampleNames, PerChartAndButton)
@@ -83,9 +83,9 @@ TEST(SampleNames, PerChartAndButton)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(SampleFileName(QString::fromLatin1(c.part), c.index, c.button), QString::fromLatin1(c.name));
+        EXPECT_EQ(sampleFileName(QString::fromLatin1(c.part), c.index, c.button), QString::fromLatin1(c.name));
     }
-    EXPECT_EQ(SampleFileName(QStringLiteral("Con"), 7, QStringLiteral("A")), QStringLiteral("Con-07A.wav"));
+    EXPECT_EQ(sampleFileName(QStringLiteral("Con"), 7, QStringLiteral("A")), QStringLiteral("Con-07A.wav"));
 }
 
 namespace {
@@ -96,11 +96,11 @@ public:
         : m_name(std::move(name)), m_part(std::move(part)), m_index(index), m_sound(std::move(sound))
     {
     }
-    QString Name() const override { return m_name; }
-    QWidget *Widget() override { return nullptr; }
-    int CurrIndex() const override { return m_index; }
-    QString WavNamePart1() const override { return m_part; }
-    QString SoundFile() const override { return m_sound; }
+    QString name() const override { return m_name; }
+    QWidget *widget() override { return nullptr; }
+    int currIndex() const override { return m_index; }
+    QString wavNamePart1() const override { return m_part; }
+    QString soundFile() const override { return m_sound; }
 
 private:
     QString m_name, m_part;
@@ -119,11 +119,11 @@ TEST(ActiveSoundFile, InContextSampleOfChartsAndWordListSound)
     const StubChild vow(QStringLiteral("frmDispVow"), QStringLiteral("Vow"), 12);
     const StubChild list(QStringLiteral("frmWordList"), QString(), -1, QStringLiteral("/lists/w.wav"));
     const StubChild menu(QStringLiteral("frmMenu"), QString(), -1, QStringLiteral("/not/this.wav"));
-    EXPECT_EQ(ActiveSoundFileOf(&con), QStringLiteral("/snd/Con-07b.wav"));
-    EXPECT_EQ(ActiveSoundFileOf(&dia), QStringLiteral("/snd/Dia-03b.wav"));
-    EXPECT_EQ(ActiveSoundFileOf(&vow), QStringLiteral("/snd/Vow-12b.wav"));
-    EXPECT_EQ(ActiveSoundFileOf(&list), QStringLiteral("/lists/w.wav"));
-    EXPECT_EQ(ActiveSoundFileOf(&menu), QString());
-    EXPECT_EQ(ActiveSoundFileOf(nullptr), QString());
+    EXPECT_EQ(activeSoundFileOf(&con), QStringLiteral("/snd/Con-07b.wav"));
+    EXPECT_EQ(activeSoundFileOf(&dia), QStringLiteral("/snd/Dia-03b.wav"));
+    EXPECT_EQ(activeSoundFileOf(&vow), QStringLiteral("/snd/Vow-12b.wav"));
+    EXPECT_EQ(activeSoundFileOf(&list), QStringLiteral("/lists/w.wav"));
+    EXPECT_EQ(activeSoundFileOf(&menu), QString());
+    EXPECT_EQ(activeSoundFileOf(nullptr), QString());
     gsSoundPath = saved;
 }

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList Names(const AnalysisList &l)
+QStringList names(const AnalysisList &l)
 {
     QStringList r;
-    for (const AnalysisCommand &c : l.Commands())
+    for (const AnalysisCommand &c : l.commands())
         r << c.name + QLatin1Char('|') + c.args.join(QLatin1Char('|'));
     return r;
 }
@@ -19,37 +19,37 @@ QStringList Names(const AnalysisList &l)
 TEST(AnalysisList, SlowedReplayFileAsQuilletWritesIt)
 {
     TempProgramFolder tmp;
-    WriteSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pät.wav"), 33);
+    writeSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pät.wav"), 33);
     AnalysisList l;
     QString err;
-    ASSERT_TRUE(l.Load(gsOndrelListFile, &err)) << err.toStdString();
-    EXPECT_TRUE(l.Hidden());
-    EXPECT_FALSE(l.Placement());
-    EXPECT_EQ(l.Setting(QStringLiteral("callingapp")), QStringLiteral("Quillet"));
-    EXPECT_EQ(l.AudioFiles(), (QMap<int, QString>{{0, QStringLiteral("/w l/Snd/pät.wav")}}));
-    EXPECT_EQ(Names(l), (QStringList{"SelectFile|0", "Play|33|50||", "Return|2"}));
-    EXPECT_TRUE(l.Warnings().isEmpty());
+    ASSERT_TRUE(l.load(gsOndrelListFile, &err)) << err.toStdString();
+    EXPECT_TRUE(l.hidden());
+    EXPECT_FALSE(l.placement());
+    EXPECT_EQ(l.setting(QStringLiteral("callingapp")), QStringLiteral("Quillet"));
+    EXPECT_EQ(l.audioFiles(), (QMap<int, QString>{{0, QStringLiteral("/w l/Snd/pät.wav")}}));
+    EXPECT_EQ(names(l), (QStringList{"SelectFile|0", "Play|33|50||", "Return|2"}));
+    EXPECT_TRUE(l.warnings().isEmpty());
 }
 
 TEST(AnalysisList, PitchPlotFileAsQuilletWritesIt)
 {
     TempProgramFolder tmp;
     const QStringList files = {QStringLiteral("/s/ma1.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
-    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
+    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
     AnalysisList l;
     QString err;
-    ASSERT_TRUE(l.Load(gsOndrelListFile, &err)) << err.toStdString();
-    EXPECT_FALSE(l.Hidden());
-    ASSERT_TRUE(l.Placement());
-    EXPECT_EQ(*l.Placement(), QRect(500, 212, 400, 221));
-    EXPECT_EQ(l.AudioFiles().values(), files);
-    EXPECT_EQ(Names(l), (QStringList{"DisplayPlot|Pitch", "Return|2"}));
+    ASSERT_TRUE(l.load(gsOndrelListFile, &err)) << err.toStdString();
+    EXPECT_FALSE(l.hidden());
+    ASSERT_TRUE(l.placement());
+    EXPECT_EQ(*l.placement(), QRect(500, 212, 400, 221));
+    EXPECT_EQ(l.audioFiles().values(), files);
+    EXPECT_EQ(names(l), (QStringList{"DisplayPlot|Pitch", "Return|2"}));
 
     // The later hand-offs carry no placement.
-    WritePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), files.mid(0, 1));
-    ASSERT_TRUE(l.Load(gsOndrelListFile, &err));
-    EXPECT_FALSE(l.Placement());
-    EXPECT_EQ(l.AudioFiles().size(), 1);
+    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), files.mid(0, 1));
+    ASSERT_TRUE(l.load(gsOndrelListFile, &err));
+    EXPECT_FALSE(l.placement());
+    EXPECT_EQ(l.audioFiles().size(), 1);
 }
 
 TEST(AnalysisList, HandWrittenVariants)
@@ -85,9 +85,9 @@ TEST(AnalysisList, HandWrittenVariants)
     for (const Case &c : cases) {
         AnalysisList l;
         QString err;
-        ASSERT_TRUE(l.Parse(c.text, &err)) << c.name << ": " << err.toStdString();
-        EXPECT_EQ(Names(l), c.commands) << c.name;
-        EXPECT_EQ(l.AudioFiles(), c.files) << c.name;
+        ASSERT_TRUE(l.parse(c.text, &err)) << c.name << ": " << err.toStdString();
+        EXPECT_EQ(names(l), c.commands) << c.name;
+        EXPECT_EQ(l.audioFiles(), c.files) << c.name;
     }
 }
 
@@ -95,12 +95,12 @@ TEST(AnalysisList, StrayEntriesAreSkippedWithAWarning)
 {
     AnalysisList l;
     QString err;
-    ASSERT_TRUE(l.Parse("[AudioFiles]\nFileX=/x.wav\nFile-1=/y.wav\nFile2=/z.wav\n[Other]\na=b\n"
+    ASSERT_TRUE(l.parse("[AudioFiles]\nFileX=/x.wav\nFile-1=/y.wav\nFile2=/z.wav\n[Other]\na=b\n"
                         "[Commands]\nVerb=Play(50)\nCommand0=Play(50)\n",
                         &err));
-    EXPECT_EQ(l.AudioFiles().keys(), QList<int>{2});
-    EXPECT_EQ(l.Commands().size(), 1);
-    EXPECT_EQ(l.Warnings().size(), 4) << l.Warnings().join('\n').toStdString();
+    EXPECT_EQ(l.audioFiles().keys(), QList<int>{2});
+    EXPECT_EQ(l.commands().size(), 1);
+    EXPECT_EQ(l.warnings().size(), 4) << l.warnings().join('\n').toStdString();
 }
 
 TEST(AnalysisList, MalformedFilesAreRefusedWithAReason)
@@ -122,12 +122,12 @@ TEST(AnalysisList, MalformedFilesAreRefusedWithAReason)
     for (const Case &c : cases) {
         AnalysisList l;
         QString err;
-        EXPECT_FALSE(l.Parse(c.text, &err)) << c.name;
+        EXPECT_FALSE(l.parse(c.text, &err)) << c.name;
         EXPECT_TRUE(err.contains(QLatin1String(c.reason))) << c.name << ": " << err.toStdString();
     }
     AnalysisList l;
     QString err;
-    EXPECT_FALSE(l.Load(QStringLiteral("/no/such/quillet.lst"), &err));
+    EXPECT_FALSE(l.load(QStringLiteral("/no/such/quillet.lst"), &err));
     EXPECT_TRUE(err.contains(QLatin1String("/no/such/quillet.lst"))) << err.toStdString();
 }
 
@@ -147,7 +147,7 @@ TEST(AnalysisList, PlacementNeedsFourWholeNumbersAndASize)
     };
     for (const Case &c : cases) {
         AnalysisList l;
-        ASSERT_TRUE(l.Parse("[Settings]\nShowWindow=" + QByteArray(c.value) + "\n[Commands]\nCommand0=Return(2)\n", nullptr));
-        EXPECT_EQ(l.Placement(), c.expected) << c.value;
+        ASSERT_TRUE(l.parse("[Settings]\nShowWindow=" + QByteArray(c.value) + "\n[Commands]\nCommand0=Return(2)\n", nullptr));
+        EXPECT_EQ(l.placement(), c.expected) << c.value;
     }
 }

@@ -8,16 +8,16 @@ namespace {
 
 class RecordingActions : public CompanionActions {
 public:
-    bool PlayFile(const QString &sFile, double dSpeed, QString *psError) override
+    bool playFile(const QString &file, double speed, QString *error) override
     {
-        log << QStringLiteral("play %1 %2").arg(sFile).arg(dSpeed);
-        if (sFile.contains(QLatin1String("missing"))) {
-            *psError = sFile + QStringLiteral(" not found.");
+        log << QStringLiteral("play %1 %2").arg(file).arg(speed);
+        if (file.contains(QLatin1String("missing"))) {
+            *error = file + QStringLiteral(" not found.");
             return false;
         }
         return true;
     }
-    void DisplayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
+    void displayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
     {
         log << QStringLiteral("plot %1 %2").arg(files.join(QLatin1Char(','))).arg(placement ? placement->width() : -1);
     }
@@ -29,14 +29,14 @@ struct CommandRun {
     CompanionOutcome out;
 };
 
-CommandRun RunText(const QByteArray &text)
+CommandRun runText(const QByteArray &text)
 {
     AnalysisList l;
     QString err;
-    EXPECT_TRUE(l.Parse(text, &err)) << err.toStdString();
+    EXPECT_TRUE(l.parse(text, &err)) << err.toStdString();
     RecordingActions a;
     CommandRun r;
-    r.out = RunAnalysisCommands(l, a, [&](const QString &s) { r.complaints << s; });
+    r.out = runAnalysisCommands(l, a, [&](const QString &s) { r.complaints << s; });
     r.log = a.log;
     return r;
 }
@@ -45,7 +45,7 @@ CommandRun RunText(const QByteArray &text)
 
 TEST(CompanionCommands, SlowedReplayPlaysTheSelectedFileAtItsSpeed)
 {
-    const CommandRun r = RunText("[Settings]\nShowWindow=Hide\n[AudioFiles]\nFile0=/a.wav\nFile1=/b.wav\n"
+    const CommandRun r = runText("[Settings]\nShowWindow=Hide\n[AudioFiles]\nFile0=/a.wav\nFile1=/b.wav\n"
                           "[Commands]\ncommand0=SelectFile(1)\ncommand1=Play(33,50,,)\ncommand2=Return(2)\n");
     EXPECT_EQ(r.log, QStringList{"play /b.wav 33"});
     EXPECT_TRUE(r.complaints.isEmpty());
@@ -56,7 +56,7 @@ TEST(CompanionCommands, SlowedReplayPlaysTheSelectedFileAtItsSpeed)
 
 TEST(CompanionCommands, PitchPlotShowsEveryFileOnceWithItsPlacement)
 {
-    const CommandRun r = RunText("[Settings]\nShowWindow=Size(500,212,400,221)\n[Commands]\nCommand0=DisplayPlot(Pitch)\n"
+    const CommandRun r = runText("[Settings]\nShowWindow=Size(500,212,400,221)\n[Commands]\nCommand0=DisplayPlot(Pitch)\n"
                           "Command1=DisplayPlot(pitch)\nCommand2=Return(2)\n"
                           "[AudioFiles]\nFile0=/a.wav\nFile1=/missing.wav\nFile2=/c.wav\n");
     EXPECT_EQ(r.log, QStringList{"plot /a.wav,/missing.wav,/c.wav 400"});
@@ -82,7 +82,7 @@ TEST(CompanionCommands, OddCommandsAreReportedAndTheRestStillRuns)
          {"play /missing.wav 50", "play /a.wav 100"}, "not found", 1},
     };
     for (const Case &c : cases) {
-        const CommandRun r = RunText("[AudioFiles]\nFile0=/a.wav\nFile1=/missing.wav\n[Commands]\n" + QByteArray(c.commands));
+        const CommandRun r = runText("[AudioFiles]\nFile0=/a.wav\nFile1=/missing.wav\n[Commands]\n" + QByteArray(c.commands));
         EXPECT_EQ(r.log, c.log) << c.commands;
         if (c.complaint) {
             ASSERT_EQ(r.complaints.size(), 1) << c.commands;
@@ -96,7 +96,7 @@ TEST(CompanionCommands, OddCommandsAreReportedAndTheRestStillRuns)
 
 TEST(CompanionCommands, PlayWithoutAnyFileFails)
 {
-    const CommandRun r = RunText("[Commands]\ncommand0=Play(50)\n");
+    const CommandRun r = runText("[Commands]\ncommand0=Play(50)\n");
     EXPECT_TRUE(r.log.isEmpty());
     EXPECT_EQ(r.out.exitCode, 1);
     EXPECT_EQ(r.complaints.size(), 1);

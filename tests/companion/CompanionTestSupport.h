@@ -11,51 +11,51 @@
 
 namespace companiontest {
 
-// iRate samples per second; f0(t) in Hz; silence of dPadSeconds either side.
-inline std::vector<float> Vowel(double dSeconds, int iRate, const std::function<double(double)> &f0,
-                                double dPadSeconds = 0.1, float fAmplitude = 0.4f)
+// iRate samples per second; f0(t) in Hz; silence of padSeconds either side.
+inline std::vector<float> vowel(double seconds, int rate, const std::function<double(double)> &f0,
+                                double padSeconds = 0.1, float amplitude = 0.4f)
 {
-    const size_t pad = size_t(dPadSeconds * iRate), n = size_t(dSeconds * iRate);
+    const size_t pad = size_t(padSeconds * rate), n = size_t(seconds * rate);
     std::vector<float> v(pad + n + pad, 0.0f);
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
-        const double t = double(i) / iRate;
+        const double t = double(i) / rate;
         const double f = f0(t);
-        phase += 2 * M_PI * f / iRate;
+        phase += 2 * M_PI * f / rate;
         double s = 0;
-        for (int k = 1; k * f < iRate / 2.0 && k <= 30; ++k) {
+        for (int k = 1; k * f < rate / 2.0 && k <= 30; ++k) {
             // A bump near 700 Hz and a fall above it, roughly an open vowel.
             const double hz = k * f;
             const double gain = 1.0 / (1.0 + std::pow((hz - 700.0) / 400.0, 2)) + 0.15 / k;
             s += gain * std::sin(k * phase);
         }
         // Short fades so the edges do not click.
-        const double edge = std::min({1.0, t / 0.02, (dSeconds - t) / 0.02});
+        const double edge = std::min({1.0, t / 0.02, (seconds - t) / 0.02});
         v[pad + i] = float(s * edge);
     }
     float peak = 1e-9f;
     for (float x : v)
         peak = std::max(peak, std::abs(x));
     for (float &x : v)
-        x *= fAmplitude / peak;
+        x *= amplitude / peak;
     return v;
 }
 
-inline std::function<double(double)> Level(double hz)
+inline std::function<double(double)> level(double hz)
 {
     return [hz](double) { return hz; };
 }
 
-// Straight line in semitones from a to b over dSeconds.
-inline std::function<double(double)> Glide(double a, double b, double dSeconds)
+// Straight line in semitones from a to b over seconds.
+inline std::function<double(double)> glide(double a, double b, double seconds)
 {
-    return [=](double t) { return a * std::pow(b / a, std::clamp(t / dSeconds, 0.0, 1.0)); };
+    return [=](double t) { return a * std::pow(b / a, std::clamp(t / seconds, 0.0, 1.0)); };
 }
 
 // Seconds of sound in 10 ms blocks louder than 5 % of the peak. Gaps where
 // a loaded machine let the device run dry do not count, so the measure says
 // how much sound came out, whatever the machine was doing.
-inline double SoundingSeconds(const std::vector<float> &v, int rate)
+inline double soundingSeconds(const std::vector<float> &v, int rate)
 {
     const size_t block = size_t(rate / 100);
     float peak = 0;
@@ -72,10 +72,10 @@ inline double SoundingSeconds(const std::vector<float> &v, int rate)
 }
 
 // The built analysis program.
-inline QString ProgramPath() { return QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis"); }
+inline QString programPath() { return QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis"); }
 
 // A list file as the hand-off writes it for a hidden slowed replay of sound.
-inline bool WriteReplayList(const QString &list, const QString &sound, const QByteArray &play = "Play(50,50,,)")
+inline bool writeReplayList(const QString &list, const QString &sound, const QByteArray &play = "Play(50,50,,)")
 {
     QFile f(list);
     if (!f.open(QIODevice::WriteOnly))
@@ -85,7 +85,7 @@ inline bool WriteReplayList(const QString &list, const QString &sound, const QBy
     return true;
 }
 
-inline float Peak(const std::vector<float> &v)
+inline float peak(const std::vector<float> &v)
 {
     float p = 0;
     for (float x : v)

@@ -15,10 +15,10 @@ namespace {
 
 // A FLAC file of 242 bytes whose stream header claims ten minutes of sound,
 // eight channels at iRate, and whose frames are garbage.
-QByteArray ClaimingFlac(int iRate)
+QByteArray claimingFlac(int rate)
 {
-    const std::pair<uint64_t, int> fields[] = {{4096, 16}, {4096, 16}, {0, 24}, {0, 24}, {uint64_t(iRate), 20},
-                                               {8 - 1, 3}, {16 - 1, 5}, {uint64_t(600) * uint64_t(iRate), 36}};
+    const std::pair<uint64_t, int> fields[] = {{4096, 16}, {4096, 16}, {0, 24}, {0, 24}, {uint64_t(rate), 20},
+                                               {8 - 1, 3}, {16 - 1, 5}, {uint64_t(600) * uint64_t(rate), 36}};
     // 144 bits, written most significant first.
     QByteArray info(18, '\0');
     int at = 0;
@@ -42,7 +42,7 @@ struct ProgramRun {
     QString err;
 };
 
-ProgramRun RunProgram(const QStringList &args)
+ProgramRun runProgram(const QStringList &args)
 {
     QProcess p;
 #ifndef __SANITIZE_ADDRESS__ // the address sanitizer reserves terabytes of address space up front
@@ -51,7 +51,7 @@ ProgramRun RunProgram(const QStringList &args)
         setrlimit(RLIMIT_AS, &limit);
     });
 #endif
-    p.start(companiontest::ProgramPath(), args);
+    p.start(companiontest::programPath(), args);
     ProgramRun r;
     r.finished = p.waitForFinished(30000);
     if (!r.finished) {
@@ -70,13 +70,13 @@ TEST(DamagedInput, HeaderClaimingMoreThanTheFileHoldsIsRefusedWithoutFillingMemo
 {
     audiotest::DiskAudio disk;
     for (int rate : {655350, 96000}) {
-        const QString flac = disk.Path(QStringLiteral("claims.flac")), list = disk.Path(QStringLiteral("q.lst"));
+        const QString flac = disk.path(QStringLiteral("claims.flac")), list = disk.path(QStringLiteral("q.lst"));
         QFile f(flac);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(ClaimingFlac(rate)), 242);
+        ASSERT_EQ(f.write(claimingFlac(rate)), 242);
         f.close();
-        ASSERT_TRUE(companiontest::WriteReplayList(list, flac));
-        const ProgramRun r = RunProgram({QStringLiteral("-l"), list});
+        ASSERT_TRUE(companiontest::writeReplayList(list, flac));
+        const ProgramRun r = runProgram({QStringLiteral("-l"), list});
         ASSERT_TRUE(r.finished) << rate;
         EXPECT_TRUE(r.normalExit) << rate << ": " << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << rate;
@@ -84,18 +84,18 @@ TEST(DamagedInput, HeaderClaimingMoreThanTheFileHoldsIsRefusedWithoutFillingMemo
 
         SoundData sound;
         QString err;
-        EXPECT_FALSE(sound.Load(flac, &err));
-        EXPECT_TRUE(sound.IsEmpty());
+        EXPECT_FALSE(sound.load(flac, &err));
+        EXPECT_TRUE(sound.isEmpty());
     }
 }
 
 TEST(DamagedInput, ListThatIsNoRegularFileIsRefused)
 {
     audiotest::DiskAudio disk;
-    const QString fifo = disk.Path(QStringLiteral("pipe.lst"));
+    const QString fifo = disk.path(QStringLiteral("pipe.lst"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString &list : {QStringLiteral("/dev/zero"), fifo}) {
-        const ProgramRun r = RunProgram({QStringLiteral("-l"), list});
+        const ProgramRun r = runProgram({QStringLiteral("-l"), list});
         ASSERT_TRUE(r.finished) << list.toStdString();
         EXPECT_TRUE(r.normalExit) << list.toStdString() << ": " << r.err.toStdString();
         EXPECT_EQ(r.exitCode, 1) << list.toStdString();
@@ -107,29 +107,29 @@ TEST(DamagedInput, SamplesThatAreNoNumbersPlayAsSilenceAndTheFileIsCalledDamaged
 {
     constexpr int kRate = 22050;
     audiotest::DiskAudio disk;
-    std::vector<float> in = companiontest::Vowel(0.6, kRate, companiontest::Level(140), 0.05);
+    std::vector<float> in = companiontest::vowel(0.6, kRate, companiontest::level(140), 0.05);
     const size_t bad[] = {3000, 3001, 7000, 11000};
     in[bad[0]] = std::nanf("");
     in[bad[1]] = -std::nanf("");
     in[bad[2]] = INFINITY;
     in[bad[3]] = -INFINITY;
-    const QString wav = disk.Path(QStringLiteral("nan.wav")), list = disk.Path(QStringLiteral("q.lst"));
-    ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
+    const QString wav = disk.path(QStringLiteral("nan.wav")), list = disk.path(QStringLiteral("q.lst"));
+    ASSERT_TRUE(audiotest::writeWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
 
     SoundData sound;
-    ASSERT_TRUE(sound.Load(wav));
-    EXPECT_TRUE(sound.Damaged());
-    EXPECT_TRUE(sound.DamageReport().contains(QLatin1String("4 of its samples"))) << sound.DamageReport().toStdString();
+    ASSERT_TRUE(sound.load(wav));
+    EXPECT_TRUE(sound.damaged());
+    EXPECT_TRUE(sound.damageReport().contains(QLatin1String("4 of its samples"))) << sound.damageReport().toStdString();
     for (size_t i : bad)
-        EXPECT_EQ(sound.Samples()[i], 0.0f) << i;
+        EXPECT_EQ(sound.samples()[i], 0.0f) << i;
 
-    ASSERT_TRUE(companiontest::WriteReplayList(list, wav));
+    ASSERT_TRUE(companiontest::writeReplayList(list, wav));
     QProcess p;
-    p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+    p.start(companiontest::programPath(), {QStringLiteral("-l"), list});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QLatin1String("is damaged")));
-    const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
+    const std::vector<float> out = audiotest::readRawFloat(disk.outFile());
     size_t nonFinite = 0;
     for (float x : out)
         nonFinite += !std::isfinite(x);
@@ -138,5 +138,5 @@ TEST(DamagedInput, SamplesThatAreNoNumbersPlayAsSilenceAndTheFileIsCalledDamaged
     std::vector<float> clean = in;
     for (size_t i : bad)
         clean[i] = 0;
-    EXPECT_NEAR(companiontest::SoundingSeconds(out, kRate) / companiontest::SoundingSeconds(clean, kRate), 2.0, 0.2);
+    EXPECT_NEAR(companiontest::soundingSeconds(out, kRate) / companiontest::soundingSeconds(clean, kRate), 2.0, 0.2);
 }

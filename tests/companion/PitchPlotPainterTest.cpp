@@ -17,19 +17,19 @@ using namespace companiontest;
 
 namespace {
 
-// dSeconds of a speaker saying the same short phrase over and over: half a
+// seconds of a speaker saying the same short phrase over and over: half a
 // second of voice gliding up or down, then a pause.
-std::vector<float> Talk(double dSeconds, int iRate)
+std::vector<float> talk(double seconds, int rate)
 {
     std::vector<float> phrase;
-    for (auto glide : {Glide(110, 160, 0.5), Glide(170, 120, 0.5)}) {
-        const std::vector<float> v = Vowel(0.5, iRate, glide, 0.15);
+    for (auto glideValue : {glide(110, 160, 0.5), glide(170, 120, 0.5)}) {
+        const std::vector<float> v = vowel(0.5, rate, glideValue, 0.15);
         phrase.insert(phrase.end(), v.begin(), v.end());
     }
     std::vector<float> all;
-    while (all.size() < size_t(dSeconds * iRate))
+    while (all.size() < size_t(seconds * rate))
         all.insert(all.end(), phrase.begin(), phrase.end());
-    all.resize(size_t(dSeconds * iRate));
+    all.resize(size_t(seconds * rate));
     return all;
 }
 
@@ -38,16 +38,16 @@ struct Drawn {
     QStringList texts;
 };
 
-Drawn Draw(const PitchPlotModel &model, QSize size = {772, 440})
+Drawn draw(const PitchPlotModel &model, QSize size = {772, 440})
 {
     PaintRecorder rec(size);
     QPainter p(&rec);
-    PitchPlotPainter(model, false).Paint(p, QRectF(QPointF(0, 0), size));
+    PitchPlotPainter(model, false).paint(p, QRectF(QPointF(0, 0), size));
     p.end();
     return {rec.points, rec.texts};
 }
 
-int CountContaining(const QStringList &texts, const QString &what)
+int countContaining(const QStringList &texts, const QString &what)
 {
     return int(std::count_if(texts.begin(), texts.end(), [&](const QString &t) { return t.contains(what); }));
 }
@@ -63,16 +63,16 @@ TEST(PitchPlotPainter, ExtremesOfAnyStretchMatchALookAtEveryValue)
         for (double &x : v)
             x = rnd() % 5 == 0 ? 0.0 : value(rnd); // a fifth are gaps
         MinMaxPyramid levels;
-        levels.Build(v, true);
+        levels.build(v, true);
         for (int k = 0; k < 200; ++k) {
             size_t b = rnd() % n, e = b + 1 + rnd() % (n - b);
             MinMaxPyramid::Range want;
             for (size_t i = b; i < e; ++i)
                 if (v[i] != 0)
-                    want.Add(float(v[i]));
-            const MinMaxPyramid::Range got = levels.Query(v, b, e);
-            ASSERT_EQ(got.Empty(), want.Empty()) << n << " " << b << ".." << e;
-            if (!want.Empty()) {
+                    want.add(float(v[i]));
+            const MinMaxPyramid::Range got = levels.query(v, b, e);
+            ASSERT_EQ(got.empty(), want.empty()) << n << " " << b << ".." << e;
+            if (!want.empty()) {
                 EXPECT_EQ(got.lo, want.lo) << n << " " << b << ".." << e;
                 EXPECT_EQ(got.hi, want.hi) << n << " " << b << ".." << e;
             }
@@ -88,13 +88,13 @@ TEST(PitchPlotPainter, PaintWorkIsBoundedByThePixelsNotTheLength)
     const double seconds[2] = {20, 160};
     for (int i = 0; i < 2; ++i) {
         const QString file = dir.filePath(QStringLiteral("talk%1.wav").arg(i));
-        audiotest::WriteWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Talk(seconds[i], rate));
+        audiotest::writeWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, talk(seconds[i], rate));
         PitchPlotModel model;
-        model.Load({file});
-        ASSERT_FALSE(model.Tracks()[0].missing);
+        model.load({file});
+        ASSERT_FALSE(model.tracks()[0].missing);
         // Far more voiced frames than the pane has pixel columns.
-        EXPECT_GT(model.Tracks()[0].contour.VoicedCount(), size_t(seconds[i] * 40)) << seconds[i];
-        points[i] = Draw(model).points;
+        EXPECT_GT(model.tracks()[0].contour.voicedCount(), size_t(seconds[i] * 40)) << seconds[i];
+        points[i] = draw(model).points;
     }
     // Eight times the frames and samples, about the same work.
     EXPECT_LT(double(points[1]), 1.2 * double(points[0])) << points[0] << " " << points[1];
@@ -108,11 +108,11 @@ TEST(PitchPlotPainter, FilesThatCannotBeShownSayWhy)
     const int rate = 16000;
     auto wave = [&](const QString &name, const std::vector<float> &v, int r = 16000) {
         const QString path = dir.filePath(name);
-        audiotest::WriteWave(path, r, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v);
+        audiotest::writeWave(path, r, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v);
         return path;
     };
-    const QString open = wave("a_Front_open_vowel.wav", Vowel(0.4, rate, Level(200)));
-    const QString close = wave("a_Front_close_vowel.wav", Vowel(0.4, rate, Glide(180, 240, 0.4)));
+    const QString open = wave("a_Front_open_vowel.wav", vowel(0.4, rate, level(200)));
+    const QString close = wave("a_Front_close_vowel.wav", vowel(0.4, rate, glide(180, 240, 0.4)));
     const QString silent = wave("hush.wav", std::vector<float>(size_t(0.5 * rate), 0.0f));
     // Just over ten minutes at a low rate: small, but too long.
     const QString tooLong = wave("lecture.wav", std::vector<float>(601 * 1000, 0.0f), 1000);
@@ -143,12 +143,12 @@ TEST(PitchPlotPainter, FilesThatCannotBeShownSayWhy)
     };
     for (const Case &c : cases) {
         PitchPlotModel model;
-        model.Load(c.files);
-        const Drawn d = Draw(model);
+        model.load(c.files);
+        const Drawn d = draw(model);
         for (const QString &t : c.shown)
-            EXPECT_GE(CountContaining(d.texts, t), c.times)
+            EXPECT_GE(countContaining(d.texts, t), c.times)
                 << c.name << ": " << t.toStdString() << " in " << d.texts.join(" | ").toStdString();
         for (const QString &t : c.notShown)
-            EXPECT_EQ(CountContaining(d.texts, t), 0) << c.name << ": " << t.toStdString();
+            EXPECT_EQ(countContaining(d.texts, t), 0) << c.name << ": " << t.toStdString();
     }
 }

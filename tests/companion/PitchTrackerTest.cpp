@@ -16,7 +16,7 @@ using namespace companiontest;
 
 namespace {
 
-PitchContour Contour(std::vector<double> hz)
+PitchContour contour(std::vector<double> hz)
 {
     PitchContour c;
     for (size_t i = 0; i < hz.size(); ++i)
@@ -28,7 +28,7 @@ PitchContour Contour(std::vector<double> hz)
 
 // Praat's To Pitch (ac) with the tracker's settings: time and Hz of each
 // frame (0 unvoiced); empty when Praat cannot be run.
-std::vector<std::pair<double, double>> PraatContour(const QString &wav)
+std::vector<std::pair<double, double>> praatContour(const QString &wav)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("contour.praat"));
@@ -55,10 +55,10 @@ std::vector<std::pair<double, double>> PraatContour(const QString &wav)
 }
 
 // The first and last voiced time of Praat's contour, or {-1, -1}.
-std::pair<double, double> PraatVoicedSpan(const QString &wav)
+std::pair<double, double> praatVoicedSpan(const QString &wav)
 {
     double first = -1, last = -1;
-    for (const auto &[t, hz] : PraatContour(wav))
+    for (const auto &[t, hz] : praatContour(wav))
         if (hz > 0) {
             first = first < 0 ? t : first;
             last = t;
@@ -75,29 +75,29 @@ TEST(PitchTracker, FollowsKnownContoursAtCommonRates)
         std::function<double(double)> f0;
         int rate;
     } cases[] = {
-        {"low level", Level(85), 22050},       {"male level", Level(120), 44100},
-        {"female level", Level(230), 16000},    {"rising", Glide(110, 190, 0.5), 22050},
-        {"falling", Glide(380, 200, 0.5), 48000}, {"high", Level(395), 22050},
+        {"low level", level(85), 22050},       {"male level", level(120), 44100},
+        {"female level", level(230), 16000},    {"rising", glide(110, 190, 0.5), 22050},
+        {"falling", glide(380, 200, 0.5), 48000}, {"high", level(395), 22050},
     };
     const double pad = 0.15, len = 0.5;
     for (const Case &c : cases) {
-        const std::vector<float> v = Vowel(len, c.rate, c.f0, pad);
-        const PitchContour p = PitchTracker().Track(v, c.rate);
+        const std::vector<float> v = vowel(len, c.rate, c.f0, pad);
+        const PitchContour p = PitchTracker().track(v, c.rate);
         int voicedInside = 0, inside = 0, voicedOutside = 0, gross = 0;
         std::vector<double> errors;
-        for (size_t i = 0; i < p.Size(); ++i) {
+        for (size_t i = 0; i < p.size(); ++i) {
             const double t = p.times[i] - pad;
             // Frames whose window reaches past the vowel's ends are left out.
             if (t > 0.03 && t < len - 0.03) {
                 ++inside;
-                if (!p.Voiced(i))
+                if (!p.voiced(i))
                     continue;
                 ++voicedInside;
-                const double e = std::abs(Semitones(p.hz[i], c.f0(t)));
+                const double e = std::abs(semitones(p.hz[i], c.f0(t)));
                 gross += e > 3.2; // 20 %
                 errors.push_back(e);
             } else if (t < -0.04 || t > len + 0.04) {
-                voicedOutside += p.Voiced(i);
+                voicedOutside += p.voiced(i);
             }
         }
         ASSERT_GT(inside, 30) << c.name;
@@ -117,11 +117,11 @@ TEST(PitchTracker, NoiseAndSilenceAreUnvoiced)
     std::vector<float> noise(22050);
     for (float &x : noise)
         x = n(rng);
-    EXPECT_EQ(PitchTracker().Track(noise, 22050).VoicedCount(), 0u);
-    EXPECT_EQ(PitchTracker().Track(std::vector<float>(22050, 0.0f), 22050).VoicedCount(), 0u);
-    EXPECT_EQ(PitchTracker().Track({}, 22050).Size(), 0u);
+    EXPECT_EQ(PitchTracker().track(noise, 22050).voicedCount(), 0u);
+    EXPECT_EQ(PitchTracker().track(std::vector<float>(22050, 0.0f), 22050).voicedCount(), 0u);
+    EXPECT_EQ(PitchTracker().track({}, 22050).size(), 0u);
     // Frames a hundredth of a second apart, over the whole sound.
-    const PitchContour c = PitchTracker().Track(noise, 22050);
+    const PitchContour c = PitchTracker().track(noise, 22050);
     EXPECT_NEAR(c.times.back(), 1.0, 0.011);
     EXPECT_NEAR(c.times[1] - c.times[0], 0.01, 0.0002);
 }
@@ -142,17 +142,17 @@ TEST(PitchTracker, RealSpeechIsNotDoubled)
     for (const auto &[name, followedPercent] : cases) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
         SoundData sound;
-        ASSERT_TRUE(sound.Load(wav)) << name;
-        const auto praat = PraatContour(wav);
+        ASSERT_TRUE(sound.load(wav)) << name;
+        const auto praat = praatContour(wav);
         ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure " << name;
-        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().track(sound.samples(), sound.rate());
         int praatVoiced = 0, bothVoiced = 0, gross = 0;
         for (const auto &[t, hz] : praat) {
             if (hz <= 0)
                 continue;
             ++praatVoiced;
             const size_t i = size_t(std::lround(t / 0.01));
-            if (i >= c.Size() || !c.Voiced(i))
+            if (i >= c.size() || !c.voiced(i))
                 continue;
             ++bothVoiced;
             if (std::abs(c.hz[i] - hz) / hz > 0.2) {
@@ -173,10 +173,10 @@ TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
     // so must the tracker, while it still follows the vowel.
     const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/da-hum-excerpt.wav");
     SoundData sound;
-    ASSERT_TRUE(sound.Load(wav));
-    const auto praat = PraatContour(wav);
+    ASSERT_TRUE(sound.load(wav));
+    const auto praat = praatContour(wav);
     ASSERT_FALSE(praat.empty()) << "praat (tools/install-deps.sh installs it) could not measure the excerpt";
-    const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
+    const PitchContour c = PitchTracker().track(sound.samples(), sound.rate());
     // Frames more than 30 ms from any of Praat's voiced frames are hum alone.
     std::vector<double> praatVoiced;
     for (const auto &[t, hz] : praat)
@@ -184,16 +184,16 @@ TEST(PitchTracker, HumBelowTheFloorIsNoVoice)
             praatVoiced.push_back(t);
     ASSERT_GE(praatVoiced.size(), 10u);
     int hum = 0, humVoiced = 0, vowel = 0, vowelFollowed = 0;
-    for (size_t i = 0; i < c.Size(); ++i) {
+    for (size_t i = 0; i < c.size(); ++i) {
         double nearest = 1e9;
         for (double t : praatVoiced)
             nearest = std::min(nearest, std::abs(t - c.times[i]));
         if (nearest > 0.03) {
             ++hum;
-            humVoiced += c.Voiced(i);
+            humVoiced += c.voiced(i);
         } else if (nearest < 0.006) {
             ++vowel;
-            vowelFollowed += c.Voiced(i);
+            vowelFollowed += c.voiced(i);
         }
     }
     EXPECT_GT(hum, 50);
@@ -212,13 +212,13 @@ TEST(PitchTracker, FadingVoiceIsFollowedAsFarAsPraatFollowsIt)
     for (const char *name : {"ve9qrp-excerpt.wav", "nl-creak-excerpt.wav", "ve9qrp-fade-excerpt.wav"}) {
         const QString wav = QStringLiteral(QUILLET_SOURCE_DIR "/tests/companion/data/") + name;
         SoundData sound;
-        ASSERT_TRUE(sound.Load(wav)) << name;
-        const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+        ASSERT_TRUE(sound.load(wav)) << name;
+        const auto [praatFirst, praatLast] = praatVoicedSpan(wav);
         ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << name;
-        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().track(sound.samples(), sound.rate());
         double last = -1;
-        for (size_t i = 0; i < c.Size(); ++i)
-            if (c.Voiced(i))
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c.voiced(i))
                 last = c.times[i];
         EXPECT_GE(last, praatLast - 0.03) << name;
         EXPECT_LE(last, praatLast + 0.05) << name;
@@ -234,13 +234,13 @@ TEST(PitchTracker, ToneContoursReachAsFarAsPraatFollowsThem)
     for (const char *word : {"ma1", "ma2", "ma3", "ma4", "yi3", "tang4"}) {
         const QString wav = folder + word + ".wav";
         SoundData sound;
-        ASSERT_TRUE(sound.Load(wav)) << word;
-        const auto [praatFirst, praatLast] = PraatVoicedSpan(wav);
+        ASSERT_TRUE(sound.load(wav)) << word;
+        const auto [praatFirst, praatLast] = praatVoicedSpan(wav);
         ASSERT_GT(praatLast, 0) << "praat (tools/install-deps.sh installs it) could not measure " << word;
-        const PitchContour c = PitchTracker().Track(sound.Samples(), sound.Rate());
+        const PitchContour c = PitchTracker().track(sound.samples(), sound.rate());
         double first = -1, last = -1;
-        for (size_t i = 0; i < c.Size(); ++i)
-            if (c.Voiced(i)) {
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c.voiced(i)) {
                 first = first < 0 ? c.times[i] : first;
                 last = c.times[i];
             }
@@ -263,8 +263,8 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
         {"a jump left where the octave is out of range", {80, 80, 160, 80}, {80, 80, 80, 80}},
     };
     for (const Case &c : cases) {
-        PitchContour p = Contour(c.in);
-        CorrectOctaveJumps(p, 75, 500);
+        PitchContour p = contour(c.in);
+        correctOctaveJumps(p, 75, 500);
         ASSERT_EQ(p.hz.size(), c.out.size());
         for (size_t i = 0; i < c.out.size(); ++i)
             EXPECT_NEAR(p.hz[i], c.out[i], c.out[i] * 0.03) << c.name << " frame " << i;
@@ -278,19 +278,19 @@ TEST(PitchPostProcess, OctaveJumpsComeBack)
             hz[i] = 220;
             r[i] = {0.8, 0.97, 0.3};
         }
-        PitchContour p = Contour(hz);
-        CorrectOctaveJumps(p, 75, 500, r);
+        PitchContour p = contour(hz);
+        correctOctaveJumps(p, 75, 500, r);
         for (size_t i = 0; i < hz.size(); ++i)
             EXPECT_NEAR(p.hz[i], 110, 1) << "doubled run, frame " << i;
         for (size_t i = 8; i < 20; ++i)
             r[i] = {0.95, 0.7, 0.3};
-        PitchContour leap = Contour(hz);
-        CorrectOctaveJumps(leap, 75, 500, r);
+        PitchContour leap = contour(hz);
+        correctOctaveJumps(leap, 75, 500, r);
         EXPECT_EQ(leap.hz, hz) << "a leap the sound bears out stays";
     }
     // A short stretch an octave below the rest moves up as a whole.
-    PitchContour p = Contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});
-    CorrectStretchOctaves(p, 75, 500);
+    PitchContour p = contour({200, 200, 200, 200, 200, 200, 200, 0, 0, 101, 101, 0, 0, 200, 200, 200, 200});
+    correctStretchOctaves(p, 75, 500);
     EXPECT_DOUBLE_EQ(p.hz[9], 202);
     EXPECT_DOUBLE_EQ(p.hz[0], 200);
 }
@@ -319,26 +319,26 @@ TEST(PitchPostProcess, WeakEndsOfAStretchAreUnvoicedRatherThanJumpedTo)
         std::vector<double> yin;
         for (const auto &f : c.frames)
             yin.push_back(f.back().hz);
-        PitchContour p = Contour(yin);
-        ChoosePitchPath(p, 75, 500, c.frames, 0.45);
+        PitchContour p = contour(yin);
+        choosePitchPath(p, 75, 500, c.frames, 0.45);
         EXPECT_EQ(p.hz, c.out) << c.name;
     }
 }
 
 TEST(PitchPostProcess, GapsIslandsAndSpikes)
 {
-    PitchContour gaps = Contour({100, 100, 0, 0, 121, 121, 0, 0, 0, 0, 121, 0, 200});
-    FillShortGaps(gaps, 3);
+    PitchContour gaps = contour({100, 100, 0, 0, 121, 121, 0, 0, 0, 0, 121, 0, 200});
+    fillShortGaps(gaps, 3);
     EXPECT_NEAR(gaps.hz[2], 100 * std::pow(1.21, 1 / 3.0), 0.01);
     EXPECT_NEAR(gaps.hz[3], 100 * std::pow(1.21, 2 / 3.0), 0.01);
     EXPECT_EQ(gaps.hz[7], 0.0) << "a gap of four frames stays";
     EXPECT_EQ(gaps.hz[11], 0.0) << "no bridge across a jump of nine semitones";
 
-    PitchContour islands = Contour({0, 150, 150, 0, 150, 150, 150, 150, 0, 150});
-    RemoveShortIslands(islands, 3);
+    PitchContour islands = contour({0, 150, 150, 0, 150, 150, 150, 150, 0, 150});
+    removeShortIslands(islands, 3);
     EXPECT_EQ(islands.hz, (std::vector<double>{0, 0, 0, 0, 150, 150, 150, 150, 0, 0}));
 
-    PitchContour spikes = Contour({100, 100, 140, 100, 100, 0, 90});
-    MedianSmooth(spikes);
+    PitchContour spikes = contour({100, 100, 140, 100, 100, 0, 90});
+    medianSmooth(spikes);
     EXPECT_EQ(spikes.hz, (std::vector<double>{100, 100, 100, 100, 100, 0, 90}));
 }

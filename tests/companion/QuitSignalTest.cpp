@@ -14,34 +14,34 @@ namespace {
 constexpr int kRate = 8000;
 
 // Twenty seconds of a word said over and over: at 10 % a replay of minutes.
-QString WriteLongSound(const audiotest::DiskAudio &disk)
+QString writeLongSound(const audiotest::DiskAudio &disk)
 {
-    const std::vector<float> word = companiontest::Vowel(0.8, kRate, companiontest::Glide(110, 160, 0.8), 0.1);
+    const std::vector<float> word = companiontest::vowel(0.8, kRate, companiontest::glide(110, 160, 0.8), 0.1);
     std::vector<float> v;
     while (v.size() < size_t(20 * kRate))
         v.insert(v.end(), word.begin(), word.end());
-    const QString wav = disk.Path(QStringLiteral("long.wav"));
-    EXPECT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v));
+    const QString wav = disk.path(QStringLiteral("long.wav"));
+    EXPECT_TRUE(audiotest::writeWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v));
     return wav;
 }
 
-bool Sounding(const QString &rawFile)
+bool sounding(const QString &rawFile)
 {
-    for (float x : audiotest::ReadRawFloat(rawFile))
+    for (float x : audiotest::readRawFloat(rawFile))
         if (std::abs(x) > 1e-3f)
             return true;
     return false;
 }
 
 // The disk driver at the pace of a real device, each process writing its own file.
-void StartProgram(QProcess &p, const QString &list, const QString &out, const QString &runtimeDir)
+void startProgram(QProcess &p, const QString &list, const QString &out, const QString &runtimeDir)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), out);
     env.remove(QStringLiteral("SDL_DISKAUDIODELAY"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     p.setProcessEnvironment(env);
-    p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+    p.start(companiontest::programPath(), {QStringLiteral("-l"), list});
 }
 
 } // namespace
@@ -58,19 +58,19 @@ TEST(QuitSignal, EndsTheProgramCleanlyDuringSlowedReplayAndInThePitchWindow)
         {"SIGTERM with the pitch window up", SIGTERM, "command0=DisplayPlot(Pitch)\ncommand1=Play(10,50,,)\n"},
     };
     audiotest::DiskAudio disk;
-    const QString wav = WriteLongSound(disk);
+    const QString wav = writeLongSound(disk);
     for (const Case &c : cases) {
-        const QString list = disk.Path(QStringLiteral("q.lst"));
+        const QString list = disk.path(QStringLiteral("q.lst"));
         QFile f(list);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const bool window = c.commands.contains("DisplayPlot");
         f.write("[Settings]\nCallingApp=Quillet\n" + QByteArray(window ? "" : "ShowWindow=Hide\n") +
                 "[AudioFiles]\nFile0=" + QFile::encodeName(wav) + "\n[Commands]\n" + c.commands);
         f.close();
-        QFile::remove(disk.OutFile());
+        QFile::remove(disk.outFile());
         QProcess p;
-        StartProgram(p, list, disk.OutFile(), disk.dir.path());
-        ASSERT_TRUE(audiotest::WaitUntil([&] { return Sounding(disk.OutFile()) || p.state() == QProcess::NotRunning; }, 30000))
+        startProgram(p, list, disk.outFile(), disk.dir.path());
+        ASSERT_TRUE(audiotest::waitUntil([&] { return sounding(disk.outFile()) || p.state() == QProcess::NotRunning; }, 30000))
             << c.name;
         ASSERT_EQ(p.state(), QProcess::Running) << c.name << ": " << p.readAllStandardError().toStdString();
         ASSERT_EQ(kill(pid_t(p.processId()), c.signal), 0);
@@ -88,20 +88,20 @@ TEST(QuitSignal, EndsTheProgramCleanlyDuringSlowedReplayAndInThePitchWindow)
 TEST(QuitSignal, NewReplayEndsTheOneStillPlaying)
 {
     audiotest::DiskAudio disk;
-    const QString longList = disk.Path(QStringLiteral("long.lst")), shortList = disk.Path(QStringLiteral("short.lst"));
-    ASSERT_TRUE(companiontest::WriteReplayList(longList, WriteLongSound(disk), "Play(10,50,,)"));
-    const QString word = disk.Path(QStringLiteral("word.wav"));
-    ASSERT_TRUE(audiotest::WriteWave(word, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                                     companiontest::Vowel(0.3, kRate, companiontest::Level(150), 0.02)));
-    ASSERT_TRUE(companiontest::WriteReplayList(shortList, word, "Play(100,50,,)"));
+    const QString longList = disk.path(QStringLiteral("long.lst")), shortList = disk.path(QStringLiteral("short.lst"));
+    ASSERT_TRUE(companiontest::writeReplayList(longList, writeLongSound(disk), "Play(10,50,,)"));
+    const QString word = disk.path(QStringLiteral("word.wav"));
+    ASSERT_TRUE(audiotest::writeWave(word, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                     companiontest::vowel(0.3, kRate, companiontest::level(150), 0.02)));
+    ASSERT_TRUE(companiontest::writeReplayList(shortList, word, "Play(100,50,,)"));
 
-    const QString earlierOut = disk.Path(QStringLiteral("earlier.raw")), laterOut = disk.Path(QStringLiteral("later.raw"));
+    const QString earlierOut = disk.path(QStringLiteral("earlier.raw")), laterOut = disk.path(QStringLiteral("later.raw"));
     QProcess earlier, later;
-    StartProgram(earlier, longList, earlierOut, disk.dir.path());
-    ASSERT_TRUE(audiotest::WaitUntil([&] { return Sounding(earlierOut) || earlier.state() == QProcess::NotRunning; }, 30000));
+    startProgram(earlier, longList, earlierOut, disk.dir.path());
+    ASSERT_TRUE(audiotest::waitUntil([&] { return sounding(earlierOut) || earlier.state() == QProcess::NotRunning; }, 30000));
     ASSERT_EQ(earlier.state(), QProcess::Running) << earlier.readAllStandardError().toStdString();
 
-    StartProgram(later, shortList, laterOut, disk.dir.path());
+    startProgram(later, shortList, laterOut, disk.dir.path());
     const bool earlierEnded = earlier.waitForFinished(20000);
     if (!earlierEnded) {
         earlier.kill();
@@ -112,5 +112,5 @@ TEST(QuitSignal, NewReplayEndsTheOneStillPlaying)
     EXPECT_EQ(earlier.exitCode(), 128 + SIGTERM);
     ASSERT_TRUE(later.waitForFinished(20000));
     EXPECT_EQ(later.exitCode(), 0) << later.readAllStandardError().toStdString();
-    EXPECT_TRUE(Sounding(laterOut));
+    EXPECT_TRUE(sounding(laterOut));
 }

@@ -19,25 +19,25 @@ namespace {
 
 constexpr int kRate = 22050;
 
-double MedianSemitoneDifference(const std::vector<float> &a, const std::vector<float> &b)
+double medianSemitoneDifference(const std::vector<float> &a, const std::vector<float> &b)
 {
     const PitchTracker t;
-    const double fa = t.Track(a, kRate).MedianHz(), fb = t.Track(b, kRate).MedianHz();
+    const double fa = t.track(a, kRate).medianHz(), fb = t.track(b, kRate).medianHz();
     EXPECT_GT(fa, 0);
     EXPECT_GT(fb, 0);
-    return std::abs(Semitones(fb, fa));
+    return std::abs(semitones(fb, fa));
 }
 
-std::vector<float> Word()
+std::vector<float> word()
 {
-    return companiontest::Vowel(0.6, kRate, companiontest::Glide(120, 170, 0.6), 0.05);
+    return companiontest::vowel(0.6, kRate, companiontest::glide(120, 170, 0.6), 0.05);
 }
 
-void ExpectSlowedCopy(const std::vector<float> &in, const std::vector<float> &out, double ratio)
+void expectSlowedCopy(const std::vector<float> &in, const std::vector<float> &out, double ratio)
 {
-    const double a = companiontest::SoundingSeconds(in, kRate), b = companiontest::SoundingSeconds(out, kRate);
+    const double a = companiontest::soundingSeconds(in, kRate), b = companiontest::soundingSeconds(out, kRate);
     EXPECT_NEAR(b / a, ratio, 0.1 * ratio) << a << " -> " << b;
-    EXPECT_LT(MedianSemitoneDifference(in, out), 0.5);
+    EXPECT_LT(medianSemitoneDifference(in, out), 0.5);
 }
 
 } // namespace
@@ -47,48 +47,48 @@ TEST(SlowPlay, PlayerKeepsPitchAtEachSpeed)
     for (double speed : {50.0, 33.0, 100.0}) {
         audiotest::DiskAudio disk;
         // About twice real time: fast, yet slower than the stretcher works.
-        disk.env.Set("SDL_DISKAUDIODELAY", "5");
-        const std::vector<float> in = Word();
+        disk.env.set("SDL_DISKAUDIODELAY", "5");
+        const std::vector<float> in = word();
         {
             StretchPlayer player;
             QString err;
-            ASSERT_TRUE(player.Start(in, kRate, speed, &err)) << err.toStdString();
-            EXPECT_TRUE(player.IsPlaying());
-            player.WaitToEnd();
-            EXPECT_FALSE(player.IsPlaying());
+            ASSERT_TRUE(player.start(in, kRate, speed, &err)) << err.toStdString();
+            EXPECT_TRUE(player.isPlaying());
+            player.waitToEnd();
+            EXPECT_FALSE(player.isPlaying());
         }
-        ExpectSlowedCopy(in, audiotest::ReadRawFloat(disk.OutFile()), 100.0 / speed);
+        expectSlowedCopy(in, audiotest::readRawFloat(disk.outFile()), 100.0 / speed);
     }
 }
 
 TEST(SlowPlay, StopEndsThePlayAtOnce)
 {
     audiotest::DiskAudio disk;
-    disk.env.Set("SDL_DISKAUDIODELAY", "5");
+    disk.env.set("SDL_DISKAUDIODELAY", "5");
     StretchPlayer player;
-    ASSERT_TRUE(player.Start(Word(), kRate, 25));
-    player.Stop();
-    EXPECT_FALSE(player.IsPlaying());
+    ASSERT_TRUE(player.start(word(), kRate, 25));
+    player.stop();
+    EXPECT_FALSE(player.isPlaying());
     // Playing again after a stop works as the first time did.
-    ASSERT_TRUE(player.Start(Word(), kRate, 100));
-    player.WaitToEnd();
-    EXPECT_GT(companiontest::SoundingSeconds(audiotest::ReadRawFloat(disk.OutFile()), kRate), 0.5);
+    ASSERT_TRUE(player.start(word(), kRate, 100));
+    player.waitToEnd();
+    EXPECT_GT(companiontest::soundingSeconds(audiotest::readRawFloat(disk.outFile()), kRate), 0.5);
 }
 
 TEST(SlowPlay, ProgramPlaysTheListFilesWordSlowedAndEnds)
 {
     audiotest::DiskAudio disk;
-    disk.env.Set("SDL_DISKAUDIODELAY", "5");
-    const std::vector<float> in = Word();
-    const QString wav = disk.Path(QStringLiteral("Pet.wav"));
-    ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, in));
-    const QString list = disk.Path(QStringLiteral("quillet.lst"));
+    disk.env.set("SDL_DISKAUDIODELAY", "5");
+    const std::vector<float> in = word();
+    const QString wav = disk.path(QStringLiteral("Pet.wav"));
+    ASSERT_TRUE(audiotest::writeWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, in));
+    const QString list = disk.path(QStringLiteral("quillet.lst"));
     // Byte for byte what the hand-off writes, with the file named in other letter case.
-    audiotest::WriteRawFloat(list, {});
+    audiotest::writeRawFloat(list, {});
     QFile f(list);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=" +
-            QFile::encodeName(disk.Path(QStringLiteral("PET.WAV"))) +
+            QFile::encodeName(disk.path(QStringLiteral("PET.WAV"))) +
             "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=Play(50,50,,)\ncommand2=Return(2)\n");
     f.close();
 
@@ -97,7 +97,7 @@ TEST(SlowPlay, ProgramPlaysTheListFilesWordSlowedAndEnds)
     ASSERT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    ExpectSlowedCopy(in, audiotest::ReadRawFloat(disk.OutFile()), 2.0);
+    expectSlowedCopy(in, audiotest::readRawFloat(disk.outFile()), 2.0);
 }
 
 TEST(SlowPlay, ProgramRefusesBadInputWithAMessage)
@@ -118,7 +118,7 @@ TEST(SlowPlay, ProgramRefusesBadInputWithAMessage)
         {"unknown command only", "[Commands]\ncommand0=Zoom(2)\n", {"-l", "LIST"}, "unknown command", 0},
     };
     for (const Case &c : cases) {
-        const QString list = disk.Path(QStringLiteral("bad.lst"));
+        const QString list = disk.path(QStringLiteral("bad.lst"));
         QFile::remove(list);
         if (!c.list.isEmpty()) {
             QFile f(list);
@@ -140,7 +140,7 @@ namespace {
 
 // Level in dB of each 20 ms block that is louder than 30 dB below the
 // loudest, from the first sample above 1 % of full scale on.
-std::vector<double> BlockLevels(const std::vector<float> &v, size_t blocks)
+std::vector<double> blockLevels(const std::vector<float> &v, size_t blocks)
 {
     size_t start = 0;
     while (start < v.size() && std::abs(v[start]) < 0.01f)
@@ -163,30 +163,30 @@ TEST(SlowPlay, LoudWordSlowedStaysWithinFullScaleWithoutPumping)
     audiotest::DiskAudio disk;
     // The device at half real time: a stretcher slowed by the sanitizers
     // still keeps ahead of it, so no gap of silence reads as pumping.
-    disk.env.Set("SDL_DISKAUDIODELAY", "20");
+    disk.env.set("SDL_DISKAUDIODELAY", "20");
     // A word peaking at -0.1 dBFS, with a pitch glide so the stretcher's
     // phases keep moving against each other.
     const std::vector<float> in =
-        companiontest::Vowel(0.8, kRate, companiontest::Glide(110, 220, 0.8), 0.05, float(std::pow(10.0, -0.1 / 20)));
-    const std::vector<float> stretched = TimeStretcher::Stretch(in, kRate, 50);
+        companiontest::vowel(0.8, kRate, companiontest::glide(110, 220, 0.8), 0.05, float(std::pow(10.0, -0.1 / 20)));
+    const std::vector<float> stretched = TimeStretcher::stretch(in, kRate, 50);
     // Stretching alone goes beyond full scale: that is what is to be kept in.
-    ASSERT_GT(companiontest::Peak(stretched), 1.0f);
+    ASSERT_GT(companiontest::peak(stretched), 1.0f);
 
-    const QString wav = disk.Path(QStringLiteral("loud.wav")), list = disk.Path(QStringLiteral("q.lst"));
-    ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
-    ASSERT_TRUE(companiontest::WriteReplayList(list, wav));
+    const QString wav = disk.path(QStringLiteral("loud.wav")), list = disk.path(QStringLiteral("q.lst"));
+    ASSERT_TRUE(audiotest::writeWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, in));
+    ASSERT_TRUE(companiontest::writeReplayList(list, wav));
     QProcess p;
-    p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+    p.start(companiontest::programPath(), {QStringLiteral("-l"), list});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const std::vector<float> out = audiotest::ReadRawFloat(disk.OutFile());
-    EXPECT_LE(companiontest::Peak(out), 1.0f);
-    ExpectSlowedCopy(in, out, 2.0);
+    const std::vector<float> out = audiotest::readRawFloat(disk.outFile());
+    EXPECT_LE(companiontest::peak(out), 1.0f);
+    expectSlowedCopy(in, out, 2.0);
 
     // Against the stretched sound left alone, block by block: the level is
     // taken down little and evenly, never in dips that come and go.
-    const size_t blocks = size_t(companiontest::SoundingSeconds(stretched, kRate) * 50) - 2;
-    const std::vector<double> kept = BlockLevels(out, blocks), free = BlockLevels(stretched, blocks);
+    const size_t blocks = size_t(companiontest::soundingSeconds(stretched, kRate) * 50) - 2;
+    const std::vector<double> kept = blockLevels(out, blocks), free = blockLevels(stretched, blocks);
     const double loudest = *std::max_element(free.begin(), free.end());
     double deepest = 0, steepest = 0, previous = 0;
     for (size_t b = 0; b < blocks; ++b) {
@@ -215,20 +215,20 @@ TEST(SlowPlay, FailedReplayIsShownInABoxWhereThereIsADisplay)
     };
     for (const Case &c : cases) {
         audiotest::DiskAudio disk;
-        disk.env.Set("SDL_AUDIODRIVER", c.driver);
-        const QString picture = disk.Path(QStringLiteral("box.png"));
-        disk.env.Set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
-        const QString wav = disk.Path(QStringLiteral("word.wav")), list = disk.Path(QStringLiteral("q.lst"));
+        disk.env.set("SDL_AUDIODRIVER", c.driver);
+        const QString picture = disk.path(QStringLiteral("box.png"));
+        disk.env.set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
+        const QString wav = disk.path(QStringLiteral("word.wav")), list = disk.path(QStringLiteral("q.lst"));
         if (c.soundReadable) {
-            ASSERT_TRUE(audiotest::WriteWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, Word()));
+            ASSERT_TRUE(audiotest::writeWave(wav, kRate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, word()));
         } else {
             QFile f(wav);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("this is a note, not a recording\n");
         }
-        ASSERT_TRUE(companiontest::WriteReplayList(list, wav));
+        ASSERT_TRUE(companiontest::writeReplayList(list, wav));
         QProcess p;
-        p.start(companiontest::ProgramPath(), {QStringLiteral("-l"), list});
+        p.start(companiontest::programPath(), {QStringLiteral("-l"), list});
         ASSERT_TRUE(p.waitForFinished(30000)) << c.name;
         EXPECT_EQ(p.exitCode(), 1) << c.name;
         EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QLatin1String(c.message))) << c.name;
@@ -250,10 +250,10 @@ TEST(SlowPlay, FailedReplayIsShownInABoxWhereThereIsADisplay)
 TEST(SlowPlay, SoundComesOutBeforeTheWholeFileIsRead)
 {
     audiotest::DiskAudio disk;
-    disk.env.Set("SDL_DISKAUDIODELAY", "5");
-    const std::vector<float> in = companiontest::Vowel(2.0, kRate, companiontest::Level(130), 0.0);
+    disk.env.set("SDL_DISKAUDIODELAY", "5");
+    const std::vector<float> in = companiontest::vowel(2.0, kRate, companiontest::level(130), 0.0);
     for (double speed : {100.0, 50.0}) {
-        QFile::remove(disk.OutFile());
+        QFile::remove(disk.outFile());
         // The source hands out the first quarter of the sound, then holds
         // back the rest until sound has come out of the device.
         std::mutex m;
@@ -261,29 +261,29 @@ TEST(SlowPlay, SoundComesOutBeforeTheWholeFileIsRead)
         bool heard = false;
         size_t at = 0;
         StretchPlayer player;
-        ASSERT_TRUE(player.Start(
-            [&](std::vector<float> *pOut, size_t n) {
+        ASSERT_TRUE(player.start(
+            [&](std::vector<float> *out, size_t n) {
                 if (at >= in.size() / 4) {
                     std::unique_lock<std::mutex> lock(m);
                     cv.wait(lock, [&] { return heard; });
                 }
                 const size_t take = std::min(n, in.size() - at);
-                pOut->insert(pOut->end(), in.begin() + long(at), in.begin() + long(at + take));
+                out->insert(out->end(), in.begin() + long(at), in.begin() + long(at + take));
                 at += take;
                 return take;
             },
             kRate, speed));
-        const bool soundBeforeTheRest = audiotest::WaitUntil(
-            [&] { return companiontest::Peak(audiotest::ReadRawFloat(disk.OutFile())) > 0.05f; }, 20000);
+        const bool soundBeforeTheRest = audiotest::waitUntil(
+            [&] { return companiontest::peak(audiotest::readRawFloat(disk.outFile())) > 0.05f; }, 20000);
         {
             std::lock_guard<std::mutex> lock(m);
             heard = true;
         }
         cv.notify_all();
         EXPECT_TRUE(soundBeforeTheRest) << speed << ": nothing played until the whole sound was in";
-        player.WaitToEnd();
+        player.waitToEnd();
         // Where the play has got, in the sound's own time: all of it.
-        EXPECT_NEAR(player.PositionMs(), 2000.0, 30.0) << speed;
-        ExpectSlowedCopy(in, audiotest::ReadRawFloat(disk.OutFile()), 100.0 / speed);
+        EXPECT_NEAR(player.positionMs(), 2000.0, 30.0) << speed;
+        expectSlowedCopy(in, audiotest::readRawFloat(disk.outFile()), 100.0 / speed);
     }
 }

@@ -17,7 +17,7 @@ TEST(JoinPath, Cases)
         {"/", "Quillet.ini", "/Quillet.ini"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(JoinPath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(joinPath(QString::fromUtf8(c.folder), QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
             << c.folder << "|" << c.name;
 }
 
@@ -32,12 +32,12 @@ TEST(NumberRules, LeadingNumberAndHalfEven)
         {"40000", std::nullopt}, {"-32768", -32768}, {"-32769", std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(LeadingInt16(QString::fromUtf8(c.text)), c.expected) << c.text;
-    EXPECT_DOUBLE_EQ(LeadingNumber(QStringLiteral("2.25x")), 2.25);
-    EXPECT_DOUBLE_EQ(RoundHalfEven(2.5), 2.0);
-    EXPECT_DOUBLE_EQ(RoundHalfEven(3.5), 4.0);
-    EXPECT_DOUBLE_EQ(RoundHalfEven(-2.5), -2.0);
-    EXPECT_DOUBLE_EQ(RoundHalfEven(2.51), 3.0);
+        EXPECT_EQ(leadingInt16(QString::fromUtf8(c.text)), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(leadingNumber(QStringLiteral("2.25x")), 2.25);
+    EXPECT_DOUBLE_EQ(roundHalfEven(2.5), 2.0);
+    EXPECT_DOUBLE_EQ(roundHalfEven(3.5), 4.0);
+    EXPECT_DOUBLE_EQ(roundHalfEven(-2.5), -2.0);
+    EXPECT_DOUBLE_EQ(roundHalfEven(2.51), 3.0);
 }
 
 TEST(FileExists, WildcardsFoldersCaseAndHiddenFiles)
@@ -73,15 +73,15 @@ TEST(FileExists, WildcardsFoldersCaseAndHiddenFiles)
         {QStringLiteral("/no/such/drive/\x01\x02"), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(FileExists(c.path), c.expected) << c.path.toStdString();
+        EXPECT_EQ(fileExists(c.path), c.expected) << c.path.toStdString();
 }
 
 TEST(ResolvePathCase, FindsEachComponentAndLeavesMissingPathsAlone)
 {
     TempProgramFolder dir;
     dir.write(QStringLiteral("WordLists/English/Sounds/bEAt.wav"), "x");
-    EXPECT_EQ(ResolvePathCase(dir.path(QStringLiteral("wordlists/ENGLISH/sounds/beat.wav"))),
+    EXPECT_EQ(resolvePathCase(dir.path(QStringLiteral("wordlists/ENGLISH/sounds/beat.wav"))),
               dir.path(QStringLiteral("WordLists/English/Sounds/bEAt.wav")));
     const QString missing = dir.path(QStringLiteral("wordlists/nothere.wav"));
-    EXPECT_EQ(ResolvePathCase(missing), missing);
+    EXPECT_EQ(resolvePathCase(missing), missing);
 }

@@ -9,11 +9,11 @@
 
 namespace {
 
-bool InitWith(TempProgramFolder &dir, const QByteArray &ini, const QString &temp = QString())
+bool initWith(TempProgramFolder &dir, const QByteArray &ini, const QString &temp = QString())
 {
     dir.write(QStringLiteral("Quillet.ini"), ini);
     QString error;
-    const bool ok = InitApplicationState(temp.isNull() ? dir.path(QStringLiteral("tmp")) : temp, &error);
+    const bool ok = initApplicationState(temp.isNull() ? dir.path(QStringLiteral("tmp")) : temp, &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return ok;
 }
@@ -34,7 +34,7 @@ TEST(ApplicationState, SlowedReplaySpeedRule)
     };
     for (const auto &c : cases) {
         TempProgramFolder dir;
-        EXPECT_TRUE(InitWith(dir, c.ini)) << c.ini;
+        EXPECT_TRUE(initWith(dir, c.ini)) << c.ini;
         EXPECT_EQ(giSlowedReplaySpeed, c.expected) << c.ini;
     }
 }
@@ -46,7 +46,7 @@ TEST(ApplicationState, SoundFolderRule)
         TempProgramFolder dir;
         other.write(QStringLiteral("samples/x.wav"), "x");
         dir.write(QStringLiteral("Sounds/a.wav"), "x");
-        InitWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples/")).toUtf8() + "\n");
+        initWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples/")).toUtf8() + "\n");
         EXPECT_EQ(gsSoundPath, other.path(QStringLiteral("samples/")));
     }
     {   // Without the final "/" the value names no files: the default folder.
@@ -54,12 +54,12 @@ TEST(ApplicationState, SoundFolderRule)
         TempProgramFolder dir;
         other.write(QStringLiteral("samples/x.wav"), "x");
         dir.write(QStringLiteral("Sounds/a.wav"), "x");
-        InitWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples")).toUtf8() + "\n");
+        initWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples")).toUtf8() + "\n");
         EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
     }
     {   // An empty Sounds subfolder: the program folder itself.
         TempProgramFolder dir;
-        InitWith(dir, "[Paths]\nSounds=\n");
+        initWith(dir, "[Paths]\nSounds=\n");
         EXPECT_EQ(gsSoundPath, dir.path());
     }
 }
@@ -67,7 +67,7 @@ TEST(ApplicationState, SoundFolderRule)
 TEST(ApplicationState, TemporaryFilesAndSettingsFile)
 {
     TempProgramFolder dir;
-    InitWith(dir, "");
+    initWith(dir, "");
     EXPECT_EQ(gsIniFile, dir.path(QStringLiteral("Quillet.ini")));
     EXPECT_EQ(gsTempPath, dir.path(QStringLiteral("tmp/")));
     EXPECT_EQ(gsOndrelListFile, dir.path(QStringLiteral("tmp/quillet.lst")));
@@ -75,13 +75,13 @@ TEST(ApplicationState, TemporaryFilesAndSettingsFile)
     EXPECT_EQ(gsTemplateWav, QStringLiteral("template.wav"));
 
     // The system reports no temporary folder: the program folder instead.
-    InitWith(dir, "", QStringLiteral(""));
+    initWith(dir, "", QStringLiteral(""));
     EXPECT_EQ(gsTempPath, dir.path());
     EXPECT_EQ(gsOndrelListFile, dir.path(QStringLiteral("quillet.lst")));
 
     // A recording left behind is deleted once asked.
     dir.write(QStringLiteral("~ipa-wav.tmp"), "old");
-    DeleteRecordingFile();
+    deleteRecordingFile();
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("~ipa-wav.tmp"))));
 }
 
@@ -89,14 +89,14 @@ TEST(ApplicationState, WriteAccessProbe)
 {
     {
         TempProgramFolder dir;
-        InitWith(dir, "");
+        initWith(dir, "");
         EXPECT_TRUE(gbWriteAccess);
         EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("AccessTest.ini"))));
     }
     {   // A folder in the probe's place makes the write fail even for root.
         TempProgramFolder dir;
         QDir().mkpath(dir.path(QStringLiteral("AccessTest.ini")));
-        InitWith(dir, "");
+        initWith(dir, "");
         EXPECT_FALSE(gbWriteAccess);
         EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("AccessTest.ini"))).isDir());
     }
@@ -109,11 +109,11 @@ TEST(ApplicationState, TwipsPerPixelFromTheScreensDpi)
         int twips;
     } cases[] = {{96, 15}, {192, 8}, {120, 12}, {144, 10}};
     for (const auto &c : cases) {
-        SetTwipsPerPixel(c.dpi, c.dpi);
+        setTwipsPerPixel(c.dpi, c.dpi);
         EXPECT_EQ(giTwipsPerPixelX, c.twips) << c.dpi;
         EXPECT_EQ(giTwipsPerPixelY, c.twips) << c.dpi;
     }
-    SetTwipsPerPixel(0, -1); // no answer from the screen: unchanged
+    setTwipsPerPixel(0, -1); // no answer from the screen: unchanged
     EXPECT_EQ(giTwipsPerPixelX, 10);
-    SetTwipsPerPixel(96, 96);
+    setTwipsPerPixel(96, 96);
 }

@@ -12,7 +12,7 @@ namespace {
 struct TimerOnClock {
     TimerOnClock()
     {
-        QObject::connect(&timer, &ClockTimer::timeout, [this] { ticks << clock.NowMs(); });
+        QObject::connect(&timer, &ClockTimer::timeout, [this] { ticks << clock.nowMs(); });
     }
     ManualClock clock;
     ScopedClock useClock{&clock};
@@ -27,9 +27,9 @@ TEST(ClockTimer, SingleShotFiresOnceAtItsInterval)
     TimerOnClock t;
     t.timer.setSingleShot(true);
     t.timer.start(5000);
-    t.clock.Advance(4999);
+    t.clock.advance(4999);
     EXPECT_TRUE(t.ticks.isEmpty());
-    t.clock.Advance(10000);
+    t.clock.advance(10000);
     EXPECT_EQ(t.ticks, QVector<qint64>{5000});
     EXPECT_FALSE(t.timer.isActive());
 }
@@ -39,15 +39,15 @@ TEST(ClockTimer, StartingAgainRestartsTheCountAndStopSilencesIt)
     TimerOnClock t;
     t.timer.setSingleShot(true);
     t.timer.start(2000);
-    t.clock.Advance(1500);
+    t.clock.advance(1500);
     t.timer.start(2000); // as a correct answer restarts the test cycle
-    t.clock.Advance(1999);
+    t.clock.advance(1999);
     EXPECT_TRUE(t.ticks.isEmpty());
-    t.clock.Advance(1);
+    t.clock.advance(1);
     EXPECT_EQ(t.ticks, QVector<qint64>{3500});
     t.timer.start(100);
     t.timer.stop();
-    t.clock.Advance(1000);
+    t.clock.advance(1000);
     EXPECT_EQ(t.ticks.size(), 1);
 }
 
@@ -55,10 +55,10 @@ TEST(ClockTimer, RepeatingTimerKeepsItsPeriodAndAnIntervalChangeTakesEffect)
 {
     TimerOnClock t;
     t.timer.start(5000);
-    t.clock.Advance(10000);
+    t.clock.advance(10000);
     EXPECT_EQ(t.ticks, (QVector<qint64>{5000, 10000}));
     t.timer.start(2000);
-    t.clock.Advance(4000);
+    t.clock.advance(4000);
     EXPECT_EQ(t.ticks, (QVector<qint64>{5000, 10000, 12000, 14000}));
     EXPECT_TRUE(t.timer.isActive());
 }
@@ -68,7 +68,7 @@ TEST(ClockTimer, FiresWhileAPauseWaits)
     TimerOnClock t;
     t.timer.setSingleShot(true);
     t.timer.start(300);
-    Pause(1);
+    pause(1);
     EXPECT_EQ(t.ticks, QVector<qint64>{300});
-    EXPECT_EQ(t.clock.NowMs(), 1000);
+    EXPECT_EQ(t.clock.nowMs(), 1000);
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-// Takes at most iChunk bytes a call and iCapacity in all, then answers every
-// write with iAfter (-1: an error, 0: nothing taken).
+// Takes at most chunk bytes a call and capacity in all, then answers every
+// write with after (-1: an error, 0: nothing taken).
 class FaultyDevice : public QIODevice {
 public:
-    FaultyDevice(qint64 iCapacity, qint64 iChunk, qint64 iAfter) : m_capacity(iCapacity), m_chunk(iChunk), m_after(iAfter)
+    FaultyDevice(qint64 capacity, qint64 chunk, qint64 after) : m_capacity(capacity), m_chunk(chunk), m_after(after)
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
@@ -42,7 +42,7 @@ private:
 };
 
 // About 9.4 KB in seven sections, like a settings file in use.
-QByteArray SettingsText()
+QByteArray settingsText()
 {
     QByteArray t;
     for (const char *section : {"Paths", "Settings", "WordList", "WordListPaths", "Consonants", "Vowels", "Diacritics"}) {
@@ -60,13 +60,13 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {"WriteIni", [](const QString &f, QString *why) { return WriteIni("Settings", "Key3", "changed", f, why); }},
-    {"WriteIni new key", [](const QString &f, QString *why) { return WriteIni("Settings", "New", "v", f, why); }},
+    {"WriteIni", [](const QString &f, QString *why) { return writeIni("Settings", "Key3", "changed", f, why); }},
+    {"WriteIni new key", [](const QString &f, QString *why) { return writeIni("Settings", "New", "v", f, why); }},
     {"WriteIniSection",
-     [](const QString &f, QString *why) { return WriteIniSection(f, "WordListPaths", {{"A", "/a.xml"}}, why); }},
+     [](const QString &f, QString *why) { return writeIniSection(f, "WordListPaths", {{"A", "/a.xml"}}, why); }},
     {"WriteIniEntries",
      [](const QString &f, QString *why) {
-         return WriteIniEntries(f, {{"Settings", "Key1", "x"}, {"WordList", "SplitterLeft", "2000"}}, why);
+         return writeIniEntries(f, {{"Settings", "Key1", "x"}, {"WordList", "SplitterLeft", "2000"}}, why);
      }},
 };
 
@@ -89,7 +89,7 @@ TEST(WriteAllBytes, ReportsEveryWayADeviceGivesOut)
         SCOPED_TRACE(c.name);
         FaultyDevice dev(c.capacity, c.chunk, c.after);
         QString why;
-        EXPECT_EQ(WriteAllBytes(dev, data, &why), c.ok);
+        EXPECT_EQ(writeAllBytes(dev, data, &why), c.ok);
         EXPECT_EQ(why.isEmpty(), c.ok) << why.toStdString();
         if (c.ok)
             EXPECT_EQ(dev.taken, data);
@@ -102,21 +102,21 @@ TEST(ReplaceFileContents, WritesTheWholeFileOrNothing)
     TempProgramFolder dir;
     const QString file = dir.path("data.bin");
     const QByteArray old(9000, 'o');
-    PutFile(file, old);
+    putFile(file, old);
     const QByteArray fresh(20000, 'n');
     QString why;
     {
         FileSizeLimit limit(4096);
-        ASSERT_TRUE(limit.Active());
-        EXPECT_FALSE(ReplaceFileContents(file, fresh, &why));
+        ASSERT_TRUE(limit.active());
+        EXPECT_FALSE(replaceFileContents(file, fresh, &why));
     }
     EXPECT_FALSE(why.isEmpty());
-    EXPECT_EQ(FileBytes(file), old);
+    EXPECT_EQ(fileBytes(file), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
 
-    EXPECT_TRUE(ReplaceFileContents(file, fresh, &why));
-    EXPECT_EQ(FileBytes(file), fresh);
-    EXPECT_FALSE(ReplaceFileContents(dir.path("tmp"), fresh, &why)) << "a folder is not replaced";
+    EXPECT_TRUE(replaceFileContents(file, fresh, &why));
+    EXPECT_EQ(fileBytes(file), fresh);
+    EXPECT_FALSE(replaceFileContents(dir.path("tmp"), fresh, &why)) << "a folder is not replaced";
 }
 
 // Writes larger than the room left: each writer reports the failure with a
@@ -124,22 +124,22 @@ TEST(ReplaceFileContents, WritesTheWholeFileOrNothing)
 TEST(SettingsOnAFullDisk, FailedWritesKeepTheOldFile)
 {
     SmallFileSystem fs;
-    if (!fs.Mounted())
+    if (!fs.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     const QString ini = fs.path("Quillet.ini");
-    const QByteArray text = SettingsText();
+    const QByteArray text = settingsText();
     ASSERT_GT(text.size(), 9000);
     for (const qint64 room : {qint64(4096), qint64(0)}) {
         for (const Writer &w : kWriters) {
             SCOPED_TRACE(std::string(w.name) + ", free bytes " + std::to_string(room));
             QFile::remove(fs.path(".filler"));
-            PutFile(ini, text);
-            ASSERT_TRUE(fs.LeaveFree(room));
+            putFile(ini, text);
+            ASSERT_TRUE(fs.leaveFree(room));
             QString why;
             EXPECT_FALSE(w.write(ini, &why));
             EXPECT_FALSE(why.isEmpty());
-            EXPECT_EQ(FileBytes(ini), text);
-            EXPECT_EQ(fs.Names(), QStringList{"Quillet.ini"});
+            EXPECT_EQ(fileBytes(ini), text);
+            EXPECT_EQ(fs.names(), QStringList{"Quillet.ini"});
         }
     }
     // With room again the same writes succeed.
@@ -152,21 +152,21 @@ TEST(SettingsOnAFullDisk, FileSizeLimitGivesTheSameFailures)
 {
     TempProgramFolder dir;
     const QString ini = dir.path("Quillet.ini");
-    const QByteArray text = SettingsText();
+    const QByteArray text = settingsText();
     for (const rlim_t limit : {rlim_t(4096), rlim_t(0)}) {
         for (const Writer &w : kWriters) {
             SCOPED_TRACE(std::string(w.name) + ", limit " + std::to_string(limit));
-            PutFile(ini, text);
+            putFile(ini, text);
             QString why;
             bool ok = true;
             {
                 FileSizeLimit lim(limit);
-                ASSERT_TRUE(lim.Active());
+                ASSERT_TRUE(lim.active());
                 ok = w.write(ini, &why);
             }
             EXPECT_FALSE(ok);
             EXPECT_FALSE(why.isEmpty());
-            EXPECT_EQ(FileBytes(ini), text);
+            EXPECT_EQ(fileBytes(ini), text);
         }
     }
 }
@@ -174,16 +174,16 @@ TEST(SettingsOnAFullDisk, FileSizeLimitGivesTheSameFailures)
 TEST(WriteSettings, AFailureIsOneStatusLineNamingTheFile)
 {
     TempProgramFolder dir;
-    PutFile(gsIniFile, SettingsText());
+    putFile(gsIniFile, settingsText());
     QStringList shown;
-    SetStatusSink([&](const QString &s) { shown << s; });
+    setStatusSink([&](const QString &s) { shown << s; });
     {
         FileSizeLimit lim(4096);
-        EXPECT_FALSE(WriteSettings({{"Settings", "ColWidths0", "1"}, {"Settings", "ColWidths1", "2"},
+        EXPECT_FALSE(writeSettings({{"Settings", "ColWidths0", "1"}, {"Settings", "ColWidths1", "2"},
                                     {"WordList", "SplitterLeft", "3000"}}));
     }
-    SetStatusSink({});
+    setStatusSink({});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(gsIniFile)) << shown[0].toStdString();
-    EXPECT_EQ(FileBytes(gsIniFile), SettingsText());
+    EXPECT_EQ(fileBytes(gsIniFile), settingsText());
 }

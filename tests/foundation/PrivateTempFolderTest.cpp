@@ -14,13 +14,13 @@
 
 namespace {
 
-mode_t ModeOf(const QString &path)
+mode_t modeOf(const QString &path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
 }
 
-bool OwnedByUs(const QString &path)
+bool ownedByUs(const QString &path)
 {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid == ::geteuid();
@@ -65,16 +65,16 @@ TEST(PrivateTempFolder, IsOursAndClosedToOthersWhateverWasThereFirst)
                 continue; // needs root to stand in for another user
             FAIL() << "could not set the case up";
         }
-        const QString got = PrivateTempFolder(base.path());
+        const QString got = privateTempFolder(base.path());
         ASSERT_FALSE(got.isEmpty());
         EXPECT_EQ(QFileInfo(got).absolutePath(), QFileInfo(base.path()).absoluteFilePath()) << got.toStdString();
         EXPECT_EQ(QFileInfo(got).fileName() == own, c.usesOwnName) << got.toStdString();
         EXPECT_FALSE(QFileInfo(got).isSymLink());
         EXPECT_TRUE(QFileInfo(got).isDir());
-        EXPECT_TRUE(OwnedByUs(got));
-        EXPECT_EQ(ModeOf(got), mode_t(0700));
+        EXPECT_TRUE(ownedByUs(got));
+        EXPECT_EQ(modeOf(got), mode_t(0700));
         if (c.usesOwnName)
-            EXPECT_EQ(PrivateTempFolder(base.path()), got) << "the next run finds the same folder";
+            EXPECT_EQ(privateTempFolder(base.path()), got) << "the next run finds the same folder";
         if (QFileInfo(base.path() + "/theirs").isDir())
             EXPECT_TRUE(QDir(base.path() + "/theirs").isEmpty()) << "nothing lands in the linked folder";
     }
@@ -87,7 +87,7 @@ TEST(PrivateTempFolder, StartupPutsTheTemporaryFilesThere)
     const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(shared.path()));
-    const bool ok = InitApplicationState(QString());
+    const bool ok = initApplicationState(QString());
     if (wasSet)
         qputenv("TMPDIR", saved);
     else
@@ -97,5 +97,5 @@ TEST(PrivateTempFolder, StartupPutsTheTemporaryFilesThere)
     EXPECT_EQ(gsTempPath, expected);
     EXPECT_EQ(gsOndrelListFile, expected + "quillet.lst");
     EXPECT_EQ(gsRecordingFile, "~ipa-wav.tmp");
-    EXPECT_EQ(ModeOf(expected), mode_t(0700));
+    EXPECT_EQ(modeOf(expected), mode_t(0700));
 }

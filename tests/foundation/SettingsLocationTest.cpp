@@ -22,17 +22,17 @@ const QByteArray kDefaultIni = "[Paths]\nSounds=\n\n[Settings]\nNewUserAdvice=1\
                                "[WordListPaths]\nShipped=WordLists/a.xml\n\n[Consonants]\nCon00=112;p;as in pie\n";
 
 // The shipped data of an installed program.
-void Ship(const InstalledTree &t)
+void ship(const InstalledTree &t)
 {
-    InstalledTree::Write(t.share(QStringLiteral("Quillet.ini")), kDefaultIni);
-    InstalledTree::Write(t.share(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
-    InstalledTree::Write(t.share(QStringLiteral("help/index.html")), "<html/>");
+    InstalledTree::write(t.share(QStringLiteral("Quillet.ini")), kDefaultIni);
+    InstalledTree::write(t.share(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
+    InstalledTree::write(t.share(QStringLiteral("help/index.html")), "<html/>");
 }
 
-bool Init(const InstalledTree &t)
+bool init(const InstalledTree &t)
 {
     QString error;
-    const bool ok = InitApplicationState(t.home(QStringLiteral("tmp")), &error);
+    const bool ok = initApplicationState(t.home(QStringLiteral("tmp")), &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     return ok;
 }
@@ -40,10 +40,10 @@ bool Init(const InstalledTree &t)
 // Root may write any file whatever its mode, so a read-only file is tried
 // as an ordinary user: the start-up runs in a child process that gives up
 // root, and sends back what it found.
-QString InitAsOrdinaryUser(const InstalledTree &t)
+QString initAsOrdinaryUser(const InstalledTree &t)
 {
     if (::geteuid() != 0) {
-        Init(t);
+        init(t);
         return gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'));
     }
     for (QDirIterator it(t.root() + QStringLiteral("/.."), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -62,7 +62,7 @@ QString InitAsOrdinaryUser(const InstalledTree &t)
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
         QString error;
-        InitApplicationState(t.home(QStringLiteral("tmp")), &error);
+        initApplicationState(t.home(QStringLiteral("tmp")), &error);
         const QByteArray out = (gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'))).toUtf8();
         const bool sent = ::write(fds[1], out.constData(), size_t(out.size())) == out.size();
         ::_exit(sent ? 0 : 3);
@@ -85,44 +85,44 @@ QString InitAsOrdinaryUser(const InstalledTree &t)
 TEST(SettingsLocation, InstalledFirstStartMakesTheUsersOwnSettingsFromTheDefault)
 {
     InstalledTree t;
-    Ship(t);
-    const QStringList before = t.Snapshot();
-    ASSERT_TRUE(Init(t));
+    ship(t);
+    const QStringList before = t.snapshot();
+    ASSERT_TRUE(init(t));
 
-    EXPECT_TRUE(InstalledMode());
+    EXPECT_TRUE(installedMode());
     EXPECT_EQ(gsIniFile, t.userSettings());
-    EXPECT_EQ(InstalledTree::Read(gsIniFile), kDefaultIni);
-    EXPECT_EQ(DataFolder(), t.share());
-    EXPECT_EQ(UserDataFolder(), t.home(QStringLiteral(".local/share/Quillet/")));
-    EXPECT_EQ(UserSettingsFolder(), t.home(QStringLiteral(".config/Quillet/")));
+    EXPECT_EQ(InstalledTree::read(gsIniFile), kDefaultIni);
+    EXPECT_EQ(dataFolder(), t.share());
+    EXPECT_EQ(userDataFolder(), t.home(QStringLiteral(".local/share/Quillet/")));
+    EXPECT_EQ(userSettingsFolder(), t.home(QStringLiteral(".config/Quillet/")));
     EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
-    EXPECT_EQ(ReadIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
+    EXPECT_EQ(readIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
     // Preferences and edit mode work: the user's settings folder is writable.
     EXPECT_TRUE(gbWriteAccess);
     EXPECT_FALSE(QFile::exists(t.home(QStringLiteral(".config/Quillet/AccessTest.ini"))));
-    EXPECT_EQ(t.Snapshot(), before) << "nothing is written under the installed prefix";
+    EXPECT_EQ(t.snapshot(), before) << "nothing is written under the installed prefix";
 
     // Settings the user changed survive the next start; the default is not copied again.
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
-    const QByteArray changed = InstalledTree::Read(gsIniFile);
+    writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    const QByteArray changed = InstalledTree::read(gsIniFile);
     ASSERT_NE(changed, kDefaultIni);
-    ASSERT_TRUE(Init(t));
-    EXPECT_EQ(InstalledTree::Read(gsIniFile), changed);
-    EXPECT_EQ(t.Snapshot(), before);
+    ASSERT_TRUE(init(t));
+    EXPECT_EQ(InstalledTree::read(gsIniFile), changed);
+    EXPECT_EQ(t.snapshot(), before);
 }
 
 TEST(SettingsLocation, WritableSettingsBesideTheProgramKeepEverythingThere)
 {
     InstalledTree t;
-    Ship(t);
-    InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), "[Paths]\nSounds=\n");
-    InstalledTree::Write(t.bin(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
-    ASSERT_TRUE(Init(t));
+    ship(t);
+    InstalledTree::write(t.bin(QStringLiteral("Quillet.ini")), "[Paths]\nSounds=\n");
+    InstalledTree::write(t.bin(QStringLiteral("Sounds/Con00a.wav")), "RIFF");
+    ASSERT_TRUE(init(t));
 
-    EXPECT_FALSE(InstalledMode());
+    EXPECT_FALSE(installedMode());
     EXPECT_EQ(gsIniFile, t.bin(QStringLiteral("Quillet.ini")));
-    EXPECT_EQ(DataFolder(), t.bin());
-    EXPECT_EQ(UserDataFolder(), t.bin());
+    EXPECT_EQ(dataFolder(), t.bin());
+    EXPECT_EQ(userDataFolder(), t.bin());
     EXPECT_EQ(gsSoundPath, t.bin(QStringLiteral("Sounds/")));
     EXPECT_TRUE(gbWriteAccess);
     EXPECT_FALSE(QFileInfo::exists(t.home(QStringLiteral(".config/Quillet")))) << "the user's folders stay untouched";
@@ -134,39 +134,39 @@ TEST(SettingsLocation, SettingsBesideTheProgramThatCannotBeWrittenMeanInstalled)
     {   // A read-only copy of a program folder with no share/quillet: its
         // own files are the data, the settings become the user's.
         InstalledTree t;
-        InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), kDefaultIni);
+        InstalledTree::write(t.bin(QStringLiteral("Quillet.ini")), kDefaultIni);
         QFile::setPermissions(t.bin(QStringLiteral("Quillet.ini")), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        EXPECT_EQ(InitAsOrdinaryUser(t).toStdString(), (t.userSettings() + QStringLiteral("|1")).toStdString());
-        EXPECT_EQ(InstalledTree::Read(t.userSettings()), kDefaultIni);
-        EXPECT_EQ(InstalledTree::Read(t.bin(QStringLiteral("Quillet.ini"))), kDefaultIni);
+        EXPECT_EQ(initAsOrdinaryUser(t).toStdString(), (t.userSettings() + QStringLiteral("|1")).toStdString());
+        EXPECT_EQ(InstalledTree::read(t.userSettings()), kDefaultIni);
+        EXPECT_EQ(InstalledTree::read(t.bin(QStringLiteral("Quillet.ini"))), kDefaultIni);
     }
     {   // Something that is not a file by that name.
         InstalledTree t;
-        Ship(t);
+        ship(t);
         QDir().mkpath(t.bin(QStringLiteral("Quillet.ini")));
-        ASSERT_TRUE(Init(t));
-        EXPECT_TRUE(InstalledMode());
+        ASSERT_TRUE(init(t));
+        EXPECT_TRUE(installedMode());
         EXPECT_EQ(gsIniFile, t.userSettings());
-        EXPECT_EQ(DataFolder(), t.share());
+        EXPECT_EQ(dataFolder(), t.share());
     }
 }
 
 TEST(SettingsLocation, UserFolderThatCannotBeWrittenReadsTheShippedDefault)
 {
     InstalledTree t;
-    Ship(t);
+    ship(t);
     // A file where the configuration folder should be: no folder can be made, even by root.
-    InstalledTree::Write(t.home(QStringLiteral("blocked")), "x");
+    InstalledTree::write(t.home(QStringLiteral("blocked")), "x");
     qputenv("XDG_CONFIG_HOME", t.home(QStringLiteral("blocked/config")).toLocal8Bit());
-    const QStringList before = t.Snapshot();
-    ASSERT_TRUE(Init(t));
+    const QStringList before = t.snapshot();
+    ASSERT_TRUE(init(t));
 
     // The charts still open from the default; nothing offers to change it.
     EXPECT_EQ(gsIniFile, t.share(QStringLiteral("Quillet.ini")));
-    EXPECT_EQ(ReadIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
+    EXPECT_EQ(readIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
     EXPECT_FALSE(gbWriteAccess);
     EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
-    EXPECT_EQ(t.Snapshot(), before);
+    EXPECT_EQ(t.snapshot(), before);
 }
 
 TEST(SettingsLocation, RelativeSoundFolderIsInsideTheDataFolder)
@@ -178,15 +178,15 @@ TEST(SettingsLocation, RelativeSoundFolderIsInsideTheDataFolder)
         SCOPED_TRACE(c.installed ? "installed" : "portable");
         InstalledTree t;
         const QString data = c.installed ? t.share() : t.bin();
-        InstalledTree::Write(data + QStringLiteral("Quillet.ini"), "[Paths]\nSounds=Voices/\n");
-        InstalledTree::Write(data + QStringLiteral("Voices/Con00a.wav"), "RIFF");
-        InstalledTree::Write(data + QStringLiteral("Sounds/Con00a.wav"), "RIFF");
+        InstalledTree::write(data + QStringLiteral("Quillet.ini"), "[Paths]\nSounds=Voices/\n");
+        InstalledTree::write(data + QStringLiteral("Voices/Con00a.wav"), "RIFF");
+        InstalledTree::write(data + QStringLiteral("Sounds/Con00a.wav"), "RIFF");
         // Whatever the current folder is.
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(QDir::rootPath());
-        ASSERT_TRUE(Init(t));
+        ASSERT_TRUE(init(t));
         QDir::setCurrent(cwd);
-        EXPECT_EQ(InstalledMode(), c.installed);
+        EXPECT_EQ(installedMode(), c.installed);
         EXPECT_EQ(gsSoundPath, data + QStringLiteral("Voices/"));
     }
 }
@@ -194,11 +194,11 @@ TEST(SettingsLocation, RelativeSoundFolderIsInsideTheDataFolder)
 TEST(SettingsLocation, EditModeBackupGoesWithTheUsersData)
 {
     InstalledTree t;
-    Ship(t);
-    ASSERT_TRUE(Init(t));
-    EXPECT_EQ(EditModeBackupFile(), t.home(QStringLiteral(".local/share/Quillet/Quillet.ini~wlXMLBackup.tmp")));
+    ship(t);
+    ASSERT_TRUE(init(t));
+    EXPECT_EQ(editModeBackupFile(), t.home(QStringLiteral(".local/share/Quillet/Quillet.ini~wlXMLBackup.tmp")));
 
-    InstalledTree::Write(t.bin(QStringLiteral("Quillet.ini")), "");
-    ASSERT_TRUE(Init(t));
-    EXPECT_EQ(EditModeBackupFile(), t.bin(QStringLiteral("Quillet.ini~wlXMLBackup.tmp")));
+    InstalledTree::write(t.bin(QStringLiteral("Quillet.ini")), "");
+    ASSERT_TRUE(init(t));
+    EXPECT_EQ(editModeBackupFile(), t.bin(QStringLiteral("Quillet.ini~wlXMLBackup.tmp")));
 }

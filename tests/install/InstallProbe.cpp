@@ -22,7 +22,7 @@
 
 namespace {
 
-QWidget *TopLevel(const char *name)
+QWidget *topLevel(const char *name)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name) && w->isVisible())
@@ -30,7 +30,7 @@ QWidget *TopLevel(const char *name)
     return nullptr;
 }
 
-void Click(QWidget *w)
+void click(QWidget *w)
 {
     const QPointF local = QRectF(w->rect()).center();
     const QPointF global = w->mapToGlobal(local);
@@ -46,16 +46,16 @@ public:
     {
         QDir().mkpath(m_out);
         m_clock.start();
-        connect(&m_tick, &QTimer::timeout, this, [this] { Step(); });
+        connect(&m_tick, &QTimer::timeout, this, [this] { step(); });
         m_tick.start(100);
     }
 
 private:
     enum class Stage { Frame, Chart, Help, Done };
 
-    void Report(const QString &key, const QString &value) { m_lines << key + QLatin1Char('=') + value; }
+    void report(const QString &key, const QString &value) { m_lines << key + QLatin1Char('=') + value; }
 
-    void Shot(const QString &name, QWidget *w)
+    void shot(const QString &name, QWidget *w)
     {
         QApplication::processEvents();
         if (QScreen *s = QGuiApplication::primaryScreen())
@@ -64,11 +64,11 @@ private:
             w->grab().save(m_out + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    void Finish(const QString &how)
+    void finish(const QString &how)
     {
         m_stage = Stage::Done;
         m_tick.stop();
-        Report(QStringLiteral("result"), how);
+        report(QStringLiteral("result"), how);
         QFile f(m_out + QStringLiteral("/report.txt"));
         if (f.open(QIODevice::WriteOnly))
             f.write(m_lines.join(QLatin1Char('\n')).toUtf8() + '\n');
@@ -76,78 +76,78 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() != QLatin1String("MainWindow"))
                 w->close();
-        if (QWidget *frame = TopLevel("MainWindow"))
+        if (QWidget *frame = topLevel("MainWindow"))
             frame->close(); // the program's own way out: its last window closes
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(4); });
     }
 
-    void Step()
+    void step()
     {
         if (m_clock.elapsed() > 30000)
-            return Finish(QStringLiteral("timeout"));
+            return finish(QStringLiteral("timeout"));
         // The first-use advice (or any message) waits for the learner's OK.
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            Report(QStringLiteral("message"), box->text().simplified());
+            report(QStringLiteral("message"), box->text().simplified());
             if (!box->buttons().isEmpty())
                 box->buttons().constFirst()->click();
             return;
         }
         switch (m_stage) {
-        case Stage::Frame: return WaitForFrame();
-        case Stage::Chart: return WaitForChart();
-        case Stage::Help: return WaitForHelp();
+        case Stage::Frame: return waitForFrame();
+        case Stage::Chart: return waitForChart();
+        case Stage::Help: return waitForHelp();
         case Stage::Done: return;
         }
     }
 
-    void WaitForFrame()
+    void waitForFrame()
     {
-        QWidget *frame = TopLevel("MainWindow");
+        QWidget *frame = topLevel("MainWindow");
         auto *menu = frame ? frame->findChild<QWidget *>(QStringLiteral("frmMenu")) : nullptr;
-        auto *link = menu ? menu->findChild<QWidget *>(QStringLiteral("lnkChart0")) : nullptr;
+        auto *link = menu ? menu->findChild<QWidget *>(QStringLiteral("chartLink0")) : nullptr;
         if (!link || !link->isVisible())
             return;
-        Report(QStringLiteral("frame"), frame->windowTitle());
-        if (auto *words = menu->findChild<QWidget *>(QStringLiteral("lnkChart4")))
-            Report(QStringLiteral("first_word_list_enabled"), words->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
-        Shot(QStringLiteral("main-menu"), frame);
+        report(QStringLiteral("frame"), frame->windowTitle());
+        if (auto *words = menu->findChild<QWidget *>(QStringLiteral("chartLink4")))
+            report(QStringLiteral("first_word_list_enabled"), words->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+        shot(QStringLiteral("main-menu"), frame);
         m_stage = Stage::Chart;
         // From the event loop, not from inside this tick: the chart may show
         // a modal message that this tick has to answer.
-        QMetaObject::invokeMethod(this, [link] { Click(link); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [link] { click(link); }, Qt::QueuedConnection);
     }
 
-    void WaitForChart()
+    void waitForChart()
     {
-        QWidget *frame = TopLevel("MainWindow");
+        QWidget *frame = topLevel("MainWindow");
         auto *mdi = frame ? frame->findChild<QMdiArea *>() : nullptr;
         QMdiSubWindow *sub = mdi ? mdi->activeSubWindow() : nullptr;
         if (!sub || !sub->widget() || sub->widget()->objectName() != QLatin1String("frmDispCon"))
             return;
         if (++m_settle < 5) // let it paint
             return;
-        Report(QStringLiteral("chart"), sub->widget()->objectName());
+        report(QStringLiteral("chart"), sub->widget()->objectName());
         // The Test button is offered only when the chart's samples are found.
         auto *test = frame->findChild<QAction *>(QStringLiteral("Test"));
-        Report(QStringLiteral("chart_samples_found"), test && test->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
-        Shot(QStringLiteral("consonant-chart"), frame);
+        report(QStringLiteral("chart_samples_found"), test && test->isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+        shot(QStringLiteral("consonant-chart"), frame);
         for (QAction *a : frame->findChildren<QAction *>())
             if (a->text() == QLatin1String("&Help for Quillet...")) {
                 m_stage = Stage::Help;
                 QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
                 return;
             }
-        Finish(QStringLiteral("no help menu"));
+        finish(QStringLiteral("no help menu"));
     }
 
-    void WaitForHelp()
+    void waitForHelp()
     {
-        QWidget *help = TopLevel("HelpWindow");
+        QWidget *help = topLevel("HelpWindow");
         auto *browser = help ? help->findChild<QTextBrowser *>() : nullptr;
         if (!browser || browser->source().isEmpty())
             return;
-        Report(QStringLiteral("help"), browser->source().toLocalFile());
-        Finish(QStringLiteral("ok"));
+        report(QStringLiteral("help"), browser->source().toLocalFile());
+        finish(QStringLiteral("ok"));
     }
 
     QString m_out;

@@ -12,19 +12,19 @@
 namespace {
 
 // Whole twips, ties to even.
-int R(double v) { return int(std::nearbyint(v)); }
-int Rows(int n) { return (n + 9) / 10; }
+int r(double v) { return int(std::nearbyint(v)); }
+int rows(int n) { return (n + 9) / 10; }
 
-ChartModel Chart(const QString &sChart)
+ChartModel chart(const QString &chartText)
 {
-    const QString file = sChart == QLatin1String("Vow") ? QStringLiteral(":/charts/vowels.chart")
+    const QString file = chartText == QLatin1String("Vow") ? QStringLiteral(":/charts/vowels.chart")
                                                         : QStringLiteral(":/charts/consonants.chart");
-    return ChartModel(*ChartDescription::Load(file));
+    return ChartModel(*ChartDescription::load(file));
 }
 
-void StartOn(const QString &group, int layout, const QVector<int8_t> &previous = {})
+void startOn(const QString &group, int layout, const QVector<int8_t> &previous = {})
 {
-    InitTestGroups();
+    initTestGroups();
     gsTestGroup = group;
     giTestLayout = int16_t(layout);
     gaTestItems = gcolTestGroups.value(group);
@@ -40,20 +40,20 @@ struct Block {
 };
 
 // The expected place of every asked cell: blocks in item order, ten a row.
-void ExpectRows(const ChartModel &chart, const QVector<Block> &blocks)
+void expectRows(const ChartModel &chart, const QVector<Block> &blocks)
 {
     QHash<QString, int> placed;
     for (int p = 0; p < gaTestItems.size(); ++p) {
         if (gaTestResults[1][p] == 1)
             continue;
-        const SymbolLabel &cell = chart.Cell(gaTestItems[p]);
+        const SymbolLabel &cell = chart.cell(gaTestItems[p]);
         const auto block = std::find_if(blocks.begin(), blocks.end(),
-                                        [&](const Block &b) { return b.container == cell.Container; });
+                                        [&](const Block &b) { return b.container == cell.container; });
         ASSERT_NE(block, blocks.end()) << gaTestItems[p];
-        const int k = placed[cell.Container]++;
-        EXPECT_EQ(cell.Left, block->left + (k % 10) * 315) << "cell " << gaTestItems[p];
-        EXPECT_EQ(cell.Top, block->top + (k / 10) * 425) << "cell " << gaTestItems[p];
-        EXPECT_TRUE(cell.Visible && cell.Enabled) << gaTestItems[p];
+        const int k = placed[cell.container]++;
+        EXPECT_EQ(cell.left, block->left + (k % 10) * 315) << "cell " << gaTestItems[p];
+        EXPECT_EQ(cell.top, block->top + (k / 10) * 425) << "cell " << gaTestItems[p];
+        EXPECT_TRUE(cell.visible && cell.enabled) << gaTestItems[p];
     }
 }
 
@@ -66,44 +66,44 @@ TEST(ChartTestLayout, BriefConsonantGroupsFollowTheDesignArithmetic)
         bool frame1;
         bool frame2;
     } cases[] = {
-        {"PlosCon", {{"", R((W - 10 * 315) / 2.0), R((H - Rows(13) * 425) / 2.0)}}, false, false},
+        {"PlosCon", {{"", r((W - 10 * 315) / 2.0), r((H - rows(13) * 425) / 2.0)}}, false, false},
         {"AllCon",
          // Centred above the frames (top 3060), where the cells do not run into them.
-         {{"", R((W - 10 * 315) / 2.0), R((3060 - Rows(58) * 425) / 2.0)},
-          {"Frame1", R((F1W - 10 * 315) / 2.0), R((FH - Rows(13) * 425) / 2.0)},
-          {"Frame2", R((F2W - 10 * 315) / 2.0), R((FH - Rows(12) * 425) / 2.0)}},
+         {{"", r((W - 10 * 315) / 2.0), r((3060 - rows(58) * 425) / 2.0)},
+          {"Frame1", r((F1W - 10 * 315) / 2.0), r((FH - rows(13) * 425) / 2.0)},
+          {"Frame2", r((F2W - 10 * 315) / 2.0), r((FH - rows(12) * 425) / 2.0)}},
          true, true},
-        {"NonPulCon", {{"Frame1", R((F1W - 10 * 315) / 2.0), R((FH - Rows(13) * 425) / 2.0)}}, true, false},
-        {"OtherCon", {{"Frame2", R((F2W - 10 * 315) / 2.0), R((FH - Rows(12) * 425) / 2.0)}}, false, true},
-        {"ApprCon", {{"", R((W - 9 * 315) / 2.0), R((H - Rows(9) * 425) / 2.0)}}, false, false},
+        {"NonPulCon", {{"Frame1", r((F1W - 10 * 315) / 2.0), r((FH - rows(13) * 425) / 2.0)}}, true, false},
+        {"OtherCon", {{"Frame2", r((F2W - 10 * 315) / 2.0), r((FH - rows(12) * 425) / 2.0)}}, false, true},
+        {"ApprCon", {{"", r((W - 9 * 315) / 2.0), r((H - rows(9) * 425) / 2.0)}}, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group);
-        ChartModel chart = Chart(QStringLiteral("Con"));
-        StartOn(QString::fromLatin1(c.group), 1);
-        UpdateChartForTest(chart, QStringLiteral("Con"));
-        ExpectRows(chart, c.blocks);
-        EXPECT_EQ(chart.Item(QStringLiteral("Frame1"))->Visible, c.frame1);
-        EXPECT_EQ(chart.Item(QStringLiteral("Frame2"))->Visible, c.frame2);
+        ChartModel chartItem = chart(QStringLiteral("Con"));
+        startOn(QString::fromLatin1(c.group), 1);
+        updateChartForTest(chartItem, QStringLiteral("Con"));
+        expectRows(chartItem, c.blocks);
+        EXPECT_EQ(chartItem.item(QStringLiteral("Frame1"))->visible, c.frame1);
+        EXPECT_EQ(chartItem.item(QStringLiteral("Frame2"))->visible, c.frame2);
         for (const char *family : {"Line1", "label1", "Shape1"})
-            for (const ChartItem *item : chart.Family(QString::fromLatin1(family)))
-                EXPECT_FALSE(item->Visible) << family;
-        for (int i = 0; i < chart.CellCount(); ++i)
+            for (const ChartItem *item : chartItem.family(QString::fromLatin1(family)))
+                EXPECT_FALSE(item->visible) << family;
+        for (int i = 0; i < chartItem.cellCount(); ++i)
             if (!gaTestItems.contains(int16_t(i)))
-                EXPECT_FALSE(chart.Cell(i).Visible || chart.Cell(i).Enabled) << i;
+                EXPECT_FALSE(chartItem.cell(i).visible || chartItem.cell(i).enabled) << i;
     }
     // The moved frames: up to half their top, across to half the other's width.
     const struct {
         const char *group;
         const char *moved;
         int left;
-    } frames[] = {{"NonPulCon", "Frame1", R(F2W / 2.0)}, {"OtherCon", "Frame2", R(F1W / 2.0)}};
+    } frames[] = {{"NonPulCon", "Frame1", r(F2W / 2.0)}, {"OtherCon", "Frame2", r(F1W / 2.0)}};
     for (const auto &f : frames) {
-        ChartModel chart = Chart(QStringLiteral("Con"));
-        StartOn(QString::fromLatin1(f.group), 1);
-        UpdateChartForTest(chart, QStringLiteral("Con"));
-        EXPECT_EQ(chart.Item(QString::fromLatin1(f.moved))->Top, 1530) << f.group;
-        EXPECT_EQ(chart.Item(QString::fromLatin1(f.moved))->Left, f.left) << f.group;
+        ChartModel chartItem = chart(QStringLiteral("Con"));
+        startOn(QString::fromLatin1(f.group), 1);
+        updateChartForTest(chartItem, QStringLiteral("Con"));
+        EXPECT_EQ(chartItem.item(QString::fromLatin1(f.moved))->top, 1530) << f.group;
+        EXPECT_EQ(chartItem.item(QString::fromLatin1(f.moved))->left, f.left) << f.group;
     }
 }
 
@@ -112,38 +112,38 @@ TEST(ChartTestLayout, BriefVowelsSitByTheirOwnFormula)
     const int W = 8985, H = 5430;
     for (const char *group : {"FrontVow", "AllVow", "CentVow"}) {
         SCOPED_TRACE(group);
-        ChartModel chart = Chart(QStringLiteral("Vow"));
-        StartOn(QString::fromLatin1(group), 1);
+        ChartModel chartItem = chart(QStringLiteral("Vow"));
+        startOn(QString::fromLatin1(group), 1);
         const int n = int(gaTestItems.size());
-        UpdateChartForTest(chart, QStringLiteral("Vow"));
-        ExpectRows(chart, {{"", R((W - std::min(n, 10) * 315) / 2.0), R((H - ((n + 10) / 10) * 425) / 2.0)}});
+        updateChartForTest(chartItem, QStringLiteral("Vow"));
+        expectRows(chartItem, {{"", r((W - std::min(n, 10) * 315) / 2.0), r((H - ((n + 10) / 10) * 425) / 2.0)}});
     }
 }
 
 TEST(ChartTestLayout, ARetestShowsOnlyWhatIsLeft)
 {
-    ChartModel chart = Chart(QStringLiteral("Con"));
+    ChartModel chartItem = chart(QStringLiteral("Con"));
     QVector<int8_t> previous(13, 1);
     previous[4] = previous[11] = 2;
-    StartOn(QStringLiteral("PlosCon"), 1, previous);
-    UpdateChartForTest(chart, QStringLiteral("Con"));
+    startOn(QStringLiteral("PlosCon"), 1, previous);
+    updateChartForTest(chartItem, QStringLiteral("Con"));
     for (int i = 0; i <= 12; ++i)
-        EXPECT_EQ(chart.Cell(i).Visible, i == 4 || i == 11) << i;
-    const int b = R((8985 - 2 * 315) / 2.0);
-    EXPECT_EQ(chart.Cell(4).Left, b);
-    EXPECT_EQ(chart.Cell(11).Left, b + 315);
+        EXPECT_EQ(chartItem.cell(i).visible, i == 4 || i == 11) << i;
+    const int b = r((8985 - 2 * 315) / 2.0);
+    EXPECT_EQ(chartItem.cell(4).left, b);
+    EXPECT_EQ(chartItem.cell(11).left, b + 315);
 }
 
 TEST(ChartTestLayout, TheFullChartOnlyEnablesTheAskedCells)
 {
-    ChartModel chart = Chart(QStringLiteral("Con"));
-    StartOn(QStringLiteral("FricCon"), 0);
-    UpdateChartForTest(chart, QStringLiteral("Con"));
-    for (int i = 0; i < chart.CellCount(); ++i) {
-        EXPECT_EQ(chart.Cell(i).Enabled, i >= 25 && i <= 48) << i;
-        EXPECT_TRUE(chart.Cell(i).Visible) << i;
+    ChartModel chartItem = chart(QStringLiteral("Con"));
+    startOn(QStringLiteral("FricCon"), 0);
+    updateChartForTest(chartItem, QStringLiteral("Con"));
+    for (int i = 0; i < chartItem.cellCount(); ++i) {
+        EXPECT_EQ(chartItem.cell(i).enabled, i >= 25 && i <= 48) << i;
+        EXPECT_TRUE(chartItem.cell(i).visible) << i;
     }
-    EXPECT_TRUE(chart.Item(QStringLiteral("Line1"))->Visible);
+    EXPECT_TRUE(chartItem.item(QStringLiteral("Line1"))->visible);
 }
 
 TEST(ChartTestLayout, AfterTheTestEverythingIsBackExactly)
@@ -158,39 +158,39 @@ TEST(ChartTestLayout, AfterTheTestEverythingIsBackExactly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group);
-        const QString sChart = QString::fromLatin1(c.chart);
-        ChartModel chart = Chart(sChart);
-        const ChartModel design = Chart(sChart);
-        StartOn(QString::fromLatin1(c.group), c.layout);
-        UpdateChartForTest(chart, sChart);
-        chart.ShowMarkOver(QStringLiteral("lblFrown"), gaTestItems[0]);
+        const QString chartText = QString::fromLatin1(c.chart);
+        ChartModel chartItem = chart(chartText);
+        const ChartModel design = chart(chartText);
+        startOn(QString::fromLatin1(c.group), c.layout);
+        updateChartForTest(chartItem, chartText);
+        chartItem.showMarkOver(QStringLiteral("lblFrown"), gaTestItems[0]);
         giTestItem = gaTestItems[0];
-        UpdateChartAfterTest(chart, sChart);
-        for (int i = 0; i < chart.CellCount(); ++i) {
-            const SymbolLabel &now = chart.Cell(i);
-            const SymbolLabel &was = design.Cell(i);
-            EXPECT_EQ(now.Left, was.Left) << i;
-            EXPECT_EQ(now.Top, was.Top) << i;
-            EXPECT_EQ(now.Tag, was.Tag) << i;
-            EXPECT_TRUE(now.Visible) << i;
-            EXPECT_EQ(now.Enabled, !(sChart == QLatin1String("Con") && i == 71)) << i;
-            EXPECT_EQ(now.ColourState, i == 0 ? SymbolLabel::Colours::Selected : was.ColourState) << i;
+        updateChartAfterTest(chartItem, chartText);
+        for (int i = 0; i < chartItem.cellCount(); ++i) {
+            const SymbolLabel &now = chartItem.cell(i);
+            const SymbolLabel &was = design.cell(i);
+            EXPECT_EQ(now.left, was.left) << i;
+            EXPECT_EQ(now.top, was.top) << i;
+            EXPECT_EQ(now.tag, was.tag) << i;
+            EXPECT_TRUE(now.visible) << i;
+            EXPECT_EQ(now.enabled, !(chartText == QLatin1String("Con") && i == 71)) << i;
+            EXPECT_EQ(now.colourState, i == 0 ? SymbolLabel::Colours::Selected : was.colourState) << i;
         }
-        for (int k = 0; k < chart.Items().size(); ++k) {
-            const ChartItem &now = chart.Items()[k];
-            const ChartItem &was = design.Items()[k];
-            EXPECT_EQ(now.Visible, was.Visible) << now.Family.toStdString() << now.Index;
-            if (now.ItemKind == ChartItem::Kind::Mark)
+        for (int k = 0; k < chartItem.items().size(); ++k) {
+            const ChartItem &now = chartItem.items()[k];
+            const ChartItem &was = design.items()[k];
+            EXPECT_EQ(now.visible, was.visible) << now.family.toStdString() << now.index;
+            if (now.itemKind == ChartItem::Kind::Mark)
                 continue; // hidden; it moves to wherever it is shown next
-            EXPECT_EQ(now.Left, was.Left) << now.Family.toStdString();
-            EXPECT_EQ(now.Top, was.Top) << now.Family.toStdString();
+            EXPECT_EQ(now.left, was.left) << now.family.toStdString();
+            EXPECT_EQ(now.top, was.top) << now.family.toStdString();
         }
     }
 }
 
 TEST(ChartTestLayout, PositionPrefixInTheTag)
 {
-    EXPECT_EQ(SavePositionInTag(45, 3060, QStringLiteral("x")), QStringLiteral("00453060x"));
+    EXPECT_EQ(savePositionInTag(45, 3060, QStringLiteral("x")), QStringLiteral("00453060x"));
     const struct {
         const char *tag;
         bool ok;
@@ -206,7 +206,7 @@ TEST(ChartTestLayout, PositionPrefixInTheTag)
     for (const auto &c : cases) {
         QString tag = QString::fromLatin1(c.tag);
         int left = 0, top = 0;
-        EXPECT_EQ(RestorePositionFromTag(tag, left, top), c.ok) << c.tag;
+        EXPECT_EQ(restorePositionFromTag(tag, left, top), c.ok) << c.tag;
         EXPECT_EQ(left, c.left) << c.tag;
         EXPECT_EQ(top, c.top) << c.tag;
         EXPECT_EQ(tag, QString::fromLatin1(c.rest)) << c.tag;

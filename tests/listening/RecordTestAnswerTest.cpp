@@ -12,14 +12,14 @@ struct Answer {
     std::optional<int> clicked;
 };
 
-QVector<int8_t> RecordAll(const QVector<Answer> &answers)
+QVector<int8_t> recordAll(const QVector<Answer> &answers)
 {
     gaTestItems = {3, 5, 8, 13};
     gaTestResults = {QVector<int8_t>(4, 2), QVector<int8_t>(4, 2)};
     gbTestItemCorrect = false;
     for (const Answer &a : answers) {
         giTestItem = int16_t(a.item);
-        RecordTestAnswer(a.result, a.clicked);
+        recordTestAnswer(a.result, a.clicked);
     }
     return gaTestResults[0];
 }
@@ -41,15 +41,15 @@ TEST(RecordTestAnswer, MarksTheItemAndTheConfusedCell)
         {"right then wrong turns wrong", {{5, 1, std::nullopt}, {5, 0, 3}}, {0, 0, 2, 2}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(RecordAll(c.answers), c.row) << c.what;
+        EXPECT_EQ(recordAll(c.answers), c.row) << c.what;
     // The previous run's row is left alone.
     EXPECT_EQ(gaTestResults[1], QVector<int8_t>(4, 2));
 }
 
 TEST(RecordTestAnswer, ARightAnswerSetsTheCorrectFlag)
 {
-    RecordAll({{8, 0, std::nullopt}});
+    recordAll({{8, 0, std::nullopt}});
     EXPECT_FALSE(gbTestItemCorrect);
-    RecordAll({{8, 1, std::nullopt}});
+    recordAll({{8, 1, std::nullopt}});
     EXPECT_TRUE(gbTestItemCorrect);
 }

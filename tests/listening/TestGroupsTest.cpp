@@ -11,7 +11,7 @@ TEST(TestGroups, TheElevenGroupsInOptionOrder)
     gsTestGroup = QStringLiteral("FricCon");
     giTestLayout = 1;
     gbTestAllCorrect = false;
-    InitTestGroups();
+    initTestGroups();
     const struct {
         const char *key;
         int count;
@@ -34,10 +34,10 @@ TEST(TestGroups, TheElevenGroupsInOptionOrder)
         EXPECT_EQ(cells.last(), rows[i].last) << rows[i].key;
         EXPECT_TRUE(std::is_sorted(cells.begin(), cells.end()) && std::adjacent_find(cells.begin(), cells.end()) == cells.end())
             << rows[i].key << " ascending without repeats";
-        EXPECT_FALSE(TestGroupCaption(i).isEmpty());
+        EXPECT_FALSE(testGroupCaption(i).isEmpty());
     }
-    EXPECT_EQ(TestGroupCaption(0), QStringLiteral("All &Consonants"));
-    EXPECT_EQ(TestGroupCaption(5), QStringLiteral("Non P&ulmonic"));
+    EXPECT_EQ(testGroupCaption(0), QStringLiteral("All &Consonants"));
+    EXPECT_EQ(testGroupCaption(5), QStringLiteral("Non P&ulmonic"));
     EXPECT_EQ(gsTestGroup, QStringLiteral("AllCon"));
     EXPECT_EQ(giTestLayout, 0);
     EXPECT_TRUE(gbTestAllCorrect);
@@ -45,7 +45,7 @@ TEST(TestGroups, TheElevenGroupsInOptionOrder)
 
 TEST(TestGroups, SubgroupsPartitionTheirAllGroup)
 {
-    InitTestGroups();
+    initTestGroups();
     const struct {
         const char *all;
         QStringList parts;
@@ -85,7 +85,7 @@ TEST(TallyTestResults, ClosesTheRun)
     for (const auto &c : cases) {
         gaTestResults = {c.row, QVector<int8_t>(c.row.size(), 2)};
         gbTestAllCorrect = !c.allCorrect;
-        TallyTestResults(c.playable);
+        tallyTestResults(c.playable);
         EXPECT_EQ(gaTestResults[0], c.after) << c.what;
         EXPECT_EQ(gbTestAllCorrect, c.allCorrect) << c.what;
     }

@@ -26,44 +26,44 @@
 
 namespace {
 
-TestAnswerRecord Answer(const QString &item, const QString &answer, bool correct, int ms, int attempt = 1,
+TestAnswerRecord answer(const QString &item, const QString &answerText, bool correct, int ms, int attempt = 1,
                         const QString &kind = TestAnswerRecord::kChart, const QString &source = QStringLiteral("FricCon"))
 {
     TestAnswerRecord r;
-    r.Time = QDateTime::fromMSecsSinceEpoch(1700000000000 + ms, Qt::UTC);
-    r.RunStarted = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
-    r.Kind = kind;
-    r.Source = source;
-    r.Item = item;
-    r.Answer = answer;
-    r.Correct = correct;
-    r.ResponseMs = ms;
-    r.ItemSound = QStringLiteral("Con-25A.wav");
-    r.AnswerSound = answer.isEmpty() ? QString() : QStringLiteral("Con-26A.wav");
-    r.Attempt = attempt;
+    r.time = QDateTime::fromMSecsSinceEpoch(1700000000000 + ms, Qt::UTC);
+    r.runStarted = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    r.kind = kind;
+    r.source = source;
+    r.item = item;
+    r.answer = answerText;
+    r.correct = correct;
+    r.responseMs = ms;
+    r.itemSound = QStringLiteral("Con-25A.wav");
+    r.answerSound = answerText.isEmpty() ? QString() : QStringLiteral("Con-26A.wav");
+    r.attempt = attempt;
     return r;
 }
 
-void ExpectSame(const TestAnswerRecord &a, const TestAnswerRecord &b)
+void expectSame(const TestAnswerRecord &a, const TestAnswerRecord &b)
 {
-    EXPECT_EQ(a.Time, b.Time);
-    EXPECT_EQ(a.RunStarted, b.RunStarted);
-    EXPECT_EQ(a.Kind, b.Kind);
-    EXPECT_EQ(a.Source, b.Source);
-    EXPECT_EQ(a.Item, b.Item);
-    EXPECT_EQ(a.Answer, b.Answer);
-    EXPECT_EQ(a.Correct, b.Correct);
-    EXPECT_EQ(a.ResponseMs, b.ResponseMs);
-    EXPECT_EQ(a.ItemSound, b.ItemSound);
-    EXPECT_EQ(a.AnswerSound, b.AnswerSound);
-    EXPECT_EQ(a.Attempt, b.Attempt);
+    EXPECT_EQ(a.time, b.time);
+    EXPECT_EQ(a.runStarted, b.runStarted);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.source, b.source);
+    EXPECT_EQ(a.item, b.item);
+    EXPECT_EQ(a.answer, b.answer);
+    EXPECT_EQ(a.correct, b.correct);
+    EXPECT_EQ(a.responseMs, b.responseMs);
+    EXPECT_EQ(a.itemSound, b.itemSound);
+    EXPECT_EQ(a.answerSound, b.answerSound);
+    EXPECT_EQ(a.attempt, b.attempt);
 }
 
 class TestHistoryTest : public ::testing::Test {
 protected:
-    QString File() const { return dir.filePath(QStringLiteral("sub/TestHistory.sqlite")); }
+    QString file() const { return dir.filePath(QStringLiteral("sub/TestHistory.sqlite")); }
     // The histories set aside, without the journals SQLite keeps beside them.
-    QStringList SetAsideFiles() const
+    QStringList setAsideFiles() const
     {
         QStringList kept = QDir(dir.filePath(QStringLiteral("sub"))).entryList({QStringLiteral("TestHistory.sqlite.bad-*")}, QDir::Files);
         kept.removeIf([](const QString &f) { return f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")); });
@@ -77,29 +77,29 @@ protected:
 TEST_F(TestHistoryTest, AnswersComeBackAsWrittenAcrossReopening)
 {
     const QVector<TestAnswerRecord> written = {
-        Answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, 1200),
-        Answer(QStringLiteral("ɸ"), QStringLiteral("ɸ"), true, 2300, 2),
-        Answer(QStringLiteral("β"), QString(), false, 5000),
-        Answer(QStringLiteral("pʊt"), QStringLiteral("pʌt"), false, 4100, 1, TestAnswerRecord::kWordList,
+        answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, 1200),
+        answer(QStringLiteral("ɸ"), QStringLiteral("ɸ"), true, 2300, 2),
+        answer(QStringLiteral("β"), QString(), false, 5000),
+        answer(QStringLiteral("pʊt"), QStringLiteral("pʌt"), false, 4100, 1, TestAnswerRecord::kWordList,
                QStringLiteral("Minimal \"pairs\" & <more>")),
     };
     {
-        TestHistory h(File(), sink);
-        ASSERT_TRUE(h.IsOpen()) << h.LastError().toStdString();
+        TestHistory h(file(), sink);
+        ASSERT_TRUE(h.isOpen()) << h.lastError().toStdString();
         for (const TestAnswerRecord &r : written)
-            ASSERT_TRUE(h.Append(r));
+            ASSERT_TRUE(h.append(r));
     }
-    TestHistory h(File(), sink);
-    const QVector<TestAnswerRecord> all = h.Read();
+    TestHistory h(file(), sink);
+    const QVector<TestAnswerRecord> all = h.read();
     ASSERT_EQ(all.size(), written.size());
     for (int i = 0; i < all.size(); ++i)
-        ExpectSame(all[i], written[i]);
-    EXPECT_EQ(h.Read(TestAnswerRecord::kChart, QStringLiteral("FricCon")).size(), 3);
-    EXPECT_EQ(h.Read(TestAnswerRecord::kWordList).size(), 1);
-    EXPECT_TRUE(h.Read(TestAnswerRecord::kChart, QStringLiteral("PlosCon")).isEmpty());
-    EXPECT_EQ(h.Sources(TestAnswerRecord::kWordList), QStringList{QStringLiteral("Minimal \"pairs\" & <more>")});
+        expectSame(all[i], written[i]);
+    EXPECT_EQ(h.read(TestAnswerRecord::kChart, QStringLiteral("FricCon")).size(), 3);
+    EXPECT_EQ(h.read(TestAnswerRecord::kWordList).size(), 1);
+    EXPECT_TRUE(h.read(TestAnswerRecord::kChart, QStringLiteral("PlosCon")).isEmpty());
+    EXPECT_EQ(h.sources(TestAnswerRecord::kWordList), QStringList{QStringLiteral("Minimal \"pairs\" & <more>")});
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(SetAsideFiles().isEmpty());
+    EXPECT_TRUE(setAsideFiles().isEmpty());
 }
 
 TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
@@ -114,7 +114,7 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
              o.write("<history>not a database</history>\n");
          }},
         {"truncated database", [](const QString &f) {
-             { TestHistory h(f); for (int i = 0; i < 200; ++i) h.Append(Answer("a", "b", false, i)); }
+             { TestHistory h(f); for (int i = 0; i < 200; ++i) h.append(answer("a", "b", false, i)); }
              QFile o(f);
              o.open(QIODevice::ReadWrite);
              o.seek(100);
@@ -137,24 +137,24 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.filePath(QStringLiteral("sub")));
         messages.clear();
-        c.spoil(File());
-        QFile bad(File());
+        c.spoil(file());
+        QFile bad(file());
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
         const QByteArray before = bad.readAll();
         bad.close();
 
-        TestHistory h(File(), sink);
-        ASSERT_TRUE(h.IsOpen()) << h.LastError().toStdString();
-        ASSERT_EQ(SetAsideFiles().size(), 1);
-        EXPECT_EQ(h.SetAsideFile(), dir.filePath(QStringLiteral("sub/")) + SetAsideFiles()[0]);
-        QFile kept(h.SetAsideFile());
+        TestHistory h(file(), sink);
+        ASSERT_TRUE(h.isOpen()) << h.lastError().toStdString();
+        ASSERT_EQ(setAsideFiles().size(), 1);
+        EXPECT_EQ(h.setAsideFile(), dir.filePath(QStringLiteral("sub/")) + setAsideFiles()[0]);
+        QFile kept(h.setAsideFile());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), before) << "kept byte for byte";
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QFileInfo(h.SetAsideFile()).fileName())) << messages[0].toStdString();
-        EXPECT_TRUE(h.Read().isEmpty());
-        ASSERT_TRUE(h.Append(Answer("ɸ", "f", false, 900)));
-        EXPECT_EQ(h.Read().size(), 1);
+        EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
+        EXPECT_TRUE(h.read().isEmpty());
+        ASSERT_TRUE(h.append(answer("ɸ", "f", false, 900)));
+        EXPECT_EQ(h.read().size(), 1);
     }
 }
 
@@ -179,12 +179,12 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
         QDir().mkpath(dir.filePath(QStringLiteral("sub")));
         messages.clear();
         {
-            TestHistory h(File(), sink);
+            TestHistory h(file(), sink);
             for (int i = 0; i < 3; ++i)
-                ASSERT_TRUE(h.Append(Answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, 100 + i)));
+                ASSERT_TRUE(h.append(answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, 100 + i)));
         }
-        ASSERT_FALSE(QFile::exists(File() + QStringLiteral("-wal"))) << "the journal is folded in on closing";
-        QFile f(File());
+        ASSERT_FALSE(QFile::exists(file() + QStringLiteral("-wal"))) << "the journal is folded in on closing";
+        QFile f(file());
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.seek(c.offset));
         ASSERT_EQ(f.write(&c.byte, 1), 1);
@@ -194,17 +194,17 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
         f.close();
 
         {
-            TestHistory h(File(), sink);
-            ASSERT_TRUE(h.IsOpen()) << h.LastError().toStdString();
-            ASSERT_EQ(SetAsideFiles().size(), 1) << h.LastError().toStdString();
+            TestHistory h(file(), sink);
+            ASSERT_TRUE(h.isOpen()) << h.lastError().toStdString();
+            ASSERT_EQ(setAsideFiles().size(), 1) << h.lastError().toStdString();
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0].contains(QFileInfo(h.SetAsideFile()).fileName())) << messages[0].toStdString();
-            ASSERT_TRUE(h.Append(Answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
-            ASSERT_EQ(h.Read().size(), 1);
-            EXPECT_EQ(h.Read()[0].Item, QStringLiteral("β"));
+            EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
+            ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
+            ASSERT_EQ(h.read().size(), 1);
+            EXPECT_EQ(h.read()[0].item, QStringLiteral("β"));
             EXPECT_EQ(messages.size(), 1) << "answers go on being kept, with nothing more to say";
         }
-        const QString aside = dir.filePath(QStringLiteral("sub/")) + SetAsideFiles()[0];
+        const QString aside = dir.filePath(QStringLiteral("sub/")) + setAsideFiles()[0];
         QFile kept(aside);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), before) << "kept byte for byte";
@@ -223,18 +223,18 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
             }
             QSqlDatabase::removeDatabase(QStringLiteral("aside"));
         }
-        TestHistory again(File(), sink);
-        EXPECT_EQ(again.Read().size(), 1) << "the new history is used from then on";
-        EXPECT_EQ(SetAsideFiles().size(), 1);
+        TestHistory again(file(), sink);
+        EXPECT_EQ(again.read().size(), 1) << "the new history is used from then on";
+        EXPECT_EQ(setAsideFiles().size(), 1);
     }
 }
 
 // The children of the tests below: other copies of the program, each a run
 // of this test binary. The file is in QUILLET_HISTORY_FILE; they wait for a
 // line on their input where a copy would wait for the learner.
-QString ChildFile() { return qEnvironmentVariable("QUILLET_HISTORY_FILE"); }
+QString childFile() { return qEnvironmentVariable("QUILLET_HISTORY_FILE"); }
 
-TestHistory::MessageSink ToStderr()
+TestHistory::MessageSink toStderr()
 {
     return [](const QString &m) { QTextStream(stderr) << "message: " << m << '\n'; };
 }
@@ -244,71 +244,71 @@ TestHistory::MessageSink ToStderr()
 // gone it answers twice more and is killed.
 TEST(TestHistoryCopies, DISABLED_ChartThenWordListThenKilled)
 {
-    ASSERT_FALSE(ChildFile().isEmpty());
-    TestHistory chart(ChildFile(), ToStderr());
-    ASSERT_TRUE(chart.Append(Answer(QStringLiteral("a1"), QStringLiteral("a1"), true, 1)));
-    TestHistory words(ChildFile(), ToStderr());
-    ASSERT_TRUE(words.Append(Answer(QStringLiteral("a2"), QStringLiteral("a2"), true, 2, 1, TestAnswerRecord::kWordList,
+    ASSERT_FALSE(childFile().isEmpty());
+    TestHistory chart(childFile(), toStderr());
+    ASSERT_TRUE(chart.append(answer(QStringLiteral("a1"), QStringLiteral("a1"), true, 1)));
+    TestHistory words(childFile(), toStderr());
+    ASSERT_TRUE(words.append(answer(QStringLiteral("a2"), QStringLiteral("a2"), true, 2, 1, TestAnswerRecord::kWordList,
                                     QStringLiteral("Vowels"))));
-    TellParent("ready");
-    WaitForParent();
-    ASSERT_TRUE(chart.Append(Answer(QStringLiteral("a3"), QStringLiteral("a3"), true, 3)));
-    ASSERT_TRUE(words.Append(Answer(QStringLiteral("a4"), QStringLiteral("a4"), true, 4, 1, TestAnswerRecord::kWordList,
+    tellParent("ready");
+    waitForParent();
+    ASSERT_TRUE(chart.append(answer(QStringLiteral("a3"), QStringLiteral("a3"), true, 3)));
+    ASSERT_TRUE(words.append(answer(QStringLiteral("a4"), QStringLiteral("a4"), true, 4, 1, TestAnswerRecord::kWordList,
                                     QStringLiteral("Vowels"))));
-    TellParent("answered");
+    tellParent("answered");
     std::raise(SIGKILL);
 }
 
 // A copy that opens the history, answers once and exits.
 TEST(TestHistoryCopies, DISABLED_AnswerOnceAndExit)
 {
-    ASSERT_FALSE(ChildFile().isEmpty());
-    TestHistory h(ChildFile(), ToStderr());
-    ASSERT_TRUE(h.IsOpen()) << h.LastError().toStdString();
-    ASSERT_TRUE(h.Append(Answer(QStringLiteral("b1"), QStringLiteral("b1"), true, 5)));
+    ASSERT_FALSE(childFile().isEmpty());
+    TestHistory h(childFile(), toStderr());
+    ASSERT_TRUE(h.isOpen()) << h.lastError().toStdString();
+    ASSERT_TRUE(h.append(answer(QStringLiteral("b1"), QStringLiteral("b1"), true, 5)));
 }
 
 // A copy that makes the history the moment it is told to.
 TEST(TestHistoryCopies, DISABLED_CreateWhenTold)
 {
-    ASSERT_FALSE(ChildFile().isEmpty());
-    TellParent("ready");
-    WaitForParent();
-    TestHistory h(ChildFile(), ToStderr());
-    ASSERT_TRUE(h.IsOpen()) << h.LastError().toStdString();
-    ASSERT_TRUE(h.Append(Answer(QStringLiteral("c"), QStringLiteral("c"), true, 6))) << h.LastError().toStdString();
+    ASSERT_FALSE(childFile().isEmpty());
+    tellParent("ready");
+    waitForParent();
+    TestHistory h(childFile(), toStderr());
+    ASSERT_TRUE(h.isOpen()) << h.lastError().toStdString();
+    ASSERT_TRUE(h.append(answer(QStringLiteral("c"), QStringLiteral("c"), true, 6))) << h.lastError().toStdString();
 }
 
-std::unique_ptr<QProcess> StartCopy(const QString &file, const char *test)
+std::unique_ptr<QProcess> startCopy(const QString &file, const char *test)
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("QUILLET_HISTORY_FILE"), file);
-    return StartTestChild(QStringLiteral("TestHistoryCopies.") + QString::fromLatin1(test), env);
+    return startTestChild(QStringLiteral("TestHistoryCopies.") + QString::fromLatin1(test), env);
 }
 
 TEST_F(TestHistoryTest, AnotherCopyComingAndGoingTakesNothingFromAKilledOne)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-    auto first = StartCopy(File(), "DISABLED_ChartThenWordListThenKilled");
-    ASSERT_TRUE(WaitForChildLine(*first, "ready")) << first->readAllStandardError().toStdString();
+    auto first = startCopy(file(), "DISABLED_ChartThenWordListThenKilled");
+    ASSERT_TRUE(waitForChildLine(*first, "ready")) << first->readAllStandardError().toStdString();
 
-    auto second = StartCopy(File(), "DISABLED_AnswerOnceAndExit");
+    auto second = startCopy(file(), "DISABLED_AnswerOnceAndExit");
     ASSERT_TRUE(second->waitForFinished(60000));
     ASSERT_EQ(second->exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(second->exitCode(), 0) << second->readAllStandardOutput().toStdString();
 
     first->write("go\n");
-    ASSERT_TRUE(WaitForChildLine(*first, "answered")) << first->readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForChildLine(*first, "answered")) << first->readAllStandardError().toStdString();
     ASSERT_TRUE(first->waitForFinished(60000));
     ASSERT_EQ(first->exitStatus(), QProcess::CrashExit) << "killed";
 
-    TestHistory h(File(), sink);
+    TestHistory h(file(), sink);
     QStringList items;
-    for (const TestAnswerRecord &r : h.Read())
-        items << r.Item;
+    for (const TestAnswerRecord &r : h.read())
+        items << r.item;
     EXPECT_EQ(items, QStringList({"a1", "a2", "b1", "a3", "a4"})) << "every answer of both copies, once";
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(SetAsideFiles().isEmpty());
+    EXPECT_TRUE(setAsideFiles().isEmpty());
 }
 
 TEST_F(TestHistoryTest, CopiesMakingTheHistoryAtOnceAllKeepTheirAnswers)
@@ -321,10 +321,10 @@ TEST_F(TestHistoryTest, CopiesMakingTheHistoryAtOnceAllKeepTheirAnswers)
         const QString file = dir.filePath(QStringLiteral("round%1/TestHistory.sqlite").arg(round));
         std::vector<std::unique_ptr<QProcess>> children;
         for (int i = 0; i < copies; ++i) {
-            children.push_back(StartCopy(file, "DISABLED_CreateWhenTold"));
-            ASSERT_TRUE(WaitForChildLine(*children.back(), "ready"));
+            children.push_back(startCopy(file, "DISABLED_CreateWhenTold"));
+            ASSERT_TRUE(waitForChildLine(*children.back(), "ready"));
         }
-        ASSERT_TRUE(TellChildren(children, "go"));
+        ASSERT_TRUE(tellChildren(children, "go"));
         for (auto &c : children) {
             ASSERT_TRUE(c->waitForFinished(60000));
             const QString err = QString::fromUtf8(c->readAllStandardError());
@@ -332,7 +332,7 @@ TEST_F(TestHistoryTest, CopiesMakingTheHistoryAtOnceAllKeepTheirAnswers)
             EXPECT_FALSE(err.contains(QStringLiteral("message:"))) << err.toStdString();
         }
         TestHistory h(file, sink);
-        EXPECT_EQ(h.Read().size(), copies);
+        EXPECT_EQ(h.read().size(), copies);
     }
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -345,27 +345,27 @@ TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
 {
     const QString file = qEnvironmentVariable("QUILLET_HISTORY_FILE");
     ASSERT_FALSE(file.isEmpty());
-    InitTestGroups();
+    initTestGroups();
     gsTestGroup = QStringLiteral("PlosCon");
     gaTestItems = gcolTestGroups.value(gsTestGroup);
     gaTestResults = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 2)};
     ManualClock clock;
     ScopedClock scoped(&clock);
     ClockTimer timer;
-    ChartModel chart(*ChartDescription::Load(QStringLiteral(":/charts/consonants.chart")));
+    ChartModel chart(*ChartDescription::load(QStringLiteral(":/charts/consonants.chart")));
     TestHistory history(file);
-    TestRun run(&timer, {[&] { return &chart; }, {}, {}, [&](const TestAnswerRecord &r) { history.Append(r); }});
-    run.Start();
-    clock.Advance(TestRun::kAnswerMs);
+    TestRun run(&timer, {[&] { return &chart; }, {}, {}, [&](const TestAnswerRecord &r) { history.append(r); }});
+    run.start();
+    clock.advance(TestRun::kAnswerMs);
     QTextStream out(stdout);
     int sincePlay = 0;
-    const auto answer = [&](int cell, int ms) {
-        clock.Advance(ms);
+    const auto answer = [&](int cellValue, int ms) {
+        clock.advance(ms);
         sincePlay += ms;
-        out << ChartModel::CellText(chart.Cell(giTestItem)) << ' ' << ChartModel::CellText(chart.Cell(cell)) << ' '
+        out << ChartModel::cellText(chart.cell(giTestItem)) << ' ' << ChartModel::cellText(chart.cell(cellValue)) << ' '
             << sincePlay << '\n';
         out.flush();
-        RecordTestAnswer(cell == giTestItem ? 1 : 0, cell);
+        recordTestAnswer(cellValue == giTestItem ? 1 : 0, cellValue);
     };
     for (int i = 0; i < 12; ++i) {
         const int item = giTestItem;
@@ -374,7 +374,7 @@ TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
             answer(item == 12 ? 11 : item + 1, 300 + 10 * i);
         answer(item, 500 + 10 * i);
         timer.start(TestRun::kPauseMs); // what the chart asks for after a right answer
-        clock.Advance(TestRun::kPauseMs);
+        clock.advance(TestRun::kPauseMs);
     }
     ASSERT_TRUE(gbTestMode && gbTestItemPending);
     std::raise(SIGKILL);
@@ -384,12 +384,12 @@ TEST_F(TestHistoryTest, AnswersGivenBeforeAKillMidTestAreKept)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("sub")));
     {
-        TestHistory h(File());
-        ASSERT_TRUE(h.Append(Answer(QStringLiteral("β"), QStringLiteral("β"), true, 700)));
+        TestHistory h(file());
+        ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 700)));
     }
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QUILLET_HISTORY_FILE"), File());
+    env.insert(QStringLiteral("QUILLET_HISTORY_FILE"), file());
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_also_run_disabled_tests"),
@@ -403,18 +403,18 @@ TEST_F(TestHistoryTest, AnswersGivenBeforeAKillMidTestAreKept)
             given << line;
     ASSERT_EQ(given.size(), 18) << "12 right answers, 6 of them after a wrong one";
 
-    TestHistory h(File(), sink);
-    const QVector<TestAnswerRecord> all = h.Read();
+    TestHistory h(file(), sink);
+    const QVector<TestAnswerRecord> all = h.read();
     ASSERT_EQ(all.size(), 1 + given.size()) << "the earlier answer and every one of the killed test";
-    EXPECT_EQ(all[0].Item, QStringLiteral("β"));
+    EXPECT_EQ(all[0].item, QStringLiteral("β"));
     for (int i = 0; i < given.size(); ++i) {
         const TestAnswerRecord &r = all[i + 1];
-        EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(r.Item, r.Answer).arg(r.ResponseMs), given[i]);
-        EXPECT_EQ(r.Source, QStringLiteral("PlosCon"));
+        EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(r.item, r.answer).arg(r.responseMs), given[i]);
+        EXPECT_EQ(r.source, QStringLiteral("PlosCon"));
     }
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(SetAsideFiles().isEmpty());
-    EXPECT_TRUE(h.Append(Answer(QStringLiteral("β"), QStringLiteral("β"), true, 1)));
+    EXPECT_TRUE(setAsideFiles().isEmpty());
+    EXPECT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 1)));
 }
 
 } // namespace

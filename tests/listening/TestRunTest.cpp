@@ -17,26 +17,26 @@ namespace {
 
 using State = TestRun::State;
 
-ChartDescription Consonants()
+ChartDescription consonants()
 {
-    return *ChartDescription::Load(QStringLiteral(":/charts/consonants.chart"));
+    return *ChartDescription::load(QStringLiteral(":/charts/consonants.chart"));
 }
 
 class TestRunTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        InitTestGroups();
+        initTestGroups();
         gbTestMode = false;
-        StartOn(QStringLiteral("PlosCon"));
+        startOn(QStringLiteral("PlosCon"));
     }
     void TearDown() override
     {
-        run.Stop();
+        run.stop();
         gbTestMode = false;
     }
 
-    void StartOn(const QString &group, bool retest = false)
+    void startOn(const QString &group, bool retest = false)
     {
         gsTestGroup = group;
         gaTestItems = gcolTestGroups.value(group);
@@ -45,28 +45,28 @@ public:
         else
             gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
         plays.clear();
-        run.Start();
+        run.start();
     }
     // What a chart window does on a click during a test.
-    void Click(int cell)
+    void click(int cell)
     {
         if (cell == giTestItem) {
-            chart.ShowMarkOver(QStringLiteral("lblSmile"), cell);
-            RecordTestAnswer(1, cell);
+            chart.showMarkOver(QStringLiteral("lblSmile"), cell);
+            recordTestAnswer(1, cell);
             timer.start(TestRun::kPauseMs);
         } else {
-            chart.ShowMarkOver(QStringLiteral("lblFrown"), cell);
-            RecordTestAnswer(0, cell);
+            chart.showMarkOver(QStringLiteral("lblFrown"), cell);
+            recordTestAnswer(0, cell);
         }
     }
-    int Position(int cell) const { return int(gaTestItems.indexOf(int16_t(cell))); }
-    bool MarkShown(const char *mark) { return chart.Item(QString::fromLatin1(mark))->Visible; }
-    SymbolLabel::Colours Colours(int cell) const { return chart.Cell(cell).ColourState; }
+    int position(int cell) const { return int(gaTestItems.indexOf(int16_t(cell))); }
+    bool markShown(const char *mark) { return chart.item(QString::fromLatin1(mark))->visible; }
+    SymbolLabel::Colours colours(int cell) const { return chart.cell(cell).colourState; }
 
     ManualClock clock;
     ScopedClock scoped{&clock};
     ClockTimer timer;
-    ChartModel chart{Consonants()};
+    ChartModel chart{consonants()};
     QStringList plays;
     QSet<QString> silent;
     QVector<TestAnswerRecord> records;
@@ -78,66 +78,66 @@ public:
 
 TEST_F(TestRunTest, DoingNothingPlaysRevealsAndMovesOn)
 {
-    EXPECT_EQ(run.CurrentState(), State::Waiting);
-    clock.Advance(4999);
+    EXPECT_EQ(run.currentState(), State::Waiting);
+    clock.advance(4999);
     EXPECT_TRUE(plays.isEmpty()) << "the first item waits five seconds";
-    clock.Advance(1);
+    clock.advance(1);
     ASSERT_EQ(plays.size(), 1);
     const int first = giTestItem;
-    EXPECT_EQ(plays[0], TestRun::SampleName(QStringLiteral("PlosCon"), first));
-    EXPECT_EQ(run.CurrentState(), State::Answering);
-    clock.Advance(5000);
-    EXPECT_EQ(run.CurrentState(), State::Revealed);
-    EXPECT_EQ(Colours(first), SymbolLabel::Colours::Custom);
-    EXPECT_EQ(chart.Cell(first).BackColor, QColor(0xC0, 0xFF, 0xFF));
-    EXPECT_EQ(gaTestResults[0][Position(first)], 0) << "missed";
+    EXPECT_EQ(plays[0], TestRun::sampleName(QStringLiteral("PlosCon"), first));
+    EXPECT_EQ(run.currentState(), State::Answering);
+    clock.advance(5000);
+    EXPECT_EQ(run.currentState(), State::Revealed);
+    EXPECT_EQ(colours(first), SymbolLabel::Colours::Custom);
+    EXPECT_EQ(chart.cell(first).backColor, QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_EQ(gaTestResults[0][position(first)], 0) << "missed";
     EXPECT_EQ(plays.size(), 1);
-    clock.Advance(2000);
-    EXPECT_EQ(run.CurrentState(), State::Answering);
-    EXPECT_EQ(Colours(first), SymbolLabel::Colours::Normal) << "highlight gone";
+    clock.advance(2000);
+    EXPECT_EQ(run.currentState(), State::Answering);
+    EXPECT_EQ(colours(first), SymbolLabel::Colours::Normal) << "highlight gone";
     EXPECT_EQ(plays.size(), 2);
 }
 
 TEST_F(TestRunTest, RightClickSmilesAndTheNextItemFollowsTwoSecondsLater)
 {
-    clock.Advance(5000);
-    clock.Advance(2000);
-    Click(giTestItem);
-    EXPECT_EQ(run.CurrentState(), State::Correct);
-    EXPECT_TRUE(MarkShown("lblSmile"));
-    EXPECT_EQ(gaTestResults[0][Position(giTestItem)], 1);
-    clock.Advance(1999);
+    clock.advance(5000);
+    clock.advance(2000);
+    click(giTestItem);
+    EXPECT_EQ(run.currentState(), State::Correct);
+    EXPECT_TRUE(markShown("lblSmile"));
+    EXPECT_EQ(gaTestResults[0][position(giTestItem)], 1);
+    clock.advance(1999);
     EXPECT_EQ(plays.size(), 1);
-    clock.Advance(1);
+    clock.advance(1);
     EXPECT_EQ(plays.size(), 2);
-    EXPECT_FALSE(MarkShown("lblSmile"));
-    EXPECT_EQ(run.CurrentState(), State::Answering);
+    EXPECT_FALSE(markShown("lblSmile"));
+    EXPECT_EQ(run.currentState(), State::Answering);
 }
 
 TEST_F(TestRunTest, WrongThenRightStillCountsWrong)
 {
-    clock.Advance(5000);
+    clock.advance(5000);
     const int item = giTestItem;
     const int other = item == 0 ? 1 : 0;
-    Click(other);
-    EXPECT_EQ(run.CurrentState(), State::Answering) << "the answer window keeps running";
-    EXPECT_TRUE(MarkShown("lblFrown"));
-    Click(item);
-    EXPECT_EQ(run.CurrentState(), State::Correct);
-    EXPECT_EQ(gaTestResults[0][Position(item)], 0);
-    EXPECT_EQ(gaTestResults[0][Position(other)], 0) << "the confused item too";
-    Click(other);
-    EXPECT_TRUE(MarkShown("lblSmile")) << "a wrong click is ignored while the smile shows";
+    click(other);
+    EXPECT_EQ(run.currentState(), State::Answering) << "the answer window keeps running";
+    EXPECT_TRUE(markShown("lblFrown"));
+    click(item);
+    EXPECT_EQ(run.currentState(), State::Correct);
+    EXPECT_EQ(gaTestResults[0][position(item)], 0);
+    EXPECT_EQ(gaTestResults[0][position(other)], 0) << "the confused item too";
+    click(other);
+    EXPECT_TRUE(markShown("lblSmile")) << "a wrong click is ignored while the smile shows";
 }
 
 TEST_F(TestRunTest, RightClickWhileRevealedKeepsTheMiss)
 {
-    clock.Advance(10000);
-    ASSERT_EQ(run.CurrentState(), State::Revealed);
+    clock.advance(10000);
+    ASSERT_EQ(run.currentState(), State::Revealed);
     const int item = giTestItem;
-    Click(item);
-    EXPECT_EQ(run.CurrentState(), State::Correct);
-    EXPECT_EQ(gaTestResults[0][Position(item)], 0);
+    click(item);
+    EXPECT_EQ(run.currentState(), State::Correct);
+    EXPECT_EQ(gaTestResults[0][position(item)], 0);
 }
 
 TEST_F(TestRunTest, StopInEveryStateEndsTheCycle)
@@ -147,23 +147,23 @@ TEST_F(TestRunTest, StopInEveryStateEndsTheCycle)
         std::function<void(TestRunTest &)> reach;
     } cases[] = {
         {State::Waiting, [](TestRunTest &) {}},
-        {State::Answering, [](TestRunTest &t) { t.clock.Advance(5000); }},
-        {State::Correct, [](TestRunTest &t) { t.clock.Advance(5000); t.Click(giTestItem); }},
-        {State::Revealed, [](TestRunTest &t) { t.clock.Advance(10000); }},
+        {State::Answering, [](TestRunTest &t) { t.clock.advance(5000); }},
+        {State::Correct, [](TestRunTest &t) { t.clock.advance(5000); t.click(giTestItem); }},
+        {State::Revealed, [](TestRunTest &t) { t.clock.advance(10000); }},
     };
     for (const auto &c : cases) {
-        StartOn(QStringLiteral("PlosCon"));
+        startOn(QStringLiteral("PlosCon"));
         c.reach(*this);
-        ASSERT_EQ(run.CurrentState(), c.state);
+        ASSERT_EQ(run.currentState(), c.state);
         const int item = giTestItem;
-        run.Stop();
-        EXPECT_EQ(run.CurrentState(), State::Idle);
+        run.stop();
+        EXPECT_EQ(run.currentState(), State::Idle);
         EXPECT_FALSE(gbTestMode);
         EXPECT_FALSE(timer.isActive());
-        EXPECT_EQ(Colours(item), SymbolLabel::Colours::Normal) << "no highlight left";
-        EXPECT_FALSE(MarkShown("lblSmile"));
+        EXPECT_EQ(colours(item), SymbolLabel::Colours::Normal) << "no highlight left";
+        EXPECT_FALSE(markShown("lblSmile"));
         const int played = int(plays.size());
-        clock.Advance(60000);
+        clock.advance(60000);
         EXPECT_EQ(plays.size(), played) << "nothing plays after the stop";
     }
 }
@@ -171,39 +171,39 @@ TEST_F(TestRunTest, StopInEveryStateEndsTheCycle)
 TEST_F(TestRunTest, RetestAsksOnlyWhatIsNotRight)
 {
     // Run 1: answer every item that comes up right, except cell 3.
-    clock.Advance(5000);
+    clock.advance(5000);
     for (int i = 0; i < 200; ++i) {
         if (giTestItem != 3) {
-            Click(giTestItem);
-            clock.Advance(2000);
+            click(giTestItem);
+            clock.advance(2000);
         } else {
-            clock.Advance(7000);
+            clock.advance(7000);
         }
     }
-    run.Stop();
+    run.stop();
     EXPECT_FALSE(gbTestAllCorrect);
-    EXPECT_EQ(gaTestResults[0][Position(3)], 2) << "the miss turned 2";
+    EXPECT_EQ(gaTestResults[0][position(3)], 2) << "the miss turned 2";
 
-    StartOn(QStringLiteral("PlosCon"), true);
+    startOn(QStringLiteral("PlosCon"), true);
     QSet<int> asked;
-    clock.Advance(5000);
+    clock.advance(5000);
     for (int i = 0; i < 40; ++i) {
         asked.insert(giTestItem);
-        Click(giTestItem);
-        clock.Advance(2000);
+        click(giTestItem);
+        clock.advance(2000);
     }
     EXPECT_EQ(asked, QSet<int>{3});
-    run.Stop();
+    run.stop();
     EXPECT_TRUE(gbTestAllCorrect);
 }
 
 TEST_F(TestRunTest, ItemsWithoutSoundAreNeverDrawn)
 {
-    run.Stop();
-    silent = {TestRun::SampleName(QStringLiteral("PlosCon"), 0), TestRun::SampleName(QStringLiteral("PlosCon"), 12)};
-    StartOn(QStringLiteral("PlosCon"));
+    run.stop();
+    silent = {TestRun::sampleName(QStringLiteral("PlosCon"), 0), TestRun::sampleName(QStringLiteral("PlosCon"), 12)};
+    startOn(QStringLiteral("PlosCon"));
     for (int i = 0; i < 100; ++i)
-        clock.Advance(5000);
+        clock.advance(5000);
     EXPECT_FALSE(plays.isEmpty());
     for (const QString &f : silent)
         EXPECT_FALSE(plays.contains(f));
@@ -212,54 +212,54 @@ TEST_F(TestRunTest, ItemsWithoutSoundAreNeverDrawn)
 
 TEST_F(TestRunTest, AShadedCellGetsItsOwnColoursBackAfterTheReveal)
 {
-    run.Stop();
+    run.stop();
     gsTestGroup = QStringLiteral("NonPulCon");
     gaTestItems = gcolTestGroups.value(gsTestGroup);
-    const int p68 = Position(68);
+    const int p68 = position(68);
     gaTestResults = {QVector<int8_t>(gaTestItems.size(), 1), QVector<int8_t>(gaTestItems.size(), 1)};
     gaTestResults[0][p68] = gaTestResults[1][p68] = 2;
-    const QColor shade = chart.Cell(68).BackColor;
-    ASSERT_EQ(Colours(68), SymbolLabel::Colours::Custom);
+    const QColor shade = chart.cell(68).backColor;
+    ASSERT_EQ(colours(68), SymbolLabel::Colours::Custom);
     for (bool stopWhileRevealed : {false, true}) {
-        run.Start();
-        clock.Advance(10000);
+        run.start();
+        clock.advance(10000);
         ASSERT_EQ(giTestItem, 68);
-        ASSERT_EQ(run.CurrentState(), State::Revealed);
-        EXPECT_NE(chart.Cell(68).BackColor, shade);
+        ASSERT_EQ(run.currentState(), State::Revealed);
+        EXPECT_NE(chart.cell(68).backColor, shade);
         if (stopWhileRevealed)
-            run.Stop();
+            run.stop();
         else
-            clock.Advance(2000);
-        EXPECT_EQ(Colours(68), SymbolLabel::Colours::Custom) << stopWhileRevealed;
-        EXPECT_EQ(chart.Cell(68).BackColor, shade) << stopWhileRevealed;
-        run.Stop();
+            clock.advance(2000);
+        EXPECT_EQ(colours(68), SymbolLabel::Colours::Custom) << stopWhileRevealed;
+        EXPECT_EQ(chart.cell(68).backColor, shade) << stopWhileRevealed;
+        run.stop();
     }
 }
 
 TEST_F(TestRunTest, EveryAnswerGoesToTheHistoryOnce)
 {
-    const auto symbol = [this](int cell) { return ChartModel::CellText(chart.Cell(cell)); };
-    clock.Advance(5000);
+    const auto symbol = [this](int cellValue) { return ChartModel::cellText(chart.cell(cellValue)); };
+    clock.advance(5000);
     const int first = giTestItem;
     const int other = first == 0 ? 1 : 0;
-    clock.Advance(1200);
-    Click(other);
-    clock.Advance(300);
-    Click(first);
-    Click(first); // a second click on the smile is no new answer
-    clock.Advance(2000);
+    clock.advance(1200);
+    click(other);
+    clock.advance(300);
+    click(first);
+    click(first); // a second click on the smile is no new answer
+    clock.advance(2000);
     const int missed = giTestItem;
-    clock.Advance(5000); // no answer: revealed
-    clock.Advance(2000); // the reveal ends, the next item plays
+    clock.advance(5000); // no answer: revealed
+    clock.advance(2000); // the reveal ends, the next item plays
     const int third = giTestItem;
     const int wrong = third == 0 ? 1 : 0;
-    clock.Advance(400);
-    Click(wrong);
-    clock.Advance(4600); // time runs out after the wrong click
-    run.Stop();
+    clock.advance(400);
+    click(wrong);
+    clock.advance(4600); // time runs out after the wrong click
+    run.stop();
     giTestItem = int16_t(third);
     gbTestItemPending = true;
-    RecordTestAnswer(0, wrong); // after the stop nothing is recorded
+    recordTestAnswer(0, wrong); // after the stop nothing is recorded
     gbTestItemPending = false;
 
     const struct {
@@ -278,26 +278,26 @@ TEST_F(TestRunTest, EveryAnswerGoesToTheHistoryOnce)
     for (int i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(i);
         const TestAnswerRecord &r = records[i];
-        EXPECT_EQ(r.Kind, TestAnswerRecord::kChart);
-        EXPECT_EQ(r.Source, QStringLiteral("PlosCon"));
-        EXPECT_EQ(r.Item, symbol(expected[i].item));
-        EXPECT_EQ(r.ItemSound, TestRun::SampleName(QStringLiteral("PlosCon"), expected[i].item));
-        EXPECT_EQ(r.Answer, expected[i].answer < 0 ? QString() : symbol(expected[i].answer));
-        EXPECT_EQ(r.AnswerSound,
-                  expected[i].answer < 0 ? QString() : TestRun::SampleName(QStringLiteral("PlosCon"), expected[i].answer));
-        EXPECT_EQ(r.Correct, expected[i].correct);
-        EXPECT_EQ(r.ResponseMs, expected[i].ms);
-        EXPECT_EQ(r.Attempt, expected[i].attempt);
-        EXPECT_EQ(r.RunStarted, records[0].RunStarted) << "one run";
-        EXPECT_TRUE(r.Time.isValid());
+        EXPECT_EQ(r.kind, TestAnswerRecord::kChart);
+        EXPECT_EQ(r.source, QStringLiteral("PlosCon"));
+        EXPECT_EQ(r.item, symbol(expected[i].item));
+        EXPECT_EQ(r.itemSound, TestRun::sampleName(QStringLiteral("PlosCon"), expected[i].item));
+        EXPECT_EQ(r.answer, expected[i].answer < 0 ? QString() : symbol(expected[i].answer));
+        EXPECT_EQ(r.answerSound,
+                  expected[i].answer < 0 ? QString() : TestRun::sampleName(QStringLiteral("PlosCon"), expected[i].answer));
+        EXPECT_EQ(r.correct, expected[i].correct);
+        EXPECT_EQ(r.responseMs, expected[i].ms);
+        EXPECT_EQ(r.attempt, expected[i].attempt);
+        EXPECT_EQ(r.runStarted, records[0].runStarted) << "one run";
+        EXPECT_TRUE(r.time.isValid());
     }
     EXPECT_FALSE(symbol(first).isEmpty());
 }
 
 TEST(TestRunSample, Names)
 {
-    EXPECT_EQ(TestRun::SampleName(QStringLiteral("PlosCon"), 7), QStringLiteral("Con-07A.wav"));
-    EXPECT_EQ(TestRun::SampleName(QStringLiteral("BackVow"), 13), QStringLiteral("Vow-13W.wav"));
+    EXPECT_EQ(TestRun::sampleName(QStringLiteral("PlosCon"), 7), QStringLiteral("Con-07A.wav"));
+    EXPECT_EQ(TestRun::sampleName(QStringLiteral("BackVow"), 13), QStringLiteral("Vow-13W.wav"));
 }
 
 } // namespace

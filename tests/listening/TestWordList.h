@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QString>
 
-inline QString WriteTestWordList(const QString &folder, const QString &title, int words, int withSound,
+inline QString writeTestWordList(const QString &folder, const QString &title, int words, int withSound,
                                  const QString &soundPath = QStringLiteral("sounds"))
 {
     QDir(folder).mkpath(QStringLiteral("sounds"));

@@ -12,10 +12,10 @@ using K = AlignedSymbol::Kind;
 
 // The alignment written as one letter per symbol: = match, ~ substitution,
 // - missing, + extra.
-std::string Pattern(const TranscriptionAlignment &a)
+std::string pattern(const TranscriptionAlignment &a)
 {
     std::string s;
-    for (const AlignedSymbol &x : a.Symbols())
+    for (const AlignedSymbol &x : a.symbols())
         s += x.kind == K::Match ? '=' : x.kind == K::Substitution ? '~' : x.kind == K::Missing ? '-' : '+';
     return s;
 }
@@ -55,13 +55,13 @@ TEST(TranscriptionSymbols, SplitKeepsDiacriticsOnTheirLetterAndTieBarsAndLengthA
         QStringList expected;
         for (const QString &s : c.symbols)
             expected << s.normalized(QString::NormalizationForm_C);
-        EXPECT_EQ(TranscriptionSymbols::Split(QString::fromUtf8(c.text)), expected) << c.text;
+        EXPECT_EQ(TranscriptionSymbols::split(QString::fromUtf8(c.text)), expected) << c.text;
     }
 }
 
 TEST(TranscriptionSymbols, PaletteOffersEachNonAsciiSymbolOnceInCodeOrder)
 {
-    const QStringList palette = TranscriptionSymbols::PaletteSymbols(
+    const QStringList palette = TranscriptionSymbols::paletteSymbols(
         {QStringLiteral("pʰɪt"), QStringLiteral("t͡ʃɪ̃ː"), QStringLiteral("ʃe\u0301 ɪ"), QStringLiteral("˥˩\r\nma")});
     // ASCII letters, blanks and line breaks are left out; ɪ̃ gives ɪ and the
     // tilde; é, precomposed, is offered as it is.
@@ -69,8 +69,8 @@ TEST(TranscriptionSymbols, PaletteOffersEachNonAsciiSymbolOnceInCodeOrder)
                                QStringLiteral("ʰ"),      QStringLiteral("ː"),      QStringLiteral("˥"),
                                QStringLiteral("˩"),      QStringLiteral("\u0303"), QStringLiteral("\u0361")};
     EXPECT_EQ(palette, expected);
-    EXPECT_TRUE(TranscriptionSymbols::IsCombining(QStringLiteral("\u0361")));
-    EXPECT_FALSE(TranscriptionSymbols::IsCombining(QStringLiteral("ː")));
+    EXPECT_TRUE(TranscriptionSymbols::isCombining(QStringLiteral("\u0361")));
+    EXPECT_FALSE(TranscriptionSymbols::isCombining(QStringLiteral("ː")));
 }
 
 TEST(TranscriptionAlignment, AlignsTypedWithCorrectSymbolBySymbol)
@@ -105,9 +105,9 @@ TEST(TranscriptionAlignment, AlignsTypedWithCorrectSymbolBySymbol)
     };
     for (const auto &c : cases) {
         const TranscriptionAlignment a(QString::fromUtf8(c.correct), QString::fromUtf8(c.typed));
-        EXPECT_EQ(Pattern(a), c.pattern) << c.correct << " / " << c.typed;
-        EXPECT_EQ(a.Differences(), c.differences) << c.correct << " / " << c.typed;
-        EXPECT_EQ(a.Exact(), c.differences == 0);
+        EXPECT_EQ(pattern(a), c.pattern) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.differences(), c.differences) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.exact(), c.differences == 0);
     }
 }
 
@@ -139,12 +139,12 @@ TEST(TranscriptionAlignment, AmongEquallyShortAlignmentsSimilarSoundsArePaired)
     for (const auto &c : cases) {
         const TranscriptionAlignment a(QString::fromUtf8(c.correct), QString::fromUtf8(c.typed));
         QStringList pairs;
-        for (const AlignedSymbol &x : a.Symbols())
+        for (const AlignedSymbol &x : a.symbols())
             pairs << (x.kind == K::Missing ? QLatin1Char('-') + x.correct
                       : x.kind == K::Extra ? QLatin1Char('+') + x.typed
                                            : x.correct + QLatin1Char(':') + x.typed);
         EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), c.pairs) << c.correct << " / " << c.typed;
-        EXPECT_EQ(a.Differences(), c.differences) << c.correct << " / " << c.typed;
+        EXPECT_EQ(a.differences(), c.differences) << c.correct << " / " << c.typed;
     }
 }
 
@@ -167,26 +167,26 @@ TEST(PhoneticFeatures, NearerSoundsAreNearer)
         {"˥", "˩", "˥", "a"},   // a tone for a tone
     };
     for (const auto &c : cases)
-        EXPECT_LT(PhoneticFeatures::Distance(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
-                  PhoneticFeatures::Distance(QString::fromUtf8(c.c), QString::fromUtf8(c.d)))
+        EXPECT_LT(PhoneticFeatures::distance(QString::fromUtf8(c.a), QString::fromUtf8(c.b)),
+                  PhoneticFeatures::distance(QString::fromUtf8(c.c), QString::fromUtf8(c.d)))
             << c.a << c.b << " / " << c.c << c.d;
-    EXPECT_EQ(PhoneticFeatures::Distance(QStringLiteral("ʃ"), QStringLiteral("ʃ")), 0);
-    EXPECT_EQ(PhoneticFeatures::Distance(QStringLiteral("ˈ"), QStringLiteral("p")), PhoneticFeatures::kUnlike);
+    EXPECT_EQ(PhoneticFeatures::distance(QStringLiteral("ʃ"), QStringLiteral("ʃ")), 0);
+    EXPECT_EQ(PhoneticFeatures::distance(QStringLiteral("ˈ"), QStringLiteral("p")), PhoneticFeatures::kUnlike);
 }
 
 TEST(TranscriptionAlignment, EachSymbolKeepsWhatWasWrittenOnBothSides)
 {
     const TranscriptionAlignment a(QStringLiteral("t͡ʃɪp"), QStringLiteral("tʃipə"));
-    ASSERT_EQ(a.Symbols().size(), 6);
+    ASSERT_EQ(a.symbols().size(), 6);
     const struct {
         K kind;
         const char *correct, *typed;
     } expected[] = {{K::Match, "t", "t"},      {K::Missing, "\u0361", ""}, {K::Match, "ʃ", "ʃ"},
                     {K::Substitution, "ɪ", "i"}, {K::Match, "p", "p"},     {K::Extra, "", "ə"}};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(a.Symbols()[i].kind, expected[i].kind) << i;
-        EXPECT_EQ(a.Symbols()[i].correct, QString::fromUtf8(expected[i].correct)) << i;
-        EXPECT_EQ(a.Symbols()[i].typed, QString::fromUtf8(expected[i].typed)) << i;
+        EXPECT_EQ(a.symbols()[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(a.symbols()[i].correct, QString::fromUtf8(expected[i].correct)) << i;
+        EXPECT_EQ(a.symbols()[i].typed, QString::fromUtf8(expected[i].typed)) << i;
     }
 }
 

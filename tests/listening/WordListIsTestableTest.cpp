@@ -25,8 +25,8 @@ TEST(WordListIsTestable, CountsSoundFilesThatAreThere)
     for (const auto &c : cases) {
         QTemporaryDir dir;
         const QString soundPath = c.absoluteSoundPath ? dir.filePath(QStringLiteral("sounds")) : QStringLiteral("sounds");
-        const QString list = WriteTestWordList(dir.path(), QStringLiteral("List"), c.words, c.withSound, soundPath);
-        EXPECT_EQ(WordListIsTestable(list), c.testable) << c.what;
+        const QString list = writeTestWordList(dir.path(), QStringLiteral("List"), c.words, c.withSound, soundPath);
+        EXPECT_EQ(wordListIsTestable(list), c.testable) << c.what;
     }
-    EXPECT_FALSE(WordListIsTestable(QStringLiteral("/no/such/list.xml")));
+    EXPECT_FALSE(wordListIsTestable(QStringLiteral("/no/such/list.xml")));
 }

@@ -21,26 +21,26 @@ class FakeList : public WordTestList {
 public:
     explicit FakeList(QVector<QVector<bool>> sound) : sound(std::move(sound)) {}
 
-    QString ListTitle() const override { return QStringLiteral("Fake"); }
-    int CategoryCount() const override { return int(sound.size()); }
-    int ShownCategory() const override { return shown; }
-    void ShowCategory(int p) override
+    QString listTitle() const override { return QStringLiteral("Fake"); }
+    int categoryCount() const override { return int(sound.size()); }
+    int shownCategory() const override { return shown; }
+    void showCategory(int p) override
     {
         ++shows;
         shown = p;
         current = -1;
     }
-    QString CategoryName(int p) const override { return QStringLiteral("Category %1").arg(p); }
-    int RowCount() const override { return shown > 0 ? int(sound[shown - 1].size()) : 0; }
-    bool RowPlayable(int r) const override { return shown > 0 && sound[shown - 1].value(r); }
-    QString Transcription(int r) const override
+    QString categoryName(int p) const override { return QStringLiteral("Category %1").arg(p); }
+    int rowCount() const override { return shown > 0 ? int(sound[shown - 1].size()) : 0; }
+    bool rowPlayable(int r) const override { return shown > 0 && sound[shown - 1].value(r); }
+    QString transcription(int r) const override
     {
         return pitch + QStringLiteral("c%1r%2").arg(shown).arg(r);
     }
-    QString SoundFile(int r) const override { return QStringLiteral("/sounds/%1-%2.wav").arg(shown).arg(r); }
-    void MakeCurrent(int r) override { current = r; }
-    void PlayCurrent() override { plays.push_back({shown, current, TheClock().NowMs()}); }
-    QStringList AllTranscriptions() const override { return {}; }
+    QString soundFile(int r) const override { return QStringLiteral("/sounds/%1-%2.wav").arg(shown).arg(r); }
+    void makeCurrent(int r) override { current = r; }
+    void playCurrent() override { plays.push_back({shown, current, theClock().nowMs()}); }
+    QStringList allTranscriptions() const override { return {}; }
 
     struct Play {
         int category, row;
@@ -58,11 +58,11 @@ public:
 class WordTestRunTest : public ::testing::Test {
 protected:
     // A new word played, as Next Word does.
-    Outcome Next(WordTestRun &run, int mode = 0)
+    Outcome next(WordTestRun &run, int mode = 0)
     {
-        const Outcome o = run.DrawWord(mode);
+        const Outcome o = run.drawWord(mode);
         if (o == Outcome::Drawn || o == Outcome::DrawnFromSameCategory)
-            run.PlayWord();
+            run.playWord();
         return o;
     }
     ManualClock clock;
@@ -73,20 +73,20 @@ TEST_F(WordTestRunTest, ReplayPlaysTheWordAskedAgainFromItsCategory)
 {
     FakeList list({{true, true, true}, {true, true}});
     WordTestRun run(list);
-    run.Begin();
-    EXPECT_FALSE(run.CanReplay()) << "nothing asked yet";
-    ASSERT_EQ(Next(run), Outcome::Drawn);
+    run.begin();
+    EXPECT_FALSE(run.canReplay()) << "nothing asked yet";
+    ASSERT_EQ(next(run), Outcome::Drawn);
     ASSERT_EQ(list.plays.size(), 1u);
     const FakeList::Play asked = list.plays[0];
     EXPECT_EQ(giTestItem, asked.row);
-    run.PlayWord();
-    run.PlayWord();
+    run.playWord();
+    run.playWord();
     ASSERT_EQ(list.plays.size(), 3u);
     EXPECT_EQ(list.plays[1], asked);
     EXPECT_EQ(list.plays[2], asked);
     // The learner looks at another category meanwhile: Replay goes back.
-    list.ShowCategory(2);
-    run.PlayWord();
+    list.showCategory(2);
+    run.playWord();
     EXPECT_EQ(list.plays.back(), asked);
     EXPECT_EQ(list.shown, 1);
 }
@@ -96,23 +96,23 @@ TEST_F(WordTestRunTest, VerifyShowsTheTranscriptionOncePerWord)
     FakeList list({{true, true}});
     list.pitch = QStringLiteral("˥˩\r\n");
     WordTestRun run(list);
-    run.Begin();
-    EXPECT_FALSE(run.Verify(QStringLiteral("x"))) << "no word asked";
+    run.begin();
+    EXPECT_FALSE(run.verify(QStringLiteral("x"))) << "no word asked";
     for (int word = 0; word < 3; ++word) {
-        Next(run);
-        const QString line = QStringLiteral("c1r%1").arg(run.AskedRow());
-        EXPECT_TRUE(run.CanVerify());
+        next(run);
+        const QString line = QStringLiteral("c1r%1").arg(run.askedRow());
+        EXPECT_TRUE(run.canVerify());
         // The tone written after the word, before it, and left out.
         const QString typed[] = {line + QStringLiteral("˥˩"), QStringLiteral("˥˩") + line, line};
-        const auto v = run.Verify(typed[word]);
+        const auto v = run.verify(typed[word]);
         ASSERT_TRUE(v);
         // Shown with its pitch line, and judged on both lines.
-        EXPECT_EQ(v->Correct, QStringLiteral("˥˩\r\n") + line);
-        EXPECT_EQ(v->Alignment.Exact(), word < 2) << typed[word].toStdString();
-        EXPECT_EQ(v->Alignment.Differences(), word < 2 ? 0 : 1);
-        EXPECT_FALSE(run.CanVerify());
-        EXPECT_TRUE(run.CanReplay());
-        EXPECT_FALSE(run.Verify(line)) << "a second Verify of the same word";
+        EXPECT_EQ(v->correct, QStringLiteral("˥˩\r\n") + line);
+        EXPECT_EQ(v->alignment.exact(), word < 2) << typed[word].toStdString();
+        EXPECT_EQ(v->alignment.differences(), word < 2 ? 0 : 1);
+        EXPECT_FALSE(run.canVerify());
+        EXPECT_TRUE(run.canReplay());
+        EXPECT_FALSE(run.verify(line)) << "a second Verify of the same word";
     }
 }
 
@@ -121,11 +121,11 @@ TEST_F(WordTestRunTest, NextWordDrawsAnotherRowWhenTwoHaveSound)
     // Rows 1 and 3 have no sound.
     FakeList list({{true, false, true, false}});
     WordTestRun run(list);
-    run.Begin();
+    run.begin();
     QSet<int> rows;
     int previous = -1;
     for (int i = 0; i < 100; ++i) {
-        ASSERT_EQ(Next(run), Outcome::Drawn);
+        ASSERT_EQ(next(run), Outcome::Drawn);
         const int row = list.plays.back().row;
         EXPECT_NE(row, previous) << "draw " << i;
         EXPECT_TRUE(row == 0 || row == 2) << row;
@@ -142,9 +142,9 @@ TEST_F(WordTestRunTest, DrawsWithinOneClockTickDiffer)
     WordTestRun run(list);
     std::map<int, int> counts;
     for (int i = 0; i < 5000; ++i) {
-        run.Begin(); // no previous word: every row may come
-        run.DrawWord(0);
-        ++counts[run.AskedRow()];
+        run.begin(); // no previous word: every row may come
+        run.drawWord(0);
+        ++counts[run.askedRow()];
     }
     ASSERT_EQ(counts.size(), 5u);
     for (const auto &[row, n] : counts)
@@ -156,11 +156,11 @@ TEST_F(WordTestRunTest, RandomModeMovesToAnotherCategoryEveryWord)
     // Category 3 has no sound and is never the one a word comes from.
     FakeList list({{true}, {true, true}, {false, false}, {true}, {true, true, true}});
     WordTestRun run(list);
-    run.Begin();
+    run.begin();
     QSet<int> categories;
     for (int i = 0; i < 200; ++i) {
         const int before = list.shown;
-        ASSERT_EQ(Next(run, 1), Outcome::Drawn) << i;
+        ASSERT_EQ(next(run, 1), Outcome::Drawn) << i;
         const int now = list.plays.back().category;
         EXPECT_NE(now, before) << "word " << i;
         EXPECT_NE(now, 3);
@@ -178,10 +178,10 @@ TEST_F(WordTestRunTest, RandomSearchEndsOnTheCategoryOnShowWhenNoOtherHasSound)
     FakeList list({{false}, {true, true}, {false, false}, {}});
     list.shown = 2;
     WordTestRun run(list);
-    run.Begin();
+    run.begin();
     for (int i = 0; i < 20; ++i) {
         list.shows = 0;
-        ASSERT_EQ(Next(run, 1), Outcome::DrawnFromSameCategory);
+        ASSERT_EQ(next(run, 1), Outcome::DrawnFromSameCategory);
         EXPECT_EQ(list.plays.back().category, 2);
         EXPECT_EQ(list.shown, 2);
         // Each other category once, then back.
@@ -191,26 +191,26 @@ TEST_F(WordTestRunTest, RandomSearchEndsOnTheCategoryOnShowWhenNoOtherHasSound)
     list.sound[1] = {false, false};
     list.shows = 0;
     const size_t played = list.plays.size();
-    EXPECT_EQ(run.DrawWord(1), Outcome::NoSoundInList);
+    EXPECT_EQ(run.drawWord(1), Outcome::NoSoundInList);
     EXPECT_EQ(list.plays.size(), played);
     EXPECT_EQ(list.shows, 4);
-    EXPECT_FALSE(run.CanReplay());
-    EXPECT_FALSE(run.CanVerify());
+    EXPECT_FALSE(run.canReplay());
+    EXPECT_FALSE(run.canVerify());
 }
 
 TEST_F(WordTestRunTest, ACategoryWithOneWordWithSoundPlaysItAgain)
 {
     FakeList list({{false, false, true, false}, {true, true}});
     WordTestRun run(list);
-    run.Begin();
+    run.begin();
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Next(run), Outcome::Drawn);
+        ASSERT_EQ(next(run), Outcome::Drawn);
         EXPECT_EQ(list.plays.back().row, 2);
     }
     // The word just asked is not kept from another category.
-    list.ShowCategory(2);
+    list.showCategory(2);
     list.sound[1] = {false, false, true};
-    ASSERT_EQ(Next(run), Outcome::Drawn);
+    ASSERT_EQ(next(run), Outcome::Drawn);
     EXPECT_EQ(list.plays.back(), (FakeList::Play{2, 2, 0}));
 }
 
@@ -218,17 +218,17 @@ TEST_F(WordTestRunTest, LearnersCategoryWithoutSoundPlaysNothing)
 {
     FakeList list({{true, true}, {false}, {}});
     WordTestRun run(list);
-    run.Begin();
-    Next(run);
-    ASSERT_TRUE(run.CanVerify());
+    run.begin();
+    next(run);
+    ASSERT_TRUE(run.canVerify());
     for (int category : {2, 3}) {
-        list.ShowCategory(category);
+        list.showCategory(category);
         const size_t played = list.plays.size();
-        EXPECT_EQ(run.DrawWord(0), Outcome::NoSoundInCategory);
+        EXPECT_EQ(run.drawWord(0), Outcome::NoSoundInCategory);
         EXPECT_EQ(list.plays.size(), played);
         // The grid shows another category: the earlier word is not replayed or revealed.
-        EXPECT_FALSE(run.CanReplay());
-        EXPECT_FALSE(run.CanVerify());
+        EXPECT_FALSE(run.canReplay());
+        EXPECT_FALSE(run.canVerify());
         EXPECT_EQ(list.shown, category) << "the learner's choice stays on show";
     }
 }
@@ -239,37 +239,37 @@ TEST_F(WordTestRunTest, KeepScoreRecordsEachVerifiedWord)
     list.pitch = QStringLiteral("˥\r\n");
     WordTestRun run(list);
     std::vector<TestAnswerRecord> kept;
-    run.SetScoreSink([&](const TestAnswerRecord &a) { kept.push_back(a); });
-    run.Begin();
-    Next(run);
-    run.Verify(QStringLiteral("anything"));
+    run.setScoreSink([&](const TestAnswerRecord &a) { kept.push_back(a); });
+    run.begin();
+    next(run);
+    run.verify(QStringLiteral("anything"));
     EXPECT_TRUE(kept.empty()) << "not asked to keep score";
 
-    run.SetKeepScore(true);
-    clock.Advance(1000);
-    Next(run);
-    const int row = run.AskedRow();
-    clock.Advance(2500);
-    run.Verify(QStringLiteral(" [˥c1r%1] ").arg(row)); // the tone written first, in brackets
-    Next(run);
-    clock.Advance(800);
-    run.Verify(QStringLiteral("c1rX"));
-    run.Verify(QStringLiteral("again")); // once per word
+    run.setKeepScore(true);
+    clock.advance(1000);
+    next(run);
+    const int row = run.askedRow();
+    clock.advance(2500);
+    run.verify(QStringLiteral(" [˥c1r%1] ").arg(row)); // the tone written first, in brackets
+    next(run);
+    clock.advance(800);
+    run.verify(QStringLiteral("c1rX"));
+    run.verify(QStringLiteral("again")); // once per word
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[0].Kind, TestAnswerRecord::kWordList);
+    EXPECT_EQ(kept[0].kind, TestAnswerRecord::kWordList);
     // What was judged: both lines of the word, the tone after it, and what
     // was typed tidied likewise.
-    EXPECT_EQ(kept[0].Item, QStringLiteral("c1r%1˥").arg(row));
-    EXPECT_EQ(kept[0].Answer, QStringLiteral("c1r%1˥").arg(row));
-    EXPECT_TRUE(kept[0].Correct);
-    EXPECT_EQ(kept[0].ResponseMs, 2500);
-    EXPECT_EQ(kept[0].Source, QStringLiteral("Fake"));
-    EXPECT_EQ(kept[0].ItemSound, QStringLiteral("/sounds/1-%1.wav").arg(row));
-    EXPECT_EQ(kept[0].Attempt, 1);
-    EXPECT_FALSE(kept[1].Correct);
-    EXPECT_EQ(kept[1].Answer, QStringLiteral("c1rX"));
-    EXPECT_EQ(kept[1].ResponseMs, 800);
-    EXPECT_EQ(kept[0].RunStarted, kept[1].RunStarted);
+    EXPECT_EQ(kept[0].item, QStringLiteral("c1r%1˥").arg(row));
+    EXPECT_EQ(kept[0].answer, QStringLiteral("c1r%1˥").arg(row));
+    EXPECT_TRUE(kept[0].correct);
+    EXPECT_EQ(kept[0].responseMs, 2500);
+    EXPECT_EQ(kept[0].source, QStringLiteral("Fake"));
+    EXPECT_EQ(kept[0].itemSound, QStringLiteral("/sounds/1-%1.wav").arg(row));
+    EXPECT_EQ(kept[0].attempt, 1);
+    EXPECT_FALSE(kept[1].correct);
+    EXPECT_EQ(kept[1].answer, QStringLiteral("c1rX"));
+    EXPECT_EQ(kept[1].responseMs, 800);
+    EXPECT_EQ(kept[0].runStarted, kept[1].runStarted);
 }
 
 } // namespace

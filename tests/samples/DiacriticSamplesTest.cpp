@@ -11,13 +11,13 @@
 namespace {
 
 // F1, F2, F3 of the steady middle of a vowel sample.
-std::vector<double> SteadyFormants(const QString &file)
+std::vector<double> steadyFormants(const QString &file)
 {
-    const SampleWave w(SamplePath(file));
-    const std::vector<Span> loud = w.LoudSpans(6.0, 0.02);
+    const SampleWave w(samplePath(file));
+    const std::vector<Span> loud = w.loudSpans(6.0, 0.02);
     if (loud.empty())
         return {0, 0, 0};
-    return w.Formants(loud.front().from + 0.05, loud.back().to - 0.05);
+    return w.formants(loud.front().from + 0.05, loud.back().to - 0.05);
 }
 
 } // namespace
@@ -26,7 +26,7 @@ TEST(DiacriticSamples, VowelDiacriticsMoveTheFormantsTheirWay)
 {
     struct Case {
         int cell, baseCell;  // diacritic cell, vowel chart cell of the base vowel
-        double dF1min, dF1max, dF2min, dF2max;  // allowed change, Hz
+        double f1min, f1max, f2min, f2max;  // allowed change, Hz
     } const cases[] = {
         {6, 21, -60, 10, -200, -50},    // ɔ̹ more rounded: F2 lower
         {7, 21, -10, 60, 80, 250},      // ɔ̜ less rounded: F2 higher
@@ -39,27 +39,27 @@ TEST(DiacriticSamples, VowelDiacriticsMoveTheFormantsTheirWay)
         {35, 9, 50, 120, -250, -80},    // e̙ retracted tongue root: F1 higher, F2 lower
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(CellFile("Dia", c.cell, 'a').toStdString());
-        const std::vector<double> base = SteadyFormants(CellFile("Vow", c.baseCell, 'W'));
-        const std::vector<double> changed = SteadyFormants(CellFile("Dia", c.cell, 'a'));
+        SCOPED_TRACE(cellFile("Dia", c.cell, 'a').toStdString());
+        const std::vector<double> base = steadyFormants(cellFile("Vow", c.baseCell, 'W'));
+        const std::vector<double> changed = steadyFormants(cellFile("Dia", c.cell, 'a'));
         const double d1 = changed[0] - base[0], d2 = changed[1] - base[1];
         std::printf("  Dia-%02da against Vow-%02dW: F1 %+.0f Hz, F2 %+.0f Hz\n", c.cell, c.baseCell, d1, d2);
-        EXPECT_GE(d1, c.dF1min);
-        EXPECT_LE(d1, c.dF1max);
-        EXPECT_GE(d2, c.dF2min);
-        EXPECT_LE(d2, c.dF2max);
+        EXPECT_GE(d1, c.f1min);
+        EXPECT_LE(d1, c.f1max);
+        EXPECT_GE(d2, c.f2min);
+        EXPECT_LE(d2, c.f2max);
         // The b sample plays the base vowel, then the changed one.
-        const SampleWave pair(SamplePath(CellFile("Dia", c.cell, 'b')));
-        const std::vector<Span> halves = pair.LoudSpans(20.0, 0.05);
+        const SampleWave pair(samplePath(cellFile("Dia", c.cell, 'b')));
+        const std::vector<Span> halves = pair.loudSpans(20.0, 0.05);
         ASSERT_EQ(halves.size(), 2u);
-        const std::vector<double> first = pair.Formants(halves[0].from + 0.08, halves[0].to - 0.08);
-        const std::vector<double> second = pair.Formants(halves[1].from + 0.08, halves[1].to - 0.08);
+        const std::vector<double> first = pair.formants(halves[0].from + 0.08, halves[0].to - 0.08);
+        const std::vector<double> second = pair.formants(halves[1].from + 0.08, halves[1].to - 0.08);
         EXPECT_NEAR(first[1], base[1], 60) << "the pair does not start with the base vowel";
         EXPECT_NEAR(second[1] - first[1], d2, 60);
     }
     // Rhoticity lowers F3 far below the plain schwa's.
-    const std::vector<double> schwa = SteadyFormants(CellFile("Vow", 15, 'W'));
-    const std::vector<double> rhotic = SteadyFormants(CellFile("Dia", 14, 'a'));
+    const std::vector<double> schwa = steadyFormants(cellFile("Vow", 15, 'W'));
+    const std::vector<double> rhotic = steadyFormants(cellFile("Dia", 14, 'a'));
     std::printf("  Dia-14a: F3 %.0f Hz against %.0f Hz for ə\n", rhotic[2], schwa[2]);
     EXPECT_LT(rhotic[2], 2000);
     EXPECT_LT(rhotic[2], schwa[2] - 500);
@@ -67,11 +67,11 @@ TEST(DiacriticSamples, VowelDiacriticsMoveTheFormantsTheirWay)
 
 TEST(DiacriticSamples, PhonationTypesAgainstModalVoice)
 {
-    const SampleWave modal(SamplePath(CellFile("Vow", 24, 'W')));
-    const Harmonics plain = HarmonicsAt(modal, 0.4);
-    const double plainClarity = Median([&] {
+    const SampleWave modal(samplePath(cellFile("Vow", 24, 'W')));
+    const Harmonics plain = harmonicsAt(modal, 0.4);
+    const double plainClarity = median([&] {
         std::vector<double> c;
-        for (const PitchFrame &f : modal.Pitch(0.2, 0.6, 0.0))
+        for (const PitchFrame &f : modal.pitch(0.2, 0.6, 0.0))
             c.push_back(f.clarity);
         return c;
     }());
@@ -81,24 +81,24 @@ TEST(DiacriticSamples, PhonationTypesAgainstModalVoice)
         bool breathy;  // otherwise creaky
     } const cases[] = {{16, 'a', true}, {15, 'a', true}, {18, 'a', false}, {17, 'a', false}};
     for (const Case &c : cases) {
-        const QString file = CellFile("Dia", c.cell, c.ending);
+        const QString file = cellFile("Dia", c.cell, c.ending);
         SCOPED_TRACE(file.toStdString());
-        const SampleWave w(SamplePath(file));
-        const std::vector<Span> loud = w.LoudSpans(15.0, 0.03);
+        const SampleWave w(samplePath(file));
+        const std::vector<Span> loud = w.loudSpans(15.0, 0.03);
         ASSERT_FALSE(loud.empty());
         const Span vowel = loud.back();
         const double mid = (vowel.from + vowel.to) / 2;
         if (c.breathy) {
-            const Harmonics h = HarmonicsAt(w, mid);
+            const Harmonics h = harmonicsAt(w, mid);
             std::printf("  %s: H1-H2 %.1f dB against %.1f dB modal\n", qPrintable(file), h.h1h2, plain.h1h2);
             EXPECT_GE(h.h1h2, plain.h1h2 + 5.0) << "not breathy";
         } else {
             std::vector<double> hz, clarity;
-            for (const PitchFrame &f : w.Pitch(vowel.from + 0.03, vowel.to - 0.03, 0.0)) {
+            for (const PitchFrame &f : w.pitch(vowel.from + 0.03, vowel.to - 0.03, 0.0)) {
                 hz.push_back(f.hz);
                 clarity.push_back(f.clarity);
             }
-            const double f0 = Median(hz), periodic = Median(clarity);
+            const double f0 = median(hz), periodic = median(clarity);
             std::printf("  %s: F0 %.0f Hz, periodicity %.2f against %.0f Hz, %.2f modal\n", qPrintable(file), f0,
                         periodic, plain.f0, plainClarity);
             EXPECT_LT(f0, plain.f0 * 0.75) << "not low enough for creak";
@@ -120,26 +120,26 @@ TEST(DiacriticSamples, VoicingAndReleaseBetweenVowels)
         {3, true, false},   // t̬: voiced closure
     };
     for (const Case &c : cases) {
-        const QString file = CellFile("Dia", c.cell, 'b');
+        const QString file = cellFile("Dia", c.cell, 'b');
         SCOPED_TRACE(file.toStdString());
-        const SampleWave w(SamplePath(file));
-        const VowelFrame f = FindVowelFrame(w);
+        const SampleWave w(samplePath(file));
+        const VowelFrame f = findVowelFrame(w);
         ASSERT_TRUE(f.ok);
         const Span inner{f.gap.from + 0.02, f.gap.to - 0.02};
-        const double voiced = VoicedShare(w, inner);
+        const double voiced = voicedShare(w, inner);
         std::printf("  %s: gap %.0f ms, voiced %.0f %%\n", qPrintable(file), f.gap.length() * 1000, voiced * 100);
         if (c.voicedGap)
             EXPECT_GT(voiced, 0.7);
         else
             EXPECT_LT(voiced, 0.2);
-        const double hiss = BandPeak(w, inner, 3000, 8000) - w.Level(f.before.from, f.before.to);
+        const double hiss = bandPeak(w, inner, 3000, 8000) - w.level(f.before.from, f.before.to);
         if (c.noise)
             EXPECT_GT(hiss, -25.0);
     }
     // n̥ is heard (breath through the nose), not silence.
-    const SampleWave n(SamplePath(CellFile("Dia", 0, 'b')));
-    const VowelFrame f = FindVowelFrame(n);
-    EXPECT_GT(n.Level(f.gap.from, f.gap.to), n.Level(f.before.from, f.before.to) - 35.0);
+    const SampleWave n(samplePath(cellFile("Dia", 0, 'b')));
+    const VowelFrame f = findVowelFrame(n);
+    EXPECT_GT(n.level(f.gap.from, f.gap.to), n.level(f.before.from, f.before.to) - 35.0);
 }
 
 TEST(DiacriticSamples, SecondaryArticulationsShapeTheVowelOnset)
@@ -156,22 +156,22 @@ TEST(DiacriticSamples, SecondaryArticulationsShapeTheVowelOnset)
         {27, 250, 700, 1000}, // tˤ: root drawn back, F1 high
     };
     for (const Case &c : cases) {
-        const QString file = CellFile("Dia", c.cell, 'b');
+        const QString file = cellFile("Dia", c.cell, 'b');
         SCOPED_TRACE(file.toStdString());
-        const SampleWave w(SamplePath(file));
-        const VowelFrame f = FindVowelFrame(w);
+        const SampleWave w(samplePath(file));
+        const VowelFrame f = findVowelFrame(w);
         ASSERT_TRUE(f.ok);
         // The release: the loudest 5 ms of hiss between the vowels' middles.
         double release = 0, loudest = -200;
         for (double t = f.before.to; t < f.after.from + 0.05; t += 0.0025) {
-            const double l = w.BandLevel(t, t + 0.005, 3000, 8000);
+            const double l = w.bandLevel(t, t + 0.005, 3000, 8000);
             if (l > loudest) {
                 loudest = l;
                 release = t;
             }
         }
-        const std::vector<double> onset = w.Formants(release + 0.012, release + 0.057);
-        const std::vector<double> steady = w.Formants(release + 0.15, release + 0.25);
+        const std::vector<double> onset = w.formants(release + 0.012, release + 0.057);
+        const std::vector<double> steady = w.formants(release + 0.15, release + 0.25);
         std::printf("  %s: onset F1 %.0f F2 %.0f, vowel F1 %.0f F2 %.0f\n", qPrintable(file), onset[0], onset[1],
                     steady[0], steady[1]);
         EXPECT_LE(onset[1], steady[1] - c.f2Drop);
@@ -190,18 +190,18 @@ TEST(DiacriticSamples, ReleasedOnlyWhereTheMarkSaysSo)
         bool burst;
     } const cases[] = {{3, 'a', true}, {43, 'a', false}, {44, 'a', false}, {45, 'a', false}, {45, 'b', false}};
     for (const Case &c : cases) {
-        const QString file = CellFile("Dia", c.cell, c.ending);
+        const QString file = cellFile("Dia", c.cell, c.ending);
         SCOPED_TRACE(file.toStdString());
-        const SampleWave w(SamplePath(file));
-        const std::vector<Span> loud = w.LoudSpans(6.0, 0.02);
+        const SampleWave w(samplePath(file));
+        const std::vector<Span> loud = w.loudSpans(6.0, 0.02);
         ASSERT_FALSE(loud.empty());
         // The vowel's own high band, then the loudest 5 ms of it anywhere.
         Span vowel = loud.front();
         for (const Span &s : loud)
             if (s.length() > vowel.length())
                 vowel = s;
-        const double own = BandPeak(w, {vowel.from + 0.05, vowel.to - 0.05}, 3000, 8000);
-        const double all = BandPeak(w, {0.0, w.seconds()}, 3000, 8000);
+        const double own = bandPeak(w, {vowel.from + 0.05, vowel.to - 0.05}, 3000, 8000);
+        const double all = bandPeak(w, {0.0, w.seconds()}, 3000, 8000);
         std::printf("  %s: loudest 3-8 kHz %.1f dB over the vowel's %.1f dB\n", qPrintable(file), all - own, own);
         if (c.burst)
             EXPECT_GT(all, own + 10.0);
@@ -212,12 +212,12 @@ TEST(DiacriticSamples, ReleasedOnlyWhereTheMarkSaysSo)
 
 TEST(DiacriticSamples, BilabialApproximantDipsWithoutClosingOrHiss)
 {
-    const SampleWave w(SamplePath(CellFile("Dia", 33, 'b')));
-    const std::vector<double> levels = w.FrameLevels();
-    const std::vector<Span> loud = w.LoudSpans(30.0, 0.05);
+    const SampleWave w(samplePath(cellFile("Dia", 33, 'b')));
+    const std::vector<double> levels = w.frameLevels();
+    const std::vector<Span> loud = w.loudSpans(30.0, 0.05);
     ASSERT_EQ(loud.size(), 1u) << "the lips close or the voice stops";
     // The quietest stretch in the middle against the vowels.
-    const double vowel = w.Level(loud.front().from + 0.05, loud.front().from + 0.2);
+    const double vowel = w.level(loud.front().from + 0.05, loud.front().from + 0.2);
     double dip = 0, dipAt = 0;
     for (size_t i = size_t((loud.front().from + 0.25) * 100); i < size_t((loud.front().to - 0.2) * 100) && i < levels.size(); ++i)
         if (vowel - levels[i] > dip) {
@@ -227,33 +227,33 @@ TEST(DiacriticSamples, BilabialApproximantDipsWithoutClosingOrHiss)
     std::printf("  Dia-33b: dip %.1f dB\n", dip);
     EXPECT_GT(dip, 3.0);
     EXPECT_LT(dip, 25.0);
-    EXPECT_GT(VoicedShare(w, {dipAt - 0.02, dipAt + 0.02}), 0.9);
-    EXPECT_LT(BandPeak(w, {dipAt - 0.03, dipAt + 0.03}, 3000, 8000), BandPeak(w, {loud.front().from + 0.05, loud.front().from + 0.2}, 3000, 8000) + 3.0);
+    EXPECT_GT(voicedShare(w, {dipAt - 0.02, dipAt + 0.02}), 0.9);
+    EXPECT_LT(bandPeak(w, {dipAt - 0.03, dipAt + 0.03}, 3000, 8000), bandPeak(w, {loud.front().from + 0.05, loud.front().from + 0.2}, 3000, 8000) + 3.0);
 }
 
 TEST(DiacriticSamples, NonSyllabicVowelAndFrictionOfRaisedR)
 {
     // ae̯: one syllable, no dip between a and e, F2 rising to e's.
     for (char ending : {'a', 'b'}) {
-        const QString file = CellFile("Dia", 13, ending);
+        const QString file = cellFile("Dia", 13, ending);
         SCOPED_TRACE(file.toStdString());
-        const SampleWave w(SamplePath(file));
-        const std::vector<Span> syllables = w.LoudSpans(15.0, 0.03);
+        const SampleWave w(samplePath(file));
+        const std::vector<Span> syllables = w.loudSpans(15.0, 0.03);
         ASSERT_EQ(syllables.size(), ending == 'a' ? 1u : 2u);
         const Span last = syllables.back();
-        const double start = w.Formants(last.from + 0.05, last.from + 0.15)[1];
-        const double end = w.Formants(last.to - 0.07, last.to - 0.02)[1];
+        const double start = w.formants(last.from + 0.05, last.from + 0.15)[1];
+        const double end = w.formants(last.to - 0.07, last.to - 0.02)[1];
         std::printf("  %s: F2 %.0f Hz in a, %.0f Hz at the end\n", qPrintable(file), start, end);
         EXPECT_GT(end - start, 400) << "no glide to e";
     }
     // ɹ̝: the low F3 of ɹ with voicing and hiss.
     // The hiss upsets linear prediction; F3 is the strongest peak between 1.5
     // and 2.8 kHz, where a plain vowel has it near 2.5 kHz.
-    const SampleWave w(SamplePath(CellFile("Dia", 31, 'a')));
-    const double f3 = w.PeakFrequency(0.12, 0.36, 1500, 2800);
-    const double hiss = BandPeak(w, {0.12, 0.36}, 3000, 8000) - BandPeak(w, {0.48, 0.60}, 3000, 8000);
+    const SampleWave w(samplePath(cellFile("Dia", 31, 'a')));
+    const double f3 = w.peakFrequency(0.12, 0.36, 1500, 2800);
+    const double hiss = bandPeak(w, {0.12, 0.36}, 3000, 8000) - bandPeak(w, {0.48, 0.60}, 3000, 8000);
     std::printf("  Dia-31a: F3 %.0f Hz, hiss %.1f dB over the vowel\n", f3, hiss);
     EXPECT_LT(f3, 2000);
     EXPECT_GT(hiss, 10.0);
-    EXPECT_GT(VoicedShare(w, {0.12, 0.36}), 0.7);
+    EXPECT_GT(voicedShare(w, {0.12, 0.36}), 0.7);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-std::vector<double> BurgCoefficients(const std::vector<double> &x, int order)
+std::vector<double> burgCoefficients(const std::vector<double> &x, int order)
 {
     const size_t n = x.size();
     std::vector<double> a(order + 1, 0.0), f(x), b(x);
@@ -29,7 +29,7 @@ std::vector<double> BurgCoefficients(const std::vector<double> &x, int order)
     return a;
 }
 
-std::vector<Resonance> Resonances(const std::vector<double> &a, double rate, double maxBandwidth)
+std::vector<Resonance> resonances(const std::vector<double> &a, double rate, double maxBandwidth)
 {
     // Roots of z^p + a1 z^(p-1) + ... + ap by the Durand-Kerner iteration.
     const int p = int(a.size()) - 1;

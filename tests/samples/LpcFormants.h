@@ -9,8 +9,8 @@ struct Resonance {
 };
 
 // Predictor coefficients a[0..order] (a[0] = 1) of the frame.
-std::vector<double> BurgCoefficients(const std::vector<double> &frame, int order);
+std::vector<double> burgCoefficients(const std::vector<double> &frame, int order);
 
 // Resonances of the predictor, lowest first, at the given sampling rate;
 // those below 90 Hz or broader than maxBandwidth are left out.
-std::vector<Resonance> Resonances(const std::vector<double> &coefficients, double rate, double maxBandwidth);
+std::vector<Resonance> resonances(const std::vector<double> &coefficients, double rate, double maxBandwidth);

@@ -31,7 +31,7 @@ const Chart kCharts[] = {{"Con", 84}, {"Vow", 28}, {"Dia", 46}, {"Sseg", 15}};
 
 TEST(SampleTable, NamesEveryFileTheChartsPlayExactlyOnce)
 {
-    const QList<SampleRecipe> recipes = ReadSampleRecipes();
+    const QList<SampleRecipe> recipes = readSampleRecipes();
     QStringList listed;
     for (const SampleRecipe &r : recipes)
         listed << r.file + QStringLiteral(".wav");
@@ -42,19 +42,19 @@ TEST(SampleTable, NamesEveryFileTheChartsPlayExactlyOnce)
     for (const Chart &c : kCharts)
         for (int i = 0; i < c.cells; ++i)
             for (int button : {0, 1})
-                asked << SampleFileName(QString::fromLatin1(c.part), i, button);
+                asked << sampleFileName(QString::fromLatin1(c.part), i, button);
     EXPECT_EQ(unique, asked);
     EXPECT_EQ(asked.size(), 84 * 2 + 28 + 46 * 2 + 15);
 }
 
 TEST(SampleFiles, EachRecipeGaveAWaveInTheTemplateFormatAndNoOtherCellHasOne)
 {
-    const QList<SampleRecipe> recipes = ReadSampleRecipes();
+    const QList<SampleRecipe> recipes = readSampleRecipes();
     ASSERT_FALSE(recipes.isEmpty());
     int shipped = 0;
     for (const SampleRecipe &r : recipes) {
         SCOPED_TRACE(r.file.toStdString());
-        const QString path = SamplePath(r.file);
+        const QString path = samplePath(r.file);
         if (r.maker.isEmpty()) {
             EXPECT_FALSE(QFile::exists(path)) << "a cell without a recipe has a sample";
             continue;
@@ -81,11 +81,11 @@ TEST(SampleFiles, ListeningTestNameFindsTheConsonantSample)
 {
     // The chart plays "Con-07a.wav", the listening test asks for "Con-07A.wav".
     int checked = 0;
-    for (const SampleRecipe &r : ReadSampleRecipes()) {
+    for (const SampleRecipe &r : readSampleRecipes()) {
         if (!r.file.startsWith(QLatin1String("Con-")) || !r.file.endsWith(QLatin1Char('a')) || r.maker.isEmpty())
             continue;
         const QString upper = r.file.left(r.file.size() - 1) + QStringLiteral("A.wav");
-        EXPECT_TRUE(FileExists(SampleDir() + upper)) << upper.toStdString();
+        EXPECT_TRUE(fileExists(sampleDir() + upper)) << upper.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 0);
@@ -93,7 +93,7 @@ TEST(SampleFiles, ListeningTestNameFindsTheConsonantSample)
 
 TEST(SampleFiles, TemplateIsSilentMono16BitAt22050)
 {
-    const SampleWave w(SampleDir() + QStringLiteral("template.wav"));
+    const SampleWave w(sampleDir() + QStringLiteral("template.wav"));
     ASSERT_TRUE(w.ok());
     EXPECT_EQ(w.info().format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     EXPECT_EQ(w.info().samplerate, 22050);
@@ -116,7 +116,7 @@ TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
         rows.insert(m.captured(2), m.captured(1) == QLatin1String("has"));
     }
 
-    const QList<SampleRecipe> recipes = ReadSampleRecipes();
+    const QList<SampleRecipe> recipes = readSampleRecipes();
     EXPECT_EQ(rows.size(), recipes.size());
     QHash<QString, QSet<int>> cells, covered;
     QHash<QString, int> files, shipped;
@@ -124,7 +124,7 @@ TEST(SampleCoverage, PageListsEveryFileWithItsStateAndTheRightTotals)
         SCOPED_TRACE(r.file.toStdString());
         ASSERT_TRUE(rows.contains(r.file));
         EXPECT_EQ(rows.value(r.file), !r.maker.isEmpty());
-        EXPECT_EQ(rows.value(r.file), QFile::exists(SamplePath(r.file)));
+        EXPECT_EQ(rows.value(r.file), QFile::exists(samplePath(r.file)));
         const QString part = r.file.section(QLatin1Char('-'), 0, 0);
         const int cell = r.file.section(QLatin1Char('-'), 1).left(2).toInt();
         cells[part].insert(cell);
@@ -156,16 +156,16 @@ TEST(SampleTable, SymbolsAreTheShippedChartCells)
     const Section sections[] = {{"Con", "Consonants"}, {"Vow", "Vowels"}, {"Dia", "Diacritics"}, {"Sseg", "SupraSeg"}};
     const QString ini = QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini");
     QHash<QString, QString> symbols;
-    for (const SampleRecipe &r : ReadSampleRecipes())
+    for (const SampleRecipe &r : readSampleRecipes())
         symbols.insert(r.file.left(r.file.size() - 1), r.symbol);
     for (const Section &s : sections) {
-        const std::optional<IniTable> rows = ReadIniSection(ini, QString::fromLatin1(s.section));
+        const std::optional<IniTable> rows = readIniSection(ini, QString::fromLatin1(s.section));
         ASSERT_TRUE(rows.has_value()) << s.section;
         for (int i = 0; i < rows->size(); ++i) {
-            const QString cell = SampleFileName(QString::fromLatin1(s.part), i, QString()).chopped(4);
+            const QString cell = sampleFileName(QString::fromLatin1(s.part), i, QString()).chopped(4);
             SymbolLabel label;
-            SetSymbolLabel((*rows)[i].value, label);
-            EXPECT_EQ(PhoneticCodePage::ToText(label.Caption).normalized(QString::NormalizationForm_C),
+            setSymbolLabel((*rows)[i].value, label);
+            EXPECT_EQ(PhoneticCodePage::toText(label.caption).normalized(QString::NormalizationForm_C),
                       symbols.value(cell).normalized(QString::NormalizationForm_C))
                 << cell.toStdString();
         }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void ReadTable(const QString &name, int fields, QList<SampleRecipe> &out)
+void readTable(const QString &name, int fields, QList<SampleRecipe> &out)
 {
     QFile f(QStringLiteral(QUILLET_SOURCE_DIR "/tools/samples/") + name);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -35,14 +35,14 @@ void ReadTable(const QString &name, int fields, QList<SampleRecipe> &out)
 
 } // namespace
 
-QList<SampleRecipe> ReadSampleRecipes()
+QList<SampleRecipe> readSampleRecipes()
 {
     QList<SampleRecipe> recipes;
-    ReadTable(QStringLiteral("samples.txt"), 9, recipes);
-    ReadTable(QStringLiteral("praat-samples.txt"), 6, recipes);
+    readTable(QStringLiteral("samples.txt"), 9, recipes);
+    readTable(QStringLiteral("praat-samples.txt"), 6, recipes);
     return recipes;
 }
 
-QString SampleDir() { return QStringLiteral(QUILLET_PROGRAM_DIR "/Sounds/"); }
+QString sampleDir() { return QStringLiteral(QUILLET_PROGRAM_DIR "/Sounds/"); }
 
-QString SamplePath(const QString &file) { return SampleDir() + file + QStringLiteral(".wav"); }
+QString samplePath(const QString &file) { return sampleDir() + file + QStringLiteral(".wav"); }

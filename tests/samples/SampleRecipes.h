@@ -12,6 +12,6 @@ struct SampleRecipe {
     QString phones;  // the Praat recipe's phones
 };
 
-QList<SampleRecipe> ReadSampleRecipes();
-QString SampleDir();  // the program folder's Sounds/, with the slash
-QString SamplePath(const QString &file);  // "Vow-00W" -> its full path
+QList<SampleRecipe> readSampleRecipes();
+QString sampleDir();  // the program folder's Sounds/, with the slash
+QString samplePath(const QString &file);  // "Vow-00W" -> its full path

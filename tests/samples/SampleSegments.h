@@ -12,19 +12,19 @@ struct VowelFrame {
     Span before, gap, after;
     bool ok = false;
 };
-VowelFrame FindVowelFrame(const SampleWave &w);
+VowelFrame findVowelFrame(const SampleWave &w);
 
 // Loudest 5 ms level (dB) between lo and hi Hz within the span.
-double BandPeak(const SampleWave &w, Span span, double lo, double hi);
+double bandPeak(const SampleWave &w, Span span, double lo, double hi);
 
 // Share of the 10 ms frames of the span with a voice: periodic below 900 Hz
 // at 50 to 200 Hz.
-double VoicedShare(const SampleWave &w, Span span);
+double voicedShare(const SampleWave &w, Span span);
 
 // F0 (Hz) and H1-H2 (dB) over 60 ms around t.
 struct Harmonics {
     double f0 = 0, h1h2 = 0;
 };
-Harmonics HarmonicsAt(const SampleWave &w, double t);
+Harmonics harmonicsAt(const SampleWave &w, double t);
 
-QString CellFile(const char *part, int cell, char ending);
+QString cellFile(const char *part, int cell, char ending);

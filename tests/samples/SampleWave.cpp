@@ -20,14 +20,14 @@ SampleWave::SampleWave(const QString &path)
     m_ok = got == m_info.frames && m_info.samplerate > 0;
 }
 
-std::vector<double> SampleWave::Stretch(double from, double to) const
+std::vector<double> SampleWave::stretch(double from, double to) const
 {
     const size_t a = size_t(std::clamp(from, 0.0, seconds()) * rate());
     const size_t b = size_t(std::clamp(to, 0.0, seconds()) * rate());
     return {m_samples.begin() + a, m_samples.begin() + std::max(a, b)};
 }
 
-std::vector<double> SampleWave::LowPassed(const std::vector<double> &x, double hz, int taps) const
+std::vector<double> SampleWave::lowPassed(const std::vector<double> &x, double hz, int taps) const
 {
     // Hamming-windowed sinc; the output keeps the input's length and timing.
     const int half = taps / 2;
@@ -48,10 +48,10 @@ std::vector<double> SampleWave::LowPassed(const std::vector<double> &x, double h
     return y;
 }
 
-std::vector<PitchFrame> SampleWave::Pitch(double from, double to, double minClarity, bool lowPassed) const
+std::vector<PitchFrame> SampleWave::pitch(double from, double to, double minClarity, bool lowPassedFlag) const
 {
     std::vector<PitchFrame> track;
-    const std::vector<double> x = lowPassed ? LowPassed(Stretch(from, to), 900, 63) : Stretch(from, to);
+    const std::vector<double> x = lowPassedFlag ? lowPassed(stretch(from, to), 900, 63) : stretch(from, to);
     const int win = rate() * 30 / 1000, hop = rate() * 10 / 1000;
     const int minLag = rate() / 400, maxLag = rate() / 50;
     for (size_t start = 0; start + win + maxLag < x.size(); start += hop) {
@@ -88,10 +88,10 @@ std::vector<PitchFrame> SampleWave::Pitch(double from, double to, double minClar
     return track;
 }
 
-std::vector<double> SampleWave::Formants(double from, double to) const
+std::vector<double> SampleWave::formants(double from, double to) const
 {
     // Low-pass at 5 kHz and keep every other sample.
-    const std::vector<double> x = LowPassed(Stretch(from, to), 5000, 63);
+    const std::vector<double> x = lowPassed(stretch(from, to), 5000, 63);
     std::vector<double> y;
     for (size_t n = 32; n + 32 < x.size(); n += 2)
         y.push_back(x[n]);
@@ -107,14 +107,14 @@ std::vector<double> SampleWave::Formants(double from, double to) const
         std::vector<double> frame(win);
         for (size_t i = 0; i < win; ++i)
             frame[i] = y[start + i] * (0.54 - 0.46 * std::cos(2 * M_PI * i / (win - 1)));
-        const std::vector<Resonance> res = Resonances(BurgCoefficients(frame, 10), fs, 600);
+        const std::vector<Resonance> res = resonances(burgCoefficients(frame, 10), fs, 600);
         for (size_t f = 0; f < 3 && f < res.size(); ++f)
             tracks[f].push_back(res[f].hz);
     }
-    return {Median(tracks[0]), Median(tracks[1]), Median(tracks[2])};
+    return {median(tracks[0]), median(tracks[1]), median(tracks[2])};
 }
 
-std::vector<double> SampleWave::FrameLevels() const
+std::vector<double> SampleWave::frameLevels() const
 {
     std::vector<double> levels;
     const size_t n = size_t(rate() / 100);
@@ -127,18 +127,18 @@ std::vector<double> SampleWave::FrameLevels() const
     return levels;
 }
 
-double SampleWave::Level(double from, double to) const
+double SampleWave::level(double from, double to) const
 {
-    const std::vector<double> x = Stretch(from, to);
+    const std::vector<double> x = stretch(from, to);
     double e = 0;
     for (double v : x)
         e += v * v;
     return 10 * std::log10(e / std::max<size_t>(1, x.size()) + 1e-12);
 }
 
-std::vector<Span> SampleWave::LoudSpans(double dropDb, double minGap) const
+std::vector<Span> SampleWave::loudSpans(double dropDb, double minGap) const
 {
-    const std::vector<double> levels = FrameLevels();
+    const std::vector<double> levels = frameLevels();
     const double top = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
     std::vector<Span> spans;
     for (size_t i = 0; i < levels.size(); ++i) {
@@ -153,9 +153,9 @@ std::vector<Span> SampleWave::LoudSpans(double dropDb, double minGap) const
     return spans;
 }
 
-std::vector<double> SampleWave::Spectrum(double from, double to, double lo, double hi, double step) const
+std::vector<double> SampleWave::spectrum(double from, double to, double lo, double hi, double step) const
 {
-    const std::vector<double> x = Stretch(from, to);
+    const std::vector<double> x = stretch(from, to);
     const size_t n = x.size();
     std::vector<double> power;
     for (double f = lo; f <= hi; f += step) {
@@ -171,19 +171,19 @@ std::vector<double> SampleWave::Spectrum(double from, double to, double lo, doub
     return power;
 }
 
-double SampleWave::BandLevel(double from, double to, double lo, double hi) const
+double SampleWave::bandLevel(double from, double to, double lo, double hi) const
 {
-    const std::vector<double> p = Spectrum(from, to, lo, hi, 10);
+    const std::vector<double> p = spectrum(from, to, lo, hi, 10);
     double sum = 0;
     for (double v : p)
         sum += v;
     return 10 * std::log10(sum + 1e-12);
 }
 
-double SampleWave::PeakFrequency(double from, double to, double lo, double hi) const
+double SampleWave::peakFrequency(double from, double to, double lo, double hi) const
 {
     const double step = 10;
-    const std::vector<double> p = Spectrum(from, to, lo, hi, step);
+    const std::vector<double> p = spectrum(from, to, lo, hi, step);
     // Smoothed over 200 Hz, so a single harmonic or noise spike does not decide.
     const int half = 10;
     double best = -1, bestHz = lo;
@@ -199,12 +199,12 @@ double SampleWave::PeakFrequency(double from, double to, double lo, double hi) c
     return bestHz;
 }
 
-double SampleWave::ComponentLevel(double from, double to, double hz) const
+double SampleWave::componentLevel(double from, double to, double hz) const
 {
-    return 10 * std::log10(Spectrum(from, to, hz, hz, 1).front() + 1e-12);
+    return 10 * std::log10(spectrum(from, to, hz, hz, 1).front() + 1e-12);
 }
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     if (v.empty())
         return 0;
@@ -212,7 +212,7 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-std::vector<double> Hz(const std::vector<PitchFrame> &frames)
+std::vector<double> hz(const std::vector<PitchFrame> &frames)
 {
     std::vector<double> out;
     for (const PitchFrame &f : frames)
@@ -220,4 +220,4 @@ std::vector<double> Hz(const std::vector<PitchFrame> &frames)
     return out;
 }
 
-double Semitones(double from, double to) { return 12 * std::log2(to / from); }
+double semitones(double from, double to) { return 12 * std::log2(to / from); }

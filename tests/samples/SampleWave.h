@@ -32,37 +32,37 @@ public:
     // Voiced 30 ms frames, 10 ms apart, between from and to (s): pitch by
     // normalised autocorrelation between 50 and 400 Hz. Low-passed at 900 Hz
     // first on request, so that hiss over the voice does not hide it.
-    std::vector<PitchFrame> Pitch(double from = 0, double to = 1e9, double minClarity = 0.45, bool lowPassed = false) const;
+    std::vector<PitchFrame> pitch(double from = 0, double to = 1e9, double minClarity = 0.45, bool lowPassed = false) const;
 
     // Median F1, F2, F3 (Hz) over 30 ms frames between from and to, by Burg
     // LPC of order 10 on the sound low-passed and resampled to 11025 Hz.
-    std::vector<double> Formants(double from, double to) const;
+    std::vector<double> formants(double from, double to) const;
 
     // Level in dB (full scale) of 10 ms frames: frame i covers i*10 ms on.
-    std::vector<double> FrameLevels() const;
-    double Level(double from, double to) const;
+    std::vector<double> frameLevels() const;
+    double level(double from, double to) const;
 
     // The stretches whose 10 ms level stays within dropDb of the loudest
     // frame, gaps shorter than minGap (s) bridged.
-    std::vector<Span> LoudSpans(double dropDb, double minGap = 0.0) const;
+    std::vector<Span> loudSpans(double dropDb, double minGap = 0.0) const;
 
     // Energy (dB) between lo and hi Hz, and the frequency of the strongest
     // component between lo and hi, of the Hann-windowed stretch from..to.
-    double BandLevel(double from, double to, double lo, double hi) const;
-    double PeakFrequency(double from, double to, double lo, double hi) const;
+    double bandLevel(double from, double to, double lo, double hi) const;
+    double peakFrequency(double from, double to, double lo, double hi) const;
     // Amplitude (dB) of the component at hz in the stretch from..to.
-    double ComponentLevel(double from, double to, double hz) const;
+    double componentLevel(double from, double to, double hz) const;
 
 private:
-    std::vector<double> Stretch(double from, double to) const;
-    std::vector<double> LowPassed(const std::vector<double> &x, double hz, int taps) const;
-    std::vector<double> Spectrum(double from, double to, double lo, double hi, double step) const;
+    std::vector<double> stretch(double from, double to) const;
+    std::vector<double> lowPassed(const std::vector<double> &x, double hz, int taps) const;
+    std::vector<double> spectrum(double from, double to, double lo, double hi, double step) const;
 
     SF_INFO m_info{};
     std::vector<float> m_samples;
     bool m_ok = false;
 };
 
-double Median(std::vector<double> v);
-std::vector<double> Hz(const std::vector<PitchFrame> &frames);
-double Semitones(double from, double to);
+double median(std::vector<double> v);
+std::vector<double> hz(const std::vector<PitchFrame> &frames);
+double semitones(double from, double to);

@@ -41,7 +41,7 @@ const Vowel kVowels[] = {
     {26, "ɑ", Open, Back, false, 750, 940},         {27, "ɒ", Open, Back, true, 700, 760},
 };
 
-QString VowelFile(int cell) { return QStringLiteral("Vow-%1W").arg(cell, 2, 10, QLatin1Char('0')); }
+QString vowelFile(int cell) { return QStringLiteral("Vow-%1W").arg(cell, 2, 10, QLatin1Char('0')); }
 
 struct Measured {
     double f1 = 0, f2 = 0;
@@ -50,28 +50,28 @@ struct Measured {
 };
 
 // Every vowel measured once for all tests of this file.
-const std::map<int, Measured> &Measurements()
+const std::map<int, Measured> &measurements()
 {
     static const std::map<int, Measured> all = [] {
         std::map<int, Measured> m;
         for (const Vowel &v : kVowels) {
-            const SampleWave w(SamplePath(VowelFile(v.cell)));
+            const SampleWave w(samplePath(vowelFile(v.cell)));
             if (!w.ok())
                 continue;
             Measured r;
-            const std::vector<Span> loud = w.LoudSpans(6.0, 0.02);
+            const std::vector<Span> loud = w.loudSpans(6.0, 0.02);
             for (const Span &s : loud)
                 r.steady = std::max(r.steady, s.length());
             if (!loud.empty()) {
-                const std::vector<double> f = w.Formants(loud.front().from + 0.05, loud.back().to - 0.05);
+                const std::vector<double> f = w.formants(loud.front().from + 0.05, loud.back().to - 0.05);
                 r.f1 = f[0];
                 r.f2 = f[1];
             }
-            const std::vector<double> hz = Hz(w.Pitch());
-            if (hz.size() >= 10) {
-                r.startHz = Median({hz.begin(), hz.begin() + 5});
-                r.endHz = Median({hz.end() - 5, hz.end()});
-                r.medianHz = Median(hz);
+            const std::vector<double> hzValue = hz(w.pitch());
+            if (hzValue.size() >= 10) {
+                r.startHz = median({hzValue.begin(), hzValue.begin() + 5});
+                r.endHz = median({hzValue.end() - 5, hzValue.end()});
+                r.medianHz = median(hzValue);
             }
             m[v.cell] = r;
         }
@@ -80,7 +80,7 @@ const std::map<int, Measured> &Measurements()
     return all;
 }
 
-const Vowel *Find(Height h, Backness b, bool rounded)
+const Vowel *find(Height h, Backness b, bool rounded)
 {
     for (const Vowel &v : kVowels)
         if (v.height == h && v.backness == b && v.rounded == rounded)
@@ -94,8 +94,8 @@ TEST(VowelSamples, FormantsAreNearTheReferenceOfTheirCell)
 {
     for (const Vowel &v : kVowels) {
         SCOPED_TRACE(v.symbol);
-        ASSERT_EQ(Measurements().count(v.cell), 1u) << "no readable sample";
-        const Measured &m = Measurements().at(v.cell);
+        ASSERT_EQ(measurements().count(v.cell), 1u) << "no readable sample";
+        const Measured &m = measurements().at(v.cell);
         std::printf("  %-3s Vow-%02dW  F1 %4.0f (ref %4.0f)  F2 %4.0f (ref %4.0f)\n", v.symbol, v.cell, m.f1, v.f1, m.f2, v.f2);
         EXPECT_NEAR(m.f1, v.f1, std::max(40.0, 0.10 * v.f1));
         EXPECT_NEAR(m.f2, v.f2, std::max(80.0, 0.08 * v.f2));
@@ -106,13 +106,13 @@ TEST(VowelSamples, OrderedAsTheChartPlacesThem)
 {
     const Height heights[] = {Close, CloseMid, OpenMid, Open};
     const Backness columns[] = {Front, Central, Back};
-    auto f = [](const Vowel *v) { return Measurements().at(v->cell); };
+    auto f = [](const Vowel *v) { return measurements().at(v->cell); };
     // F1 rises from close to open in each column.
     for (Backness b : columns)
         for (bool rounded : {false, true}) {
             const Vowel *above = nullptr;
             for (Height h : heights) {
-                const Vowel *v = Find(h, b, rounded);
+                const Vowel *v = find(h, b, rounded);
                 if (!v)
                     continue;
                 if (above)
@@ -125,7 +125,7 @@ TEST(VowelSamples, OrderedAsTheChartPlacesThem)
         for (bool rounded : {false, true}) {
             const Vowel *before = nullptr;
             for (Backness b : columns) {
-                const Vowel *v = Find(h, b, rounded);
+                const Vowel *v = find(h, b, rounded);
                 if (!v)
                     continue;
                 if (before)
@@ -134,7 +134,7 @@ TEST(VowelSamples, OrderedAsTheChartPlacesThem)
             }
         }
         for (Backness b : columns) {
-            const Vowel *plain = Find(h, b, false), *round = Find(h, b, true);
+            const Vowel *plain = find(h, b, false), *round = find(h, b, true);
             if (plain && round)
                 EXPECT_LT(f(round).f2, f(plain).f2) << round->symbol << " is not below " << plain->symbol;
         }
@@ -160,11 +160,11 @@ TEST(VowelSamples, LongSteadyVowelInAGentlyFallingMaleVoice)
 {
     for (const Vowel &v : kVowels) {
         SCOPED_TRACE(v.symbol);
-        const Measured &m = Measurements().at(v.cell);
+        const Measured &m = measurements().at(v.cell);
         EXPECT_GE(m.steady, 0.45);
         EXPECT_GT(m.medianHz, 85);
         EXPECT_LT(m.medianHz, 160);
-        const double fall = Semitones(m.endHz, m.startHz);
+        const double fall = semitones(m.endHz, m.startHz);
         EXPECT_GT(fall, 1.0) << "the pitch does not fall";
         EXPECT_LT(fall, 6.0) << "the pitch falls too far";
     }

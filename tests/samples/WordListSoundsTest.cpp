@@ -10,20 +10,20 @@
 
 namespace {
 
-QString WordSound(const char *list, const char *file)
+QString wordSound(const char *list, const char *file)
 {
     return QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/%1/%2").arg(QLatin1String(list), QLatin1String(file));
 }
 
 // F2 in the middle of the loudest stretch: the word's vowel.
-double VowelF2(const SampleWave &w)
+double vowelF2(const SampleWave &w)
 {
     Span vowel{0, 0};
-    for (const Span &s : w.LoudSpans(6.0, 0.02))
+    for (const Span &s : w.loudSpans(6.0, 0.02))
         if (s.length() > vowel.length())
             vowel = s;
     const double mid = (vowel.from + vowel.to) / 2;
-    return w.Formants(mid - 0.04, mid + 0.04)[1];
+    return w.formants(mid - 0.04, mid + 0.04)[1];
 }
 
 } // namespace
@@ -40,9 +40,9 @@ TEST(WordListSounds, EnglishVowelsSoundAsTranscribed)
     };
     for (const Word &w : words) {
         SCOPED_TRACE(w.file);
-        const SampleWave wave(WordSound(w.list, w.file));
+        const SampleWave wave(wordSound(w.list, w.file));
         ASSERT_TRUE(wave.ok());
-        const double f2 = VowelF2(wave);
+        const double f2 = vowelF2(wave);
         std::printf("  %s: F2 %.0f Hz\n", w.file, f2);
         if (w.back)
             EXPECT_LT(f2, 1350) << "not the back vowel ɑː";
@@ -58,31 +58,31 @@ TEST(WordListSounds, MandarinTonesHaveTheirShapesOverAWideRange)
         std::vector<double> tone[5];
         for (int t = 1; t <= 4; ++t) {
             const QString file = QStringLiteral("%1%2.wav").arg(QLatin1String(syllable)).arg(t);
-            const SampleWave w(WordSound("mandarin-tones", file.toLatin1().constData()));
+            const SampleWave w(wordSound("mandarin-tones", file.toLatin1().constData()));
             ASSERT_TRUE(w.ok()) << file.toStdString();
             // The syllable's voiced core: the hiss of an aspirated onset is
             // quieter, and can look periodic far above the speaking range.
-            const std::vector<Span> loud = w.LoudSpans(20.0, 0.05);
+            const std::vector<Span> loud = w.loudSpans(20.0, 0.05);
             ASSERT_FALSE(loud.empty());
-            for (double hz : Hz(w.Pitch(loud.front().from, loud.back().to, 0.45, true)))
-                if (hz >= 60 && hz <= 250)
-                    tone[t].push_back(hz);
+            for (double hzValue : hz(w.pitch(loud.front().from, loud.back().to, 0.45, true)))
+                if (hzValue >= 60 && hzValue <= 250)
+                    tone[t].push_back(hzValue);
             ASSERT_GE(tone[t].size(), 10u) << file.toStdString();
         }
         SCOPED_TRACE(syllable);
-        auto head = [](const std::vector<double> &v) { return Median({v.begin(), v.begin() + 3}); };
-        auto tail = [](const std::vector<double> &v) { return Median({v.end() - 3, v.end()}); };
+        auto head = [](const std::vector<double> &v) { return median({v.begin(), v.begin() + 3}); };
+        auto tail = [](const std::vector<double> &v) { return median({v.end() - 3, v.end()}); };
         const double low3 = *std::min_element(tone[3].begin(), tone[3].end());
         std::printf("  %s: 1 %.0f-%.0f  2 %.0f-%.0f  3 %.0f-%.0f-%.0f  4 %.0f-%.0f Hz\n", syllable, head(tone[1]),
                     tail(tone[1]), head(tone[2]), tail(tone[2]), head(tone[3]), low3, tail(tone[3]), head(tone[4]),
                     tail(tone[4]));
-        EXPECT_LT(std::fabs(Semitones(head(tone[1]), tail(tone[1]))), 1.5) << "tone 1 is not level";
-        EXPECT_GT(Semitones(head(tone[2]), tail(tone[2])), 5.0) << "tone 2 does not rise";
-        EXPECT_GT(Semitones(low3, tail(tone[3])), 6.0) << "tone 3 has no final rise";
-        EXPECT_GT(Semitones(low3, head(tone[3])), 1.5) << "tone 3 does not dip first";
-        EXPECT_GT(Semitones(tail(tone[4]), head(tone[4])), 8.0) << "tone 4 does not fall";
-        highest = std::max(highest, Median(tone[1]));
+        EXPECT_LT(std::fabs(semitones(head(tone[1]), tail(tone[1]))), 1.5) << "tone 1 is not level";
+        EXPECT_GT(semitones(head(tone[2]), tail(tone[2])), 5.0) << "tone 2 does not rise";
+        EXPECT_GT(semitones(low3, tail(tone[3])), 6.0) << "tone 3 has no final rise";
+        EXPECT_GT(semitones(low3, head(tone[3])), 1.5) << "tone 3 does not dip first";
+        EXPECT_GT(semitones(tail(tone[4]), head(tone[4])), 8.0) << "tone 4 does not fall";
+        highest = std::max(highest, median(tone[1]));
         lowest = std::min(lowest, low3);
     }
-    EXPECT_GE(Semitones(lowest, highest), 12.0) << "the tones span too narrow a range";
+    EXPECT_GE(semitones(lowest, highest), 12.0) << "the tones span too narrow a range";
 }

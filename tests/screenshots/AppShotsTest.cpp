@@ -26,19 +26,19 @@ TEST(Screenshots, FrameWithMainMenu)
     dir.write(QStringLiteral("Quillet.ini"), "");
     dir.write(QStringLiteral("a.xml"), "x");
     MainWindow frame;
-    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
-    ASSERT_TRUE(frame.Startup());
+    frame.tempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.startup());
     gaWordLists = WordListTable{{QStringLiteral("English Consonant Contrasts"), dir.path(QStringLiteral("a.xml"))},
                                 {QStringLiteral("Mandarin Tones"), dir.path(QStringLiteral("missing.xml"))}};
-    frame.MenuWindow()->SetupWordListOptions();
+    frame.menuWindow()->setupWordListOptions();
     // The keyboard's place shows on the first link.
     QApplication::setActiveWindow(&frame);
-    frame.MenuWindow()->lnkChart[0]->setFocus(Qt::TabFocusReason);
+    frame.menuWindow()->chartLink[0]->setFocus(Qt::TabFocusReason);
     QTest::qWait(200);
-    const QRect title = frame.MenuWindow()->lnkChart[4]->geometry();
-    EXPECT_LE(title.right(), frame.MenuWindow()->width()) << "the long title stays on the page";
-    const QString file = SaveScreenshot(&frame, QStringLiteral("frame-main-menu"));
-    EXPECT_GT(DistinctColours(file), 20);
+    const QRect title = frame.menuWindow()->chartLink[4]->geometry();
+    EXPECT_LE(title.right(), frame.menuWindow()->width()) << "the long title stays on the page";
+    const QString file = saveScreenshot(&frame, QStringLiteral("frame-main-menu"));
+    EXPECT_GT(distinctColours(file), 20);
     gaWordLists.reset();
     frame.close();
 }
@@ -48,41 +48,41 @@ TEST(Screenshots, AboutBox)
     AboutDialog about;
     about.show();
     QTest::qWait(100);
-    const QString file = SaveScreenshot(&about, QStringLiteral("about-box"));
-    EXPECT_GT(DistinctColours(file), 10);
+    const QString file = saveScreenshot(&about, QStringLiteral("about-box"));
+    EXPECT_GT(distinctColours(file), 10);
 }
 
 TEST(Screenshots, HelpOpensAtContents)
 {
     // The help book as shipped in the program folder.
-    SetProgramFolder(QStringLiteral(QUILLET_PROGRAM_DIR));
+    setProgramFolder(QStringLiteral(QUILLET_PROGRAM_DIR));
     HelpWindow help(nullptr);
-    help.ShowContents();
+    help.showContents();
     QTest::qWait(100);
-    EXPECT_TRUE(help.Browser()->source().toLocalFile().endsWith(QStringLiteral("help/index.html")));
-    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("Contents")));
-    SaveScreenshot(&help, QStringLiteral("help-contents"));
-    SetProgramFolder(QString());
+    EXPECT_TRUE(help.browser()->source().toLocalFile().endsWith(QStringLiteral("help/index.html")));
+    EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("Contents")));
+    saveScreenshot(&help, QStringLiteral("help-contents"));
+    setProgramFolder(QString());
 }
 
 TEST(Screenshots, HelpWithoutItsBook)
 {
     TempProgramFolder dir;
     HelpWindow help(nullptr);
-    help.ShowContents();
+    help.showContents();
     QTest::qWait(100);
-    EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("not found")));
-    SaveScreenshot(&help, QStringLiteral("help-missing-book"));
+    EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("not found")));
+    saveScreenshot(&help, QStringLiteral("help-missing-book"));
 }
 
 namespace {
-void CopyTree(const QString &from, const QString &to)
+void copyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
     const QDir src(from);
     for (const QFileInfo &fi : src.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (fi.isDir())
-            CopyTree(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
+            copyTree(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
         else if (fi.fileName() != QLatin1String("quillet"))
             QFile::copy(fi.filePath(), to + QLatin1Char('/') + fi.fileName());
     }
@@ -94,43 +94,43 @@ void CopyTree(const QString &from, const QString &to)
 TEST(Screenshots, ShippedProgramFolderEndToEnd)
 {
     TempProgramFolder dir;
-    CopyTree(QStringLiteral(QUILLET_PROGRAM_DIR), dir.path());
+    copyTree(QStringLiteral(QUILLET_PROGRAM_DIR), dir.path());
     // The shipped settings, not whatever an earlier run left in the build's folder.
     QFile::remove(dir.path(QStringLiteral("Quillet.ini")));
     QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), dir.path(QStringLiteral("Quillet.ini")));
     // A first-time user would get a modal advice box; this run is not a first time.
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"),
+    writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"),
              dir.path(QStringLiteral("Quillet.ini")));
     MainWindow frame;
-    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
-    ASSERT_TRUE(frame.Startup());
+    frame.tempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.startup());
     frame.resize(1000, 720);
     EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
-    MainMenu *menu = frame.MenuWindow();
+    MainMenu *menu = frame.menuWindow();
     ASSERT_NE(menu, nullptr);
-    ASSERT_GE(WordListCount(), 2);
-    for (int k = 4; k <= 4 + WordListCount() && k <= 8; ++k) {
-        EXPECT_TRUE(menu->lnkChart[k]->isVisibleTo(menu)) << k;
-        EXPECT_TRUE(menu->lnkChart[k]->isEnabled()) << k;
+    ASSERT_GE(wordListCount(), 2);
+    for (int k = 4; k <= 4 + wordListCount() && k <= 8; ++k) {
+        EXPECT_TRUE(menu->chartLink[k]->isVisibleTo(menu)) << k;
+        EXPECT_TRUE(menu->chartLink[k]->isEnabled()) << k;
     }
     QTest::qWait(100);
-    SaveScreenshot(&frame, QStringLiteral("shipped-main-menu"));
+    saveScreenshot(&frame, QStringLiteral("shipped-main-menu"));
 
-    menu->lnkChart_Click(0);
+    menu->chartLinkClicked(0);
     QTest::qWait(100);
-    ASSERT_NE(frame.ActiveChild(), nullptr);
-    EXPECT_EQ(frame.ActiveChild()->Name(), QStringLiteral("frmDispCon"));
+    ASSERT_NE(frame.activeChild(), nullptr);
+    EXPECT_EQ(frame.activeChild()->name(), QStringLiteral("frmDispCon"));
     EXPECT_TRUE(frame.TBar->isVisible());
-    EXPECT_TRUE(frame.mnuTestAction->isEnabled()); // the shipped samples include Con*.wav
-    SaveScreenshot(&frame, QStringLiteral("shipped-consonants"));
+    EXPECT_TRUE(frame.testAction->isEnabled()); // the shipped samples include Con*.wav
+    saveScreenshot(&frame, QStringLiteral("shipped-consonants"));
 
-    frame.OpenChildWindow(QStringLiteral("frmMenu"));
-    menu->lnkChart_Click(4);
+    frame.openChildWindow(QStringLiteral("frmMenu"));
+    menu->chartLinkClicked(4);
     QTest::qWait(100);
-    ASSERT_NE(frame.ActiveChild(), nullptr);
-    EXPECT_EQ(frame.ActiveChild()->Name(), QStringLiteral("frmWordList"));
-    EXPECT_EQ(frame.ActiveChild()->FormTag(), QStringLiteral("0"));
-    SaveScreenshot(&frame, QStringLiteral("shipped-wordlist"));
+    ASSERT_NE(frame.activeChild(), nullptr);
+    EXPECT_EQ(frame.activeChild()->name(), QStringLiteral("frmWordList"));
+    EXPECT_EQ(frame.activeChild()->formTag(), QStringLiteral("0"));
+    saveScreenshot(&frame, QStringLiteral("shipped-wordlist"));
     frame.close();
     gaWordLists.reset();
 }

@@ -24,10 +24,10 @@
 TEST(Screenshots, IpaCharts)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     MainWindow frame;
-    frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    frame.resize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     const struct {
@@ -40,18 +40,18 @@ TEST(Screenshots, IpaCharts)
                   {"frmDispSSeg", "chart-suprasegmentals", 12}};
     for (const auto &c : charts) {
         SCOPED_TRACE(c.name);
-        auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QString::fromLatin1(c.name)));
+        auto *w = dynamic_cast<ChartWindow *>(frame.openChildWindow(QString::fromLatin1(c.name)));
         ASSERT_TRUE(w);
-        w->SelectCell(c.cell, 1);
+        w->selectCell(c.cell, 1);
         QTest::qWait(100);
-        const QString file = SaveScreenshot(w, QString::fromLatin1(c.file));
+        const QString file = saveScreenshot(w, QString::fromLatin1(c.file));
         const QImage img(file);
         ASSERT_FALSE(img.isNull());
         // The selected cell is drawn in the highlight colour.
         const double scale = double(img.width()) / w->width();
-        const QPoint corner = w->Canvas()->mapTo(w, w->Canvas()->CellRect(c.cell).topLeft() + QPoint(1, 1));
+        const QPoint corner = w->canvas()->mapTo(w, w->canvas()->cellRect(c.cell).topLeft() + QPoint(1, 1));
         EXPECT_EQ(img.pixelColor(QPointF(corner * scale).toPoint() + QPoint(1, 1)), w->palette().color(QPalette::Highlight));
-        frame.CloseChild(w);
+        frame.closeChild(w);
         QApplication::processEvents();
     }
 }
@@ -62,25 +62,25 @@ TEST(Screenshots, IpaCharts)
 TEST(Screenshots, DiacriticChartAt96And192Dpi)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     MainWindow frame;
     frame.resize(900, 700);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispDia")));
+    auto *w = dynamic_cast<ChartWindow *>(frame.openChildWindow(QStringLiteral("frmDispDia")));
     ASSERT_TRUE(w);
     QTest::qWait(100);
     // As tall as the chart and wider: drawn at its design size.
-    ChartCanvas *canvas = w->Canvas();
+    ChartCanvas *canvas = w->canvas();
     frame.resize(frame.width(), frame.height() + canvas->sizeHint().height() - canvas->height());
     QTest::qWait(100);
     ASSERT_EQ(canvas->height(), canvas->sizeHint().height());
-    ASSERT_EQ(canvas->ChartRect().size(), canvas->sizeHint());
-    w->SelectCell(42, 1); // ẽ, whose tilde read as a bar
+    ASSERT_EQ(canvas->chartRect().size(), canvas->sizeHint());
+    w->selectCell(42, 1); // ẽ, whose tilde read as a bar
     QTest::qWait(50);
 
-    const QString file96 = SaveScreenshot(&frame, QStringLiteral("chart-diacritics-96dpi"));
+    const QString file96 = saveScreenshot(&frame, QStringLiteral("chart-diacritics-96dpi"));
     QImage twice(frame.size() * 2, QImage::Format_ARGB32_Premultiplied);
     twice.setDevicePixelRatio(2);
     twice.fill(Qt::white);
@@ -91,7 +91,7 @@ TEST(Screenshots, DiacriticChartAt96And192Dpi)
     // The selected cell is in the highlight colour where the canvas says it
     // is, in both pictures.
     const QColor highlight = w->palette().color(QPalette::Highlight);
-    const QPoint corner = canvas->mapTo(&frame, canvas->CellRect(42).topLeft() + QPoint(2, 2));
+    const QPoint corner = canvas->mapTo(&frame, canvas->cellRect(42).topLeft() + QPoint(2, 2));
     const QImage one(file96);
     const QImage two(file192);
     ASSERT_EQ(two.size(), one.size() * 2);
@@ -103,20 +103,20 @@ TEST(Screenshots, DiacriticChartAt96And192Dpi)
 TEST(Screenshots, ConsonantChartFromTheMainMenu)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     MainWindow frame;
-    frame.TempFolderOverride = dir.path(QStringLiteral("tmp"));
-    ASSERT_TRUE(frame.Startup());
-    frame.MenuWindow()->lnkChart_Click(0);
+    frame.tempFolderOverride = dir.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(frame.startup());
+    frame.menuWindow()->chartLinkClicked(0);
     QTest::qWait(200);
-    auto *w = dynamic_cast<ChartWindow *>(frame.ActiveChild());
+    auto *w = dynamic_cast<ChartWindow *>(frame.activeChild());
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->Name(), QStringLiteral("frmDispCon"));
-    QTest::mouseMove(w->Canvas(), w->Canvas()->CellRect(33).center());
+    EXPECT_EQ(w->name(), QStringLiteral("frmDispCon"));
+    QTest::mouseMove(w->canvas(), w->canvas()->cellRect(33).center());
     QTest::qWait(50);
-    EXPECT_EQ(frame.StatusText(), QStringLiteral("Voiceless postalveolar fricative - (as in shy)"));
-    SaveScreenshot(&frame, QStringLiteral("frame-consonant-chart"));
+    EXPECT_EQ(frame.statusText(), QStringLiteral("Voiceless postalveolar fricative - (as in shy)"));
+    saveScreenshot(&frame, QStringLiteral("frame-consonant-chart"));
     frame.close();
 }
 
@@ -127,8 +127,8 @@ TEST(Screenshots, ConsonantChartFromTheMainMenu)
 TEST(Screenshots, ConsonantChartFillsLargeFrames)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     for (const QSize &size : {QSize(1280, 1024), QSize(1920, 1080)}) {
         const QString name = QStringLiteral("frame-consonants-%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
@@ -136,34 +136,34 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
         frame.resize(size);
         frame.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-        auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispCon")));
+        auto *w = dynamic_cast<ChartWindow *>(frame.openChildWindow(QStringLiteral("frmDispCon")));
         ASSERT_TRUE(w);
-        w->SelectCell(33, 1);
+        w->selectCell(33, 1);
         QTest::qWait(100);
         ASSERT_EQ(frame.size(), size);
-        ChartCanvas *canvas = w->Canvas();
-        const QSize viewport = frame.Workspace()->viewport()->size();
+        ChartCanvas *canvas = w->canvas();
+        const QSize viewport = frame.workspace()->viewport()->size();
         // The maximised chart window takes the whole workspace...
         EXPECT_LE(viewport.width() - canvas->width(), 4);
         EXPECT_LE(viewport.height() - canvas->height(), 4);
         // ...and the chart as much of it as its proportions allow.
-        const QRect chart = canvas->ChartRect();
+        const QRect chart = canvas->chartRect();
         EXPECT_TRUE(canvas->width() - chart.width() <= 3 || canvas->height() - chart.height() <= 3)
             << chart.width() << "x" << chart.height() << " in " << canvas->width() << "x" << canvas->height();
         EXPECT_TRUE(canvas->rect().contains(chart));
         // The last cell lies well beyond where it is at design size.
-        const ChartPainter designSize(canvas->Model(), ChartMapping::Scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
-        const QRect last = canvas->CellRect(83);
-        EXPECT_GT(last.right(), designSize.CellRect(83).right() * 3 / 2);
-        EXPECT_GT(last.bottom(), designSize.CellRect(83).bottom() * 3 / 2);
+        const ChartPainter designSize(canvas->model(), ChartMapping::scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
+        const QRect last = canvas->cellRect(83);
+        EXPECT_GT(last.right(), designSize.cellRect(83).right() * 3 / 2);
+        EXPECT_GT(last.bottom(), designSize.cellRect(83).bottom() * 3 / 2);
         EXPECT_TRUE(chart.contains(last));
 
-        const QString file = SaveScreenshot(&frame, name);
+        const QString file = saveScreenshot(&frame, name);
         const QImage img(file);
         ASSERT_FALSE(img.isNull());
         // The selected cell is in the highlight colour where the canvas says it is.
         const double scale = double(img.width()) / frame.width();
-        const QPoint corner = canvas->mapTo(&frame, canvas->CellRect(33).topLeft() + QPoint(3, 3));
+        const QPoint corner = canvas->mapTo(&frame, canvas->cellRect(33).topLeft() + QPoint(3, 3));
         EXPECT_EQ(img.pixelColor(QPointF(corner * scale).toPoint()), w->palette().color(QPalette::Highlight));
         frame.close();
     }
@@ -175,18 +175,18 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
 TEST(Screenshots, ChartExportsAndPrintedPages)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     MainWindow frame;
     frame.resize(1000, 760);
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    const QString shots = QFileInfo(SaveScreenshot(&frame, QStringLiteral("export-frame"))).absolutePath();
+    const QString shots = QFileInfo(saveScreenshot(&frame, QStringLiteral("export-frame"))).absolutePath();
     QString target;
-    ChartOutput::ChooseExportFile = [&](QWidget *, const QString &, QString *) { return target; };
-    const auto pngFactorDialog = ChartOutput::ChoosePngFactor;
-    ChartOutput::ChoosePngFactor = [](QWidget *, double *) { return true; };
-    ChartOutput::ChoosePrinter = [&](QPrinter &printer, QWidget *) {
+    ChartOutput::chooseExportFile = [&](QWidget *, const QString &, QString *) { return target; };
+    const auto pngFactorDialog = ChartOutput::choosePngFactor;
+    ChartOutput::choosePngFactor = [](QWidget *, double *) { return true; };
+    ChartOutput::choosePrinter = [&](QPrinter &printer, QWidget *) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target);
         return true;
@@ -200,23 +200,23 @@ TEST(Screenshots, ChartExportsAndPrintedPages)
     };
     for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg", "frmDiagArtrs", "frmDiagPtArtn"}) {
         SCOPED_TRACE(name);
-        QuilletChild *w = frame.OpenChildWindow(QString::fromLatin1(name));
+        QuilletChild *w = frame.openChildWindow(QString::fromLatin1(name));
         ASSERT_TRUE(w);
         QApplication::processEvents();
         const QString stem = QStringLiteral("export-") + QString::fromLatin1(name);
         target = shots + QLatin1Char('/') + stem + QStringLiteral(".png");
-        w->ExportChart();
+        w->exportChart();
         EXPECT_FALSE(QImage(target).isNull());
         target = dir.path(QStringLiteral("export.pdf"));
-        w->ExportChart();
+        w->exportChart();
         page(target, stem + QStringLiteral("-pdf"));
         target = dir.path(QStringLiteral("printed.pdf"));
-        w->QuilletPrint(true, false);
+        w->quilletPrint(true, false);
         page(target, stem + QStringLiteral("-printed"));
-        frame.CloseChild(w);
+        frame.closeChild(w);
         QApplication::processEvents();
     }
-    ChartOutput::ChooseExportFile = nullptr;
-    ChartOutput::ChoosePngFactor = pngFactorDialog;
-    ChartOutput::ChoosePrinter = nullptr;
+    ChartOutput::chooseExportFile = nullptr;
+    ChartOutput::choosePngFactor = pngFactorDialog;
+    ChartOutput::choosePrinter = nullptr;
 }

@@ -19,7 +19,7 @@ const QString kTones = QStringLiteral(QUILLET_PROGRAM_DIR "/WordLists/mandarin-t
 
 // A rising tone said by a deeper voice, a little late and slow:
 // 95 Hz to 140 Hz over 0.5 s, with a vowel-like spectrum.
-std::vector<float> RisingAttempt()
+std::vector<float> risingAttempt()
 {
     const int rate = 22050;
     std::vector<float> v(size_t(0.4 * rate), 0.0f);
@@ -44,37 +44,37 @@ TEST(Screenshots, PitchWindowMandarinTones)
     w.resize(820, 520);
     w.show();
     QTest::qWait(150);
-    SaveScreenshot(&w, QStringLiteral("companion-pitch-ma1-ma2-ma3"));
-    for (const auto &t : w.Model().Tracks())
-        EXPECT_GT(t.contour.VoicedCount(), 10u) << t.word.toStdString();
+    saveScreenshot(&w, QStringLiteral("companion-pitch-ma1-ma2-ma3"));
+    for (const auto &t : w.model().tracks())
+        EXPECT_GT(t.contour.voicedCount(), 10u) << t.word.toStdString();
 }
 
 TEST(Screenshots, PitchWindowWithLearnersAttempt)
 {
     audiotest::DiskAudio disk;
-    disk.env.Set("SDL_DISKAUDIODELAY", "2");
-    audiotest::WriteRawFloat(disk.InFile(), RisingAttempt());
+    disk.env.set("SDL_DISKAUDIODELAY", "2");
+    audiotest::writeRawFloat(disk.inFile(), risingAttempt());
     PitchPlotWindow w({kTones + "ma2.wav", kTones + "ma4.wav"});
     w.resize(820, 520);
     w.show();
-    w.cboWord->setCurrentIndex(0);
-    QTest::mouseClick(w.cmdRecord, Qt::LeftButton);
-    EXPECT_TRUE(w.IsRecording());
-    ASSERT_TRUE(audiotest::WaitUntil([&] { return !w.IsRecording(); }, 20000));
+    w.wordCombo->setCurrentIndex(0);
+    QTest::mouseClick(w.recordButton, Qt::LeftButton);
+    EXPECT_TRUE(w.isRecording());
+    ASSERT_TRUE(audiotest::waitUntil([&] { return !w.isRecording(); }, 20000));
     QTest::qWait(100);
-    SaveScreenshot(&w, QStringLiteral("companion-pitch-learner-overlay"));
-    ASSERT_TRUE(w.Model().Learner());
-    EXPECT_EQ(w.Model().Learner()->track, 0);
-    EXPECT_FALSE(w.lblCloseness->text().isEmpty());
+    saveScreenshot(&w, QStringLiteral("companion-pitch-learner-overlay"));
+    ASSERT_TRUE(w.model().learner());
+    EXPECT_EQ(w.model().learner()->track, 0);
+    EXPECT_FALSE(w.closenessLabel->text().isEmpty());
     // A rising attempt is nearer the rising tone than the falling one would be.
-    const double rising = w.Model().Learner()->closenessSt;
-    w.cboWord->setCurrentIndex(1);
-    EXPECT_FALSE(w.Model().Learner()) << "the attempt belongs to the word it was compared with";
+    const double rising = w.model().learner()->closenessSt;
+    w.wordCombo->setCurrentIndex(1);
+    EXPECT_FALSE(w.model().learner()) << "the attempt belongs to the word it was compared with";
     SoundData attempt;
-    attempt.Assign(RisingAttempt(), 22050);
-    w.ShowLearner(attempt);
-    ASSERT_TRUE(w.Model().Learner());
-    EXPECT_LT(rising, w.Model().Learner()->closenessSt);
+    attempt.assign(risingAttempt(), 22050);
+    w.showLearner(attempt);
+    ASSERT_TRUE(w.model().learner());
+    EXPECT_LT(rising, w.model().learner()->closenessSt);
 }
 
 TEST(Screenshots, PitchWindowFilesThatCannotBeShown)
@@ -82,7 +82,7 @@ TEST(Screenshots, PitchWindowFilesThatCannotBeShown)
     using namespace companiontest;
     QTemporaryDir dir;
     auto wave = [&](const QString &name, const std::vector<float> &v) {
-        audiotest::WriteWave(dir.filePath(name), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v);
+        audiotest::writeWave(dir.filePath(name), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, v);
         return dir.filePath(name);
     };
     const QString broken = dir.filePath("a_Back_vowel_broken.wav");
@@ -91,17 +91,17 @@ TEST(Screenshots, PitchWindowFilesThatCannotBeShown)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF but no sound");
     }
-    PitchPlotWindow w({wave("a_Front_open_vowel.wav", Vowel(0.4, 22050, Level(210))),
-                    wave("a_Front_close_vowel.wav", Vowel(0.4, 22050, Glide(190, 250, 0.4))),
+    PitchPlotWindow w({wave("a_Front_open_vowel.wav", vowel(0.4, 22050, level(210))),
+                    wave("a_Front_close_vowel.wav", vowel(0.4, 22050, glide(190, 250, 0.4))),
                     wave("whispered.wav", std::vector<float>(11025, 0.0f)), broken, dir.filePath("gone.wav")});
     w.show();
     QTest::qWait(150);
-    SaveScreenshot(&w, QStringLiteral("companion-pitch-names-and-problems"));
+    saveScreenshot(&w, QStringLiteral("companion-pitch-names-and-problems"));
     PitchPlotWindow none({wave("whispered.wav", std::vector<float>(11025, 0.0f))});
     none.show();
     QTest::qWait(150);
-    SaveScreenshot(&none, QStringLiteral("companion-pitch-no-pitch"));
-    EXPECT_EQ(none.Model().SpeakerMedianHz(), 0.0);
+    saveScreenshot(&none, QStringLiteral("companion-pitch-no-pitch"));
+    EXPECT_EQ(none.model().speakerMedianHz(), 0.0);
 }
 
 TEST(Screenshots, PitchWindowPhraseWithPauseAndCursor)
@@ -110,26 +110,26 @@ TEST(Screenshots, PitchWindowPhraseWithPauseAndCursor)
     QTemporaryDir dir;
     const int rate = 22050;
     auto phrase = [&](const std::function<double(double)> &a, const std::function<double(double)> &b) {
-        std::vector<float> v = Vowel(0.3, rate, a, 0.05);
+        std::vector<float> v = vowel(0.3, rate, a, 0.05);
         v.resize(v.size() + size_t(0.5 * rate), 0.0f);
-        const std::vector<float> second = Vowel(0.3, rate, b, 0.05);
+        const std::vector<float> second = vowel(0.3, rate, b, 0.05);
         v.insert(v.end(), second.begin(), second.end());
         return v;
     };
     const QString file = dir.filePath("two_words.wav");
-    audiotest::WriteWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                         phrase(Glide(150, 250, 0.3), Glide(250, 150, 0.3)));
+    audiotest::writeWave(file, rate, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                         phrase(glide(150, 250, 0.3), glide(250, 150, 0.3)));
     PitchPlotWindow w({file});
     w.show();
     const auto vee = [](double t) { return 250 * std::pow(150.0 / 250, 1 - std::abs(t / 0.15 - 1)); };
     SoundData attempt;
-    attempt.Assign(phrase(vee, vee), rate);
-    w.ShowLearner(attempt);
-    ASSERT_TRUE(w.Model().Learner());
+    attempt.assign(phrase(vee, vee), rate);
+    w.showLearner(attempt);
+    ASSERT_TRUE(w.model().learner());
     // Played at a quarter of the speed, caught mid-way.
     w.sldSpeed->setValue(25);
-    ASSERT_TRUE(w.PlayTrack(0));
-    ASSERT_TRUE(audiotest::WaitUntil([&] { return w.picPlot->CursorSeconds() > 0.3 || !w.IsPlaying(); }, 20000));
-    SaveScreenshot(&w, QStringLiteral("companion-pitch-pause-learner-cursor"));
-    EXPECT_FALSE(w.lblCloseness->text().contains(": close "));
+    ASSERT_TRUE(w.playTrack(0));
+    ASSERT_TRUE(audiotest::waitUntil([&] { return w.plotView->cursorSeconds() > 0.3 || !w.isPlaying(); }, 20000));
+    saveScreenshot(&w, QStringLiteral("companion-pitch-pause-learner-cursor"));
+    EXPECT_FALSE(w.closenessLabel->text().contains(": close "));
 }

@@ -22,11 +22,11 @@
 
 namespace {
 
-QString Shot(QWidget *w, const char *name)
+QString shot(QWidget *w, const char *name)
 {
     w->show();
     QTest::qWait(150);
-    return SaveScreenshot(w, QString::fromLatin1(name));
+    return saveScreenshot(w, QString::fromLatin1(name));
 }
 
 class EditShots : public WordListWindowTest {};
@@ -36,52 +36,52 @@ TEST_F(EditShots, WindowInEditModeAndItsDialogs)
     const bool access = gbWriteAccess;
     gbWriteAccess = true;
     frame->resize(900, 560);
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     QTimer::singleShot(0, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Yes)->click();
     });
-    win->EditMode();
-    ASSERT_TRUE(win->EditModeOn());
-    ShowCategory(QStringLiteral("Tones"));
-    win->ssGrid->SetCurrentRow(1);
+    win->editMode();
+    ASSERT_TRUE(win->editModeOn());
+    showCategory(QStringLiteral("Tones"));
+    win->grid->setCurrentRow(1);
     QTest::qWait(200);
-    EXPECT_GT(DistinctColours(SaveScreenshot(frame.get(), QStringLiteral("wordlist-editmode"))), 20);
+    EXPECT_GT(distinctColours(saveScreenshot(frame.get(), QStringLiteral("wordlist-editmode"))), 20);
 
     FontsDialog fonts(frame.get());
-    fonts.SetWordlistForm(win);
-    fonts.lstCols->setCurrentRow(0);
-    EXPECT_GT(DistinctColours(Shot(&fonts, "dialog-edit-fonts")), 10);
+    fonts.setWordlistForm(win);
+    fonts.colsList->setCurrentRow(0);
+    EXPECT_GT(distinctColours(shot(&fonts, "dialog-edit-fonts")), 10);
     fonts.close();
 
     FilePathDialog folder(frame.get());
-    folder.sDir = dir.path(QStringLiteral("lists/Sounds"));
-    EXPECT_GT(DistinctColours(Shot(&folder, "dialog-file-path")), 10);
+    folder.dir = dir.path(QStringLiteral("lists/Sounds"));
+    EXPECT_GT(distinctColours(shot(&folder, "dialog-file-path")), 10);
     folder.reject();
 
     SoundFileDialog sound(frame.get());
-    sound.SetFileName(QStringLiteral("ma1.wav"));
-    sound.SetFolder(win->msSoundPath);
-    sound.SetWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"));
-    EXPECT_GT(DistinctColours(Shot(&sound, "dialog-sound-file")), 10);
+    sound.setFileName(QStringLiteral("ma1.wav"));
+    sound.setFolder(win->m_soundPath);
+    sound.setWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"));
+    EXPECT_GT(distinctColours(shot(&sound, "dialog-sound-file")), 10);
     sound.reject();
 
     RenameTitleDialog title(frame.get());
-    title.SetTitle(win->msTitle);
-    EXPECT_GT(DistinctColours(Shot(&title, "dialog-rename-title")), 10);
+    title.setTitle(win->m_title);
+    EXPECT_GT(distinctColours(shot(&title, "dialog-rename-title")), 10);
     title.reject();
 
     RecordWordDialog record(frame.get());
-    record.SetWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"), win->msSoundPath);
+    record.setWord(QStringLiteral("mā"), QStringLiteral("˥\r\nma"), win->m_soundPath);
     record.prgLevel->setValue(40);
-    EXPECT_GT(DistinctColours(Shot(&record, "dialog-record-word")), 10);
+    EXPECT_GT(distinctColours(shot(&record, "dialog-record-word")), 10);
     record.close();
 
     QTimer::singleShot(0, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             box->button(QMessageBox::Yes)->click();
     });
-    win->EditMode();
+    win->editMode();
     gbWriteAccess = access;
 }
 

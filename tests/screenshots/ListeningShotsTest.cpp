@@ -30,30 +30,30 @@
 TEST(Screenshots, ChartListeningTest)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
     ManualClock clock;
     ScopedClock scoped(&clock);
-    InitTestGroups();
-    TestControl::PlayHook = [](const QString &) {};
+    initTestGroups();
+    TestControl::playHook = [](const QString &) {};
     const QString savedSounds = gsSoundPath;
     // Silent stand-ins for the samples: the groups are offered by them.
     QTemporaryDir sounds;
     gsSoundPath = sounds.path() + QLatin1Char('/');
     for (int i = 0; i < 84; ++i)
         if (i < 58 || i > 64)
-            QFile(gsSoundPath + TestRun::SampleName(QStringLiteral("AllCon"), i)).open(QIODevice::WriteOnly);
+            QFile(gsSoundPath + TestRun::sampleName(QStringLiteral("AllCon"), i)).open(QIODevice::WriteOnly);
     for (int i = 0; i < 28; ++i)
-        QFile(gsSoundPath + TestRun::SampleName(QStringLiteral("AllVow"), i)).open(QIODevice::WriteOnly);
+        QFile(gsSoundPath + TestRun::sampleName(QStringLiteral("AllVow"), i)).open(QIODevice::WriteOnly);
 
     MainWindow frame;
-    frame.resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    frame.resize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     {
         TestSetupDialog dlg(nullptr, &frame);
         dlg.show();
         QTest::qWait(100);
-        EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
+        EXPECT_FALSE(QImage(saveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
     }
     {
         // The word list tab with one list to test and one with too few sounds.
@@ -62,14 +62,14 @@ TEST(Screenshots, ChartListeningTest)
         QDir(lists.path()).mkpath(QStringLiteral("a"));
         QDir(lists.path()).mkpath(QStringLiteral("b"));
         gaWordLists = WordListTable{
-            {QStringLiteral("Minimal Pairs"), WriteTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
-            {QStringLiteral("Tones"), WriteTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
+            {QStringLiteral("Minimal Pairs"), writeTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
+            {QStringLiteral("Tones"), writeTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
         TestSetupDialog dlg(nullptr, &frame);
-        ASSERT_TRUE(dlg.WordListTabShown());
+        ASSERT_TRUE(dlg.wordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();
         QTest::qWait(100);
-        EXPECT_FALSE(QImage(SaveScreenshot(&dlg, QStringLiteral("test-setup-wordlist"))).isNull());
+        EXPECT_FALSE(QImage(saveScreenshot(&dlg, QStringLiteral("test-setup-wordlist"))).isNull());
         gaWordLists = saved;
     }
     const struct {
@@ -88,20 +88,20 @@ TEST(Screenshots, ChartListeningTest)
         giTestLayout = int16_t(s.layout);
         gsTestForm = QStringLiteral("frmDispCon");
         gsTestWordList.clear();
-        frame.StartTest();
-        auto *w = dynamic_cast<ChartWindow *>(frame.FindChild(gsTestForm));
+        frame.startTest();
+        auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(gsTestForm));
         ASSERT_TRUE(w);
-        clock.Advance(TestRun::kAnswerMs); // the first item plays
+        clock.advance(TestRun::kAnswerMs); // the first item plays
         if (s.answer)
-            QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, w->Canvas()->CellRect(giTestItem).center());
+            QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, w->canvas()->cellRect(giTestItem).center());
         else
-            clock.Advance(TestRun::kAnswerMs);
+            clock.advance(TestRun::kAnswerMs);
         QTest::qWait(100);
-        EXPECT_FALSE(QImage(SaveScreenshot(w, QString::fromLatin1(s.file))).isNull());
-        frame.mnuTestStopAction->trigger();
+        EXPECT_FALSE(QImage(saveScreenshot(w, QString::fromLatin1(s.file))).isNull());
+        frame.testStopAction->trigger();
     }
     QApplication::processEvents();
-    if (TestResultsWindow *r = frame.Tests()->ResultsWindow())
+    if (TestResultsWindow *r = frame.tests()->resultsWindow())
         r->close();
 
     // A scripted fricatives test: some sounds taken for their neighbours,
@@ -110,33 +110,33 @@ TEST(Screenshots, ChartListeningTest)
     gaTestItems = gcolTestGroups.value(gsTestGroup);
     gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
     giTestLayout = 0;
-    frame.StartTest();
-    auto *w = dynamic_cast<ChartWindow *>(frame.FindChild(gsTestForm));
+    frame.startTest();
+    auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(gsTestForm));
     ASSERT_TRUE(w);
     const auto click = [w](int cell) {
-        QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, w->Canvas()->CellRect(cell).center());
+        QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, w->canvas()->cellRect(cell).center());
     };
-    clock.Advance(TestRun::kAnswerMs);
+    clock.advance(TestRun::kAnswerMs);
     for (int i = 0; i < 40; ++i) {
         const int item = giTestItem;
-        clock.Advance(600 + 97 * (i % 13));
+        clock.advance(600 + 97 * (i % 13));
         if (i % 5 == 4) {
-            clock.Advance(TestRun::kAnswerMs * 2);
+            clock.advance(TestRun::kAnswerMs * 2);
             continue;
         }
         if (i % 3 != 1)
             click(item % 2 ? item - 1 : item + 1); // voiced for voiceless and back
         click(item);
-        clock.Advance(TestRun::kPauseMs);
+        clock.advance(TestRun::kPauseMs);
     }
-    frame.mnuTestStopAction->trigger();
+    frame.testStopAction->trigger();
     QApplication::processEvents();
-    TestResultsWindow *r = frame.Tests()->ResultsWindow();
+    TestResultsWindow *r = frame.tests()->resultsWindow();
     ASSERT_TRUE(r);
     QTest::qWait(100);
-    EXPECT_GT(r->lstConfusions->count(), 1);
-    EXPECT_GT(DistinctColours(SaveScreenshot(r, QStringLiteral("test-results"))), 20);
+    EXPECT_GT(r->confusionsList->count(), 1);
+    EXPECT_GT(distinctColours(saveScreenshot(r, QStringLiteral("test-results"))), 20);
     r->close();
-    TestControl::PlayHook = nullptr;
+    TestControl::playHook = nullptr;
     gsSoundPath = savedSounds;
 }

@@ -22,10 +22,10 @@ TEST_F(PrefsShots, PreferencesWithThreeLists)
               "English Vowel Contrasts=lists/sample.xml\nEnglish Consonant Contrasts=lists/consonants.xml\n"
               "Mandarin Tones=lists/tones.xml\n");
     PreferencesDialog prefs(frame.get());
-    EXPECT_EQ(prefs.Model->rowCount(), 3);
+    EXPECT_EQ(prefs.model->rowCount(), 3);
     prefs.show();
     QTest::qWait(150);
-    const QImage img(SaveScreenshot(&prefs, QStringLiteral("dialog-preferences")));
+    const QImage img(saveScreenshot(&prefs, QStringLiteral("dialog-preferences")));
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(img.width(), prefs.width());
     prefs.reject();

@@ -25,7 +25,7 @@ TEST(Screenshots, AmericanistCharts)
 {
     TempProgramFolder dir;
     MainWindow frame;
-    frame.resize(TwipsToPixelsX(12000), TwipsToPixelsY(12000));
+    frame.resize(twipsToPixelsX(12000), twipsToPixelsY(12000));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     const struct {
@@ -43,12 +43,12 @@ TEST(Screenshots, AmericanistCharts)
                   {"frmDiagPtArtn", "diagram-places-of-articulation", -1}};
     for (const auto &c : charts) {
         SCOPED_TRACE(c.file);
-        QuilletChild *child = frame.OpenChildWindow(QString::fromLatin1(c.name));
+        QuilletChild *child = frame.openChildWindow(QString::fromLatin1(c.name));
         ASSERT_TRUE(child);
         if (auto *w = dynamic_cast<StaticChartWindow *>(child); w && c.tab >= 0)
-            w->Tabs()->setCurrentIndex(c.tab);
+            w->tabs()->setCurrentIndex(c.tab);
         QTest::qWait(100);
-        const QImage img(SaveScreenshot(&frame, QString::fromLatin1(c.file)));
+        const QImage img(saveScreenshot(&frame, QString::fromLatin1(c.file)));
         ASSERT_FALSE(img.isNull());
     }
 }
@@ -56,20 +56,20 @@ TEST(Screenshots, AmericanistCharts)
 TEST(Screenshots, PrintedConsonantChart)
 {
     TempProgramFolder dir;
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
     MainWindow frame;
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    auto *w = dynamic_cast<ChartWindow *>(frame.OpenChildWindow(QStringLiteral("frmDispCon")));
+    auto *w = dynamic_cast<ChartWindow *>(frame.openChildWindow(QStringLiteral("frmDispCon")));
     ASSERT_TRUE(w);
     const QString pdf = dir.path(QStringLiteral("page.pdf"));
-    ChartOutput::ChoosePrinter = [pdf](QPrinter &printer, QWidget *) {
+    ChartOutput::choosePrinter = [pdf](QPrinter &printer, QWidget *) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
-    w->QuilletPrint(true, false);
-    ChartOutput::ChoosePrinter = nullptr;
+    w->quilletPrint(true, false);
+    ChartOutput::choosePrinter = nullptr;
     QString shots = qEnvironmentVariable("QUILLET_SHOT_DIR");
     if (shots.isEmpty())
         shots = QDir::currentPath() + QStringLiteral("/screenshots");

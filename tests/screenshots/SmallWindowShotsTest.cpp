@@ -37,24 +37,24 @@ const struct FrameSize {
 } kSizes[] = {{"default", QSize()}, {"small", QSize(683, 384)}};
 const FrameSize kLarge{"large", QSize(1920, 1080)};
 
-QSize SizeOf(const FrameSize &s)
+QSize sizeOf(const FrameSize &s)
 {
-    return s.size.isValid() ? s.size : QSize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+    return s.size.isValid() ? s.size : QSize(twipsToPixelsX(9105), twipsToPixelsY(6645));
 }
 
 } // namespace
 
 TEST_F(SmallWindowShots, ChartsAtTheDefaultAndASmallScreensSize)
 {
-    ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+    ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
     // Cells greyed only where no sample exists.
-    ASSERT_NO_FATAL_FAILURE(UseBuiltSamples(dir));
+    ASSERT_NO_FATAL_FAILURE(useBuiltSamples(dir));
     for (const FrameSize &s : {kSizes[0], kSizes[1], kLarge}) {
-        frame->resize(SizeOf(s));
+        frame->resize(sizeOf(s));
         QTest::qWait(50);
         for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg", "frmDispAmerVow2"}) {
             SCOPED_TRACE(name);
-            QuilletChild *c = frame->OpenChildWindow(QString::fromLatin1(name));
+            QuilletChild *c = frame->openChildWindow(QString::fromLatin1(name));
             ASSERT_TRUE(c);
             if (auto *w = dynamic_cast<ChartWindow *>(c)) {
                 // The last cell, reached from the keyboard, is in sight.
@@ -62,10 +62,10 @@ TEST_F(SmallWindowShots, ChartsAtTheDefaultAndASmallScreensSize)
                 QTest::keyClick(w, Qt::Key_Left);
             }
             QTest::qWait(100);
-            const QString file = SaveScreenshot(frame.get(), QStringLiteral("small-%1-%2").arg(QString::fromLatin1(name),
+            const QString file = saveScreenshot(frame.get(), QStringLiteral("small-%1-%2").arg(QString::fromLatin1(name),
                                                                                                  QString::fromLatin1(s.suffix)));
-            EXPECT_GT(DistinctColours(file), 8);
-            frame->CloseChild(c);
+            EXPECT_GT(distinctColours(file), 8);
+            frame->closeChild(c);
             QApplication::processEvents();
         }
     }
@@ -74,33 +74,33 @@ TEST_F(SmallWindowShots, ChartsAtTheDefaultAndASmallScreensSize)
 TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
 {
     // A word list whose category has a long name, at both frame sizes.
-    WriteList(MakeWordList(QStringLiteral("Sounds"),
+    writeList(makeWordList(QStringLiteral("Sounds"),
                            {{kLongTitle, {{"", "pɪt", "pit", "pit.wav"}, {"", "pɛt", "pet", "PET.WAV"}}}}));
     for (const FrameSize &s : kSizes) {
-        frame->resize(SizeOf(s));
-        WordListWindow *w = Open();
+        frame->resize(sizeOf(s));
+        WordListWindow *w = open();
         ASSERT_TRUE(w);
-        ShowCategory(kLongTitle);
+        showCategory(kLongTitle);
         QTest::qWait(100);
-        SaveScreenshot(frame.get(), QStringLiteral("small-wordlist-%1").arg(QString::fromLatin1(s.suffix)));
-        QLabel *caption = w->ssGrid->CaptionBar;
+        saveScreenshot(frame.get(), QStringLiteral("small-wordlist-%1").arg(QString::fromLatin1(s.suffix)));
+        QLabel *caption = w->grid->captionBar;
         if (caption->fontMetrics().horizontalAdvance(kLongTitle) > caption->width())
             EXPECT_EQ(caption->toolTip(), kLongTitle);
-        CloseWindow();
+        closeWindow();
     }
 
     // The test setup's word list tab with the long title.
     QTemporaryDir lists;
     gaWordLists = WordListTable{
-        {kLongTitle, WriteTestWordList(lists.path(), kLongTitle, 6, 6)}};
+        {kLongTitle, writeTestWordList(lists.path(), kLongTitle, 6, 6)}};
     {
         TestSetupDialog dlg(nullptr, frame.get());
-        ASSERT_TRUE(dlg.WordListTabShown());
+        ASSERT_TRUE(dlg.wordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();
         QTest::qWait(100);
-        SaveScreenshot(&dlg, QStringLiteral("small-test-setup-wordlist"));
-        EXPECT_EQ(dlg.Option4[0]->toolTip(), kLongTitle);
+        saveScreenshot(&dlg, QStringLiteral("small-test-setup-wordlist"));
+        EXPECT_EQ(dlg.option4[0]->toolTip(), kLongTitle);
     }
 
     // Preferences with six lists, the first with the long title.
@@ -109,9 +109,9 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
         ini += "List " + QByteArray::number(i) + "=lists/sample.xml\n";
     dir.write(QStringLiteral("Quillet.ini"), ini);
     PreferencesDialog prefs(frame.get());
-    EXPECT_EQ(prefs.Model->rowCount(), 6);
+    EXPECT_EQ(prefs.model->rowCount(), 6);
     prefs.show();
     QTest::qWait(150);
-    EXPECT_FALSE(QImage(SaveScreenshot(&prefs, QStringLiteral("small-preferences"))).isNull());
+    EXPECT_FALSE(QImage(saveScreenshot(&prefs, QStringLiteral("small-preferences"))).isNull());
     prefs.reject();
 }

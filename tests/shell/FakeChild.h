@@ -11,18 +11,18 @@ public:
     {
         setWindowTitle(m_name);
     }
-    QString Name() const override { return m_name; }
-    QWidget *Widget() override { return this; }
-    QString FormTag() const override { return m_tag; }
-    void Initialize(const QString &tag) override { m_tag = tag; calls << QStringLiteral("Initialize ") + tag; }
-    void Play(int i) override { calls << QStringLiteral("Play %1").arg(i); }
-    void Activate() override { calls << QStringLiteral("Activate"); }
-    void Deactivate() override { calls << QStringLiteral("Deactivate"); }
-    QString TBarButtons() const override { return buttons; }
-    QString TBarEnabledButtons() const override { return enabled.isNull() ? buttons : enabled; }
-    Menus FrameMenus() const override { return menus; }
-    bool EditModeOn() const override { return editMode; }
-    bool ShowsStatusBar() const override { return statusBar; }
+    QString name() const override { return m_name; }
+    QWidget *widget() override { return this; }
+    QString formTag() const override { return m_tag; }
+    void initialize(const QString &tag) override { m_tag = tag; calls << QStringLiteral("Initialize ") + tag; }
+    void play(int i) override { calls << QStringLiteral("Play %1").arg(i); }
+    void activate() override { calls << QStringLiteral("Activate"); }
+    void deactivate() override { calls << QStringLiteral("Deactivate"); }
+    QString toolbarButtons() const override { return buttons; }
+    QString toolbarEnabledButtons() const override { return enabled.isNull() ? buttons : enabled; }
+    Menus frameMenus() const override { return menus; }
+    bool editModeOn() const override { return editMode; }
+    bool showsStatusBar() const override { return statusBar; }
     QStringList calls;
     QString buttons;
     QString enabled; // null: all shown buttons

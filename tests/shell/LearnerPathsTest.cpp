@@ -28,7 +28,7 @@
 namespace {
 
 // A word list of two words, as the catalogue knows it.
-QByteArray SmallWordList()
+QByteArray smallWordList()
 {
     return "<?xml version='1.0'?><IPAWordListDef ID=\"Sample\"><GeneralInfo>"
            "<PhoneticFont><Name>BrenlowTarnbyIPA</Name><Size>14</Size><Bold>False</Bold><Italic>False</Italic></PhoneticFont>"
@@ -47,13 +47,13 @@ QByteArray SmallWordList()
 struct LearnerFrame {
     LearnerFrame()
     {
-        UseShippedSettings(dir);
-        dir.write(QStringLiteral("words.xml"), SmallWordList());
+        useShippedSettings(dir);
+        dir.write(QStringLiteral("words.xml"), smallWordList());
         frame = std::make_unique<MainWindow>();
-        frame->TempFolderOverride = dir.path(QStringLiteral("tmp"));
-        started = frame->Startup();
+        frame->tempFolderOverride = dir.path(QStringLiteral("tmp"));
+        started = frame->startup();
         gaWordLists = WordListTable{{QStringLiteral("Small Words"), dir.path(QStringLiteral("words.xml"))}};
-        frame->MenuWindow()->SetupWordListOptions();
+        frame->menuWindow()->setupWordListOptions();
         frame->activateWindow();
         QApplication::setActiveWindow(frame.get());
         QApplication::processEvents();
@@ -64,10 +64,10 @@ struct LearnerFrame {
         frame.reset();
         gaWordLists.reset();
     }
-    MainMenu *menu() const { return frame->MenuWindow(); }
-    void ClickLink(int i)
+    MainMenu *menu() const { return frame->menuWindow(); }
+    void clickLink(int i)
     {
-        HyperLinkLabel *link = menu()->lnkChart[i];
+        HyperLinkLabel *link = menu()->chartLink[i];
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
         QApplication::processEvents();
     }
@@ -85,22 +85,22 @@ TEST(LearnerPaths, WordListOpenedFromTheMainMenuIsActiveAtOnce)
 {
     LearnerFrame f;
     ASSERT_TRUE(f.started);
-    ASSERT_TRUE(f.menu()->lnkChart[4]->isEnabled());
-    f.ClickLink(4);
-    QuilletChild *c = f.frame->ActiveChild();
+    ASSERT_TRUE(f.menu()->chartLink[4]->isEnabled());
+    f.clickLink(4);
+    QuilletChild *c = f.frame->activeChild();
     ASSERT_TRUE(c);
-    ASSERT_EQ(c->Name(), QStringLiteral("frmWordList"));
+    ASSERT_EQ(c->name(), QStringLiteral("frmWordList"));
 
     EXPECT_TRUE(f.frame->TBar->isVisible()) << "no toolbar";
-    EXPECT_TRUE(f.frame->Button(QStringLiteral("PlayOnly"))->isVisible());
-    EXPECT_TRUE(f.frame->mnuEditAction->isVisible()) << "no Edit menu";
-    EXPECT_TRUE(f.frame->mnuPlayback[0]->isVisible()) << "no Playback entry";
-    EXPECT_TRUE(f.frame->mnuPlayback[1]->isVisible()) << "no Slowed Playback entry";
+    EXPECT_TRUE(f.frame->button(QStringLiteral("PlayOnly"))->isVisible());
+    EXPECT_TRUE(f.frame->editAction->isVisible()) << "no Edit menu";
+    EXPECT_TRUE(f.frame->playbackAction[0]->isVisible()) << "no Playback entry";
+    EXPECT_TRUE(f.frame->playbackAction[1]->isVisible()) << "no Slowed Playback entry";
     EXPECT_TRUE(f.frame->panStatus->isVisible()) << "no status bar";
 
     int plays = 0, slowPlays = 0;
-    QObject::connect(f.frame->mnuPlayback[0], &QAction::triggered, [&] { ++plays; });
-    QObject::connect(f.frame->mnuPlayback[1], &QAction::triggered, [&] { ++slowPlays; });
+    QObject::connect(f.frame->playbackAction[0], &QAction::triggered, [&] { ++plays; });
+    QObject::connect(f.frame->playbackAction[1], &QAction::triggered, [&] { ++slowPlays; });
     QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.frame.get();
     QTest::keyClick(focus, Qt::Key_F4);
     QTest::keyClick(focus, Qt::Key_F5);
@@ -110,20 +110,20 @@ TEST(LearnerPaths, WordListOpenedFromTheMainMenuIsActiveAtOnce)
 
 namespace {
 
-QMdiSubWindow *SubOf(QuilletChild *c)
+QMdiSubWindow *subOf(QuilletChild *c)
 {
-    return c ? qobject_cast<QMdiSubWindow *>(c->Widget()->parentWidget()) : nullptr;
+    return c ? qobject_cast<QMdiSubWindow *>(c->widget()->parentWidget()) : nullptr;
 }
 
 // Shown whole: maximised and filling the workspace.
-::testing::AssertionResult Whole(MainWindow *frame, QuilletChild *c)
+::testing::AssertionResult whole(MainWindow *frame, QuilletChild *c)
 {
-    QMdiSubWindow *sub = SubOf(c);
+    QMdiSubWindow *sub = subOf(c);
     if (!sub)
         return ::testing::AssertionFailure() << "not in the frame";
-    const QSize room = frame->Workspace()->viewport()->size();
+    const QSize room = frame->workspace()->viewport()->size();
     if (!sub->isMaximized() || sub->size() != room)
-        return ::testing::AssertionFailure() << c->Name().toStdString() << " is " << sub->width() << "x"
+        return ::testing::AssertionFailure() << c->name().toStdString() << " is " << sub->width() << "x"
                                              << sub->height() << (sub->isMaximized() ? " maximised" : " normal")
                                              << " in a workspace of " << room.width() << "x" << room.height();
     return ::testing::AssertionSuccess();
@@ -131,19 +131,19 @@ QMdiSubWindow *SubOf(QuilletChild *c)
 
 // The frame shown and active, with two Americanist charts open from the
 // main menu's pop-ups (their vowels, their other symbols).
-void OpenAmericanistWindows(LearnerFrame &f, QuilletChild **vowels, QuilletChild **other)
+void openAmericanistWindows(LearnerFrame &f, QuilletChild **vowels, QuilletChild **other)
 {
     ASSERT_TRUE(f.started);
     f.frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
     QApplication::setActiveWindow(f.frame.get());
-    QAction *vowelEntry = f.frame->mnuBrenlowVows->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
+    QAction *vowelEntry = f.frame->brenlowVowsMenu->findChild<QAction *>(QStringLiteral("frmDispAmerVow"));
     ASSERT_TRUE(vowelEntry);
     vowelEntry->trigger();
-    f.frame->BringForward(f.menu());
-    f.ClickLink(14);
-    *vowels = f.frame->FindChild(QStringLiteral("frmDispAmerVow"));
-    *other = f.frame->FindChild(QStringLiteral("frmDispAmerOther2"));
+    f.frame->bringForward(f.menu());
+    f.clickLink(14);
+    *vowels = f.frame->findChildWindow(QStringLiteral("frmDispAmerVow"));
+    *other = f.frame->findChildWindow(QStringLiteral("frmDispAmerOther2"));
     ASSERT_TRUE(*vowels && *other);
 }
 
@@ -155,34 +155,34 @@ TEST(LearnerPaths, AmericanistWindowsComeBackWholeAfterCtrlTabAndTheWindowMenu)
 {
     LearnerFrame f;
     QuilletChild *vowels = nullptr, *other = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
+    ASSERT_NO_FATAL_FAILURE(openAmericanistWindows(f, &vowels, &other));
     // And a chart.
-    f.frame->BringForward(f.menu());
-    f.ClickLink(1);
+    f.frame->bringForward(f.menu());
+    f.clickLink(1);
 
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
-        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.frame->Workspace();
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.frame->workspace();
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Control);
         QApplication::processEvents();
-        QuilletChild *c = f.frame->ActiveChild();
+        QuilletChild *c = f.frame->activeChild();
         ASSERT_TRUE(c);
-        EXPECT_TRUE(Whole(f.frame.get(), c));
+        EXPECT_TRUE(whole(f.frame.get(), c));
     }
     for (int round = 0; round < 2; ++round)
         for (QuilletChild *c : {vowels, other}) {
-            SCOPED_TRACE(c->Name().toStdString());
-            emit f.frame->mnuWindow->aboutToShow();
+            SCOPED_TRACE(c->name().toStdString());
+            emit f.frame->windowMenu->aboutToShow();
             QAction *entry = nullptr;
-            for (QAction *a : f.frame->mnuWindow->actions())
-                if (a->text().endsWith(c->Widget()->windowTitle()))
+            for (QAction *a : f.frame->windowMenu->actions())
+                if (a->text().endsWith(c->widget()->windowTitle()))
                     entry = a;
             ASSERT_TRUE(entry);
             entry->trigger();
             QApplication::processEvents();
-            EXPECT_EQ(f.frame->ActiveChild(), c);
-            EXPECT_TRUE(Whole(f.frame.get(), c));
+            EXPECT_EQ(f.frame->activeChild(), c);
+            EXPECT_TRUE(whole(f.frame.get(), c));
         }
 }
 
@@ -194,32 +194,32 @@ TEST(LearnerPaths, AmericanistWindowComesBackWholeFromTheMainMenuByTheWindowMenu
 {
     LearnerFrame f;
     QuilletChild *vowels = nullptr, *other = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenAmericanistWindows(f, &vowels, &other));
+    ASSERT_NO_FATAL_FAILURE(openAmericanistWindows(f, &vowels, &other));
 
     const auto choose = [&](QuilletChild *c) {
         QMenuBar *bar = f.frame->menuBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.frame->mnuWindow->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->mnuWindow->isVisible(); }));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.frame->windowMenu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.frame->windowMenu->isVisible(); }));
         QAction *entry = nullptr;
-        for (QAction *a : f.frame->mnuWindow->actions())
-            if (a->text().endsWith(c->Widget()->windowTitle()))
+        for (QAction *a : f.frame->windowMenu->actions())
+            if (a->text().endsWith(c->widget()->windowTitle()))
                 entry = a;
-        ASSERT_TRUE(entry) << c->Name().toStdString();
-        QTest::mouseClick(f.frame->mnuWindow, Qt::LeftButton, {}, f.frame->mnuWindow->actionGeometry(entry).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.frame->mnuWindow->isVisible(); }));
+        ASSERT_TRUE(entry) << c->name().toStdString();
+        QTest::mouseClick(f.frame->windowMenu, Qt::LeftButton, {}, f.frame->windowMenu->actionGeometry(entry).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.frame->windowMenu->isVisible(); }));
         QApplication::processEvents();
     };
     QuilletChild *menu = f.menu();
     for (int round = 0; round < 2; ++round)
         for (QuilletChild *c : {vowels, menu, other, menu}) {
-            SCOPED_TRACE(c->Name().toStdString() + " in round " + std::to_string(round));
+            SCOPED_TRACE(c->name().toStdString() + " in round " + std::to_string(round));
             ASSERT_NO_FATAL_FAILURE(choose(c));
-            EXPECT_EQ(f.frame->ActiveChild(), c);
-            EXPECT_TRUE(Whole(f.frame.get(), c));
+            EXPECT_EQ(f.frame->activeChild(), c);
+            EXPECT_TRUE(whole(f.frame.get(), c));
         }
     // And from the main menu back by Ctrl+Tab, Ctrl held down as a hand does.
     for (QuilletChild *c : {vowels, other, vowels}) {
-        SCOPED_TRACE(c->Name().toStdString() + " by Ctrl+Tab");
+        SCOPED_TRACE(c->name().toStdString() + " by Ctrl+Tab");
         ASSERT_NO_FATAL_FAILURE(choose(c));
         ASSERT_NO_FATAL_FAILURE(choose(menu));
         QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : f.frame.get();
@@ -227,8 +227,8 @@ TEST(LearnerPaths, AmericanistWindowComesBackWholeFromTheMainMenuByTheWindowMenu
         QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Control);
         QApplication::processEvents();
-        EXPECT_EQ(f.frame->ActiveChild(), c);
-        EXPECT_TRUE(Whole(f.frame.get(), c));
+        EXPECT_EQ(f.frame->activeChild(), c);
+        EXPECT_TRUE(whole(f.frame.get(), c));
     }
 }
 
@@ -239,26 +239,26 @@ TEST(LearnerPaths, RecordingCommandsHaveMenuEntriesAndKeys)
 {
     using namespace audiotest;
     DiskAudio disk;
-    WriteRawFloat(disk.InFile(), std::vector<float>(22050, 0.25f));
+    writeRawFloat(disk.inFile(), std::vector<float>(22050, 0.25f));
     LearnerFrame f;
     ASSERT_TRUE(f.started);
     gsTemplateWav = QStringLiteral("template.wav");
-    ASSERT_TRUE(WriteWave(f.dir.path(QStringLiteral("Sounds/template.wav")), 22050, 1,
+    ASSERT_TRUE(writeWave(f.dir.path(QStringLiteral("Sounds/template.wav")), 22050, 1,
                           SF_FORMAT_WAV | SF_FORMAT_PCM_16, std::vector<float>(2205, 0.0f)));
-    const char *const entries[] = {"mnuRecord", "mnuPlayRec", "mnuPlayRecSpeaker"};
+    const char *const entries[] = {"recordAction", "playRecAction", "playRecSpeakerAction"};
     const Qt::Key keys[] = {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8};
     auto entry = [&](int i) { return f.frame->findChild<QAction *>(QString::fromLatin1(entries[i])); };
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(entry(i)) << entries[i];
         EXPECT_EQ(entry(i)->shortcut(), QKeySequence(keys[i]));
-        EXPECT_TRUE(f.frame->mnuFile->actions().contains(entry(i))) << entries[i];
+        EXPECT_TRUE(f.frame->fileMenu->actions().contains(entry(i))) << entries[i];
         EXPECT_FALSE(entry(i)->isVisible()) << "the main menu records nothing";
     }
 
-    f.menu()->lnkChart[1]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.menu()->lnkChart[1], Qt::Key_Return);
+    f.menu()->chartLink[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.menu()->chartLink[1], Qt::Key_Return);
     QApplication::processEvents();
-    ASSERT_EQ(f.frame->ActiveChild()->Name(), QStringLiteral("frmDispVow"));
+    ASSERT_EQ(f.frame->activeChild()->name(), QStringLiteral("frmDispVow"));
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(entry(i)->isVisible()) << entries[i];
         EXPECT_EQ(entry(i)->isEnabled(), i == 0) << entries[i] << ": nothing recorded yet";
@@ -267,13 +267,13 @@ TEST(LearnerPaths, RecordingCommandsHaveMenuEntriesAndKeys)
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus);
     QTest::keyClick(focus, Qt::Key_F6);
-    EXPECT_TRUE(f.frame->IsButtonDown(QStringLiteral("Record")));
-    EXPECT_EQ(f.frame->mciIPA->Mode(), WaveDevice::Recording);
+    EXPECT_TRUE(f.frame->isButtonDown(QStringLiteral("Record")));
+    EXPECT_EQ(f.frame->mciIPA->mode(), WaveDevice::Recording);
     EXPECT_TRUE(entry(0)->isChecked());
-    ASSERT_TRUE(WaitUntil([&] { return f.frame->mciIPA->CapturedMs() >= 300; }));
+    ASSERT_TRUE(waitUntil([&] { return f.frame->mciIPA->capturedMs() >= 300; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
-    EXPECT_FALSE(f.frame->IsButtonDown(QStringLiteral("Record")));
-    EXPECT_NE(f.frame->mciIPA->Mode(), WaveDevice::Recording);
+    EXPECT_FALSE(f.frame->isButtonDown(QStringLiteral("Record")));
+    EXPECT_NE(f.frame->mciIPA->mode(), WaveDevice::Recording);
     EXPECT_TRUE(QFile::exists(gsTempPath + gsRecordingFile));
     for (int i = 1; i < 3; ++i)
         EXPECT_TRUE(entry(i)->isEnabled()) << entries[i] << ": a recording to play";
@@ -289,7 +289,7 @@ TEST(LearnerPaths, KeyboardLinksOpenThePopupAtTheLinkAndGetTheFocusBack)
     f.frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
     QApplication::setActiveWindow(f.frame.get());
-    HyperLinkLabel *link = f.menu()->lnkChart[12];
+    HyperLinkLabel *link = f.menu()->chartLink[12];
     QCursor::setPos(f.frame->mapToGlobal(QPoint(5, 5))); // far from the link
     QPoint popupAt(-1, -1);
     QTimer::singleShot(0, [&] {
@@ -306,14 +306,14 @@ TEST(LearnerPaths, KeyboardLinksOpenThePopupAtTheLinkAndGetTheFocusBack)
 
     for (int i : {0, 2, 1}) {
         SCOPED_TRACE(i);
-        HyperLinkLabel *chart = f.menu()->lnkChart[i];
+        HyperLinkLabel *chart = f.menu()->chartLink[i];
         chart->setFocus(Qt::TabFocusReason);
         QTest::keyClick(chart, Qt::Key_Return);
         QApplication::processEvents();
-        ASSERT_NE(f.frame->ActiveChild(), f.menu());
+        ASSERT_NE(f.frame->activeChild(), f.menu());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QApplication::processEvents();
-        ASSERT_EQ(f.frame->ActiveChild(), f.menu());
+        ASSERT_EQ(f.frame->activeChild(), f.menu());
         EXPECT_EQ(QApplication::focusWidget(), chart)
             << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
     }

@@ -23,8 +23,8 @@ struct MenuOnFrame {
     {
         dir.write(QStringLiteral("Quillet.ini"), "");
         frame = std::make_unique<MainWindow>();
-        frame->TempFolderOverride = dir.path(QStringLiteral("tmp"));
-        started = frame->Startup();
+        frame->tempFolderOverride = dir.path(QStringLiteral("tmp"));
+        started = frame->startup();
         QApplication::setActiveWindow(frame.get());
     }
     ~MenuOnFrame()
@@ -33,7 +33,7 @@ struct MenuOnFrame {
         frame.reset();
         gaWordLists.reset();
     }
-    MainMenu *menu() const { return frame->MenuWindow(); }
+    MainMenu *menu() const { return frame->menuWindow(); }
     QWidget *focused() const { return QApplication::focusWidget(); }
 
     TempProgramFolder dir;
@@ -41,7 +41,7 @@ struct MenuOnFrame {
     bool started = false;
 };
 
-QImage Grab(QWidget *w)
+QImage grab(QWidget *w)
 {
     return w->grab().toImage();
 }
@@ -55,9 +55,9 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
     MainMenu *m = f.menu();
     f.dir.write(QStringLiteral("french.xml"), "<x/>");
     gaWordLists = WordListTable{{QStringLiteral("French"), f.dir.path(QStringLiteral("french.xml"))}};
-    m->SetupWordListOptions();
-    m->lnkChart[0]->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(f.focused(), m->lnkChart[0]);
+    m->setupWordListOptions();
+    m->chartLink[0]->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f.focused(), m->chartLink[0]);
 
     // Tab: the IPA charts, then the word list; the hidden scroll links are
     // passed over.
@@ -66,18 +66,18 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
         QTest::keyClick(f.focused(), Qt::Key_Tab);
         tabbed << f.focused()->objectName();
     }
-    EXPECT_EQ(tabbed, QStringList({"lnkChart1", "lnkChart2", "lnkChart3", "lnkChart4"}))
+    EXPECT_EQ(tabbed, QStringList({"chartLink1", "chartLink2", "chartLink3", "chartLink4"}))
         << tabbed.join(',').toStdString();
     QTest::keyClick(f.focused(), Qt::Key_Backtab);
-    EXPECT_EQ(f.focused(), m->lnkChart[3]);
+    EXPECT_EQ(f.focused(), m->chartLink[3]);
 
     // Arrows step through the same order, both ways, round the ends.
-    m->lnkChart[0]->setFocus(Qt::TabFocusReason);
+    m->chartLink[0]->setFocus(Qt::TabFocusReason);
     const struct {
         Qt::Key key;
         const char *to;
-    } steps[] = {{Qt::Key_Down, "lnkChart1"}, {Qt::Key_Right, "lnkChart2"}, {Qt::Key_Up, "lnkChart1"},
-                 {Qt::Key_Left, "lnkChart0"}, {Qt::Key_Up, "lnkChart14"},   {Qt::Key_Down, "lnkChart0"}};
+    } steps[] = {{Qt::Key_Down, "chartLink1"}, {Qt::Key_Right, "chartLink2"}, {Qt::Key_Up, "chartLink1"},
+                 {Qt::Key_Left, "chartLink0"}, {Qt::Key_Up, "chartLink14"},   {Qt::Key_Down, "chartLink0"}};
     for (const auto &s : steps) {
         QTest::keyClick(f.focused(), s.key);
         EXPECT_EQ(f.focused()->objectName(), s.to) << s.to;
@@ -86,13 +86,13 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
     // Enter and Space take the link with the focus: the word list opens once
     // and is brought forward after that.
     int clicks = 0;
-    QObject::connect(m->lnkChart[4], &HyperLinkLabel::clicked, [&] { ++clicks; });
+    QObject::connect(m->chartLink[4], &HyperLinkLabel::clicked, [&] { ++clicks; });
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        f.frame->OpenChildWindow(QStringLiteral("frmMenu"));
-        m->lnkChart[4]->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(m->lnkChart[4], key);
-        ASSERT_NE(f.frame->ActiveChild(), nullptr);
-        EXPECT_EQ(f.frame->ActiveChild()->Name(), QStringLiteral("frmWordList"));
+        f.frame->openChildWindow(QStringLiteral("frmMenu"));
+        m->chartLink[4]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m->chartLink[4], key);
+        ASSERT_NE(f.frame->activeChild(), nullptr);
+        EXPECT_EQ(f.frame->activeChild()->name(), QStringLiteral("frmWordList"));
     }
     EXPECT_EQ(clicks, 3);
 }
@@ -100,12 +100,12 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
 TEST(MainMenuKeyboard, TheLinkWithTheFocusIsMarked)
 {
     MenuOnFrame f;
-    HyperLinkLabel *link = f.menu()->lnkChart[1];
-    f.menu()->lnkChart[0]->setFocus(Qt::TabFocusReason);
-    const QImage without = Grab(link);
+    HyperLinkLabel *link = f.menu()->chartLink[1];
+    f.menu()->chartLink[0]->setFocus(Qt::TabFocusReason);
+    const QImage without = grab(link);
     link->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(link->hasFocus());
-    const QImage with = Grab(link);
+    const QImage with = grab(link);
     ASSERT_EQ(with.size(), without.size());
     int changed = 0;
     for (int y = 0; y < with.height(); ++y)
@@ -127,9 +127,9 @@ TEST(MainMenuLayout, LongListTitlesFitThePage)
     f.dir.write(QStringLiteral("long.xml"), "<x/>");
     gaWordLists = WordListTable{{title, f.dir.path(QStringLiteral("long.xml"))}};
     MainMenu *m = f.menu();
-    m->SetupWordListOptions();
+    m->setupWordListOptions();
     QApplication::processEvents();
-    HyperLinkLabel *link = m->lnkChart[4];
+    HyperLinkLabel *link = m->chartLink[4];
     EXPECT_LE(link->geometry().right(), m->width()) << "runs past the right edge";
     EXPECT_TRUE(link->text().endsWith(QChar(0x2026))) << link->text().toStdString();
     EXPECT_TRUE(link->toolTip().contains(title));
@@ -147,8 +147,8 @@ TEST(MainMenuLayout, LinksToMissingWindowsAreGreyed)
     MenuOnFrame f;
     MainMenu *m = f.menu();
     for (int i : {0, 1, 2, 3, 9, 10, 11, 12, 13, 14})
-        EXPECT_TRUE(m->lnkChart[i]->isEnabled()) << i;
-    for (QMenu *popup : {f.frame->mnuBrenlowCons, f.frame->mnuBrenlowVows})
+        EXPECT_TRUE(m->chartLink[i]->isEnabled()) << i;
+    for (QMenu *popup : {f.frame->brenlowConsMenu, f.frame->brenlowVowsMenu})
         for (QAction *a : popup->actions())
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 
@@ -158,17 +158,17 @@ TEST(MainMenuLayout, LinksToMissingWindowsAreGreyed)
                            QStringLiteral("frmDispAmerCon2"), QStringLiteral("frmDispAmerVow")};
     QList<WindowRegistry::Factory> saved;
     for (const QString &name : gone) {
-        saved << WindowRegistry::Find(name);
+        saved << WindowRegistry::find(name);
         ASSERT_TRUE(saved.back()) << name.toStdString();
-        WindowRegistry::Unregister(name);
+        WindowRegistry::unregister(name);
     }
     MainMenu another;
-    EXPECT_FALSE(another.lnkChart[9]->isEnabled());
-    EXPECT_TRUE(another.lnkChart[10]->isEnabled());
-    EXPECT_FALSE(another.lnkChart[11]->isEnabled()) << "neither consonant window";
-    EXPECT_TRUE(another.lnkChart[12]->isEnabled()) << "one vowel window left";
+    EXPECT_FALSE(another.chartLink[9]->isEnabled());
+    EXPECT_TRUE(another.chartLink[10]->isEnabled());
+    EXPECT_FALSE(another.chartLink[11]->isEnabled()) << "neither consonant window";
+    EXPECT_TRUE(another.chartLink[12]->isEnabled()) << "one vowel window left";
     for (int i = 0; i < gone.size(); ++i)
-        WindowRegistry::Register(gone[i], saved[i]);
+        WindowRegistry::registerFactory(gone[i], saved[i]);
 }
 
 // The help window opens centred on the frame, closes with Escape and Ctrl+W,
@@ -180,16 +180,16 @@ TEST(HelpWindow, CentredClosedFromTheKeyboardAndClearWhenTheBookIsMissing)
     for (const QKeySequence &close : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         SCOPED_TRACE(close.toString().toStdString());
         HelpWindow help(f.frame.get());
-        help.ShowContents();
+        help.showContents();
         QApplication::setActiveWindow(&help);
         QApplication::processEvents();
-        EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("not found"))) << "no blank window";
-        EXPECT_TRUE(help.Browser()->toPlainText().contains(f.dir.path(QStringLiteral("help"))));
+        EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("not found"))) << "no blank window";
+        EXPECT_TRUE(help.browser()->toPlainText().contains(f.dir.path(QStringLiteral("help"))));
         const QPoint helpCentre = help.frameGeometry().center();
         const QPoint frameCentre = f.frame->frameGeometry().center();
         EXPECT_LE((helpCentre - frameCentre).manhattanLength(), 2)
             << "help at " << helpCentre.x() << "," << helpCentre.y();
-        QTest::keySequence(help.Browser(), close);
+        QTest::keySequence(help.browser(), close);
         QApplication::processEvents();
         EXPECT_FALSE(help.isVisible());
     }

@@ -31,35 +31,35 @@ public:
             ::umount(QFile::encodeName(m_dir.path()).constData());
     }
     // False: the caller skips (not root, or mounting is not allowed here).
-    bool Mounted() const { return m_mounted; }
+    bool mounted() const { return m_mounted; }
     QString path(const QString &rel = QString()) const { return m_dir.path() + QLatin1Char('/') + rel; }
 
-    qint64 FreeBytes() const
+    qint64 freeBytes() const
     {
         struct statvfs st {};
         if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &st) != 0)
             return -1;
         return qint64(st.f_bavail) * qint64(st.f_frsize);
     }
-    // Takes up all but iLeave bytes with a filler file (tmpfs counts whole pages).
-    bool LeaveFree(qint64 iLeave)
+    // Takes up all but leave bytes with a filler file (tmpfs counts whole pages).
+    bool leaveFree(qint64 leave)
     {
         QFile filler(path(QStringLiteral(".filler")));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
             return false;
         const QByteArray page(4096, 'f');
-        while (FreeBytes() > iLeave)
+        while (freeBytes() > leave)
             if (filler.write(page) != page.size())
                 return false;
-        return FreeBytes() == iLeave;
+        return freeBytes() == leave;
     }
     // The names in the folder other than the filler: a failed save must leave
     // no temporary file behind.
-    QStringList Names() const
+    QStringList names() const
     {
-        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-        names.removeAll(QStringLiteral(".filler"));
-        return names;
+        QStringList namesText = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        namesText.removeAll(QStringLiteral(".filler"));
+        return namesText;
     }
 
 private:
@@ -71,12 +71,12 @@ private:
 // fail with EFBIG instead of raising SIGXFSZ.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t iBytes)
+    explicit FileSizeLimit(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &m_saved);
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit lim = m_saved;
-        lim.rlim_cur = iBytes;
+        lim.rlim_cur = bytes;
         m_ok = ::setrlimit(RLIMIT_FSIZE, &lim) == 0;
     }
     ~FileSizeLimit()
@@ -84,7 +84,7 @@ public:
         ::setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, m_oldHandler);
     }
-    bool Active() const { return m_ok; }
+    bool active() const { return m_ok; }
 
 private:
     struct rlimit m_saved {};
@@ -92,15 +92,15 @@ private:
     bool m_ok = false;
 };
 
-inline QByteArray FileBytes(const QString &sPath)
+inline QByteArray fileBytes(const QString &path)
 {
-    QFile f(sPath);
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-inline void PutFile(const QString &sPath, const QByteArray &bytes)
+inline void putFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(sPath);
+    QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }

@@ -21,11 +21,11 @@ public:
         QDir().mkpath(home(QStringLiteral("tmp")));
         qputenv("XDG_CONFIG_HOME", home(QStringLiteral(".config")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", home(QStringLiteral(".local/share")).toLocal8Bit());
-        SetProgramFolder(bin());
+        setProgramFolder(bin());
     }
     ~InstalledTree()
     {
-        SetProgramFolder(QString());
+        setProgramFolder(QString());
         gsIniFile = m_saved[0];
         gsSoundPath = m_saved[1];
         gsTempPath = m_saved[2];
@@ -34,23 +34,23 @@ public:
         qputenv("XDG_DATA_HOME", m_savedData);
     }
 
-    QString root(const QString &rel = QString()) const { return Join(m_dir.path() + QStringLiteral("/root"), rel); }
-    QString bin(const QString &rel = QString()) const { return Join(root(QStringLiteral("usr/bin")), rel); }
+    QString root(const QString &rel = QString()) const { return join(m_dir.path() + QStringLiteral("/root"), rel); }
+    QString bin(const QString &rel = QString()) const { return join(root(QStringLiteral("usr/bin")), rel); }
     QString share(const QString &rel = QString()) const
     {
-        return Join(root(QStringLiteral("usr/share/quillet")), rel);
+        return join(root(QStringLiteral("usr/share/quillet")), rel);
     }
-    QString home(const QString &rel = QString()) const { return Join(m_dir.path() + QStringLiteral("/home"), rel); }
+    QString home(const QString &rel = QString()) const { return join(m_dir.path() + QStringLiteral("/home"), rel); }
     QString userSettings() const { return home(QStringLiteral(".config/Quillet/Quillet.ini")); }
 
-    static void Write(const QString &path, const QByteArray &bytes)
+    static void write(const QString &path, const QByteArray &bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     }
-    static QByteArray Read(const QString &path)
+    static QByteArray read(const QString &path)
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -58,7 +58,7 @@ public:
 
     // Every file and folder under the installed prefix with its size and
     // time: the same list before and after means nothing was written there.
-    QStringList Snapshot() const
+    QStringList snapshot() const
     {
         QStringList out;
         QDirIterator it(root(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    static QString Join(const QString &base, const QString &rel)
+    static QString join(const QString &base, const QString &rel)
     {
         return rel.isEmpty() ? base + QLatin1Char('/') : base + QLatin1Char('/') + rel;
     }

@@ -20,38 +20,38 @@ public:
     ModalDriver()
     {
         m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
         m_timer.start();
     }
 
-    void Then(Handler h) { m_queue.push_back(std::move(h)); }
+    void then(Handler h) { m_queue.push_back(std::move(h)); }
     // A message box answered with this button (by its standard role or text).
-    void Answer(QMessageBox::StandardButton b)
+    void answer(QMessageBox::StandardButton b)
     {
-        Then([b](QWidget *w) {
+        then([b](QWidget *w) {
             if (auto *box = qobject_cast<QMessageBox *>(w))
                 if (QAbstractButton *btn = box->button(b))
                     btn->click();
         });
     }
-    void AnswerText(const QString &sButtonText)
+    void answerText(const QString &buttonText)
     {
-        Then([sButtonText](QWidget *w) {
+        then([buttonText](QWidget *w) {
             if (auto *box = qobject_cast<QMessageBox *>(w))
                 for (QAbstractButton *btn : box->buttons())
-                    if (btn->text() == sButtonText)
+                    if (btn->text() == buttonText)
                         btn->click();
         });
     }
-    bool Idle() const { return m_queue.empty(); }
+    bool idle() const { return m_queue.empty(); }
     // Runs events until every queued handler has been used. The deadline only
     // catches a dialog that never comes; a loaded machine is never too slow.
-    bool WaitUntilIdle(int realMs = 60000)
+    bool waitUntilIdle(int realMs = 60000)
     {
         QDeadlineTimer deadline(realMs);
-        while (!Idle() && !deadline.hasExpired())
+        while (!idle() && !deadline.hasExpired())
             QTest::qWait(5);
-        return Idle();
+        return idle();
     }
 
     QStringList texts;      // every message box's text, in order
@@ -64,7 +64,7 @@ private:
     // be the active one for an instant; a handler whose widget is no longer
     // the active one when it comes to run goes back to the front of the queue
     // for whatever is active by then.
-    void Poll()
+    void poll()
     {
         QWidget *w = QApplication::activeModalWidget();
         if (!w || w == m_last.data())

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-inline QString SaveScreenshot(QWidget *w, const QString &name)
+inline QString saveScreenshot(QWidget *w, const QString &name)
 {
     // ctest runs tests in the build folder: the pictures land in build/screenshots.
     QString dir = qEnvironmentVariable("QUILLET_SHOT_DIR");
@@ -21,7 +21,7 @@ inline QString SaveScreenshot(QWidget *w, const QString &name)
 
 // How many colours a saved picture shows (sampled every third pixel): a blank
 // or unpainted window has only a handful.
-inline int DistinctColours(const QString &file)
+inline int distinctColours(const QString &file)
 {
     QImage img(file);
     QSet<QRgb> colours;

@@ -9,16 +9,16 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-inline void UseShippedSettings(const TempProgramFolder &dir)
+inline void useShippedSettings(const TempProgramFolder &dir)
 {
     QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     dir.write(QStringLiteral("Quillet.ini"), shipped.readAll());
-    WriteIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
+    writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
 }
 
 // Copies, not links: nothing a test does may change the build's own folder.
-inline void UseBuiltSamples(const TempProgramFolder &dir)
+inline void useBuiltSamples(const TempProgramFolder &dir)
 {
     const QDir built(QStringLiteral(QUILLET_PROGRAM_DIR "/Sounds"));
     const QStringList samples = built.entryList(QDir::Files);

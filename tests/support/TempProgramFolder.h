@@ -11,7 +11,7 @@ public:
     TempProgramFolder()
     {
         m_saved = {gsIniFile, gsSoundPath, gsTempPath, gsOndrelListFile};
-        SetProgramFolder(m_dir.path());
+        setProgramFolder(m_dir.path());
         QDir(m_dir.path()).mkpath(QStringLiteral("Sounds"));
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
         gsIniFile = path(QStringLiteral("Quillet.ini"));
@@ -21,7 +21,7 @@ public:
     }
     ~TempProgramFolder()
     {
-        SetProgramFolder(QString());
+        setProgramFolder(QString());
         gsIniFile = m_saved[0];
         gsSoundPath = m_saved[1];
         gsTempPath = m_saved[2];

@@ -9,20 +9,20 @@
 #include <vector>
 
 // Starts `Suite.DISABLED_Name` of this binary with the extra environment.
-inline std::unique_ptr<QProcess> StartTestChild(const QString &sTest, const QProcessEnvironment &extra)
+inline std::unique_ptr<QProcess> startTestChild(const QString &test, const QProcessEnvironment &extra)
 {
     auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(extra);
     child->setProcessEnvironment(env);
     child->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + sTest});
+                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + test});
     return child;
 }
 
 // Waits until the child says the line (GoogleTest's own lines come first);
 // false when it ends or stays silent for a minute.
-inline bool WaitForChildLine(QProcess &p, const QByteArray &line)
+inline bool waitForChildLine(QProcess &p, const QByteArray &line)
 {
     for (;;) {
         while (!p.canReadLine())
@@ -35,7 +35,7 @@ inline bool WaitForChildLine(QProcess &p, const QByteArray &line)
 
 // Tells the children the line at once (QProcess otherwise holds a child's
 // input until something waits on that child), so they start together.
-inline bool TellChildren(const std::vector<std::unique_ptr<QProcess>> &children, const QByteArray &line)
+inline bool tellChildren(const std::vector<std::unique_ptr<QProcess>> &children, const QByteArray &line)
 {
     for (const auto &c : children)
         c->write(line + '\n');
@@ -46,15 +46,15 @@ inline bool TellChildren(const std::vector<std::unique_ptr<QProcess>> &children,
 }
 
 // In the child: a line to the parent, at once.
-inline void TellParent(const char *sLine)
+inline void tellParent(const char *line)
 {
     QTextStream out(stdout);
-    out << sLine << '\n';
+    out << line << '\n';
     out.flush();
 }
 
 // In the child: waits for the parent's next line.
-inline void WaitForParent()
+inline void waitForParent()
 {
     QTextStream in(stdin);
     in.readLine();

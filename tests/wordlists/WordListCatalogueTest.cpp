@@ -19,14 +19,14 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
-QByteArray ListFile(const QByteArray &id)
+QByteArray listFile(const QByteArray &id)
 {
     return "<?xml version='1.0'?>\n<IPAWordListDef" + (id.isNull() ? QByteArray() : " ID=\"" + id + "\"") +
            "><GeneralInfo/><Categories/></IPAWordListDef>\n";
@@ -38,18 +38,18 @@ protected:
     void TearDown() override { gaWordLists.reset(); }
 
     // The rows of [WordListPaths] as the settings file holds them, one a line.
-    std::string SectionLines() const
+    std::string sectionLines() const
     {
         QStringList out;
-        const auto t = ReadIniSection(gsIniFile, "WordListPaths");
+        const auto t = readIniSection(gsIniFile, "WordListPaths");
         if (t)
             for (const IniRow &r : *t)
                 out << r.key + "=" + r.value;
         return out.join('\n').toStdString();
     }
-    static std::string Lines(const QStringList &l) { return l.join('\n').toStdString(); }
+    static std::string lines(const QStringList &l) { return l.join('\n').toStdString(); }
 
-    void InstallConverter(const QByteArray &script)
+    void installConverter(const QByteArray &script)
     {
         tmp.write("QuilletWLtoXML", script);
         QFile::setPermissions(tmp.path("QuilletWLtoXML"),
@@ -72,17 +72,17 @@ TEST(ChangeExtensionToXml, OnlyTheFileNamesExtension)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ChangeExtensionToXml(c.in), c.out) << c.in;
+        EXPECT_EQ(changeExtensionToXml(c.in), c.out) << c.in;
 }
 
 TEST_F(CatalogueTest, NoSectionLeavesTheCatalogueAbsentAndTheFileAlone)
 {
     const QByteArray ini = "[Paths]\nSounds=\n\n[WordListPaths]\n; only a comment\n";
     tmp.write("Quillet.ini", ini);
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     EXPECT_FALSE(gaWordLists);
-    EXPECT_EQ(WordListCount(), -1);
-    EXPECT_EQ(ReadAll(gsIniFile), ini);
+    EXPECT_EQ(wordListCount(), -1);
+    EXPECT_EQ(readAll(gsIniFile), ini);
 }
 
 TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
@@ -94,9 +94,9 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
                                    std::pair{"untitled.xml", QByteArray()}, std::pair{"empty-id.xml", QByteArray("")}}) {
         QFile f(lists + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(ListFile(id));
+        f.write(listFile(id));
     }
-    tmp.write("WordLists/Shipped.xml", ListFile("Shipped One"));
+    tmp.write("WordLists/Shipped.xml", listFile("Shipped One"));
     tmp.write("Quillet.ini", ("[Paths]\nSounds=\n\n[WordListPaths]\nGreek=" + lists + "greek.xml\n"
                               "Gone=" + lists + "missing.xml\n"
                               "Same=" + lists + "untitled.xml\n"
@@ -104,87 +104,87 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
                               "Rel=wordlists/shipped.xml\n"
                               "\n[Settings]\nRepeatCount=1\n")
                                  .toUtf8());
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     ASSERT_TRUE(gaWordLists);
-    ASSERT_EQ(WordListCount(), 4);
+    ASSERT_EQ(wordListCount(), 4);
     EXPECT_EQ((*gaWordLists)[0].title, "Greek Vowels");
     EXPECT_EQ((*gaWordLists)[1].title, "Gone") << "a missing file keeps its row";
     EXPECT_EQ((*gaWordLists)[2].title, "Same") << "a file without identifier keeps the title";
     EXPECT_EQ((*gaWordLists)[3].title, "Same");
     EXPECT_EQ((*gaWordLists)[4].title, "Shipped One") << "relative paths are found in the program folder";
     EXPECT_EQ((*gaWordLists)[4].path, "wordlists/shipped.xml") << "the catalogue keeps the text it read";
-    EXPECT_EQ((*gaWordLists)[4].FullPath(), tmp.path("wordlists/shipped.xml")) << "and resolves it for use";
+    EXPECT_EQ((*gaWordLists)[4].fullPath(), tmp.path("wordlists/shipped.xml")) << "and resolves it for use";
 
-    EXPECT_EQ(SectionLines(), Lines({"Greek Vowels=" + lists + "greek.xml", "Gone=" + lists + "missing.xml",
+    EXPECT_EQ(sectionLines(), lines({"Greek Vowels=" + lists + "greek.xml", "Gone=" + lists + "missing.xml",
                                            "Same=" + lists + "untitled.xml", "Same=" + lists + "empty-id.xml",
                                            "Shipped One=wordlists/shipped.xml"}))
         << "equal titles stay two lines; every path is written as it was read";
-    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "1") << "other sections are untouched";
+    EXPECT_EQ(readIni("Settings", "RepeatCount"), "1") << "other sections are untouched";
 
     // A second start-up changes nothing more.
-    const QByteArray once = ReadAll(gsIniFile);
+    const QByteArray once = readAll(gsIniFile);
     gaWordLists.reset();
-    LoadWordListCatalogue();
-    EXPECT_EQ(ReadAll(gsIniFile), once);
+    loadWordListCatalogue();
+    EXPECT_EQ(readAll(gsIniFile), once);
 }
 
 TEST_F(CatalogueTest, OldFormatListGoesToTheConverter)
 {
     // The stand-in converter writes one argument per line.
-    InstallConverter("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
+    installConverter("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/args.txt\"\n");
     tmp.write("lists/old list.wl", "old binary format \x01\x02");
-    tmp.write("lists/new.xml", ListFile("New"));
+    tmp.write("lists/new.xml", listFile("New"));
     const QString old = tmp.path("lists/old list.wl");
     tmp.write("Quillet.ini", ("[WordListPaths]\nMy \"Old\" List=" + old + "\nN=" + tmp.path("lists/new.xml") + "\n").toUtf8());
 
-    EXPECT_EQ(ConverterArguments("T", "/p/x.wl"), QStringList({"/n", "/t", "\"T\"/p/x.wl"}));
-    LoadWordListCatalogue();
-    EXPECT_EQ(QString::fromUtf8(ReadAll(tmp.path("args.txt"))),
+    EXPECT_EQ(converterArguments("T", "/p/x.wl"), QStringList({"/n", "/t", "\"T\"/p/x.wl"}));
+    loadWordListCatalogue();
+    EXPECT_EQ(QString::fromUtf8(readAll(tmp.path("args.txt"))),
               "/n\n/t\n\"My \"Old\" List\"" + old + "\n")
         << "title in quotation marks, then the path at once, as one argument";
-    ASSERT_EQ(WordListCount(), 1);
+    ASSERT_EQ(wordListCount(), 1);
     EXPECT_EQ((*gaWordLists)[0].path, tmp.path("lists/old list.xml"));
     EXPECT_EQ((*gaWordLists)[1].title, "New");
-    EXPECT_EQ(SectionLines(), Lines({"My \"Old\" List=" + tmp.path("lists/old list.xml"), "New=" + tmp.path("lists/new.xml")}))
+    EXPECT_EQ(sectionLines(), lines({"My \"Old\" List=" + tmp.path("lists/old list.xml"), "New=" + tmp.path("lists/new.xml")}))
         << "only the converted path changes, and only its extension";
 }
 
 TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
 {
     tmp.write("lists/old.wl", "not xml");
-    tmp.write("lists/a.xml", ListFile("A title"));
+    tmp.write("lists/a.xml", listFile("A title"));
     const QByteArray ini = ("[WordListPaths]\nA=" + tmp.path("lists/a.xml") + "\nOld=" + tmp.path("lists/old.wl") +
                             "\n")
                                .toUtf8();
     tmp.write("Quillet.ini", ini);
-    LoadWordListCatalogue();
-    EXPECT_EQ(ReadAll(gsIniFile), ini);
-    ASSERT_EQ(WordListCount(), 1);
+    loadWordListCatalogue();
+    EXPECT_EQ(readAll(gsIniFile), ini);
+    ASSERT_EQ(wordListCount(), 1);
     EXPECT_EQ((*gaWordLists)[0].title, "A title") << "rows before the failure were read";
     EXPECT_EQ((*gaWordLists)[1].path, tmp.path("lists/old.wl"));
-    EXPECT_FALSE(SyncWordListCatalogue());
+    EXPECT_FALSE(syncWordListCatalogue());
 }
 
 TEST_F(CatalogueTest, StatusTextDuringStartup)
 {
     QString status;
-    SetStatusSink([&](const QString &sText) { status = sText; });
+    setStatusSink([&](const QString &text) { status = text; });
     tmp.write("lists/old.wl", "not xml");
     tmp.write("Quillet.ini", ("[WordListPaths]\nOld=" + tmp.path("lists/old.wl") + "\n").toUtf8());
 
     // Without the converter the converting message stays.
     status = "before";
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     EXPECT_EQ(status, "Converting word lists to XML format.");
 
     // With it, start-up ends with an empty status text.
-    InstallConverter("#!/bin/sh\nexit 0\n");
+    installConverter("#!/bin/sh\nexit 0\n");
     gaWordLists.reset();
     status = "before";
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     EXPECT_EQ(status, "");
-    EXPECT_EQ(SectionLines(), ("Old=" + tmp.path("lists/old.xml")).toStdString());
-    SetStatusSink({});
+    EXPECT_EQ(sectionLines(), ("Old=" + tmp.path("lists/old.xml")).toStdString());
+    setStatusSink({});
 }
 
 TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
@@ -194,19 +194,19 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
                                 {"Two = 2\nlines", tmp.path("WordLists/two.xml")},
                                 {";odd", "/x/odd.xml"},
                                 {"", "/x/untitled.xml"}};
-    SaveWordListCatalogue(rows);
+    saveWordListCatalogue(rows);
     ASSERT_TRUE(gaWordLists);
     EXPECT_EQ(gaWordLists->size(), 4);
     EXPECT_EQ((*gaWordLists)[1].title, rows[1].title) << "memory keeps the title as given";
-    EXPECT_EQ(SectionLines(), Lines({"One=/x/one.xml", "Two - 2 lines=" + tmp.path("WordLists/two.xml"), "-;odd=/x/odd.xml",
+    EXPECT_EQ(sectionLines(), lines({"One=/x/one.xml", "Two - 2 lines=" + tmp.path("WordLists/two.xml"), "-;odd=/x/odd.xml",
                                            "=/x/untitled.xml"}))
         << "every row stays one readable line";
-    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
+    EXPECT_EQ(readIni("Settings", "RepeatCount"), "2");
 
-    SaveWordListCatalogue(WordListTable());
+    saveWordListCatalogue(WordListTable());
     EXPECT_FALSE(gaWordLists) << "an empty catalogue is absent";
-    EXPECT_FALSE(ReadIniSection(gsIniFile, "WordListPaths"));
-    EXPECT_EQ(ReadIni("Settings", "RepeatCount"), "2");
+    EXPECT_FALSE(readIniSection(gsIniFile, "WordListPaths"));
+    EXPECT_EQ(readIni("Settings", "RepeatCount"), "2");
 }
 
 // Installed, shipped lists are found in share/quillet whatever the current
@@ -216,19 +216,19 @@ TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
 {
     gaWordLists.reset();
     InstalledTree t;
-    InstalledTree::Write(t.share("WordLists/a.xml"), ListFile("Shipped list"));
+    InstalledTree::write(t.share("WordLists/a.xml"), listFile("Shipped list"));
     const QString own = t.home(".local/share/Quillet/mine.xml");
-    InstalledTree::Write(own, ListFile("Mine"));
-    InstalledTree::Write(t.share("Quillet.ini"), ("[WordListPaths]\nA=WordLists/a.xml\nB=" + own + "\n").toUtf8());
-    ASSERT_TRUE(InitApplicationState(t.home("tmp")));
+    InstalledTree::write(own, listFile("Mine"));
+    InstalledTree::write(t.share("Quillet.ini"), ("[WordListPaths]\nA=WordLists/a.xml\nB=" + own + "\n").toUtf8());
+    ASSERT_TRUE(initApplicationState(t.home("tmp")));
     ASSERT_EQ(gsIniFile, t.userSettings());
 
-    LoadWordListCatalogue();
-    ASSERT_EQ(WordListCount(), 1);
-    EXPECT_EQ((*gaWordLists)[0].FullPath(), t.share("WordLists/a.xml"));
+    loadWordListCatalogue();
+    ASSERT_EQ(wordListCount(), 1);
+    EXPECT_EQ((*gaWordLists)[0].fullPath(), t.share("WordLists/a.xml"));
     EXPECT_EQ((*gaWordLists)[0].title, "Shipped list");
-    EXPECT_EQ((*gaWordLists)[1].FullPath(), own);
-    const auto rows = ReadIniSection(gsIniFile, "WordListPaths");
+    EXPECT_EQ((*gaWordLists)[1].fullPath(), own);
+    const auto rows = readIniSection(gsIniFile, "WordListPaths");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2);
     EXPECT_EQ((*rows)[0].value, "WordLists/a.xml");
@@ -239,41 +239,41 @@ TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
 TEST(InstalledCatalogue, ConverterBesideTheProgramOrInTheUsersDataFolder)
 {
     InstalledTree t;
-    InstalledTree::Write(t.share("Quillet.ini"), "");
-    ASSERT_TRUE(InitApplicationState(t.home("tmp")));
+    InstalledTree::write(t.share("Quillet.ini"), "");
+    ASSERT_TRUE(initApplicationState(t.home("tmp")));
     const QString own = t.home(".local/share/Quillet/QuilletWLtoXML");
-    EXPECT_EQ(ConverterProgram(), t.bin("QuilletWLtoXML")) << "none anywhere: the program folder's, which fails to start";
-    InstalledTree::Write(own, "#!/bin/sh\n");
-    EXPECT_EQ(ConverterProgram(), own);
-    InstalledTree::Write(t.bin("QuilletWLtoXML"), "#!/bin/sh\n");
-    EXPECT_EQ(ConverterProgram(), t.bin("QuilletWLtoXML"));
+    EXPECT_EQ(converterProgram(), t.bin("QuilletWLtoXML")) << "none anywhere: the program folder's, which fails to start";
+    InstalledTree::write(own, "#!/bin/sh\n");
+    EXPECT_EQ(converterProgram(), own);
+    InstalledTree::write(t.bin("QuilletWLtoXML"), "#!/bin/sh\n");
+    EXPECT_EQ(converterProgram(), t.bin("QuilletWLtoXML"));
 }
 
 // The catalogue's contract with the user's file: a path's text is
 // never rewritten, so a missing list's line reads exactly as before.
 TEST_F(CatalogueTest, PathsAreWrittenBackAsTheyWereRead)
 {
-    tmp.write("WordLists/here.xml", ListFile("Here"));
+    tmp.write("WordLists/here.xml", listFile("Here"));
     const QByteArray ini = ("[WordListPaths]\nGone=" + tmp.path("WordLists/gone.xml") + "\nHere=" +
                             tmp.path("WordLists/../WordLists/here.xml") + "\nRel=./WordLists/here.xml\n\n[Settings]\nk=v\n")
                                .toUtf8();
     tmp.write("Quillet.ini", ini);
-    LoadWordListCatalogue();
-    ASSERT_EQ(WordListCount(), 2);
+    loadWordListCatalogue();
+    ASSERT_EQ(wordListCount(), 2);
     EXPECT_EQ((*gaWordLists)[1].title, "Here");
-    EXPECT_EQ((*gaWordLists)[2].FullPath(), tmp.path("WordLists/here.xml"));
+    EXPECT_EQ((*gaWordLists)[2].fullPath(), tmp.path("WordLists/here.xml"));
     QByteArray expected = ini;
     expected.replace("\nRel=", "\nHere="); // the title alone follows the file
-    EXPECT_EQ(ReadAll(gsIniFile), expected);
+    EXPECT_EQ(readAll(gsIniFile), expected);
 }
 
 TEST_F(CatalogueTest, AnUnchangedCatalogueIsNotWrittenAtStartup)
 {
-    tmp.write("WordLists/a.xml", ListFile("A"));
+    tmp.write("WordLists/a.xml", listFile("A"));
     tmp.write("Quillet.ini", "[WordListPaths]\nA=WordLists/a.xml\nMissing=/nowhere/m.xml\n");
     struct stat before {};
     ::stat(QFile::encodeName(gsIniFile).constData(), &before);
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     struct stat after {};
     ::stat(QFile::encodeName(gsIniFile).constData(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino) << "the file was replaced although nothing changed";
@@ -284,70 +284,70 @@ TEST_F(CatalogueTest, AnUnchangedCatalogueIsNotWrittenAtStartup)
 TEST_F(CatalogueTest, StartupOnAFullDiskKeepsTheSettings)
 {
     SmallFileSystem fs;
-    if (!fs.Mounted())
+    if (!fs.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
-    SetProgramFolder(fs.path());
+    setProgramFolder(fs.path());
     gsIniFile = fs.path("Quillet.ini");
     QByteArray settings = "[Settings]\nRepeatCount=1\n" + QByteArray(3000, ';') + "\n[WordListPaths]\n";
-    PutFile(fs.path("a.xml"), ListFile("Title A"));
+    putFile(fs.path("a.xml"), listFile("Title A"));
     QString status;
-    SetStatusSink([&](const QString &s) { status = s; });
+    setStatusSink([&](const QString &s) { status = s; });
     for (const char *title : {"Title A", "Old title"}) {
         SCOPED_TRACE(title);
         gaWordLists.reset();
         QFile::remove(fs.path(".filler"));
         const QByteArray text = settings + title + "=a.xml\n";
-        PutFile(gsIniFile, text);
-        ASSERT_TRUE(fs.LeaveFree(0));
+        putFile(gsIniFile, text);
+        ASSERT_TRUE(fs.leaveFree(0));
         status = "before";
-        LoadWordListCatalogue();
-        EXPECT_EQ(FileBytes(gsIniFile), text);
-        EXPECT_EQ(fs.Names(), QStringList({"Quillet.ini", "a.xml"}));
+        loadWordListCatalogue();
+        EXPECT_EQ(fileBytes(gsIniFile), text);
+        EXPECT_EQ(fs.names(), QStringList({"Quillet.ini", "a.xml"}));
         if (QByteArray(title) == "Title A")
             EXPECT_EQ(status, "");
         else
             EXPECT_TRUE(status.contains(gsIniFile)) << status.toStdString();
     }
-    SetStatusSink({});
+    setStatusSink({});
 }
 
 TEST_F(CatalogueTest, AListWithEntitiesIsNeitherConvertedNorRetitled)
 {
-    InstallConverter("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+    installConverter("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
     tmp.write("lists/ent.xml", "<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
                                "<IPAWordListDef ID=\"&x;\"><GeneralInfo/><Categories/></IPAWordListDef>\n");
     tmp.write("Quillet.ini", "[WordListPaths]\nMine=lists/ent.xml\n");
-    LoadWordListCatalogue();
+    loadWordListCatalogue();
     EXPECT_FALSE(QFile::exists(tmp.path("ran"))) << "the converter would replace the list";
-    ASSERT_EQ(WordListCount(), 0);
+    ASSERT_EQ(wordListCount(), 0);
     EXPECT_EQ((*gaWordLists)[0].title, "Mine");
-    EXPECT_EQ(SectionLines(), "Mine=lists/ent.xml");
+    EXPECT_EQ(sectionLines(), "Mine=lists/ent.xml");
 }
 
 TEST(ShippedWordLists, AreRegisteredValidAndHaveTheirSounds)
 {
     // The default settings file registers the lists of the program folder.
     const QString folder = QStringLiteral(QUILLET_PROGRAM_DIR "/");
-    const auto section = ReadIniSection(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), "WordListPaths");
+    const auto section = readIniSection(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), "WordListPaths");
     ASSERT_TRUE(section);
     ASSERT_GE(section->size(), 2);
-    SetProgramFolder(folder);
+    setProgramFolder(folder);
     for (const IniRow &row : *section) {
         SCOPED_TRACE(row.key.toStdString());
         EXPECT_FALSE(QDir::isAbsolutePath(row.value)) << "shipped lists move with the program folder";
-        const QString path = WordListFullPath(row.value);
+        const QString path = wordListFullPath(row.value);
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(path));
-        EXPECT_TRUE(doc.IsFileValidWL());
-        EXPECT_EQ(doc.ID(), row.key);
-        EXPECT_FALSE(doc.PhoneticFontName().isEmpty());
-        const QStringList cats = doc.CategoryNames();
+        ASSERT_TRUE(doc.load(path));
+        EXPECT_TRUE(doc.isFileValidWL());
+        EXPECT_EQ(doc.id(), row.key);
+        EXPECT_FALSE(doc.phoneticFontName().isEmpty());
+        const QStringList cats = doc.categoryNames();
         EXPECT_GE(cats.size(), 3);
         // Sound folders are relative to the list file.
-        const QString soundFolder = QDir(QFileInfo(path).absolutePath()).filePath(doc.SoundPath());
+        const QString soundFolder = QDir(QFileInfo(path).absolutePath()).filePath(doc.soundPath());
         int words = 0;
         for (const QString &c : cats) {
-            const auto table = doc.WordsInCategory(c);
+            const auto table = doc.wordsInCategory(c);
             ASSERT_TRUE(table) << c.toStdString();
             for (const WordRecord &w : *table) {
                 ++words;
@@ -359,7 +359,7 @@ TEST(ShippedWordLists, AreRegisteredValidAndHaveTheirSounds)
         }
         EXPECT_GE(words, 12);
     }
-    SetProgramFolder(QString());
+    setProgramFolder(QString());
 }
 
 } // namespace

@@ -11,19 +11,19 @@
 
 namespace {
 
-QString Fixture(const char *name)
+QString fixture(const char *name)
 {
     return QStringLiteral(QUILLET_SOURCE_DIR "/tests/wordlists/fixtures/") + QLatin1String(name);
 }
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
-WordRecord Rec(const QString &pitch, const QString &phon, const QString &ortho, const QString &gloss = QString(),
+WordRecord rec(const QString &pitch, const QString &phon, const QString &ortho, const QString &gloss = QString(),
                const QString &dialect = QString(), const QString &sound = QString(),
                const QString &graphic = QString())
 {
@@ -33,7 +33,7 @@ WordRecord Rec(const QString &pitch, const QString &phon, const QString &ortho, 
 const QByteArray kDecl = "<?xml version='1.0'?>\n";
 
 // A list with the given Categories content and an otherwise complete head.
-QByteArray ListWith(const QByteArray &categories, const QByteArray &generalInfo = QByteArray())
+QByteArray listWith(const QByteArray &categories, const QByteArray &generalInfo = QByteArray())
 {
     return kDecl + "<IPAWordListDef ID=\"T\"><GeneralInfo>" + generalInfo + "<SoundPath/><GraphicPath/></GeneralInfo>" +
            "<Categories>" + categories + "</Categories></IPAWordListDef>\n";
@@ -43,12 +43,12 @@ class WordListDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = WordListDocument::ShowWarning;
-        WordListDocument::ShowWarning = [this](const QString &s) { warnings << s; };
+        m_saved = WordListDocument::showWarning;
+        WordListDocument::showWarning = [this](const QString &s) { warnings << s; };
     }
-    void TearDown() override { WordListDocument::ShowWarning = m_saved; }
+    void TearDown() override { WordListDocument::showWarning = m_saved; }
 
-    QString Write(const QString &name, const QByteArray &bytes)
+    QString write(const QString &name, const QByteArray &bytes)
     {
         tmp.write(name, bytes);
         return tmp.path(name);
@@ -62,25 +62,25 @@ protected:
 TEST_F(WordListDocumentTest, ReadsTheExampleList)
 {
     WordListDocument doc;
-    EXPECT_FALSE(doc.InitFailure());
-    ASSERT_TRUE(doc.Load(Fixture("sample.xml")));
-    EXPECT_TRUE(doc.IsFileValidWL());
-    EXPECT_EQ(doc.FileSpec(), Fixture("sample.xml"));
-    EXPECT_EQ(doc.ID(), "Sample Minimal Pairs");
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"Stops", "Tones"}));
-    EXPECT_EQ(doc.SoundPath(), "C:\\Word Lists\\Sample\\Sounds");
-    EXPECT_EQ(doc.GraphicPath(), "");
+    EXPECT_FALSE(doc.initFailure());
+    ASSERT_TRUE(doc.load(fixture("sample.xml")));
+    EXPECT_TRUE(doc.isFileValidWL());
+    EXPECT_EQ(doc.fileSpec(), fixture("sample.xml"));
+    EXPECT_EQ(doc.id(), "Sample Minimal Pairs");
+    EXPECT_EQ(doc.categoryNames(), QStringList({"Stops", "Tones"}));
+    EXPECT_EQ(doc.soundPath(), "C:\\Word Lists\\Sample\\Sounds");
+    EXPECT_EQ(doc.graphicPath(), "");
 
-    const auto stops = doc.WordsInCategory("Stops");
+    const auto stops = doc.wordsInCategory("Stops");
     ASSERT_TRUE(stops);
     ASSERT_EQ(stops->size(), 2);
-    EXPECT_EQ((*stops)[0], Rec("", "pat", "pat", "tap lightly", "", "pat.wav", ""));
-    EXPECT_EQ((*stops)[1], Rec("", "bat", "bat", "club", "", "bat.wav", ""));
-    const auto tones = doc.WordsInCategory("Tones");
+    EXPECT_EQ((*stops)[0], rec("", "pat", "pat", "tap lightly", "", "pat.wav", ""));
+    EXPECT_EQ((*stops)[1], rec("", "bat", "bat", "club", "", "bat.wav", ""));
+    const auto tones = doc.wordsInCategory("Tones");
     ASSERT_TRUE(tones);
     ASSERT_EQ(tones->size(), 1);
-    EXPECT_EQ((*tones)[0], Rec(QString::fromUtf8("˥˩"), "ma", QString::fromUtf8("mà"), "scold", "northern", "Ma4.WAV"));
-    EXPECT_FALSE(doc.WordsInCategory("stops")) << "lookup is case-sensitive";
+    EXPECT_EQ((*tones)[0], rec(QString::fromUtf8("˥˩"), "ma", QString::fromUtf8("mà"), "scold", "northern", "Ma4.WAV"));
+    EXPECT_FALSE(doc.wordsInCategory("stops")) << "lookup is case-sensitive";
 
     struct FontCase {
         const char *column;
@@ -89,10 +89,10 @@ TEST_F(WordListDocumentTest, ReadsTheExampleList)
         bool bold, italic;
     };
     const FontCase fonts[] = {
-        {"phonetic", doc.PhoneticFontName(), doc.PhoneticFontSize(), doc.PhoneticFontBold(), doc.PhoneticFontItalic()},
-        {"ortho", doc.OrthoFontName(), doc.OrthoFontSize(), doc.OrthoFontBold(), doc.OrthoFontItalic()},
-        {"gloss", doc.GlossFontName(), doc.GlossFontSize(), doc.GlossFontBold(), doc.GlossFontItalic()},
-        {"dialect", doc.DialectFontName(), doc.DialectFontSize(), doc.DialectFontBold(), doc.DialectFontItalic()},
+        {"phonetic", doc.phoneticFontName(), doc.phoneticFontSize(), doc.phoneticFontBold(), doc.phoneticFontItalic()},
+        {"ortho", doc.orthoFontName(), doc.orthoFontSize(), doc.orthoFontBold(), doc.orthoFontItalic()},
+        {"gloss", doc.glossFontName(), doc.glossFontSize(), doc.glossFontBold(), doc.glossFontItalic()},
+        {"dialect", doc.dialectFontName(), doc.dialectFontSize(), doc.dialectFontBold(), doc.dialectFontItalic()},
     };
     const FontCase expected[] = {
         {"phonetic", "BrenlowTarnbyIPA", 12, false, false},
@@ -112,37 +112,37 @@ TEST_F(WordListDocumentTest, ReadsTheExampleList)
 TEST_F(WordListDocumentTest, ReadsAHandIndentedListByPosition)
 {
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(Fixture("handmade.xml")));
-    EXPECT_EQ(doc.ID(), "en") << "the root's first attribute, whatever its name";
-    EXPECT_EQ(doc.PhoneticFontName(), "  Noto Serif  ") << "names are read as stored";
-    EXPECT_EQ(doc.PhoneticFontSize(), 14);
-    EXPECT_TRUE(doc.PhoneticFontBold());
-    EXPECT_FALSE(doc.PhoneticFontItalic());
-    EXPECT_EQ(doc.GlossFontSize(), 12);
-    EXPECT_TRUE(doc.GlossFontBold());
-    EXPECT_FALSE(doc.GlossFontItalic());
-    EXPECT_EQ(doc.DialectFontSize(), 10);
-    EXPECT_TRUE(doc.DialectFontBold());
-    EXPECT_TRUE(doc.DialectFontItalic());
-    // OrthoFont and GraphicPath are missing.
-    EXPECT_EQ(doc.OrthoFontName(), "");
-    EXPECT_EQ(doc.OrthoFontSize(), 10);
-    EXPECT_FALSE(doc.OrthoFontBold());
-    EXPECT_EQ(doc.GraphicPath(), "");
-    EXPECT_EQ(doc.SoundPath(), " sounds ") << "SoundPath is not trimmed";
+    ASSERT_TRUE(doc.load(fixture("handmade.xml")));
+    EXPECT_EQ(doc.id(), "en") << "the root's first attribute, whatever its name";
+    EXPECT_EQ(doc.phoneticFontName(), "  Noto Serif  ") << "names are read as stored";
+    EXPECT_EQ(doc.phoneticFontSize(), 14);
+    EXPECT_TRUE(doc.phoneticFontBold());
+    EXPECT_FALSE(doc.phoneticFontItalic());
+    EXPECT_EQ(doc.glossFontSize(), 12);
+    EXPECT_TRUE(doc.glossFontBold());
+    EXPECT_FALSE(doc.glossFontItalic());
+    EXPECT_EQ(doc.dialectFontSize(), 10);
+    EXPECT_TRUE(doc.dialectFontBold());
+    EXPECT_TRUE(doc.dialectFontItalic());
+    // OrthoFont and graphicPath are missing.
+    EXPECT_EQ(doc.orthoFontName(), "");
+    EXPECT_EQ(doc.orthoFontSize(), 10);
+    EXPECT_FALSE(doc.orthoFontBold());
+    EXPECT_EQ(doc.graphicPath(), "");
+    EXPECT_EQ(doc.soundPath(), " sounds ") << "SoundPath is not trimmed";
 
     // The nameless category is listed with an empty name; the duplicate name
     // is listed but lookups find the first.
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"Vowels", "", "Vowels"}));
-    const auto vowels = doc.WordsInCategory("Vowels");
+    EXPECT_EQ(doc.categoryNames(), QStringList({"Vowels", "", "Vowels"}));
+    const auto vowels = doc.wordsInCategory("Vowels");
     ASSERT_TRUE(vowels);
     ASSERT_EQ(vowels->size(), 2);
-    EXPECT_EQ((*vowels)[0], Rec("", QString::fromUtf8("biːt"), "beat", "to strike", "", "beat.wav", ""))
+    EXPECT_EQ((*vowels)[0], rec("", QString::fromUtf8("biːt"), "beat", "to strike", "", "beat.wav", ""))
         << "the eighth child is ignored";
-    EXPECT_EQ((*vowels)[1], Rec("", QString::fromUtf8("bɪt"), "bit")) << "missing fields read empty";
-    const auto nameless = doc.WordsInCategory("");
+    EXPECT_EQ((*vowels)[1], rec("", QString::fromUtf8("bɪt"), "bit")) << "missing fields read empty";
+    const auto nameless = doc.wordsInCategory("");
     ASSERT_TRUE(nameless);
-    EXPECT_EQ((*nameless)[0], Rec("", "bet", "bet", "wager", "", "bet.wav", ""));
+    EXPECT_EQ((*nameless)[0], rec("", "bet", "bet", "wager", "", "bet.wav", ""));
 }
 
 TEST_F(WordListDocumentTest, FontValuesFollowTheReadingRules)
@@ -167,10 +167,10 @@ TEST_F(WordListDocumentTest, FontValuesFollowTheReadingRules)
         const QByteArray font = QByteArray("<GlossFont><Name>X</Name><Size>") + c.size + "</Size><Bold>" + c.flag +
                                 "</Bold><Italic>" + c.flag + "</Italic></GlossFont>";
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(Write("f.xml", ListWith("", font))));
-        EXPECT_EQ(doc.GlossFontSize(), c.expectedSize);
-        EXPECT_EQ(doc.GlossFontBold(), c.expectedFlag);
-        EXPECT_EQ(doc.GlossFontItalic(), c.expectedFlag);
+        ASSERT_TRUE(doc.load(write("f.xml", listWith("", font))));
+        EXPECT_EQ(doc.glossFontSize(), c.expectedSize);
+        EXPECT_EQ(doc.glossFontBold(), c.expectedFlag);
+        EXPECT_EQ(doc.glossFontItalic(), c.expectedFlag);
     }
 }
 
@@ -178,55 +178,55 @@ TEST_F(WordListDocumentTest, NewListSkeletonAndThePreferencesFlow)
 {
     WordListDocument doc;
     const QString path = tmp.path("new.xml");
-    doc.LoadNew(path);
-    EXPECT_EQ(doc.FileSpec(), path);
-    EXPECT_TRUE(doc.IsFileValidWL());
-    EXPECT_EQ(doc.ID(), "");
-    EXPECT_TRUE(doc.CategoryNames().isEmpty());
-    ASSERT_TRUE(doc.Save());
+    doc.loadNew(path);
+    EXPECT_EQ(doc.fileSpec(), path);
+    EXPECT_TRUE(doc.isFileValidWL());
+    EXPECT_EQ(doc.id(), "");
+    EXPECT_TRUE(doc.categoryNames().isEmpty());
+    ASSERT_TRUE(doc.save());
     EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
     const QByteArray font = "<Name/><Size/><Bold>False</Bold><Italic>False</Italic>";
-    EXPECT_EQ(ReadAll(path), kDecl + "<IPAWordListDef><GeneralInfo><PhoneticFont>" + font + "</PhoneticFont><OrthoFont>" +
+    EXPECT_EQ(readAll(path), kDecl + "<IPAWordListDef><GeneralInfo><PhoneticFont>" + font + "</PhoneticFont><OrthoFont>" +
                                  font + "</OrthoFont><GlossFont>" + font + "</GlossFont><DialectFont>" + font +
                                  "</DialectFont><SoundPath/><GraphicPath/></GeneralInfo><Categories/></IPAWordListDef>\n");
 
-    doc.SetID("My List");
-    doc.SetPhoneticFontName(" Noto Serif ");
-    doc.SetPhoneticFontSize(12);
-    doc.AddCategory("New Category");
-    ASSERT_TRUE(doc.Save());
+    doc.setID("My List");
+    doc.setPhoneticFontName(" Noto Serif ");
+    doc.setPhoneticFontSize(12);
+    doc.addCategory("New Category");
+    ASSERT_TRUE(doc.save());
 
     WordListDocument back;
-    ASSERT_TRUE(back.Load(path));
-    EXPECT_EQ(back.ID(), "My List");
-    EXPECT_EQ(back.PhoneticFontName(), "Noto Serif");
-    EXPECT_EQ(back.PhoneticFontSize(), 12);
-    EXPECT_EQ(back.OrthoFontSize(), 10);
-    EXPECT_EQ(back.GlossFontName(), "");
-    EXPECT_EQ(back.CategoryNames(), QStringList({"New Category"}));
-    EXPECT_FALSE(back.WordsInCategory("New Category")) << "a category without words gives null";
-    EXPECT_TRUE(ReadAll(path).contains("<IPAWordListDef ID=\"My List\">"));
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back.id(), "My List");
+    EXPECT_EQ(back.phoneticFontName(), "Noto Serif");
+    EXPECT_EQ(back.phoneticFontSize(), 12);
+    EXPECT_EQ(back.orthoFontSize(), 10);
+    EXPECT_EQ(back.glossFontName(), "");
+    EXPECT_EQ(back.categoryNames(), QStringList({"New Category"}));
+    EXPECT_FALSE(back.wordsInCategory("New Category")) << "a category without words gives null";
+    EXPECT_TRUE(readAll(path).contains("<IPAWordListDef ID=\"My List\">"));
     EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(WordListDocumentTest, EmptyPathsShowTheClassWarnings)
 {
     WordListDocument doc;
-    doc.LoadNew("   ");
+    doc.loadNew("   ");
     EXPECT_EQ(warnings, QStringList({"No file specification for new XML file."}));
-    EXPECT_FALSE(doc.IsFileValidWL()) << "nothing was built";
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(doc.isFileValidWL()) << "nothing was built";
+    EXPECT_FALSE(doc.save());
     EXPECT_EQ(warnings.last(), "No file specification for XML file save.");
-    EXPECT_EQ(doc.LastError(), "") << "the document already told the user";
+    EXPECT_EQ(doc.lastError(), "") << "the document already told the user";
 
-    // A failed Load keeps the path of the earlier LoadNew for Save.
+    // A failed Load keeps the path of the earlier loadNew for Save.
     const QString path = tmp.path("kept.xml");
-    doc.LoadNew(path);
-    EXPECT_FALSE(doc.Load(tmp.path("missing.xml")));
-    EXPECT_EQ(doc.FileSpec(), path);
-    EXPECT_TRUE(doc.Save());
+    doc.loadNew(path);
+    EXPECT_FALSE(doc.load(tmp.path("missing.xml")));
+    EXPECT_EQ(doc.fileSpec(), path);
+    EXPECT_TRUE(doc.save());
     EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(doc.Save(QString(" ")));
+    EXPECT_FALSE(doc.save(QString(" ")));
     EXPECT_EQ(warnings.size(), 3);
 }
 
@@ -274,35 +274,35 @@ TEST_F(WordListDocumentTest, BadInputFailsOrGivesDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         WordListDocument doc;
-        doc.LoadNew(tmp.path("before.xml"));
-        const QString path = Write("bad.xml", c.bytes);
-        EXPECT_EQ(doc.Load(path), c.loads);
-        EXPECT_EQ(doc.IsFileValidWL(), c.loads ? c.valid : true) << "a failed load keeps the earlier tree";
+        doc.loadNew(tmp.path("before.xml"));
+        const QString path = write("bad.xml", c.bytes);
+        EXPECT_EQ(doc.load(path), c.loads);
+        EXPECT_EQ(doc.isFileValidWL(), c.loads ? c.valid : true) << "a failed load keeps the earlier tree";
         if (!c.loads) {
-            EXPECT_EQ(doc.FileSpec(), tmp.path("before.xml"));
-            EXPECT_TRUE(doc.LastError().contains(path)) << doc.LastError().toStdString();
+            EXPECT_EQ(doc.fileSpec(), tmp.path("before.xml"));
+            EXPECT_TRUE(doc.lastError().contains(path)) << doc.lastError().toStdString();
             continue;
         }
         // Every read gives its default and changes stay harmless.
-        EXPECT_EQ(doc.PhoneticFontSize(), 10);
-        EXPECT_FALSE(doc.DialectFontItalic());
-        EXPECT_EQ(doc.SoundPath(), "");
-        EXPECT_FALSE(doc.WordsInCategory("A"));
-        doc.SetSoundPath("x");
-        EXPECT_EQ(doc.SoundPath(), "");
-        EXPECT_TRUE(doc.Save(tmp.path("out.xml")));
+        EXPECT_EQ(doc.phoneticFontSize(), 10);
+        EXPECT_FALSE(doc.dialectFontItalic());
+        EXPECT_EQ(doc.soundPath(), "");
+        EXPECT_FALSE(doc.wordsInCategory("A"));
+        doc.setSoundPath("x");
+        EXPECT_EQ(doc.soundPath(), "");
+        EXPECT_TRUE(doc.save(tmp.path("out.xml")));
         WordListDocument again;
-        EXPECT_TRUE(again.Load(tmp.path("out.xml")));
-        EXPECT_EQ(again.CategoryNames(), doc.CategoryNames());
+        EXPECT_TRUE(again.load(tmp.path("out.xml")));
+        EXPECT_EQ(again.categoryNames(), doc.categoryNames());
     }
 
     WordListDocument doc;
-    EXPECT_FALSE(doc.Load(tmp.path()));
-    EXPECT_FALSE(doc.IsFileValidWL()) << "nothing loaded";
-    EXPECT_TRUE(doc.CategoryNames().isEmpty());
-    EXPECT_EQ(doc.ID(), "");
-    doc.AddCategory("A");
-    EXPECT_TRUE(doc.CategoryNames().isEmpty());
+    EXPECT_FALSE(doc.load(tmp.path()));
+    EXPECT_FALSE(doc.isFileValidWL()) << "nothing loaded";
+    EXPECT_TRUE(doc.categoryNames().isEmpty());
+    EXPECT_EQ(doc.id(), "");
+    doc.addCategory("A");
+    EXPECT_TRUE(doc.categoryNames().isEmpty());
 }
 
 TEST_F(WordListDocumentTest, FiftyMegabyteListLoads)
@@ -316,15 +316,15 @@ TEST_F(WordListDocumentTest, FiftyMegabyteListLoads)
     const QByteArray words = word.repeated(perCategory);
     for (int c = 0; c < categories; ++c)
         body += "<Category>C" + QByteArray::number(c) + words + "</Category>";
-    const QString path = Write("big.xml", ListWith(body));
+    const QString path = write("big.xml", listWith(body));
     ASSERT_GE(QFileInfo(path).size(), 50 << 20);
     body.clear();
 
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(path));
-    const QStringList names = doc.CategoryNames();
+    ASSERT_TRUE(doc.load(path));
+    const QStringList names = doc.categoryNames();
     ASSERT_EQ(names.size(), categories);
-    const auto last = doc.WordsInCategory(names.last());
+    const auto last = doc.wordsInCategory(names.last());
     ASSERT_TRUE(last);
     EXPECT_EQ(last->size(), perCategory);
     EXPECT_EQ((*last)[perCategory - 1][wfPhonetic], QString::fromUtf8("ʃɪp"));
@@ -335,7 +335,7 @@ TEST_F(WordListDocumentTest, FiftyMegabyteListLoads)
 // named; nothing external is fetched.
 TEST_F(WordListDocumentTest, ListsWithEntitiesOfTheirOwnAreRefused)
 {
-    const QString secret = Write("secret.txt", "SECRET");
+    const QString secret = write("secret.txt", "SECRET");
     const struct {
         const char *name;
         QByteArray doctype, id, body;
@@ -359,28 +359,28 @@ TEST_F(WordListDocumentTest, ListsWithEntitiesOfTheirOwnAreRefused)
         const QByteArray xml = "<?xml version='1.0'?>\n" + c.doctype + "\n<IPAWordListDef ID=\"" + c.id +
                                "\"><GeneralInfo><SoundPath/></GeneralInfo><Categories>" + c.body +
                                "</Categories></IPAWordListDef>\n";
-        const QString path = Write("ent.xml", xml);
+        const QString path = write("ent.xml", xml);
         WordListDocument doc;
-        EXPECT_EQ(doc.Load(path), !c.refused);
-        EXPECT_EQ(doc.LoadRefused(), c.refused);
+        EXPECT_EQ(doc.load(path), !c.refused);
+        EXPECT_EQ(doc.loadRefused(), c.refused);
         if (c.refused) {
-            EXPECT_TRUE(doc.LastError().contains(path)) << doc.LastError().toStdString();
-            EXPECT_TRUE(doc.LastError().contains("entit")) << doc.LastError().toStdString();
-            EXPECT_FALSE(doc.ID().contains("XX"));
+            EXPECT_TRUE(doc.lastError().contains(path)) << doc.lastError().toStdString();
+            EXPECT_TRUE(doc.lastError().contains("entit")) << doc.lastError().toStdString();
+            EXPECT_FALSE(doc.id().contains("XX"));
         } else {
             // What is read is what a save writes back: the text does not change.
-            const QString id = doc.ID();
-            const QStringList cats = doc.CategoryNames();
-            ASSERT_TRUE(doc.Save());
+            const QString id = doc.id();
+            const QStringList cats = doc.categoryNames();
+            ASSERT_TRUE(doc.save());
             WordListDocument back;
-            ASSERT_TRUE(back.Load(path));
-            EXPECT_EQ(back.ID(), id);
-            EXPECT_EQ(back.CategoryNames(), cats);
+            ASSERT_TRUE(back.load(path));
+            EXPECT_EQ(back.id(), id);
+            EXPECT_EQ(back.categoryNames(), cats);
         }
     }
     WordListDocument ok;
-    EXPECT_TRUE(ok.Load(Write("plain.xml", ListWith("<Category>A</Category>"))));
-    EXPECT_FALSE(ok.LoadRefused()) << "a later good load clears the refusal";
+    EXPECT_TRUE(ok.load(write("plain.xml", listWith("<Category>A</Category>"))));
+    EXPECT_FALSE(ok.loadRefused()) << "a later good load clears the refusal";
 }
 
 TEST_F(WordListDocumentTest, IdentifierIsTheRootsFirstAttribute)
@@ -397,14 +397,14 @@ TEST_F(WordListDocumentTest, IdentifierIsTheRootsFirstAttribute)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.root);
-        const QString path = Write("id.xml", kDecl + c.root);
+        const QString path = write("id.xml", kDecl + c.root);
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(path));
-        EXPECT_EQ(doc.ID(), c.read);
-        doc.SetID("New");
-        EXPECT_EQ(doc.ID(), "New");
-        ASSERT_TRUE(doc.Save());
-        EXPECT_EQ(ReadAll(path), kDecl + c.written + "\n");
+        ASSERT_TRUE(doc.load(path));
+        EXPECT_EQ(doc.id(), c.read);
+        doc.setID("New");
+        EXPECT_EQ(doc.id(), "New");
+        ASSERT_TRUE(doc.save());
+        EXPECT_EQ(readAll(path), kDecl + c.written + "\n");
     }
 }
 
@@ -412,7 +412,7 @@ TEST_F(WordListDocumentTest, AddCategoryPlacesAndAppends)
 {
     const QByteArray base = "<Category>A<Word><Pitch/><Phonetic>a1</Phonetic><Orthographic/><Gloss/><Dialect/>"
                             "<SoundFile/><GraphicFile/></Word></Category><Category>B</Category><Category>C</Category>";
-    const WordTable two = {Rec("", "x", "X", "g", "d", "x.wav", "x.png"), Rec("˥", "y", "Y")};
+    const WordTable two = {rec("", "x", "X", "g", "d", "x.wav", "x.png"), rec("˥", "y", "Y")};
     struct Case {
         const char *what;
         QString name;
@@ -429,20 +429,20 @@ TEST_F(WordListDocumentTest, AddCategoryPlacesAndAppends)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(Write("add.xml", ListWith(base))));
-        ASSERT_EQ(doc.CategoryNames().size(), 3); // builds the lookup before the change
-        doc.AddCategory(c.name, two, c.following);
-        EXPECT_EQ(doc.CategoryNames(), c.order);
-        const auto words = doc.WordsInCategory(c.name);
+        ASSERT_TRUE(doc.load(write("add.xml", listWith(base))));
+        ASSERT_EQ(doc.categoryNames().size(), 3); // builds the lookup before the change
+        doc.addCategory(c.name, two, c.following);
+        EXPECT_EQ(doc.categoryNames(), c.order);
+        const auto words = doc.wordsInCategory(c.name);
         ASSERT_TRUE(words);
-        const WordTable expected = c.name == "A" ? WordTable{Rec("", "a1", ""), two[0], two[1]} : two;
+        const WordTable expected = c.name == "A" ? WordTable{rec("", "a1", ""), two[0], two[1]} : two;
         EXPECT_EQ(*words, expected);
         // And the same after a save and a fresh load.
-        ASSERT_TRUE(doc.Save());
+        ASSERT_TRUE(doc.save());
         WordListDocument back;
-        ASSERT_TRUE(back.Load(tmp.path("add.xml")));
-        EXPECT_EQ(back.CategoryNames(), c.order);
-        EXPECT_EQ(*back.WordsInCategory(c.name), expected);
+        ASSERT_TRUE(back.load(tmp.path("add.xml")));
+        EXPECT_EQ(back.categoryNames(), c.order);
+        EXPECT_EQ(*back.wordsInCategory(c.name), expected);
     }
 }
 
@@ -450,28 +450,28 @@ TEST_F(WordListDocumentTest, RenameEmptyAndRemove)
 {
     const QByteArray words = "<Word><Pitch/><Phonetic>w</Phonetic></Word>";
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(Write("c.xml", ListWith("<Category>A" + words + "</Category><Category>B" + words +
+    ASSERT_TRUE(doc.load(write("c.xml", listWith("<Category>A" + words + "</Category><Category>B" + words +
                                                  "</Category><Category></Category>"))));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "B", ""}));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "B", ""}));
 
-    EXPECT_FALSE(doc.ChangeCategoryName("Z", "Y"));
-    EXPECT_TRUE(doc.ChangeCategoryName("B", "A")) << "no duplicate check";
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "A", ""}));
-    EXPECT_TRUE(doc.RemoveCategory("A"));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", ""})) << "the first of the two went";
+    EXPECT_FALSE(doc.changeCategoryName("Z", "Y"));
+    EXPECT_TRUE(doc.changeCategoryName("B", "A")) << "no duplicate check";
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "A", ""}));
+    EXPECT_TRUE(doc.removeCategory("A"));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", ""})) << "the first of the two went";
 
-    EXPECT_FALSE(doc.EmptyCategory("")) << "a category with no child node";
-    EXPECT_TRUE(doc.EmptyCategory("A"));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", ""}));
-    EXPECT_FALSE(doc.WordsInCategory("A"));
-    EXPECT_FALSE(doc.EmptyCategory("Z"));
-    EXPECT_FALSE(doc.RemoveCategory("Z"));
+    EXPECT_FALSE(doc.emptyCategory("")) << "a category with no child node";
+    EXPECT_TRUE(doc.emptyCategory("A"));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", ""}));
+    EXPECT_FALSE(doc.wordsInCategory("A"));
+    EXPECT_FALSE(doc.emptyCategory("Z"));
+    EXPECT_FALSE(doc.removeCategory("Z"));
 
     // A nameless category can be given a name.
-    EXPECT_TRUE(doc.ChangeCategoryName("", "Named"));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "Named"}));
-    ASSERT_TRUE(doc.Save());
-    EXPECT_TRUE(ReadAll(tmp.path("c.xml")).contains("<Category>A</Category><Category>Named</Category>"));
+    EXPECT_TRUE(doc.changeCategoryName("", "Named"));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "Named"}));
+    ASSERT_TRUE(doc.save());
+    EXPECT_TRUE(readAll(tmp.path("c.xml")).contains("<Category>A</Category><Category>Named</Category>"));
 }
 
 TEST_F(WordListDocumentTest, NamelessCategoryKeepsItsWordsThroughAnEditStore)
@@ -479,54 +479,54 @@ TEST_F(WordListDocumentTest, NamelessCategoryKeepsItsWordsThroughAnEditStore)
     // Words first, no name text: edit mode's store (empty, then add the shown
     // words) must not lose anything, and renaming fixes the file.
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(Write("n.xml", ListWith("<Category><Word><Pitch/><Phonetic>p</Phonetic><Orthographic>o"
+    ASSERT_TRUE(doc.load(write("n.xml", listWith("<Category><Word><Pitch/><Phonetic>p</Phonetic><Orthographic>o"
                                                  "</Orthographic></Word></Category><Category>B</Category>"))));
-    ASSERT_EQ(doc.CategoryNames(), QStringList({"", "B"}));
-    const auto shown = doc.WordsInCategory("");
+    ASSERT_EQ(doc.categoryNames(), QStringList({"", "B"}));
+    const auto shown = doc.wordsInCategory("");
     ASSERT_TRUE(shown);
-    EXPECT_EQ(*shown, WordTable{Rec("", "p", "o")});
-    EXPECT_TRUE(doc.EmptyCategory(""));
-    doc.AddCategory("", shown);
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"", "B"}));
-    EXPECT_EQ(*doc.WordsInCategory(""), *shown);
-    EXPECT_TRUE(doc.ChangeCategoryName("", "Fixed"));
-    ASSERT_TRUE(doc.Save());
+    EXPECT_EQ(*shown, WordTable{rec("", "p", "o")});
+    EXPECT_TRUE(doc.emptyCategory(""));
+    doc.addCategory("", shown);
+    EXPECT_EQ(doc.categoryNames(), QStringList({"", "B"}));
+    EXPECT_EQ(*doc.wordsInCategory(""), *shown);
+    EXPECT_TRUE(doc.changeCategoryName("", "Fixed"));
+    ASSERT_TRUE(doc.save());
     WordListDocument back;
-    ASSERT_TRUE(back.Load(tmp.path("n.xml")));
-    EXPECT_EQ(back.CategoryNames(), QStringList({"Fixed", "B"}));
-    EXPECT_EQ(*back.WordsInCategory("Fixed"), *shown);
+    ASSERT_TRUE(back.load(tmp.path("n.xml")));
+    EXPECT_EQ(back.categoryNames(), QStringList({"Fixed", "B"}));
+    EXPECT_EQ(*back.wordsInCategory("Fixed"), *shown);
 }
 
 TEST_F(WordListDocumentTest, SettersNeverCreateElements)
 {
     WordListDocument doc;
-    const QString path = Write("s.xml", ListWith("", "<PhoneticFont><Name>A</Name><Size>9</Size><Bold>False</Bold>"
+    const QString path = write("s.xml", listWith("", "<PhoneticFont><Name>A</Name><Size>9</Size><Bold>False</Bold>"
                                                      "<Italic>False</Italic></PhoneticFont>"));
-    ASSERT_TRUE(doc.Load(path));
-    ASSERT_TRUE(doc.Save()); // empty elements are written in their short form
-    const QByteArray before = ReadAll(path);
-    doc.SetOrthoFontName("Noto Sans");
-    doc.SetOrthoFontSize(20);
-    doc.SetOrthoFontBold(true);
-    doc.SetDialectFontItalic(true);
-    EXPECT_EQ(doc.OrthoFontName(), "");
-    EXPECT_EQ(doc.OrthoFontSize(), 10);
-    EXPECT_FALSE(doc.OrthoFontBold());
-    ASSERT_TRUE(doc.Save());
-    EXPECT_EQ(ReadAll(path).toStdString(), before.toStdString()) << "nothing was added";
+    ASSERT_TRUE(doc.load(path));
+    ASSERT_TRUE(doc.save()); // empty elements are written in their short form
+    const QByteArray before = readAll(path);
+    doc.setOrthoFontName("Noto Sans");
+    doc.setOrthoFontSize(20);
+    doc.setOrthoFontBold(true);
+    doc.setDialectFontItalic(true);
+    EXPECT_EQ(doc.orthoFontName(), "");
+    EXPECT_EQ(doc.orthoFontSize(), 10);
+    EXPECT_FALSE(doc.orthoFontBold());
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(readAll(path).toStdString(), before.toStdString()) << "nothing was added";
 
-    doc.SetPhoneticFontBold(true);
-    doc.SetPhoneticFontItalic(true);
-    doc.SetPhoneticFontSize(-3);
-    doc.SetSoundPath(" s p ");
-    doc.SetGraphicPath("g");
-    EXPECT_TRUE(doc.PhoneticFontBold());
-    EXPECT_EQ(doc.PhoneticFontSize(), -3);
-    EXPECT_EQ(doc.SoundPath(), " s p ");
-    EXPECT_EQ(doc.GraphicPath(), "g");
-    ASSERT_TRUE(doc.Save());
-    EXPECT_TRUE(ReadAll(path).contains("<Size>-3</Size><Bold>True</Bold><Italic>True</Italic>"));
-    EXPECT_TRUE(ReadAll(path).contains("<SoundPath> s p </SoundPath><GraphicPath>g</GraphicPath>"));
+    doc.setPhoneticFontBold(true);
+    doc.setPhoneticFontItalic(true);
+    doc.setPhoneticFontSize(-3);
+    doc.setSoundPath(" s p ");
+    doc.setGraphicPath("g");
+    EXPECT_TRUE(doc.phoneticFontBold());
+    EXPECT_EQ(doc.phoneticFontSize(), -3);
+    EXPECT_EQ(doc.soundPath(), " s p ");
+    EXPECT_EQ(doc.graphicPath(), "g");
+    ASSERT_TRUE(doc.save());
+    EXPECT_TRUE(readAll(path).contains("<Size>-3</Size><Bold>True</Bold><Italic>True</Italic>"));
+    EXPECT_TRUE(readAll(path).contains("<SoundPath> s p </SoundPath><GraphicPath>g</GraphicPath>"));
 }
 
 TEST_F(WordListDocumentTest, RoundTripKeepsEverythingUnrelated)
@@ -542,25 +542,25 @@ TEST_F(WordListDocumentTest, RoundTripKeepsEverythingUnrelated)
                 "<Eighth>kept</Eighth></Word><!-- note --></Category>"
                 "<Category>Two<Word><Pitch>\xCB\xA5</Pitch><Phonetic>\xCA\x83</Phonetic><Orthographic/><Gloss/>"
                 "<Dialect/><SoundFile/><GraphicFile/></Word></Category></Categories><Tail/></IPAWordListDef>\n";
-    const QString path = Write("r.xml", original);
+    const QString path = write("r.xml", original);
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(path));
-    const auto one = doc.WordsInCategory("One");
+    ASSERT_TRUE(doc.load(path));
+    const auto one = doc.wordsInCategory("One");
     ASSERT_TRUE(one);
     EXPECT_EQ((*one)[0][wfPhonetic], "a\r\nb") << "a stored CR LF comes back as CR LF";
     EXPECT_EQ((*one)[0][wfOrthographic], "<x> & y");
     EXPECT_EQ((*one)[0][wfGloss], "raw <text>");
 
-    ASSERT_TRUE(doc.ChangeCategoryName("Two", "Deux"));
-    ASSERT_TRUE(doc.Save());
+    ASSERT_TRUE(doc.changeCategoryName("Two", "Deux"));
+    ASSERT_TRUE(doc.save());
     QByteArray expected = original;
     expected.replace("<Category>Two", "<Category>Deux");
-    EXPECT_EQ(ReadAll(path), expected);
+    EXPECT_EQ(readAll(path), expected);
 
     WordListDocument back;
-    ASSERT_TRUE(back.Load(path));
-    EXPECT_EQ(*back.WordsInCategory("One"), *one);
-    EXPECT_EQ(back.ID(), "R & D");
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(*back.wordsInCategory("One"), *one);
+    EXPECT_EQ(back.id(), "R & D");
 }
 
 TEST_F(WordListDocumentTest, KeepsTheDeclaredEncoding)
@@ -587,29 +587,29 @@ TEST_F(WordListDocumentTest, KeepsTheDeclaredEncoding)
             if (std::string(c.what) == "UTF-16 with BOM")
                 bytes.prepend(QByteArray("\xFF\xFE", 2));
         }
-        const QString path = Write("enc.xml", bytes);
+        const QString path = write("enc.xml", bytes);
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(path));
-        EXPECT_TRUE(doc.ID().startsWith(QString::fromUtf8("café")));
-        ASSERT_TRUE(doc.Save());
-        EXPECT_EQ(ReadAll(path), bytes) << "an unchanged document is written back byte for byte";
+        ASSERT_TRUE(doc.load(path));
+        EXPECT_TRUE(doc.id().startsWith(QString::fromUtf8("café")));
+        ASSERT_TRUE(doc.save());
+        EXPECT_EQ(readAll(path), bytes) << "an unchanged document is written back byte for byte";
 
         // A character the encoding cannot hold survives as a reference.
-        doc.SetID(QString::fromUtf8("café ʃ"));
-        ASSERT_TRUE(doc.Save());
+        doc.setID(QString::fromUtf8("café ʃ"));
+        ASSERT_TRUE(doc.save());
         WordListDocument back;
-        ASSERT_TRUE(back.Load(path));
-        EXPECT_EQ(back.ID(), QString::fromUtf8("café ʃ"));
+        ASSERT_TRUE(back.load(path));
+        EXPECT_EQ(back.id(), QString::fromUtf8("café ʃ"));
     }
-    EXPECT_TRUE(ReadAll(tmp.path("enc.xml")).startsWith("\xEF\xBB\xBF")) << "the BOM stays";
+    EXPECT_TRUE(readAll(tmp.path("enc.xml")).startsWith("\xEF\xBB\xBF")) << "the BOM stays";
 }
 
 TEST_F(WordListDocumentTest, FailedSaveLeavesTheFileAndSaysWhy)
 {
     WordListDocument doc;
-    const QString path = Write("keep.xml", ListWith("<Category>A</Category>"));
-    ASSERT_TRUE(doc.Load(path));
-    doc.AddCategory("B");
+    const QString path = write("keep.xml", listWith("<Category>A</Category>"));
+    ASSERT_TRUE(doc.load(path));
+    doc.addCategory("B");
 
     tmp.write("blocker", "a file, not a folder");
     struct Case {
@@ -623,15 +623,15 @@ TEST_F(WordListDocumentTest, FailedSaveLeavesTheFileAndSaysWhy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(doc.Save(c.target));
-        EXPECT_TRUE(doc.LastError().contains(c.target)) << doc.LastError().toStdString();
-        EXPECT_GT(doc.LastError().size(), c.target.size() + 40) << "a reason is given";
+        EXPECT_FALSE(doc.save(c.target));
+        EXPECT_TRUE(doc.lastError().contains(c.target)) << doc.lastError().toStdString();
+        EXPECT_GT(doc.lastError().size(), c.target.size() + 40) << "a reason is given";
     }
-    EXPECT_EQ(ReadAll(tmp.path("blocker")), "a file, not a folder");
-    EXPECT_EQ(doc.FileSpec(), path) << "Save never moves the document";
+    EXPECT_EQ(readAll(tmp.path("blocker")), "a file, not a folder");
+    EXPECT_EQ(doc.fileSpec(), path) << "Save never moves the document";
     EXPECT_TRUE(warnings.isEmpty());
-    EXPECT_TRUE(doc.Save());
-    EXPECT_EQ(doc.LastError(), "");
+    EXPECT_TRUE(doc.save());
+    EXPECT_EQ(doc.lastError(), "");
     const QStringList left = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(left, QStringList({"blocker", "keep.xml"})) << "no temporary file is left behind";
 }
@@ -644,57 +644,57 @@ TEST_F(WordListDocumentTest, SaveOnAFullDiskKeepsTheOldList)
     for (int i = 0; i < 60; ++i)
         words += "<Word><Pitch/><Phonetic>w" + QByteArray::number(i) + "</Phonetic><Orthographic/><Gloss>gloss " +
                  QByteArray::number(i) + "</Gloss><Dialect/><SoundFile>w.wav</SoundFile><GraphicFile/></Word>";
-    const QByteArray original = ListWith("<Category>A" + words + "</Category>");
+    const QByteArray original = listWith("<Category>A" + words + "</Category>");
     ASSERT_GT(original.size(), 7000);
     auto changeAndSave = [&](const QString &path, bool *saved) {
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(path));
-        doc.AddCategory("B");
-        *saved = doc.Save();
+        ASSERT_TRUE(doc.load(path));
+        doc.addCategory("B");
+        *saved = doc.save();
         EXPECT_FALSE(*saved);
-        EXPECT_TRUE(doc.LastError().contains(path)) << doc.LastError().toStdString();
-        EXPECT_GT(doc.LastError().size(), path.size() + 40) << "a reason is given";
+        EXPECT_TRUE(doc.lastError().contains(path)) << doc.lastError().toStdString();
+        EXPECT_GT(doc.lastError().size(), path.size() + 40) << "a reason is given";
     };
     {
         SCOPED_TRACE("file size limit");
-        const QString path = Write("list.xml", original);
+        const QString path = write("list.xml", original);
         bool saved = true;
         {
             FileSizeLimit limit(4096);
-            ASSERT_TRUE(limit.Active());
+            ASSERT_TRUE(limit.active());
             changeAndSave(path, &saved);
         }
-        EXPECT_EQ(ReadAll(path), original);
+        EXPECT_EQ(readAll(path), original);
     }
     SmallFileSystem fs;
-    if (!fs.Mounted())
+    if (!fs.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     for (const qint64 room : {qint64(4096), qint64(0)}) {
         SCOPED_TRACE(room);
         QFile::remove(fs.path(".filler"));
-        PutFile(fs.path("list.xml"), original);
-        ASSERT_TRUE(fs.LeaveFree(room));
+        putFile(fs.path("list.xml"), original);
+        ASSERT_TRUE(fs.leaveFree(room));
         bool saved = true;
         changeAndSave(fs.path("list.xml"), &saved);
-        EXPECT_EQ(ReadAll(fs.path("list.xml")), original);
-        EXPECT_EQ(fs.Names(), QStringList{"list.xml"});
+        EXPECT_EQ(readAll(fs.path("list.xml")), original);
+        EXPECT_EQ(fs.names(), QStringList{"list.xml"});
         WordListDocument back;
-        EXPECT_TRUE(back.Load(fs.path("list.xml"))) << "the list still loads";
+        EXPECT_TRUE(back.load(fs.path("list.xml"))) << "the list still loads";
     }
 }
 
 TEST_F(WordListDocumentTest, FilesAreFoundWithoutRegardToCase)
 {
-    tmp.write("Lists/MyList.XML", ListWith("<Category>A</Category>"));
+    tmp.write("Lists/MyList.XML", listWith("<Category>A</Category>"));
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(tmp.path("lists/mylist.xml")));
-    doc.AddCategory("B");
-    ASSERT_TRUE(doc.Save());
+    ASSERT_TRUE(doc.load(tmp.path("lists/mylist.xml")));
+    doc.addCategory("B");
+    ASSERT_TRUE(doc.save());
     EXPECT_EQ(QDir(tmp.path("Lists")).entryList(QDir::Files), QStringList({"MyList.XML"}))
         << "the existing file is replaced, not joined by a second one";
     WordListDocument back;
-    ASSERT_TRUE(back.Load(tmp.path("Lists/MyList.XML")));
-    EXPECT_EQ(back.CategoryNames(), QStringList({"A", "B"}));
+    ASSERT_TRUE(back.load(tmp.path("Lists/MyList.XML")));
+    EXPECT_EQ(back.categoryNames(), QStringList({"A", "B"}));
 }
 
 TEST_F(WordListDocumentTest, SoundFolderIsRelativeToTheListFile)
@@ -712,28 +712,28 @@ TEST_F(WordListDocumentTest, SoundFolderIsRelativeToTheListFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.soundPath);
         WordListDocument doc;
-        ASSERT_TRUE(doc.Load(Write("lists/l.xml", kDecl + "<IPAWordListDef><GeneralInfo><SoundPath>" + c.soundPath +
+        ASSERT_TRUE(doc.load(write("lists/l.xml", kDecl + "<IPAWordListDef><GeneralInfo><SoundPath>" + c.soundPath +
                                                       "</SoundPath></GeneralInfo></IPAWordListDef>")));
-        EXPECT_EQ(doc.SoundFolder(), c.expected);
+        EXPECT_EQ(doc.soundFolder(), c.expected);
     }
 }
 
 TEST_F(WordListDocumentTest, CategoriesAreFoundWhereverTheirParentIs)
 {
-    // GeneralInfo after Categories, and a second Categories element nested
+    // generalInfo after Categories, and a second Categories element nested
     // elsewhere: both count, in document order; a Category outside any
     // Categories element does not.
     const QByteArray xml = kDecl + "<IPAWordListDef><Categories><Category>A</Category></Categories>"
                                    "<Other><Categories><Category>B</Category></Categories><Category>X</Category></Other>"
                                    "<GeneralInfo><SoundPath>s</SoundPath></GeneralInfo></IPAWordListDef>";
     WordListDocument doc;
-    ASSERT_TRUE(doc.Load(Write("odd.xml", xml)));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "B"}));
-    EXPECT_EQ(doc.SoundPath(), "s");
-    doc.AddCategory("C");
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "C", "B"})) << "new categories go to the first Categories";
-    doc.AddCategory("D", std::nullopt, QString("B"));
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"A", "C", "D", "B"}));
+    ASSERT_TRUE(doc.load(write("odd.xml", xml)));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "B"}));
+    EXPECT_EQ(doc.soundPath(), "s");
+    doc.addCategory("C");
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "C", "B"})) << "new categories go to the first Categories";
+    doc.addCategory("D", std::nullopt, QString("B"));
+    EXPECT_EQ(doc.categoryNames(), QStringList({"A", "C", "D", "B"}));
 }
 
 } // namespace

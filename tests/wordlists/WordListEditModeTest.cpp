@@ -22,14 +22,14 @@
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
+QByteArray readAll(const QString &path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
 
-QByteArray Word(const char *pitch, const char *phon, const char *sound)
+QByteArray word(const char *pitch, const char *phon, const char *sound)
 {
     return QByteArray("<Word><Pitch>") + pitch + "</Pitch><Phonetic>" + phon +
            "</Phonetic><Orthographic/><Gloss>g</Gloss><Dialect/><SoundFile>" + sound +
@@ -38,7 +38,7 @@ QByteArray Word(const char *pitch, const char *phon, const char *sound)
 
 // Consonants (one word), Vowels (two words, one sound name in capitals) and
 // Tones (a word with a pitch line).
-QByteArray SampleList(const char *id = "Sample")
+QByteArray sampleList(const char *id = "Sample")
 {
     return QByteArray("<?xml version='1.0'?>\n<IPAWordListDef ID=\"") + id +
            "\"><GeneralInfo>"
@@ -47,13 +47,13 @@ QByteArray SampleList(const char *id = "Sample")
            "<GlossFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></GlossFont>"
            "<DialectFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></DialectFont>"
            "<SoundPath>Sounds</SoundPath><GraphicPath/></GeneralInfo><Categories>"
-           "<Category>Consonants" + Word("", "pa", "pa.wav") + "</Category>"
-           "<Category>Vowels" + Word("", "pɪt", "pit.wav") + Word("", "pɛt", "PET.WAV") + "</Category>"
-           "<Category>Tones" + Word("˥˩", "ma", "Ma4.WAV") + "</Category>"
+           "<Category>Consonants" + word("", "pa", "pa.wav") + "</Category>"
+           "<Category>Vowels" + word("", "pɪt", "pit.wav") + word("", "pɛt", "PET.WAV") + "</Category>"
+           "<Category>Tones" + word("˥˩", "ma", "Ma4.WAV") + "</Category>"
            "</Categories></IPAWordListDef>\n";
 }
 
-WordRecord Rec(const QString &phon, const QString &sound, const QString &gloss = QStringLiteral("g"))
+WordRecord rec(const QString &phon, const QString &sound, const QString &gloss = QStringLiteral("g"))
 {
     return {QString(), phon, QString(), gloss, QString(), sound, QString()};
 }
@@ -62,7 +62,7 @@ WordRecord Rec(const QString &phon, const QString &sound, const QString &gloss =
 struct ScriptedUi {
     QStringList questions, messages, warnings;
     QList<bool> answers; // taken in order; Yes when empty
-    WordListEditUi Ui()
+    WordListEditUi ui()
     {
         return {[this](const QString &q) {
                     questions << q;
@@ -77,33 +77,33 @@ protected:
     void SetUp() override
     {
         dir.write(QStringLiteral("Quillet.ini"), "[Settings]\n");
-        list = WriteList(QStringLiteral("lists/sample.xml"), SampleList());
-        original = ReadAll(list);
-        ASSERT_TRUE(doc.Load(list));
+        list = writeList(QStringLiteral("lists/sample.xml"), sampleList());
+        original = readAll(list);
+        ASSERT_TRUE(doc.load(list));
         gaWordLists = WordListTable{{QStringLiteral("Sample"), list}};
     }
     void TearDown() override { gaWordLists.reset(); }
 
-    QString WriteList(const QString &rel, const QByteArray &bytes)
+    QString writeList(const QString &rel, const QByteArray &bytes)
     {
         dir.write(rel, bytes);
         return dir.path(rel);
     }
-    std::unique_ptr<WordListEditMode> Make(WordListDocument &d, const QString &path, ScriptedUi &u)
+    std::unique_ptr<WordListEditMode> make(WordListDocument &d, const QString &path, ScriptedUi &u)
     {
-        return std::make_unique<WordListEditMode>(d, path, QStringLiteral("Sample"), u.Ui());
+        return std::make_unique<WordListEditMode>(d, path, QStringLiteral("Sample"), u.ui());
     }
-    std::unique_ptr<WordListDocument> Reread() const
+    std::unique_ptr<WordListDocument> reread() const
     {
         auto d = std::make_unique<WordListDocument>();
-        d->Load(list);
+        d->load(list);
         return d;
     }
-    QStringList FileCategories() const
+    QStringList fileCategories() const
     {
         WordListDocument d;
-        d.Load(list);
-        return d.CategoryNames();
+        d.load(list);
+        return d.categoryNames();
     }
 
     TempProgramFolder dir;
@@ -115,56 +115,56 @@ protected:
 
 TEST_F(EditModeTest, EnteringAsksAndMakesTheBackupLeavingAsksAndRemovesIt)
 {
-    auto edit = Make(doc, list, ui);
-    const QString backup = WordListBackup(list).BackupFile();
+    auto edit = make(doc, list, ui);
+    const QString backup = WordListBackup(list).backupFile();
     EXPECT_TRUE(backup.startsWith(gsIniFile + QStringLiteral("~sample.xml-"))) << backup.toStdString();
 
     ui.answers = {false};
-    EXPECT_FALSE(edit->Enter());
-    EXPECT_FALSE(edit->On());
+    EXPECT_FALSE(edit->enter());
+    EXPECT_FALSE(edit->on());
     EXPECT_FALSE(QFile::exists(backup));
     ASSERT_EQ(ui.questions.size(), 1);
     EXPECT_EQ(ui.questions[0], QStringLiteral("You are about to enter the edit mode in which you may\n"
                                               "make changes to word lists. Are you sure want to proceed?"));
 
     ui.answers = {true};
-    ASSERT_TRUE(edit->Enter());
-    EXPECT_TRUE(edit->On());
-    EXPECT_EQ(ReadAll(backup), original);
+    ASSERT_TRUE(edit->enter());
+    EXPECT_TRUE(edit->on());
+    EXPECT_EQ(readAll(backup), original);
 
     // Yes keeps the change and removes the backup.
-    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Renamed")));
+    ASSERT_TRUE(edit->storeTitle(QStringLiteral("Renamed")));
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->leave(), WordListEditMode::LeaveResult::Kept);
     EXPECT_EQ(ui.questions.last(), QStringLiteral("Do you want to keep your changes?"));
-    EXPECT_FALSE(edit->On());
+    EXPECT_FALSE(edit->on());
     EXPECT_FALSE(QFile::exists(backup));
-    EXPECT_EQ(Reread()->ID(), QStringLiteral("Renamed"));
+    EXPECT_EQ(reread()->id(), QStringLiteral("Renamed"));
     EXPECT_TRUE(ui.warnings.isEmpty());
 }
 
 TEST_F(EditModeTest, LeavingWithNoReturnsTheFileToItsStateAtEntering)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    ASSERT_TRUE(edit->AddNewCategory());
-    ASSERT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Renamed);
-    ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Vowels"), {Rec("pʊt", "put.wav")}));
-    ASSERT_NE(ReadAll(list), original);
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    ASSERT_TRUE(edit->addNewCategory());
+    ASSERT_EQ(edit->renameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Renamed);
+    ASSERT_TRUE(edit->storeCategoryWords(QStringLiteral("Vowels"), {rec("pʊt", "put.wav")}));
+    ASSERT_NE(readAll(list), original);
     ui.answers = {false};
-    EXPECT_EQ(edit->Leave(QStringLiteral("Vowels"), WordTable{Rec("pʊt", "put.wav"), Rec("x", "x.wav")}),
+    EXPECT_EQ(edit->leave(QStringLiteral("Vowels"), WordTable{rec("pʊt", "put.wav"), rec("x", "x.wav")}),
               WordListEditMode::LeaveResult::Restored);
-    EXPECT_EQ(ReadAll(list), original);
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "the document is read again";
-    EXPECT_FALSE(QFile::exists(WordListBackup(list).BackupFile()));
+    EXPECT_EQ(readAll(list), original);
+    EXPECT_EQ(doc.categoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "the document is read again";
+    EXPECT_FALSE(QFile::exists(WordListBackup(list).backupFile()));
 }
 
 TEST_F(EditModeTest, LeavingWithYesStoresTheShownCategoryFoldingPitchAndLowerCasingSoundNames)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     // The grid shows the Tones word as one two-line cell and the name lower-cased.
-    const auto shown = doc.WordsInCategory(QStringLiteral("Tones"));
+    const auto shown = doc.wordsInCategory(QStringLiteral("Tones"));
     ASSERT_TRUE(shown);
     WordTable rows;
     for (WordRecord w : *shown) {
@@ -173,15 +173,15 @@ TEST_F(EditModeTest, LeavingWithYesStoresTheShownCategoryFoldingPitchAndLowerCas
         w[wfSoundFile] = w[wfSoundFile].toLower();
         rows << w;
     }
-    EXPECT_EQ(edit->Leave(QStringLiteral("Tones"), rows), WordListEditMode::LeaveResult::Kept);
-    const auto stored = Reread()->WordsInCategory(QStringLiteral("Tones"));
+    EXPECT_EQ(edit->leave(QStringLiteral("Tones"), rows), WordListEditMode::LeaveResult::Kept);
+    const auto stored = reread()->wordsInCategory(QStringLiteral("Tones"));
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 1);
     EXPECT_EQ((*stored)[0][wfPitch], QString());
     EXPECT_EQ((*stored)[0][wfPhonetic], QStringLiteral("˥˩\r\nma"));
     EXPECT_EQ((*stored)[0][wfSoundFile], QStringLiteral("ma4.wav"));
-    EXPECT_TRUE(ReadAll(list).contains("<Pitch></Pitch>") || ReadAll(list).contains("<Pitch />") ||
-                ReadAll(list).contains("<Pitch/>"));
+    EXPECT_TRUE(readAll(list).contains("<Pitch></Pitch>") || readAll(list).contains("<Pitch />") ||
+                readAll(list).contains("<Pitch/>"));
 }
 
 TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
@@ -196,7 +196,7 @@ TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
         {{"", "˩\r\nma", "", "", "", "MA3.wav", ""}, "˩\r\nma", "ma3.wav"},
     };
     for (const Case &c : cases) {
-        const WordRecord r = WordListEditMode::StoredWord(c.in);
+        const WordRecord r = WordListEditMode::storedWord(c.in);
         EXPECT_EQ(r[wfPitch], QString());
         EXPECT_EQ(r[wfPhonetic], c.phonetic);
         EXPECT_EQ(r[wfSoundFile], c.sound);
@@ -208,25 +208,25 @@ TEST_F(EditModeTest, StoredWordFoldsPitchAndLowerCasesTheSoundFile)
 TEST_F(EditModeTest, NewCategoryNamesAndPlaces)
 {
     using E = WordListEditMode;
-    EXPECT_EQ(E::NewCategoryName({"Vowels"}), QStringLiteral("New Category"));
-    EXPECT_EQ(E::NewCategoryName({"Vowels", "new category"}), QStringLiteral("New Category 1"));
-    EXPECT_EQ(E::NewCategoryName({"New Category", "NEW CATEGORY 1", "New Category 3"}),
+    EXPECT_EQ(E::newCategoryName({"Vowels"}), QStringLiteral("New Category"));
+    EXPECT_EQ(E::newCategoryName({"Vowels", "new category"}), QStringLiteral("New Category 1"));
+    EXPECT_EQ(E::newCategoryName({"New Category", "NEW CATEGORY 1", "New Category 3"}),
               QStringLiteral("New Category 2"));
 
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     // Before Vowels, then (while the first keeps its name) at the end.
-    EXPECT_EQ(edit->AddNewCategory(QStringLiteral("Vowels")), QStringLiteral("New Category"));
-    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones"}));
-    EXPECT_EQ(edit->AddNewCategory(), QStringLiteral("New Category 1"));
-    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones", "New Category 1"}));
-    EXPECT_FALSE(Reread()->WordsInCategory(QStringLiteral("New Category")).has_value()) << "no words";
+    EXPECT_EQ(edit->addNewCategory(QStringLiteral("Vowels")), QStringLiteral("New Category"));
+    EXPECT_EQ(fileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones"}));
+    EXPECT_EQ(edit->addNewCategory(), QStringLiteral("New Category 1"));
+    EXPECT_EQ(fileCategories(), QStringList({"Consonants", "New Category", "Vowels", "Tones", "New Category 1"}));
+    EXPECT_FALSE(reread()->wordsInCategory(QStringLiteral("New Category")).has_value()) << "no words";
 }
 
 TEST_F(EditModeTest, RenameIsRefusedOnAnotherCategorysNameInAnyCase)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     using R = WordListEditMode::RenameResult;
     struct Case {
         int index;
@@ -244,133 +244,133 @@ TEST_F(EditModeTest, RenameIsRefusedOnAnotherCategorysNameInAnyCase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
-        const QByteArray before = ReadAll(list);
-        EXPECT_EQ(edit->RenameCategory(c.index, QString::fromUtf8(c.name)), c.result);
+        const QByteArray before = readAll(list);
+        EXPECT_EQ(edit->renameCategory(c.index, QString::fromUtf8(c.name)), c.result);
         if (*c.message) {
             EXPECT_EQ(ui.messages, QStringList{QString::fromUtf8(c.message)});
         } else {
             EXPECT_TRUE(ui.messages.isEmpty());
         }
         if (c.result != R::Renamed)
-            EXPECT_EQ(ReadAll(list), before);
+            EXPECT_EQ(readAll(list), before);
     }
-    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "vowels", "Tones"}));
+    EXPECT_EQ(fileCategories(), QStringList({"Consonants", "vowels", "Tones"}));
 }
 
 TEST_F(EditModeTest, RenameThenStoreWordsUnderTheNewName)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    ASSERT_EQ(edit->RenameCategory(1, QStringLiteral("Short Vowels")), WordListEditMode::RenameResult::Renamed);
-    ASSERT_TRUE(edit->StoreCategoryWords(QStringLiteral("Short Vowels"),
-                                         {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav"), Rec("pʊt", "Put.wav")}));
-    const auto words = Reread()->WordsInCategory(QStringLiteral("Short Vowels"));
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    ASSERT_EQ(edit->renameCategory(1, QStringLiteral("Short Vowels")), WordListEditMode::RenameResult::Renamed);
+    ASSERT_TRUE(edit->storeCategoryWords(QStringLiteral("Short Vowels"),
+                                         {rec("pɪt", "pit.wav"), rec("pɛt", "pet.wav"), rec("pʊt", "Put.wav")}));
+    const auto words = reread()->wordsInCategory(QStringLiteral("Short Vowels"));
     ASSERT_TRUE(words);
     ASSERT_EQ(words->size(), 3);
     EXPECT_EQ((*words)[2][wfPhonetic], QStringLiteral("pʊt"));
     EXPECT_EQ((*words)[2][wfSoundFile], QStringLiteral("put.wav"));
-    EXPECT_EQ(FileCategories(), QStringList({"Consonants", "Short Vowels", "Tones"})) << "stays in its place";
+    EXPECT_EQ(fileCategories(), QStringList({"Consonants", "Short Vowels", "Tones"})) << "stays in its place";
     // Storing under a name no longer there stores nothing.
-    const QByteArray before = ReadAll(list);
-    EXPECT_TRUE(edit->StoreCategoryWords(QStringLiteral("Vowels"), {Rec("x", "x.wav")}));
-    EXPECT_EQ(ReadAll(list), before);
+    const QByteArray before = readAll(list);
+    EXPECT_TRUE(edit->storeCategoryWords(QStringLiteral("Vowels"), {rec("x", "x.wav")}));
+    EXPECT_EQ(readAll(list), before);
 }
 
 TEST_F(EditModeTest, DeletingAsksAndDeletingTheLastLeavesAnEmptyCategoriesElement)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     ui.answers = {false};
-    EXPECT_FALSE(edit->DeleteCategory(QStringLiteral("Vowels")));
+    EXPECT_FALSE(edit->deleteCategory(QStringLiteral("Vowels")));
     EXPECT_EQ(ui.questions.last(), QStringLiteral("Are you sure you want to delete Vowels?"));
-    EXPECT_EQ(FileCategories().size(), 3);
+    EXPECT_EQ(fileCategories().size(), 3);
     for (const char *name : {"Vowels", "Consonants", "Tones"})
-        EXPECT_TRUE(edit->DeleteCategory(QString::fromUtf8(name)));
-    EXPECT_TRUE(FileCategories().isEmpty());
-    const QByteArray bytes = ReadAll(list);
+        EXPECT_TRUE(edit->deleteCategory(QString::fromUtf8(name)));
+    EXPECT_TRUE(fileCategories().isEmpty());
+    const QByteArray bytes = readAll(list);
     EXPECT_TRUE(bytes.contains("<Categories/>") || bytes.contains("<Categories />") ||
                 bytes.contains("<Categories></Categories>"))
         << bytes.toStdString();
-    EXPECT_FALSE(edit->DeleteCategory(QStringLiteral("Tones"))) << "gone already";
+    EXPECT_FALSE(edit->deleteCategory(QStringLiteral("Tones"))) << "gone already";
 }
 
 TEST_F(EditModeTest, TitleChangedDuringEditModeStaysInTheCatalogueOnNo)
 {
     int notified = 0;
-    auto edit = Make(doc, list, ui);
-    QObject::connect(edit.get(), &WordListEditMode::TitleChanged, [&](const QString &) { ++notified; });
-    ASSERT_TRUE(edit->Enter());
-    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Minimal Pairs")));
+    auto edit = make(doc, list, ui);
+    QObject::connect(edit.get(), &WordListEditMode::titleChanged, [&](const QString &) { ++notified; });
+    ASSERT_TRUE(edit->enter());
+    ASSERT_TRUE(edit->storeTitle(QStringLiteral("Minimal Pairs")));
     EXPECT_EQ(notified, 1);
     EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
     ui.answers = {false};
-    ASSERT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Restored);
-    EXPECT_EQ(Reread()->ID(), QStringLiteral("Sample")) << "the file went back";
-    EXPECT_EQ(edit->Title(), QStringLiteral("Minimal Pairs"));
+    ASSERT_EQ(edit->leave(), WordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(reread()->id(), QStringLiteral("Sample")) << "the file went back";
+    EXPECT_EQ(edit->title(), QStringLiteral("Minimal Pairs"));
     EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
 }
 
 TEST_F(EditModeTest, FontsTitleAndSoundFolderAreStored)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    WordListFonts fonts = ReadWordListFonts(doc);
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    WordListFonts fonts = readWordListFonts(doc);
     fonts[int(FontColumn::Gloss)] = {QStringLiteral("DejaVu Sans"), 11, true, true};
-    ASSERT_TRUE(edit->StoreFonts(fonts));
-    ASSERT_TRUE(edit->StoreSoundPath(QStringLiteral("/srv/sounds/")));
-    const auto d = Reread();
-    EXPECT_EQ(ReadWordListFonts(*d), fonts);
-    EXPECT_EQ(d->SoundPath(), QStringLiteral("/srv/sounds/"));
+    ASSERT_TRUE(edit->storeFonts(fonts));
+    ASSERT_TRUE(edit->storeSoundPath(QStringLiteral("/srv/sounds/")));
+    const auto d = reread();
+    EXPECT_EQ(readWordListFonts(*d), fonts);
+    EXPECT_EQ(d->soundPath(), QStringLiteral("/srv/sounds/"));
 }
 
 // ---------------------------------------------------------------- one backup per list
 
 TEST_F(EditModeTest, EachListHasItsOwnBackupAndASecondEditModeOnOneListIsRefused)
 {
-    const QString other = WriteList(QStringLiteral("other/sample.xml"), SampleList("Other"));
-    const QByteArray otherOriginal = ReadAll(other);
+    const QString other = writeList(QStringLiteral("other/sample.xml"), sampleList("Other"));
+    const QByteArray otherOriginal = readAll(other);
     WordListDocument otherDoc;
-    ASSERT_TRUE(otherDoc.Load(other));
-    auto a = Make(doc, list, ui);
-    auto b = Make(otherDoc, other, ui);
-    ASSERT_TRUE(a->Enter());
-    ASSERT_TRUE(b->Enter());
-    EXPECT_NE(WordListBackup(list).BackupFile(), WordListBackup(other).BackupFile())
+    ASSERT_TRUE(otherDoc.load(other));
+    auto a = make(doc, list, ui);
+    auto b = make(otherDoc, other, ui);
+    ASSERT_TRUE(a->enter());
+    ASSERT_TRUE(b->enter());
+    EXPECT_NE(WordListBackup(list).backupFile(), WordListBackup(other).backupFile())
         << "same file name, other folder";
-    ASSERT_TRUE(a->StoreTitle(QStringLiteral("A")));
-    ASSERT_TRUE(b->StoreTitle(QStringLiteral("B")));
+    ASSERT_TRUE(a->storeTitle(QStringLiteral("A")));
+    ASSERT_TRUE(b->storeTitle(QStringLiteral("B")));
 
     // A second window on the same file.
     WordListDocument again;
-    again.Load(list);
+    again.load(list);
     ScriptedUi ui2;
-    auto c = Make(again, list, ui2);
-    EXPECT_FALSE(c->Enter());
+    auto c = make(again, list, ui2);
+    EXPECT_FALSE(c->enter());
     EXPECT_TRUE(ui2.questions.isEmpty()) << "refused before asking";
     ASSERT_EQ(ui2.messages.size(), 1);
     EXPECT_TRUE(ui2.messages[0].contains(QStringLiteral("already being edited")));
 
     // Leaving the first with No brings back its own list only.
     ui.answers = {false};
-    ASSERT_EQ(a->Leave(), WordListEditMode::LeaveResult::Restored);
-    EXPECT_EQ(ReadAll(list), original);
+    ASSERT_EQ(a->leave(), WordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(readAll(list), original);
     WordListDocument o;
-    o.Load(other);
-    EXPECT_EQ(o.ID(), QStringLiteral("B"));
+    o.load(other);
+    EXPECT_EQ(o.id(), QStringLiteral("B"));
     ui.answers = {false};
-    ASSERT_EQ(b->Leave(), WordListEditMode::LeaveResult::Restored);
-    EXPECT_EQ(ReadAll(other), otherOriginal);
+    ASSERT_EQ(b->leave(), WordListEditMode::LeaveResult::Restored);
+    EXPECT_EQ(readAll(other), otherOriginal);
 
     // Free again once left.
     ui2.answers = {true};
-    EXPECT_TRUE(c->Enter());
+    EXPECT_TRUE(c->enter());
 }
 
 TEST_F(EditModeTest, ALiveEditModeIsNotOfferedForRecovery)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    EXPECT_TRUE(WordListBackup::findLeftBehind().isEmpty());
 }
 
 // Run only as the child of the test below: enters edit mode on the list named
@@ -381,13 +381,13 @@ TEST(EditModeKilled, DISABLED_ChildEntersEditModeAndIsKilled)
     const QString list = qEnvironmentVariable("QUILLET_KILL_LIST");
     ASSERT_FALSE(ini.isEmpty());
     gsIniFile = ini;
-    SetProgramFolder(QFileInfo(ini).absolutePath()); // the user's data folder of a portable program
+    setProgramFolder(QFileInfo(ini).absolutePath()); // the user's data folder of a portable program
     WordListDocument d;
-    ASSERT_TRUE(d.Load(list));
+    ASSERT_TRUE(d.load(list));
     ScriptedUi u;
-    WordListEditMode edit(d, list, QStringLiteral("Sample"), u.Ui());
-    ASSERT_TRUE(edit.Enter());
-    ASSERT_TRUE(edit.StoreTitle(QStringLiteral("Edited before the kill")));
+    WordListEditMode edit(d, list, QStringLiteral("Sample"), u.ui());
+    ASSERT_TRUE(edit.enter());
+    ASSERT_TRUE(edit.storeTitle(QStringLiteral("Edited before the kill")));
     std::raise(SIGKILL);
 }
 
@@ -405,21 +405,21 @@ TEST_F(EditModeTest, ABackupLeftByAKilledProgramIsOfferedBack)
                      QStringLiteral("--gtest_filter=EditModeKilled.DISABLED_ChildEntersEditModeAndIsKilled")});
         ASSERT_TRUE(child.waitForFinished(60000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
-        ASSERT_EQ(Reread()->ID(), QStringLiteral("Edited before the kill"));
+        ASSERT_EQ(reread()->id(), QStringLiteral("Edited before the kill"));
 
-        const auto left = WordListBackup::FindLeftBehind();
+        const auto left = WordListBackup::findLeftBehind();
         ASSERT_EQ(left.size(), 1);
         EXPECT_EQ(QFileInfo(left[0].listFile).canonicalFilePath(), QFileInfo(list).canonicalFilePath());
-        ASSERT_TRUE(WordListBackup::Recover(left[0], keepEdited));
-        EXPECT_EQ(Reread()->ID(), keepEdited ? QStringLiteral("Edited before the kill") : QStringLiteral("Sample"));
+        ASSERT_TRUE(WordListBackup::recover(left[0], keepEdited));
+        EXPECT_EQ(reread()->id(), keepEdited ? QStringLiteral("Edited before the kill") : QStringLiteral("Sample"));
         if (!keepEdited)
-            EXPECT_EQ(ReadAll(list), original);
-        EXPECT_TRUE(WordListBackup::FindLeftBehind().isEmpty()) << "offered once";
+            EXPECT_EQ(readAll(list), original);
+        EXPECT_TRUE(WordListBackup::findLeftBehind().isEmpty()) << "offered once";
         // The list can be edited again.
-        auto edit = Make(doc, list, ui);
-        ASSERT_TRUE(edit->Enter());
+        auto edit = make(doc, list, ui);
+        ASSERT_TRUE(edit->enter());
         ui.answers = {true};
-        edit->Leave();
+        edit->leave();
         dir.write(QStringLiteral("lists/sample.xml"), original);
     }
 }
@@ -434,71 +434,71 @@ TEST_F(EditModeTest, EveryOperationUndoesAndRedoesWithTheFileSavedAtEachStep)
         std::function<bool(const WordListDocument &)> applied; // true when the file shows the change
     };
     const Op ops[] = {
-        {"store words", [](WordListEditMode &e) { return e.StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}); },
-         [](const WordListDocument &d) { return d.WordsInCategory("Vowels")->size() == 1; }},
-        {"rename", [](WordListEditMode &e) { return e.RenameCategory(2, "Pitch") == WordListEditMode::RenameResult::Renamed; },
-         [](const WordListDocument &d) { return d.CategoryNames().contains("Pitch"); }},
-        {"add", [](WordListEditMode &e) { return e.AddNewCategory("Vowels").has_value(); },
-         [](const WordListDocument &d) { return d.CategoryNames().value(1) == "New Category"; }},
-        {"delete", [](WordListEditMode &e) { return e.DeleteCategory("Consonants"); },
-         [](const WordListDocument &d) { return !d.CategoryNames().contains("Consonants"); }},
+        {"store words", [](WordListEditMode &e) { return e.storeCategoryWords("Vowels", {rec("pʊt", "put.wav")}); },
+         [](const WordListDocument &d) { return d.wordsInCategory("Vowels")->size() == 1; }},
+        {"rename", [](WordListEditMode &e) { return e.renameCategory(2, "Pitch") == WordListEditMode::RenameResult::Renamed; },
+         [](const WordListDocument &d) { return d.categoryNames().contains("Pitch"); }},
+        {"add", [](WordListEditMode &e) { return e.addNewCategory("Vowels").has_value(); },
+         [](const WordListDocument &d) { return d.categoryNames().value(1) == "New Category"; }},
+        {"delete", [](WordListEditMode &e) { return e.deleteCategory("Consonants"); },
+         [](const WordListDocument &d) { return !d.categoryNames().contains("Consonants"); }},
         {"fonts",
          [](WordListEditMode &e) {
              WordListFonts f{};
              f[0] = {"DejaVu Serif", 20, true, false};
-             return e.StoreFonts(f);
+             return e.storeFonts(f);
          },
-         [](const WordListDocument &d) { return d.PhoneticFontSize() == 20 && d.PhoneticFontBold(); }},
-        {"title", [](WordListEditMode &e) { return e.StoreTitle("Retitled"); },
-         [](const WordListDocument &d) { return d.ID() == "Retitled"; }},
-        {"sound path", [](WordListEditMode &e) { return e.StoreSoundPath("Other Sounds"); },
-         [](const WordListDocument &d) { return d.SoundPath() == "Other Sounds"; }},
+         [](const WordListDocument &d) { return d.phoneticFontSize() == 20 && d.phoneticFontBold(); }},
+        {"title", [](WordListEditMode &e) { return e.storeTitle("Retitled"); },
+         [](const WordListDocument &d) { return d.id() == "Retitled"; }},
+        {"sound path", [](WordListEditMode &e) { return e.storeSoundPath("Other Sounds"); },
+         [](const WordListDocument &d) { return d.soundPath() == "Other Sounds"; }},
     };
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     int replaced = 0;
-    QObject::connect(edit.get(), &WordListEditMode::DocumentReplaced, [&] { ++replaced; });
-    QByteArray before = ReadAll(list);
+    QObject::connect(edit.get(), &WordListEditMode::documentReplaced, [&] { ++replaced; });
+    QByteArray before = readAll(list);
     for (const Op &op : ops) {
         SCOPED_TRACE(op.name);
         ASSERT_TRUE(op.run(*edit));
-        const QByteArray after = ReadAll(list);
+        const QByteArray after = readAll(list);
         ASSERT_NE(after, before);
-        ASSERT_TRUE(op.applied(*Reread()));
-        EXPECT_EQ(edit->UndoStack().undoText().isEmpty(), false);
+        ASSERT_TRUE(op.applied(*reread()));
+        EXPECT_EQ(edit->undoStack().undoText().isEmpty(), false);
 
-        edit->Undo();
-        EXPECT_EQ(ReadAll(list), before);
-        EXPECT_FALSE(op.applied(*Reread()));
+        edit->undo();
+        EXPECT_EQ(readAll(list), before);
+        EXPECT_FALSE(op.applied(*reread()));
         EXPECT_FALSE(op.applied(doc)) << "the document follows the file";
         if (QString::fromLatin1(op.name) == "title") {
-            EXPECT_EQ(edit->Title(), QStringLiteral("Sample"));
+            EXPECT_EQ(edit->title(), QStringLiteral("Sample"));
             EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Sample"));
         }
-        edit->Redo();
-        EXPECT_EQ(ReadAll(list), after);
+        edit->redo();
+        EXPECT_EQ(readAll(list), after);
         EXPECT_TRUE(op.applied(doc));
         before = after;
     }
     EXPECT_EQ(replaced, 2 * int(std::size(ops)));
     // All the way back to the file as it was when editing began.
-    while (edit->UndoStack().canUndo())
-        edit->Undo();
-    EXPECT_EQ(ReadAll(list), original);
+    while (edit->undoStack().canUndo())
+        edit->undo();
+    EXPECT_EQ(readAll(list), original);
     // Leaving clears the steps: a later edit mode starts afresh.
     ui.answers = {true};
-    edit->Leave();
-    EXPECT_EQ(edit->UndoStack().count(), 0);
+    edit->leave();
+    EXPECT_EQ(edit->undoStack().count(), 0);
 }
 
 TEST_F(EditModeTest, AStoreThatChangesNothingIsNoUndoStep)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    ASSERT_TRUE(edit->StoreCategoryWords("Vowels", {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav")}));
-    const int steps = edit->UndoStack().count();
-    ASSERT_TRUE(edit->StoreCategoryWords("Vowels", {Rec("pɪt", "pit.wav"), Rec("pɛt", "pet.wav")}));
-    EXPECT_EQ(edit->UndoStack().count(), steps);
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    ASSERT_TRUE(edit->storeCategoryWords("Vowels", {rec("pɪt", "pit.wav"), rec("pɛt", "pet.wav")}));
+    const int steps = edit->undoStack().count();
+    ASSERT_TRUE(edit->storeCategoryWords("Vowels", {rec("pɪt", "pit.wav"), rec("pɛt", "pet.wav")}));
+    EXPECT_EQ(edit->undoStack().count(), steps);
 }
 
 // ---------------------------------------------------------------- failed saves
@@ -506,43 +506,43 @@ TEST_F(EditModeTest, AStoreThatChangesNothingIsNoUndoStep)
 
 TEST_F(EditModeTest, AFailedSaveIsToldOnceKeepsTheFileAndStaysInEditMode)
 {
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
     {
         DiskFull full;
-        EXPECT_FALSE(edit->StoreCategoryWords("Vowels", {Rec("pʊt", "put.wav")}));
-        EXPECT_EQ(edit->RenameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Failed);
-        EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
+        EXPECT_FALSE(edit->storeCategoryWords("Vowels", {rec("pʊt", "put.wav")}));
+        EXPECT_EQ(edit->renameCategory(0, QStringLiteral("Stops")), WordListEditMode::RenameResult::Failed);
+        EXPECT_FALSE(edit->storeTitle(QStringLiteral("Never")));
     }
     ASSERT_EQ(ui.warnings.size(), 1) << "told once";
     EXPECT_TRUE(ui.warnings[0].contains(list)) << ui.warnings[0].toStdString();
-    EXPECT_EQ(ReadAll(list), original);
-    EXPECT_EQ(doc.CategoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "back to the file";
-    EXPECT_EQ(doc.ID(), QStringLiteral("Sample"));
-    EXPECT_EQ(edit->Title(), QStringLiteral("Sample"));
-    EXPECT_EQ(edit->UndoStack().count(), 0);
+    EXPECT_EQ(readAll(list), original);
+    EXPECT_EQ(doc.categoryNames(), QStringList({"Consonants", "Vowels", "Tones"})) << "back to the file";
+    EXPECT_EQ(doc.id(), QStringLiteral("Sample"));
+    EXPECT_EQ(edit->title(), QStringLiteral("Sample"));
+    EXPECT_EQ(edit->undoStack().count(), 0);
 
     // Saving works again: a later failure is told again.
-    ASSERT_TRUE(edit->StoreTitle(QStringLiteral("Saved")));
+    ASSERT_TRUE(edit->storeTitle(QStringLiteral("Saved")));
     {
         DiskFull full;
-        EXPECT_FALSE(edit->StoreTitle(QStringLiteral("Never")));
+        EXPECT_FALSE(edit->storeTitle(QStringLiteral("Never")));
         // Leaving stores the shown category first: failing, the user chooses
         // between staying and leaving without those words (here: staying),
         // before any question about keeping changes.
         const int questions = ui.questions.size();
         ui.answers = {false};
-        EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Stayed);
+        EXPECT_EQ(edit->leave("Vowels", WordTable{rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Stayed);
         ASSERT_EQ(ui.questions.size(), questions + 1);
         EXPECT_TRUE(ui.questions.last().contains(list)) << ui.questions.last().toStdString();
         EXPECT_TRUE(ui.questions.last().endsWith(QStringLiteral("Leave edit mode without these words?")));
     }
     EXPECT_EQ(ui.warnings.size(), 2);
-    EXPECT_TRUE(edit->On());
-    EXPECT_TRUE(QFile::exists(WordListBackup(list).BackupFile()));
+    EXPECT_TRUE(edit->on());
+    EXPECT_TRUE(QFile::exists(WordListBackup(list).backupFile()));
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave("Vowels", WordTable{Rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Kept);
-    EXPECT_EQ(Reread()->WordsInCategory("Vowels")->size(), 1);
+    EXPECT_EQ(edit->leave("Vowels", WordTable{rec("pʊt", "put.wav")}), WordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(reread()->wordsInCategory("Vowels")->size(), 1);
 }
 
 TEST_F(EditModeTest, InstalledTheBackupGoesToTheUsersDataFolder)
@@ -551,27 +551,27 @@ TEST_F(EditModeTest, InstalledTheBackupGoesToTheUsersDataFolder)
                   userSettings = dir.path(QStringLiteral("home/config/"));
     for (const QString &d : {data, userData, userSettings})
         QDir().mkpath(d);
-    SetInstalledFolders(data, userData, userSettings);
+    setInstalledFolders(data, userData, userSettings);
     struct Restore {
         QString ini = gsIniFile;
         ~Restore()
         {
-            ClearInstalledFolders();
+            clearInstalledFolders();
             gsIniFile = ini;
         }
     } restore;
     gsIniFile = userSettings + QStringLiteral("Quillet.ini");
     dir.write(QStringLiteral("home/config/Quillet.ini"), "[Settings]\n");
 
-    auto edit = Make(doc, list, ui);
-    ASSERT_TRUE(edit->Enter());
-    const QString backup = WordListBackup(list).BackupFile();
+    auto edit = make(doc, list, ui);
+    ASSERT_TRUE(edit->enter());
+    const QString backup = WordListBackup(list).backupFile();
     EXPECT_TRUE(backup.startsWith(userData)) << backup.toStdString();
-    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(readAll(backup), original);
     EXPECT_EQ(QDir(userSettings).entryList(QDir::Files | QDir::Hidden), QStringList{"Quillet.ini"})
         << "nothing of edit mode beside the settings";
     ui.answers = {true};
-    EXPECT_EQ(edit->Leave(), WordListEditMode::LeaveResult::Kept);
+    EXPECT_EQ(edit->leave(), WordListEditMode::LeaveResult::Kept);
     EXPECT_FALSE(QFile::exists(backup));
 }
 
@@ -579,9 +579,9 @@ TEST_F(EditModeTest, NoBackupNoEditMode)
 {
     // A list file that cannot be read cannot be copied.
     QFile::remove(list);
-    auto edit = Make(doc, list, ui);
-    EXPECT_FALSE(edit->Enter());
-    EXPECT_FALSE(edit->On());
+    auto edit = make(doc, list, ui);
+    EXPECT_FALSE(edit->enter());
+    EXPECT_FALSE(edit->on());
     ASSERT_EQ(ui.warnings.size(), 1);
     EXPECT_TRUE(ui.warnings[0].contains(QStringLiteral("no copy")));
 }

@@ -25,14 +25,14 @@ TEST(WordSoundMaker, NamesComeFromTheOrthographicForm)
         {"mā", "ma"},             {"two  words", "two_words"},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(WordSoundMaker::SoundNameBase(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(WordSoundMaker::soundNameBase(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 
     TempProgramFolder dir;
     dir.write(QStringLiteral("snd/pat.wav"), "RIFF");
     dir.write(QStringLiteral("snd/PAT-2.WAV"), "RIFF");
-    EXPECT_EQ(WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pat")),
+    EXPECT_EQ(WordSoundMaker::freeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pat")),
               QStringLiteral("pat-3.wav")) << "taken in any letter case";
-    EXPECT_EQ(WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("bat")),
+    EXPECT_EQ(WordSoundMaker::freeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("bat")),
               QStringLiteral("bat.wav"));
 }
 
@@ -48,21 +48,21 @@ TEST(WordSoundMaker, StoringReplacesOnlyWhenAskedTo)
         return f.readAll();
     };
     QString error;
-    EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
+    EXPECT_FALSE(WordSoundMaker::storeSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
                                                false, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("already exists")));
     EXPECT_EQ(read("Pat.wav"), "OLD");
-    EXPECT_TRUE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
+    EXPECT_TRUE(WordSoundMaker::storeSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("pat.wav"),
                                               true, &error));
     EXPECT_EQ(read("Pat.wav"), "NEW SOUND") << "the file that is there, in its own spelling";
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("snd/pat.wav"))));
-    EXPECT_TRUE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("bat.wav"),
+    EXPECT_TRUE(WordSoundMaker::storeSound(dir.path(QStringLiteral("made.wav")), folder, QStringLiteral("bat.wav"),
                                               false, &error));
     EXPECT_EQ(read("bat.wav"), "NEW SOUND");
     for (const char *bad : {"", "../x.wav"})
-        EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), folder,
+        EXPECT_FALSE(WordSoundMaker::storeSound(dir.path(QStringLiteral("made.wav")), folder,
                                                    QString::fromLatin1(bad), false, &error));
-    EXPECT_FALSE(WordSoundMaker::StoreSound(dir.path(QStringLiteral("made.wav")), dir.path(QStringLiteral("none")),
+    EXPECT_FALSE(WordSoundMaker::storeSound(dir.path(QStringLiteral("made.wav")), dir.path(QStringLiteral("none")),
                                                QStringLiteral("x.wav"), false, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("does not exist")));
 }
@@ -79,16 +79,16 @@ TEST(WordSoundMaker, TranscriptionsBecomeEspeakPhonemes)
         {"˥˩", ""},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(WordSoundMaker::EspeakPhonemes(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+        EXPECT_EQ(WordSoundMaker::espeakPhonemes(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
 
 class SoundFormatTest : public ::testing::Test {
 protected:
     void SetUp() override { gsTemplateWav = QStringLiteral("template.wav"); }
-    QString Template(int rate, int channels, int format)
+    QString templateFile(int rate, int channels, int format)
     {
         const QString path = dir.path(QStringLiteral("Sounds/template.wav"));
-        EXPECT_TRUE(WriteWave(path, rate, channels, format, KnownSamples(rate / 10, channels, SubtypeBits(format & SF_FORMAT_SUBMASK))));
+        EXPECT_TRUE(writeWave(path, rate, channels, format, knownSamples(rate / 10, channels, subtypeBits(format & SF_FORMAT_SUBMASK))));
         return path;
     }
     TempProgramFolder dir;
@@ -98,7 +98,7 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
 {
     // One second of a 441 Hz tone at 22050 Hz mono.
     const QString src = dir.path(QStringLiteral("src.wav"));
-    ASSERT_TRUE(WriteSample(src, 22050));
+    ASSERT_TRUE(writeSample(src, 22050));
     struct Case {
         int rate, channels, format;
     };
@@ -108,10 +108,10 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
                           {16000, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rate);
-        const QString tmpl = Template(c.rate, c.channels, c.format);
+        const QString tmpl = templateFile(c.rate, c.channels, c.format);
         const QString out = dir.path(QStringLiteral("out.wav"));
-        ASSERT_TRUE(WordSoundMaker::ConvertToFormatOf(src, out, tmpl));
-        const WaveContents w = ReadWave(out);
+        ASSERT_TRUE(WordSoundMaker::convertToFormatOf(src, out, tmpl));
+        const WaveContents w = readWave(out);
         ASSERT_TRUE(w.ok);
         EXPECT_EQ(w.info.samplerate, c.rate);
         EXPECT_EQ(w.info.channels, c.channels);
@@ -124,12 +124,12 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
     }
     // No template: the program's usual 22050 Hz mono 16-bit.
     const QString out = dir.path(QStringLiteral("plain.wav"));
-    ASSERT_TRUE(WordSoundMaker::ConvertToFormatOf(src, out, QString()));
-    EXPECT_EQ(ReadWave(out).info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    ASSERT_TRUE(WordSoundMaker::convertToFormatOf(src, out, QString()));
+    EXPECT_EQ(readWave(out).info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     // Not a wave file: refused with the reason, nothing written.
     dir.write(QStringLiteral("bad.wav"), "not a wave");
     QString error;
-    EXPECT_FALSE(WordSoundMaker::ConvertToFormatOf(dir.path(QStringLiteral("bad.wav")),
+    EXPECT_FALSE(WordSoundMaker::convertToFormatOf(dir.path(QStringLiteral("bad.wav")),
                                                       dir.path(QStringLiteral("x.wav")), QString(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("x.wav"))));
@@ -137,13 +137,13 @@ TEST_F(SoundFormatTest, ConversionTakesTheTemplatesRateChannelsAndSampleFormat)
 
 TEST_F(SoundFormatTest, SynthesisSaysTheTranscriptionInTheTemplatesFormat)
 {
-    if (WordSoundMaker::EspeakProgram().isEmpty())
+    if (WordSoundMaker::espeakProgram().isEmpty())
         GTEST_SKIP() << "espeak-ng is not installed";
-    Template(16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    templateFile(16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const QString out = dir.path(QStringLiteral("pit.wav"));
     QString error;
-    ASSERT_TRUE(WordSoundMaker::Synthesise(QStringLiteral("pɪt"), out, &error)) << error.toStdString();
-    const WaveContents w = ReadWave(out);
+    ASSERT_TRUE(WordSoundMaker::synthesise(QStringLiteral("pɪt"), out, &error)) << error.toStdString();
+    const WaveContents w = readWave(out);
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.samplerate, 16000);
     EXPECT_EQ(w.info.channels, 1);
@@ -154,41 +154,41 @@ TEST_F(SoundFormatTest, SynthesisSaysTheTranscriptionInTheTemplatesFormat)
     EXPECT_GT(peak, 0.05f) << "a voice, not silence";
     // A longer word gives a longer sound.
     const QString longer = dir.path(QStringLiteral("long.wav"));
-    ASSERT_TRUE(WordSoundMaker::Synthesise(QStringLiteral("ˌɪntəˈnæʃənəl"), longer, &error));
-    EXPECT_GT(ReadWave(longer).info.frames, w.info.frames);
+    ASSERT_TRUE(WordSoundMaker::synthesise(QStringLiteral("ˌɪntəˈnæʃənəl"), longer, &error));
+    EXPECT_GT(readWave(longer).info.frames, w.info.frames);
 
-    EXPECT_FALSE(WordSoundMaker::Synthesise(QStringLiteral("˥˩"), out, &error));
+    EXPECT_FALSE(WordSoundMaker::synthesise(QStringLiteral("˥˩"), out, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("no sound")));
 }
 
 TEST_F(SoundFormatTest, RecordingAWordKeepsTheKnownInputInTheTemplatesFormat)
 {
     DiskAudio disk;
-    Template(16000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    templateFile(16000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     const qint64 inputFrames = 16000 * 3; // still speaking when the meter is read
-    const auto input = KnownSamples(inputFrames, 2, 24, 441.0, 16000);
-    WriteRawFloat(disk.InFile(), input);
+    const auto input = knownSamples(inputFrames, 2, 24, 441.0, 16000);
+    writeRawFloat(disk.inFile(), input);
 
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
     WordRecorder rec(&dev);
-    QSignalSpy finished(&rec, &WordRecorder::Finished);
-    QSignalSpy levels(&rec, &WordRecorder::LevelChanged);
-    ASSERT_TRUE(rec.Start());
-    EXPECT_EQ(dev.Tag, QStringLiteral("Busy")) << "no other sound meanwhile";
-    ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 600; }));
-    clock.Advance(450);
+    QSignalSpy finished(&rec, &WordRecorder::finished);
+    QSignalSpy levels(&rec, &WordRecorder::levelChanged);
+    ASSERT_TRUE(rec.start());
+    EXPECT_EQ(dev.tag, QStringLiteral("Busy")) << "no other sound meanwhile";
+    ASSERT_TRUE(waitUntil([&] { return dev.capturedMs() >= 600; }));
+    clock.advance(450);
     EXPECT_GT(levels.count(), 1) << "the meter moves with the status ticks";
     float loudest = 0;
     for (const auto &args : levels)
         loudest = std::max(loudest, args[0].toFloat());
     EXPECT_NEAR(loudest, 0.5f, 0.01f) << "the input's peak";
-    rec.Stop();
+    rec.stop();
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_TRUE(dev.Tag.isEmpty());
-    ASSERT_TRUE(rec.HasRecording());
-    const WaveContents w = ReadWave(rec.RecordingFile());
+    EXPECT_TRUE(dev.tag.isEmpty());
+    ASSERT_TRUE(rec.hasRecording());
+    const WaveContents w = readWave(rec.recordingFile());
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.samplerate, 16000);
     EXPECT_EQ(w.info.channels, 2);
@@ -199,35 +199,35 @@ TEST_F(SoundFormatTest, RecordingAWordKeepsTheKnownInputInTheTemplatesFormat)
 
     // Into the list's sound folder under the word's free name.
     QDir().mkpath(dir.path(QStringLiteral("snd")));
-    const QString name = WordSoundMaker::FreeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pit"));
-    ASSERT_TRUE(WordSoundMaker::StoreSound(rec.RecordingFile(), dir.path(QStringLiteral("snd")), name, false));
-    EXPECT_EQ(ReadWave(dir.path(QStringLiteral("snd/pit.wav"))).info.frames, w.info.frames);
+    const QString name = WordSoundMaker::freeSoundFileName(dir.path(QStringLiteral("snd")), QStringLiteral("Pit"));
+    ASSERT_TRUE(WordSoundMaker::storeSound(rec.recordingFile(), dir.path(QStringLiteral("snd")), name, false));
+    EXPECT_EQ(readWave(dir.path(QStringLiteral("snd/pit.wav"))).info.frames, w.info.frames);
 }
 
 TEST_F(SoundFormatTest, ARecordingEndsAtTenSecondsAndABusyDeviceIsRefused)
 {
     DiskAudio disk;
-    WriteRawFloat(disk.InFile(), std::vector<float>(22050 * 12, 0.25f));
+    writeRawFloat(disk.inFile(), std::vector<float>(22050 * 12, 0.25f));
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
     WordRecorder rec(&dev);
 
-    dev.Tag.Set();
+    dev.tag.set();
     QString error;
-    EXPECT_FALSE(rec.Start(&error));
+    EXPECT_FALSE(rec.start(&error));
     EXPECT_EQ(error, QStringLiteral("The sound device is busy."));
-    dev.Tag.clear();
+    dev.tag.clear();
 
-    QSignalSpy finished(&rec, &WordRecorder::Finished);
-    ASSERT_TRUE(rec.Start());
-    ASSERT_TRUE(WaitUntil([&] { return dev.CapturedMs() >= 10200; }, 60000));
-    clock.Advance(9900);
-    EXPECT_TRUE(rec.IsRecording());
-    clock.Advance(200);
+    QSignalSpy finished(&rec, &WordRecorder::finished);
+    ASSERT_TRUE(rec.start());
+    ASSERT_TRUE(waitUntil([&] { return dev.capturedMs() >= 10200; }, 60000));
+    clock.advance(9900);
+    EXPECT_TRUE(rec.isRecording());
+    clock.advance(200);
     EXPECT_EQ(finished.count(), 1) << "stopped by the limit";
-    EXPECT_FALSE(rec.IsRecording());
-    const WaveContents w = ReadWave(rec.RecordingFile());
+    EXPECT_FALSE(rec.isRecording());
+    const WaveContents w = readWave(rec.recordingFile());
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.frames, 22050 * 10) << "ten seconds, no more";
 }

@@ -9,27 +9,27 @@
 namespace {
 
 // "<prefix><digits>" without regard to case; -1 when the key is not so.
-int NumberedKey(const QString &sKey, QLatin1String prefix)
+int numberedKey(const QString &key, QLatin1String prefix)
 {
-    if (!sKey.startsWith(prefix, Qt::CaseInsensitive) || sKey.size() == prefix.size())
+    if (!key.startsWith(prefix, Qt::CaseInsensitive) || key.size() == prefix.size())
         return -1;
     bool ok = false;
-    const int n = sKey.mid(prefix.size()).toInt(&ok);
-    const bool digitsOnly = !sKey.mid(prefix.size()).contains(QRegularExpression(QStringLiteral("\\D")));
+    const int n = key.mid(prefix.size()).toInt(&ok);
+    const bool digitsOnly = !key.mid(prefix.size()).contains(QRegularExpression(QStringLiteral("\\D")));
     return ok && digitsOnly && n >= 0 ? n : -1;
 }
 
 } // namespace
 
-std::optional<AnalysisCommand> ParseAnalysisCommand(const QString &sText)
+std::optional<AnalysisCommand> parseAnalysisCommand(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*\\(([^()]*)\\)\\s*$"));
-    const QRegularExpressionMatch m = re.match(sText);
+    const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
     AnalysisCommand c;
     c.name = m.captured(1);
-    c.text = sText.trimmed();
+    c.text = text.trimmed();
     if (!m.captured(2).trimmed().isEmpty() || m.captured(2).contains(QLatin1Char(','))) {
         for (const QString &a : m.captured(2).split(QLatin1Char(',')))
             c.args << a.trimmed();
@@ -37,39 +37,39 @@ std::optional<AnalysisCommand> ParseAnalysisCommand(const QString &sText)
     return c;
 }
 
-bool AnalysisList::Load(const QString &sFile, QString *psError)
+bool AnalysisList::load(const QString &file, QString *error)
 {
-    auto fail = [psError](const QString &s) {
-        if (psError)
-            *psError = s;
+    auto fail = [error](const QString &s) {
+        if (error)
+            *error = s;
         return false;
     };
     // A device or a pipe has no size to check and may never end (/dev/zero):
     // only a regular file can be a list file.
-    const QFileInfo info(sFile);
+    const QFileInfo info(file);
     if (info.exists() && !info.isFile())
-        return fail(QStringLiteral("%1 is not a regular file, so it cannot be a list file.").arg(sFile));
-    QFile f(sFile);
+        return fail(QStringLiteral("%1 is not a regular file, so it cannot be a list file.").arg(file));
+    QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot read the list file %1: %2").arg(sFile, f.errorString()));
+        return fail(QStringLiteral("Cannot read the list file %1: %2").arg(file, f.errorString()));
     // A list file is a few hundred bytes; anything huge is not one. The read
     // stops past the limit, whatever the file turned into since it was looked at.
     constexpr qint64 kMaxBytes = 1 << 20;
     const QByteArray bytes = f.read(kMaxBytes + 1);
     if (bytes.size() > kMaxBytes)
-        return fail(QStringLiteral("%1 is too large to be a list file.").arg(sFile));
-    return Parse(bytes, psError);
+        return fail(QStringLiteral("%1 is too large to be a list file.").arg(file));
+    return parse(bytes, error);
 }
 
-bool AnalysisList::Parse(const QByteArray &bytes, QString *psError)
+bool AnalysisList::parse(const QByteArray &bytes, QString *error)
 {
     m_settings.clear();
     m_files.clear();
     m_commands.clear();
     m_warnings.clear();
-    auto fail = [psError](const QString &s) {
-        if (psError)
-            *psError = s;
+    auto fail = [error](const QString &s) {
+        if (error)
+            *error = s;
         return false;
     };
     if (bytes.contains('\0'))
@@ -92,14 +92,14 @@ bool AnalysisList::Parse(const QByteArray &bytes, QString *psError)
             const int close = t.indexOf(']');
             if (close < 0)
                 return fail(QStringLiteral("Line %1 of the list file opens a section without closing it.").arg(lineNo));
-            section = DecodeIniLine(t.mid(1, close - 1)).trimmed().toLower();
+            section = decodeIniLine(t.mid(1, close - 1)).trimmed().toLower();
             continue;
         }
         const int eq = raw.indexOf('=');
         if (eq < 0)
             return fail(QStringLiteral("Line %1 of the list file is not of the form key=value.").arg(lineNo));
-        const QString key = DecodeIniLine(raw.left(eq)).trimmed();
-        const QString value = DecodeIniLine(raw.mid(eq + 1)).trimmed();
+        const QString key = decodeIniLine(raw.left(eq)).trimmed();
+        const QString value = decodeIniLine(raw.mid(eq + 1)).trimmed();
         if (section.isEmpty())
             return fail(QStringLiteral("Line %1 of the list file stands before any section.").arg(lineNo));
         // As with the settings file, the first of two equal keys counts.
@@ -107,18 +107,18 @@ bool AnalysisList::Parse(const QByteArray &bytes, QString *psError)
             if (!m_settings.contains(key.toLower()))
                 m_settings.insert(key.toLower(), value);
         } else if (section == QLatin1String("audiofiles")) {
-            const int n = NumberedKey(key, QLatin1String("File"));
+            const int n = numberedKey(key, QLatin1String("File"));
             if (n < 0)
                 m_warnings << QStringLiteral("Line %1: %2 is not an audio file entry; ignored.").arg(lineNo).arg(key);
             else if (!m_files.contains(n))
                 m_files.insert(n, value);
         } else if (section == QLatin1String("commands")) {
-            const int n = NumberedKey(key, QLatin1String("Command"));
+            const int n = numberedKey(key, QLatin1String("Command"));
             if (n < 0) {
                 m_warnings << QStringLiteral("Line %1: %2 is not a command entry; ignored.").arg(lineNo).arg(key);
                 continue;
             }
-            const std::optional<AnalysisCommand> c = ParseAnalysisCommand(value);
+            const std::optional<AnalysisCommand> c = parseAnalysisCommand(value);
             if (!c)
                 return fail(QStringLiteral("Line %1 of the list file: \"%2\" is not a command of the form Name(arguments).")
                                 .arg(lineNo)
@@ -135,15 +135,15 @@ bool AnalysisList::Parse(const QByteArray &bytes, QString *psError)
     return true;
 }
 
-bool AnalysisList::Hidden() const
+bool AnalysisList::hidden() const
 {
-    return Setting(QStringLiteral("ShowWindow")).compare(QLatin1String("Hide"), Qt::CaseInsensitive) == 0;
+    return setting(QStringLiteral("ShowWindow")).compare(QLatin1String("Hide"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QRect> AnalysisList::Placement() const
+std::optional<QRect> AnalysisList::placement() const
 {
-    const std::optional<AnalysisCommand> c = ParseAnalysisCommand(Setting(QStringLiteral("ShowWindow")));
-    if (!c || !c->Is("Size") || c->args.size() != 4)
+    const std::optional<AnalysisCommand> c = parseAnalysisCommand(setting(QStringLiteral("ShowWindow")));
+    if (!c || !c->is("Size") || c->args.size() != 4)
         return std::nullopt;
     int v[4];
     for (int i = 0; i < 4; ++i) {

@@ -12,10 +12,10 @@
 class CompanionActions {
 public:
     virtual ~CompanionActions() = default;
-    // Plays the file at dSpeedPercent of normal speed to its end.
-    virtual bool PlayFile(const QString &sFile, double dSpeedPercent, QString *psError) = 0;
+    // Plays the file at speedPercent of normal speed to its end.
+    virtual bool playFile(const QString &file, double speedPercent, QString *error) = 0;
     // Shows the pitch window for these files (every entry, missing ones too).
-    virtual void DisplayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) = 0;
+    virtual void displayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) = 0;
 };
 
 struct CompanionOutcome {
@@ -24,13 +24,13 @@ struct CompanionOutcome {
     bool returnRequested = false;  // Return(n) was among the commands
 };
 
-// sComplain receives one line per ignored or failed command.
-CompanionOutcome RunAnalysisCommands(const AnalysisList &list, CompanionActions &actions,
-                                     const std::function<void(const QString &)> &sComplain);
+// complain receives one line per ignored or failed command.
+CompanionOutcome runAnalysisCommands(const AnalysisList &list, CompanionActions &actions,
+                                     const std::function<void(const QString &)> &complain);
 
 // One line on standard error: "quillet-analysis: " and the text.
-void CompanionComplain(const QString &sText);
+void companionComplain(const QString &text);
 
 // The speed of Play(speed,...): a percentage kept within 10..400; 100 when
 // the argument is missing or not a number.
-double PlaySpeedPercent(const AnalysisCommand &play, bool *pbValid = nullptr);
+double playSpeedPercent(const AnalysisCommand &play, bool *valid = nullptr);

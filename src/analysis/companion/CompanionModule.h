@@ -7,7 +7,7 @@ class AnalysisList;
 // program's exit code once its window has closed.
 using CompanionWindowFn = int (*)(int *argc, char **argv, const AnalysisList *list);
 // Shows a message (UTF-8) in a box and returns when it is closed.
-using CompanionMessageFn = void (*)(int *argc, char **argv, const char *sMessage);
+using CompanionMessageFn = void (*)(int *argc, char **argv, const char *message);
 
-inline constexpr const char *kCompanionWindowSymbol = "QuilletAnalysisRunWindow";
-inline constexpr const char *kCompanionMessageSymbol = "QuilletAnalysisShowMessage";
+inline constexpr const char *kCompanionWindowSymbol = "quilletAnalysisRunWindow";
+inline constexpr const char *kCompanionMessageSymbol = "quilletAnalysisShowMessage";

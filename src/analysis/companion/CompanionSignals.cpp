@@ -18,11 +18,11 @@ namespace {
 std::atomic<int> g_quitSignal{0};
 int g_wakeFds[2] = {-1, -1};
 
-void OnQuitSignal(int iSignal)
+void onQuitSignal(int signal)
 {
     const int saved = errno;
     int none = 0;
-    g_quitSignal.compare_exchange_strong(none, iSignal);
+    g_quitSignal.compare_exchange_strong(none, signal);
     const char byte = 1;
     if (g_wakeFds[1] >= 0)
         [[maybe_unused]] const ssize_t n = write(g_wakeFds[1], &byte, 1);
@@ -31,22 +31,22 @@ void OnQuitSignal(int iSignal)
 
 } // namespace
 
-void InstallQuitSignals()
+void installQuitSignals()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (g_wakeFds[0] < 0 && pipe2(g_wakeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         g_wakeFds[0] = g_wakeFds[1] = -1;
     struct sigaction sa {};
-    sa.sa_handler = OnQuitSignal;
+    sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
 
-int QuitSignal() { return g_quitSignal.load(); }
+int quitSignal() { return g_quitSignal.load(); }
 
-void QuitEventLoopsOnSignal(const std::function<void()> &beforeQuit)
+void quitEventLoopsOnSignal(const std::function<void()> &beforeQuit)
 {
     if (g_wakeFds[0] < 0 || !QCoreApplication::instance())
         return;
@@ -59,7 +59,7 @@ void QuitEventLoopsOnSignal(const std::function<void()> &beforeQuit)
         }
         if (beforeQuit)
             beforeQuit();
-        QCoreApplication::exit(QuitExitCode());
+        QCoreApplication::exit(quitExitCode());
     });
 }
 
@@ -84,7 +84,7 @@ ReplayLock::ReplayLock()
         kill(holder.l_pid, SIGTERM);
     // An earlier replay stops within a few milliseconds; one that is stuck
     // (stopped, say) is not waited for beyond this.
-    for (int waited = 0; waited < 2000 && !QuitSignal(); waited += 5) {
+    for (int waited = 0; waited < 2000 && !quitSignal(); waited += 5) {
         if (fcntl(m_fd, F_SETLK, &lock) == 0)
             return;
         poll(nullptr, 0, 5);

@@ -6,15 +6,15 @@
 #include <functional>
 
 // Before anything starts SDL.
-void InstallQuitSignals();
+void installQuitSignals();
 // The signal that asked us to end; 0 while none has come.
-int QuitSignal();
+int quitSignal();
 // The exit code for a run a signal ended.
-inline int QuitExitCode() { return 128 + QuitSignal(); }
+inline int quitExitCode() { return 128 + quitSignal(); }
 
 // Ends the application's event loops (modal ones too) when a signal comes,
 // after calling beforeQuit. Call once the application object exists.
-void QuitEventLoopsOnSignal(const std::function<void()> &beforeQuit = {});
+void quitEventLoopsOnSignal(const std::function<void()> &beforeQuit = {});
 
 // One slowed replay at a time for this user: while it is alive, a replay
 // holds this lock; taking it asks an earlier replay to end (SIGTERM) and

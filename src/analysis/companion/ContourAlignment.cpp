@@ -11,43 +11,43 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kEnoughCoverage = 0.5;
 } // namespace
 
-size_t VoicedPart(const PitchContour &c, double dReferenceHz, std::vector<double> *pTimes, std::vector<double> *pSt)
+size_t voicedPart(const PitchContour &c, double referenceHz, std::vector<double> *times, std::vector<double> *st)
 {
-    pTimes->clear();
-    pSt->clear();
-    size_t first = c.Size(), last = 0;
-    for (size_t i = 0; i < c.Size(); ++i)
-        if (c.Voiced(i)) {
+    times->clear();
+    st->clear();
+    size_t first = c.size(), last = 0;
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c.voiced(i)) {
             first = std::min(first, i);
             last = i;
         }
-    if (first == c.Size() || dReferenceHz <= 0)
+    if (first == c.size() || referenceHz <= 0)
         return first;
     for (size_t i = first; i <= last;) {
-        if (c.Voiced(i)) {
-            pTimes->push_back(c.times[i]);
-            pSt->push_back(Semitones(c.hz[i], dReferenceHz));
+        if (c.voiced(i)) {
+            times->push_back(c.times[i]);
+            st->push_back(semitones(c.hz[i], referenceHz));
             ++i;
             continue;
         }
         // An unvoiced run from i to next - 1, between voiced frames prev and next.
         const size_t prev = i - 1;
         size_t next = i;
-        while (!c.Voiced(next))
+        while (!c.voiced(next))
             ++next;
         const double step = c.times[i] - c.times[prev];
         const bool bridged = c.times[next] - c.times[prev] - step <= kBridgeSeconds + 1e-9;
-        const double a = Semitones(c.hz[prev], dReferenceHz), b = Semitones(c.hz[next], dReferenceHz);
+        const double a = semitones(c.hz[prev], referenceHz), b = semitones(c.hz[next], referenceHz);
         for (; i < next; ++i) {
             const double w = double(i - prev) / double(next - prev);
-            pTimes->push_back(c.times[i]);
-            pSt->push_back(bridged ? (1 - w) * a + w * b : kNaN);
+            times->push_back(c.times[i]);
+            st->push_back(bridged ? (1 - w) * a + w * b : kNaN);
         }
     }
     return first;
 }
 
-std::vector<std::pair<size_t, size_t>> WarpPath(const std::vector<double> &a, const std::vector<double> &b)
+std::vector<std::pair<size_t, size_t>> warpPath(const std::vector<double> &a, const std::vector<double> &b)
 {
     const size_t n = a.size(), m = b.size();
     if (n == 0 || m == 0)
@@ -117,7 +117,7 @@ std::vector<std::pair<size_t, size_t>> WarpPath(const std::vector<double> &a, co
 
 namespace {
 // Mean of b over a run, counting only the frames keep() accepts; NaN if none.
-template <class Keep> double RunMean(const std::vector<double> &b, std::pair<size_t, size_t> run, Keep keep)
+template <class Keep> double runMean(const std::vector<double> &b, std::pair<size_t, size_t> run, Keep keep)
 {
     double sum = 0;
     int count = 0;
@@ -130,42 +130,42 @@ template <class Keep> double RunMean(const std::vector<double> &b, std::pair<siz
 }
 } // namespace
 
-std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<double> &b)
+std::vector<double> warpOnto(const std::vector<double> &a, const std::vector<double> &b)
 {
-    const auto path = WarpPath(a, b);
+    const auto path = warpPath(a, b);
     std::vector<double> r(path.size());
     for (size_t k = 0; k < path.size(); ++k)
-        r[k] = RunMean(b, path[k], [](size_t) { return true; });
+        r[k] = runMean(b, path[k], [](size_t) { return true; });
     return r;
 }
 
-ContourAlignment AlignContours(const PitchContour &model, const PitchContour &learner)
+ContourAlignment alignContours(const PitchContour &model, const PitchContour &learner)
 {
     ContourAlignment r;
     std::vector<double> lt, ls;
-    const size_t modelFirst = VoicedPart(model, model.MedianHz(), &r.times, &r.modelSt);
-    const size_t learnerFirst = VoicedPart(learner, learner.MedianHz(), &lt, &ls);
+    const size_t modelFirst = voicedPart(model, model.medianHz(), &r.times, &r.modelSt);
+    const size_t learnerFirst = voicedPart(learner, learner.medianHz(), &lt, &ls);
     if (r.modelSt.empty() || ls.empty()) {
         r.times.clear();
         r.modelSt.clear();
         return r;
     }
-    const auto path = WarpPath(r.modelSt, ls);
+    const auto path = warpPath(r.modelSt, ls);
     r.learnerSt.resize(path.size());
     double total = 0;
     for (size_t k = 0; k < path.size(); ++k) {
-        r.learnerSt[k] = RunMean(ls, path[k], [](size_t) { return true; });
+        r.learnerSt[k] = runMean(ls, path[k], [](size_t) { return true; });
         // Scored only where the model's frame and the learner's matched ones
         // were heard voiced, not bridged.
-        if (!model.Voiced(modelFirst + k))
+        if (!model.voiced(modelFirst + k))
             continue;
-        const double heard = RunMean(ls, path[k], [&](size_t j) { return learner.Voiced(learnerFirst + j); });
+        const double heard = runMean(ls, path[k], [&](size_t j) { return learner.voiced(learnerFirst + j); });
         if (std::isnan(heard))
             continue;
         total += std::abs(r.modelSt[k] - heard);
         ++r.comparedFrames;
     }
-    r.modelVoicedFrames = model.VoicedCount();
+    r.modelVoicedFrames = model.voicedCount();
     const double step = r.times.size() > 1 ? r.times[1] - r.times[0] : 0.01;
     r.comparedSeconds = double(r.comparedFrames) * step;
     if (r.comparedFrames > 0)
@@ -173,11 +173,11 @@ ContourAlignment AlignContours(const PitchContour &model, const PitchContour &le
     return r;
 }
 
-QString ClosenessVerdict(const ContourAlignment &a)
+QString closenessVerdict(const ContourAlignment &a)
 {
     if (a.comparedFrames == 0)
         return QStringLiteral("nothing voiced in both to compare");
-    if (a.Coverage() < kEnoughCoverage)
+    if (a.coverage() < kEnoughCoverage)
         return QStringLiteral("too little voiced in both to judge");
     if (a.meanAbsSt < 1.0)
         return QStringLiteral("close");

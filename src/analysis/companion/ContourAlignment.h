@@ -25,27 +25,27 @@ struct ContourAlignment {
     size_t modelVoicedFrames = 0; // the model's voiced frames
     double comparedSeconds = 0;
     // Share of the model's voiced frames that were compared, 0..1.
-    double Coverage() const { return modelVoicedFrames ? double(comparedFrames) / double(modelVoicedFrames) : 0.0; }
+    double coverage() const { return modelVoicedFrames ? double(comparedFrames) / double(modelVoicedFrames) : 0.0; }
 };
 
-// The voiced part of a contour in semitones from dReferenceHz, with the
+// The voiced part of a contour in semitones from referenceHz, with the
 // times of its frames: short unvoiced stretches inside are interpolated,
 // pauses are NaN. Returns the index of the part's first frame in the contour.
-size_t VoicedPart(const PitchContour &c, double dReferenceHz, std::vector<double> *pTimes,
-                  std::vector<double> *pSt);
+size_t voicedPart(const PitchContour &c, double referenceHz, std::vector<double> *times,
+                  std::vector<double> *st);
 
 // For each element of a, the first and last element of b matched to it by
 // dynamic time warping (absolute difference, steps of one frame on either
 // side or both, the path kept within a twentieth of the length of the
 // straight stretch, holding one side still costing a little, a pause against
 // a voiced frame costing more than any likely difference). NaN is a pause.
-std::vector<std::pair<size_t, size_t>> WarpPath(const std::vector<double> &a, const std::vector<double> &b);
+std::vector<std::pair<size_t, size_t>> warpPath(const std::vector<double> &a, const std::vector<double> &b);
 // For each element of a, the mean of the non-NaN elements of b matched to
 // it; NaN where all are NaN.
-std::vector<double> WarpOnto(const std::vector<double> &a, const std::vector<double> &b);
+std::vector<double> warpOnto(const std::vector<double> &a, const std::vector<double> &b);
 
-ContourAlignment AlignContours(const PitchContour &model, const PitchContour &learner);
+ContourAlignment alignContours(const PitchContour &model, const PitchContour &learner);
 
 // A word for the figure: "close", "somewhat different", "another tune", or
 // that too little was voiced in both to tell.
-QString ClosenessVerdict(const ContourAlignment &a);
+QString closenessVerdict(const ContourAlignment &a);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace {
-constexpr size_t kBlock = LearnerRecorder::Rate / 50; // 20 ms
+constexpr size_t kBlock = LearnerRecorder::rate / 50; // 20 ms
 // Voice: a block at least this loud (40 dB below full scale) ...
 constexpr double kVoiceRms = 0.01;
 // ... and quiet again below a tenth of the loudest block so far.
@@ -14,15 +14,15 @@ constexpr double kQuietFraction = 0.1;
 
 LearnerRecorder::~LearnerRecorder()
 {
-    Stop();
+    stop();
     if (m_sdlInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-size_t LearnerRecorder::EndOfRecording(const std::vector<float> &samples, bool *pbVoiceHeard)
+size_t LearnerRecorder::endOfRecording(const std::vector<float> &samples, bool *voiceHeard)
 {
-    const size_t minimum = size_t(MinSeconds * Rate), maximum = size_t(MaxSeconds * Rate);
-    const size_t quietBlocks = size_t(QuietSeconds * Rate) / kBlock;
+    const size_t minimum = size_t(minSeconds * rate), maximum = size_t(maxSeconds * rate);
+    const size_t quietBlocks = size_t(quietSeconds * rate) / kBlock;
     double loudest = 0;
     bool voice = false;
     size_t quiet = 0;
@@ -36,8 +36,8 @@ size_t LearnerRecorder::EndOfRecording(const std::vector<float> &samples, bool *
             voice = true;
         quiet = voice && rms < std::max(kVoiceRms, kQuietFraction * loudest) ? quiet + 1 : 0;
         const size_t end = b + kBlock;
-        if (pbVoiceHeard)
-            *pbVoiceHeard = voice;
+        if (voiceHeard)
+            *voiceHeard = voice;
         if (end >= maximum)
             return maximum;
         if (end >= minimum && voice && quiet >= quietBlocks)
@@ -46,45 +46,45 @@ size_t LearnerRecorder::EndOfRecording(const std::vector<float> &samples, bool *
     return 0;
 }
 
-bool LearnerRecorder::Start(QString *psError)
+bool LearnerRecorder::start(QString *error)
 {
-    Stop();
+    stop();
     m_samples.clear();
     m_voiceHeard = false;
     if (!m_sdlInit)
         m_sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_AudioSpec want{}, have{};
-    want.freq = Rate;
+    want.freq = rate;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     want.samples = 512;
     if (m_sdlInit)
         m_device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
     if (!m_device) {
-        if (psError)
-            *psError = QString::fromUtf8(SDL_GetError());
+        if (error)
+            *error = QString::fromUtf8(SDL_GetError());
         return false;
     }
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }
 
-bool LearnerRecorder::Poll()
+bool LearnerRecorder::poll()
 {
     if (!m_device)
         return false;
     float buf[4096];
     while (const Uint32 got = SDL_DequeueAudio(m_device, buf, sizeof buf))
         m_samples.insert(m_samples.end(), buf, buf + got / sizeof(float));
-    const size_t end = EndOfRecording(m_samples, &m_voiceHeard);
+    const size_t end = endOfRecording(m_samples, &m_voiceHeard);
     if (end == 0)
         return true;
     m_samples.resize(end);
-    Stop();
+    stop();
     return false;
 }
 
-void LearnerRecorder::Stop()
+void LearnerRecorder::stop()
 {
     if (m_device)
         SDL_CloseAudioDevice(m_device);

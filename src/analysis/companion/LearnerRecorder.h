@@ -1,6 +1,6 @@
 #pragma once
 // Records the learner saying a word from the default recording device: at
-// least MinSeconds, at most MaxSeconds, ending sooner once the voice has been
+// least minSeconds, at most maxSeconds, ending sooner once the voice has been
 // heard and has gone quiet again. The length is counted in recorded samples,
 // not on a clock, so a fed input gives the same recording every time.
 #include <QString>
@@ -9,10 +9,10 @@
 
 class LearnerRecorder {
 public:
-    static constexpr double MinSeconds = 2.0;
-    static constexpr double MaxSeconds = 5.0;
-    static constexpr double QuietSeconds = 0.4; // of quiet after the voice that ends it
-    static constexpr int Rate = 22050;
+    static constexpr double minSeconds = 2.0;
+    static constexpr double maxSeconds = 5.0;
+    static constexpr double quietSeconds = 0.4; // of quiet after the voice that ends it
+    static constexpr int rate = 22050;
 
     LearnerRecorder() = default;
     ~LearnerRecorder();
@@ -20,20 +20,20 @@ public:
     LearnerRecorder &operator=(const LearnerRecorder &) = delete;
 
     // False, with the reason, when no recording device could be opened.
-    bool Start(QString *psError = nullptr);
+    bool start(QString *error = nullptr);
     // Takes what the device has delivered; true while the recording goes on.
-    bool Poll();
-    void Stop();
-    bool IsRecording() const { return m_device != 0; }
+    bool poll();
+    void stop();
+    bool isRecording() const { return m_device != 0; }
 
-    const std::vector<float> &Samples() const { return m_samples; }
-    double Seconds() const { return double(m_samples.size()) / Rate; }
+    const std::vector<float> &samples() const { return m_samples; }
+    double seconds() const { return double(m_samples.size()) / rate; }
     // Whether anything louder than the room was heard.
-    bool VoiceHeard() const { return m_voiceHeard; }
+    bool voiceHeard() const { return m_voiceHeard; }
 
     // The stopping rule on its own, for any stream of samples: how many of
     // them a recording keeps (0 while it would still go on).
-    static size_t EndOfRecording(const std::vector<float> &samples, bool *pbVoiceHeard = nullptr);
+    static size_t endOfRecording(const std::vector<float> &samples, bool *voiceHeard = nullptr);
 
 private:
     uint32_t m_device = 0;

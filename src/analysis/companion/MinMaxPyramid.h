@@ -13,36 +13,36 @@ class MinMaxPyramid {
 public:
     struct Range {
         float lo = INFINITY, hi = -INFINITY;
-        bool Empty() const { return lo > hi; }
-        void Add(float v)
+        bool empty() const { return lo > hi; }
+        void add(float v)
         {
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
-        void Add(const Range &r)
+        void add(const Range &r)
         {
             lo = std::min(lo, r.lo);
             hi = std::max(hi, r.hi);
         }
     };
 
-    template <class T> void Build(const std::vector<T> &raw, bool bZeroIsGap)
+    template <class T> void build(const std::vector<T> &raw, bool zeroIsGap)
     {
-        m_zeroIsGap = bZeroIsGap;
+        m_zeroIsGap = zeroIsGap;
         m_levels.clear();
         m_all = Range{};
         std::vector<Range> level((raw.size() + kFan - 1) / kFan);
         for (size_t i = 0; i < raw.size(); ++i)
-            if (!IsGap(raw[i]))
-                level[i / kFan].Add(float(raw[i]));
+            if (!isGap(raw[i]))
+                level[i / kFan].add(float(raw[i]));
         while (!level.empty()) {
             std::vector<Range> up((level.size() + kFan - 1) / kFan);
             for (size_t i = 0; i < level.size(); ++i)
-                up[i / kFan].Add(level[i]);
+                up[i / kFan].add(level[i]);
             m_levels.push_back(std::move(level));
             if (up.size() <= 1) {
                 for (const Range &r : up)
-                    m_all.Add(r);
+                    m_all.add(r);
                 break;
             }
             level = std::move(up);
@@ -50,7 +50,7 @@ public:
     }
 
     // Extremes of raw[b, e); raw is the series Build was given.
-    template <class T> Range Query(const std::vector<T> &raw, size_t b, size_t e) const
+    template <class T> Range query(const std::vector<T> &raw, size_t b, size_t e) const
     {
         Range r;
         e = std::min(e, raw.size());
@@ -62,21 +62,21 @@ public:
                 size *= kFan;
             }
             if (level == 0) {
-                if (!IsGap(raw[pos]))
-                    r.Add(float(raw[pos]));
+                if (!isGap(raw[pos]))
+                    r.add(float(raw[pos]));
             } else {
-                r.Add(m_levels[level - 1][pos / size]);
+                r.add(m_levels[level - 1][pos / size]);
             }
             pos += size;
         }
         return r;
     }
     // Extremes of the whole series.
-    Range All() const { return m_all; }
+    Range all() const { return m_all; }
 
 private:
     static constexpr size_t kFan = 4;
-    template <class T> bool IsGap(T v) const { return std::isnan(v) || (m_zeroIsGap && v == 0); }
+    template <class T> bool isGap(T v) const { return std::isnan(v) || (m_zeroIsGap && v == 0); }
 
     std::vector<std::vector<Range>> m_levels; // block sizes 4, 16, 64, ...
     Range m_all;

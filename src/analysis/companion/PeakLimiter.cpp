@@ -3,32 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
-PeakLimiter::PeakLimiter(int iRate, float fCeiling)
-    : m_ceiling(fCeiling)
+PeakLimiter::PeakLimiter(int rate, float ceiling)
+    : m_ceiling(ceiling)
 {
     // 5 ms down, about 150 ms back up: quick enough to catch a stretched
     // peak, slow enough not to follow each period of the voice.
-    m_look = size_t(std::max(2, iRate / 200));
-    m_release = 1.0 - std::exp(-1.0 / (0.15 * std::max(iRate, 1)));
+    m_look = size_t(std::max(2, rate / 200));
+    m_release = 1.0 - std::exp(-1.0 / (0.15 * std::max(rate, 1)));
     m_held.assign(m_look, 0.0f);
     m_mins.assign(m_look, 1.0);
     m_sum = double(m_look);
 }
 
-void PeakLimiter::Process(const float *pIn, size_t n, std::vector<float> *pOut)
+void PeakLimiter::process(const float *in, size_t n, std::vector<float> *out)
 {
-    pOut->reserve(pOut->size() + n);
+    out->reserve(out->size() + n);
     for (size_t i = 0; i < n; ++i)
-        Push(pIn[i], pOut);
+        push(in[i], out);
 }
 
-void PeakLimiter::Flush(std::vector<float> *pOut)
+void PeakLimiter::flush(std::vector<float> *out)
 {
-    for (size_t i = 0; i < Delay(); ++i)
-        Push(0.0f, pOut);
+    for (size_t i = 0; i < delay(); ++i)
+        push(0.0f, out);
 }
 
-void PeakLimiter::Push(float x, std::vector<float> *pOut)
+void PeakLimiter::push(float x, std::vector<float> *outOut)
 {
     // The gain this sample needs to stay under the ceiling ...
     const double a = std::abs(double(x));
@@ -51,7 +51,7 @@ void PeakLimiter::Push(float x, std::vector<float> *pOut)
     const size_t out = size_t((m_in + 1) % int64_t(m_look));
     if (m_in >= int64_t(m_look) - 1) {
         const float y = float(double(m_held[out]) * m_gain);
-        pOut->push_back(std::clamp(y, -m_ceiling, m_ceiling));
+        outOut->push_back(std::clamp(y, -m_ceiling, m_ceiling));
     }
     m_held[slot] = x;
     ++m_in;

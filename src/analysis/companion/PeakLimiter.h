@@ -11,19 +11,19 @@
 
 class PeakLimiter {
 public:
-    explicit PeakLimiter(int iRate, float fCeiling = Ceiling);
+    explicit PeakLimiter(int rate, float ceiling = kCeiling);
 
     // Appends the limited output, which lags the input by Delay() samples.
-    void Process(const float *pIn, size_t n, std::vector<float> *pOut);
+    void process(const float *in, size_t n, std::vector<float> *out);
     // Appends the held-back tail; the output is then as long as the input.
-    void Flush(std::vector<float> *pOut);
-    size_t Delay() const { return m_look - 1; }
+    void flush(std::vector<float> *out);
+    size_t delay() const { return m_look - 1; }
 
     // Just under full scale, so a device's conversion to integers never clips.
-    static constexpr float Ceiling = 0.99f;
+    static constexpr float kCeiling = 0.99f;
 
 private:
-    void Push(float x, std::vector<float> *pOut);
+    void push(float x, std::vector<float> *out);
 
     float m_ceiling;
     size_t m_look;          // the ramp's length: a few milliseconds

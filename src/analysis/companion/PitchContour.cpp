@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-double MedianOf(std::vector<double> v)
+double medianOf(std::vector<double> v)
 {
     if (v.empty())
         return 0.0;
@@ -14,14 +14,14 @@ double MedianOf(std::vector<double> v)
 }
 } // namespace
 
-size_t PitchContour::VoicedCount() const
+size_t PitchContour::voicedCount() const
 {
     return size_t(std::count_if(hz.begin(), hz.end(), [](double f) { return f > 0; }));
 }
 
-double PitchContour::MedianHz() const { return SpeakerMedianHz({this}); }
+double PitchContour::medianHz() const { return speakerMedianHz({this}); }
 
-double PitchContour::HzAt(double t) const
+double PitchContour::hzAt(double t) const
 {
     if (times.empty())
         return 0.0;
@@ -37,14 +37,14 @@ double PitchContour::HzAt(double t) const
     return hz[i - 1] + w * (hz[i] - hz[i - 1]);
 }
 
-double Semitones(double f, double dReferenceHz) { return 12.0 * std::log2(f / dReferenceHz); }
+double semitones(double f, double referenceHz) { return 12.0 * std::log2(f / referenceHz); }
 
-double SpeakerMedianHz(const std::vector<const PitchContour *> &contours)
+double speakerMedianHz(const std::vector<const PitchContour *> &contours)
 {
     std::vector<double> all;
     for (const PitchContour *c : contours)
         for (double f : c->hz)
             if (f > 0)
                 all.push_back(f);
-    return MedianOf(std::move(all));
+    return medianOf(std::move(all));
 }

@@ -9,16 +9,16 @@ struct PitchContour {
     std::vector<double> hz;    // 0 = unvoiced
     std::vector<double> confidence; // the tracker's periodicity, 0..1
 
-    size_t Size() const { return hz.size(); }
-    bool Voiced(size_t i) const { return hz[i] > 0; }
-    size_t VoicedCount() const;
+    size_t size() const { return hz.size(); }
+    bool voiced(size_t i) const { return hz[i] > 0; }
+    size_t voicedCount() const;
     // Median of the voiced frames in Hz; 0 when none is voiced.
-    double MedianHz() const;
+    double medianHz() const;
     // Hz at time t, linear between voiced frames, 0 outside a voiced stretch.
-    double HzAt(double t) const;
+    double hzAt(double t) const;
 };
 
 // Semitones of f relative to the reference; both in Hz and above 0.
-double Semitones(double f, double dReferenceHz);
+double semitones(double f, double referenceHz);
 // Median of the voiced frames of several contours together (one speaker).
-double SpeakerMedianHz(const std::vector<const PitchContour *> &contours);
+double speakerMedianHz(const std::vector<const PitchContour *> &contours);

@@ -25,7 +25,7 @@ struct PitchPlotTrack {
     MinMaxPyramid waveLevels, pitchLevels;
     float peak = 0; // of the samples, absolute
     // "(missing)" or "(unreadable)" after the word, or the word alone.
-    QString Caption() const;
+    QString caption() const;
 };
 
 // The learner's recording drawn over one of the model's tracks.
@@ -46,24 +46,24 @@ struct LearnerOverlay {
 class PitchPlotModel {
 public:
     // Reads every file and tracks its pitch. Missing files stay in the list.
-    void Load(const QStringList &files);
+    void load(const QStringList &files);
 
-    const QVector<PitchPlotTrack> &Tracks() const { return m_tracks; }
-    double SpeakerMedianHz() const { return m_medianHz; }
-    double LongestSeconds() const;
+    const QVector<PitchPlotTrack> &tracks() const { return m_tracks; }
+    double speakerMedianHz() const { return m_medianHz; }
+    double longestSeconds() const;
     // The range of pitch over all voiced frames of the files, in Hz; 0, 0
     // when none is voiced.
-    std::pair<double, double> HzRange() const { return {m_hzLo, m_hzHi}; }
+    std::pair<double, double> hzRange() const { return {m_hzLo, m_hzHi}; }
     // The range of the learner's aligned contour on the semitone scale.
-    std::pair<double, double> LearnerStRange() const;
+    std::pair<double, double> learnerStRange() const;
 
-    // Compares a recording with track iTrack and keeps it as the overlay.
+    // Compares a recording with track track and keeps it as the overlay.
     // False when either side has no voiced frame to compare.
-    bool SetLearner(int iTrack, const SoundData &recording);
-    const std::optional<LearnerOverlay> &Learner() const { return m_learner; }
-    void ClearLearner() { m_learner.reset(); }
+    bool setLearner(int track, const SoundData &recording);
+    const std::optional<LearnerOverlay> &learner() const { return m_learner; }
+    void clearLearner() { m_learner.reset(); }
 
-    static QColor TrackColour(int i);
+    static QColor trackColour(int i);
 
 private:
     QVector<PitchPlotTrack> m_tracks;

@@ -12,7 +12,7 @@ constexpr double kLeft = 58, kRight = 14, kBottom = 34, kLegendH = 26;
 constexpr double kMaxMarginShare = 0.3;
 constexpr double kHitPixels = 9;
 
-double NiceStep(double span, int wanted)
+double niceStep(double span, int wanted)
 {
     const double raw = span / std::max(1, wanted);
     const double mag = std::pow(10.0, std::floor(std::log10(raw)));
@@ -23,7 +23,7 @@ double NiceStep(double span, int wanted)
 }
 
 // Filled rectangles, unsmoothed: the dense parts of the picture.
-void DrawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
+void drawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
 {
     if (bands.isEmpty())
         return;
@@ -36,23 +36,23 @@ void DrawBands(QPainter &p, const QVector<QRect> &bands, const QColor &colour)
 }
 } // namespace
 
-PitchPlotPainter::PitchPlotPainter(const PitchPlotModel &model, bool bShowHz, const QFont &font)
-    : m_model(model), m_hz(bShowHz), m_font(font)
+PitchPlotPainter::PitchPlotPainter(const PitchPlotModel &model, bool showHz, const QFont &font)
+    : m_model(model), m_hz(showHz), m_font(font)
 {
-    m_range = ComputeRange();
+    m_range = computeRange();
 }
 
-PitchPlotPainter::Layout PitchPlotPainter::Arrange(const QRectF &area) const
+PitchPlotPainter::Layout PitchPlotPainter::arrange(const QRectF &area) const
 {
     Layout l;
     const QFontMetricsF fm(m_font);
     double names = 0;
-    for (const PitchPlotTrack &t : m_model.Tracks())
+    for (const PitchPlotTrack &t : m_model.tracks())
         names = std::max(names, fm.horizontalAdvance(t.word));
     l.margin = std::max(kLeft, std::min(names + 14, area.width() * kMaxMarginShare));
     const double w = area.width() - l.margin - kRight;
     l.legend = QRectF(area.left() + l.margin, area.top() + 4, w, kLegendH);
-    const int n = std::max<int>(1, m_model.Tracks().size());
+    const int n = std::max<int>(1, m_model.tracks().size());
     l.laneHeight = std::clamp((area.height() * 0.3) / n, 14.0, 44.0);
     l.lanes = QRectF(area.left() + l.margin, l.legend.bottom() + 4, w, l.laneHeight * n);
     const double top = l.lanes.bottom() + 10;
@@ -60,22 +60,22 @@ PitchPlotPainter::Layout PitchPlotPainter::Arrange(const QRectF &area) const
     return l;
 }
 
-double PitchPlotPainter::X(double t, const Layout &l) const
+double PitchPlotPainter::x(double t, const Layout &l) const
 {
-    const double span = std::max(0.1, m_model.LongestSeconds());
+    const double span = std::max(0.1, m_model.longestSeconds());
     return l.pitch.left() + t / span * l.pitch.width();
 }
 
-double PitchPlotPainter::TimeAt(double x, const Layout &l) const
+double PitchPlotPainter::timeAt(double x, const Layout &l) const
 {
-    const double span = std::max(0.1, m_model.LongestSeconds());
+    const double span = std::max(0.1, m_model.longestSeconds());
     return (x - l.pitch.left()) / l.pitch.width() * span;
 }
 
-std::pair<double, double> PitchPlotPainter::ComputeRange() const
+std::pair<double, double> PitchPlotPainter::computeRange() const
 {
-    auto [lo, hi] = m_model.HzRange();
-    const double median = m_model.SpeakerMedianHz();
+    auto [lo, hi] = m_model.hzRange();
+    const double median = m_model.speakerMedianHz();
     if (m_hz) {
         if (lo <= 0)
             return {50.0, 300.0};
@@ -84,44 +84,44 @@ std::pair<double, double> PitchPlotPainter::ComputeRange() const
     }
     double a = -6, b = 6;
     if (lo > 0 && median > 0) {
-        a = std::min(a, std::floor(Semitones(lo, median)) - 1);
-        b = std::max(b, std::ceil(Semitones(hi, median)) + 1);
+        a = std::min(a, std::floor(semitones(lo, median)) - 1);
+        b = std::max(b, std::ceil(semitones(hi, median)) + 1);
     }
-    if (m_model.Learner()) {
-        const auto [slo, shi] = m_model.LearnerStRange();
+    if (m_model.learner()) {
+        const auto [slo, shi] = m_model.learnerStRange();
         a = std::min(a, std::floor(slo) - 1);
         b = std::max(b, std::ceil(shi) + 1);
     }
     return {a, b};
 }
 
-double PitchPlotPainter::YSt(double v, const Layout &l) const
+double PitchPlotPainter::ySt(double v, const Layout &l) const
 {
     const auto [a, b] = m_range;
     return l.pitch.bottom() - (v - a) / (b - a) * l.pitch.height();
 }
 
-double PitchPlotPainter::Y(double dHz, const Layout &l) const
+double PitchPlotPainter::y(double hz, const Layout &l) const
 {
-    return YSt(m_hz ? dHz : Semitones(dHz, m_model.SpeakerMedianHz()), l);
+    return ySt(m_hz ? hz : semitones(hz, m_model.speakerMedianHz()), l);
 }
 
-void PitchPlotPainter::Paint(QPainter &p, const QRectF &area) const
+void PitchPlotPainter::paint(QPainter &p, const QRectF &area) const
 {
     p.save();
     p.setFont(m_font);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(area, Qt::white);
-    const Layout l = Arrange(area);
-    PaintLegend(p, l);
-    PaintLanes(p, l);
-    PaintAxes(p, l);
-    PaintContours(p, l);
-    PaintCursor(p, l);
+    const Layout l = arrange(area);
+    paintLegend(p, l);
+    paintLanes(p, l);
+    paintAxes(p, l);
+    paintContours(p, l);
+    paintCursor(p, l);
     p.restore();
 }
 
-void PitchPlotPainter::PaintLegend(QPainter &p, const Layout &l) const
+void PitchPlotPainter::paintLegend(QPainter &p, const Layout &l) const
 {
     const QFontMetricsF fm(p.font());
     double x = l.legend.left();
@@ -139,31 +139,31 @@ void PitchPlotPainter::PaintLegend(QPainter &p, const Layout &l) const
         p.drawText(QPointF(x, cy + fm.ascent() / 2 - 1), text);
         x += fm.horizontalAdvance(text) + 18;
     };
-    for (const PitchPlotTrack &t : m_model.Tracks())
-        entry(t.Caption(), t.colour, Qt::SolidLine, t.missing);
-    if (m_model.Learner())
+    for (const PitchPlotTrack &t : m_model.tracks())
+        entry(t.caption(), t.colour, Qt::SolidLine, t.missing);
+    if (m_model.learner())
         entry(QStringLiteral("your recording"), QColor(20, 20, 20), Qt::DashLine, false);
 }
 
-QString PitchPlotPainter::LaneLabel(int iTrack, const QRectF &area) const
+QString PitchPlotPainter::laneLabel(int track, const QRectF &area) const
 {
-    const Layout l = Arrange(area);
-    return QFontMetricsF(m_font).elidedText(m_model.Tracks()[iTrack].word, Qt::ElideRight, l.margin - 8);
+    const Layout l = arrange(area);
+    return QFontMetricsF(m_font).elidedText(m_model.tracks()[track].word, Qt::ElideRight, l.margin - 8);
 }
 
-int PitchPlotPainter::LabelAt(const QPointF &pt, const QRectF &area) const
+int PitchPlotPainter::labelAt(const QPointF &pt, const QRectF &area) const
 {
-    const Layout l = Arrange(area);
+    const Layout l = arrange(area);
     if (pt.x() >= l.lanes.left() || pt.y() < l.lanes.top() || pt.y() >= l.lanes.bottom())
         return -1;
     const int i = int((pt.y() - l.lanes.top()) / l.laneHeight);
-    return i < m_model.Tracks().size() ? i : -1;
+    return i < m_model.tracks().size() ? i : -1;
 }
 
-void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
+void PitchPlotPainter::paintLanes(QPainter &p, const Layout &l) const
 {
     const QFontMetricsF fm(p.font());
-    const auto &tracks = m_model.Tracks();
+    const auto &tracks = m_model.tracks();
     for (int i = 0; i < tracks.size(); ++i) {
         const PitchPlotTrack &t = tracks[i];
         const QRectF lane(l.lanes.left(), l.lanes.top() + i * l.laneHeight, l.lanes.width(), l.laneHeight);
@@ -179,8 +179,8 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
             continue;
         }
         // One vertical stroke per pixel column from the lowest to the highest sample.
-        const std::vector<float> &s = t.sound.Samples();
-        const double x0 = X(0, l), x1 = X(t.sound.Seconds(), l);
+        const std::vector<float> &s = t.sound.samples();
+        const double x0 = x(0, l), x1 = x(t.sound.seconds(), l);
         const int cols = std::max(1, int(x1 - x0));
         const double mid = lane.center().y(), half = lane.height() / 2 - 2;
         const float peak = std::max(1e-6f, t.peak);
@@ -188,15 +188,15 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
         bands.reserve(cols);
         for (int c = 0; c < cols; ++c) {
             const size_t b = s.size() * size_t(c) / size_t(cols), e = std::max(b + 1, s.size() * size_t(c + 1) / size_t(cols));
-            MinMaxPyramid::Range r = t.waveLevels.Query(s, b, e);
-            r.Add(0.0f);
+            MinMaxPyramid::Range r = t.waveLevels.query(s, b, e);
+            r.add(0.0f);
             const double top = mid - r.hi / peak * half, bottom = mid - r.lo / peak * half;
             bands.append(QRect(int(x0) + c, int(std::floor(top)), 1, std::max(1, int(std::ceil(bottom) - std::floor(top)))));
         }
         QColor c = t.colour;
         c.setAlpha(170);
-        DrawBands(p, bands, c);
-        if (t.pitchLevels.All().Empty()) {
+        drawBands(p, bands, c);
+        if (t.pitchLevels.all().empty()) {
             // On the lane's own ground, so the waveform does not strike it through.
             const QString note = QStringLiteral("no pitch found");
             const QRectF box = fm.boundingRect(lane.adjusted(6, 0, -6, 0), Qt::AlignRight | Qt::AlignVCenter, note);
@@ -207,34 +207,34 @@ void PitchPlotPainter::PaintLanes(QPainter &p, const Layout &l) const
     }
 }
 
-void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
+void PitchPlotPainter::paintAxes(QPainter &p, const Layout &l) const
 {
     const QFontMetricsF fm(p.font());
     const auto [a, b] = m_range;
-    const double vstep = m_hz ? NiceStep(b - a, 6) : (b - a > 16 ? 4.0 : 2.0);
+    const double vstep = m_hz ? niceStep(b - a, 6) : (b - a > 16 ? 4.0 : 2.0);
     for (double v = std::ceil(a / vstep) * vstep; v <= b + 1e-9; v += vstep) {
-        const double y = YSt(v, l);
+        const double y = ySt(v, l);
         p.setPen(QPen(std::abs(v) < 1e-9 && !m_hz ? QColor(170, 170, 170) : QColor(228, 228, 228), 1));
         p.drawLine(QPointF(l.pitch.left(), y), QPointF(l.pitch.right(), y));
         p.setPen(QColor(60, 60, 60));
         const QString label = m_hz ? QString::number(v) : (v > 0 ? QStringLiteral("+%1").arg(v) : QString::number(v));
         p.drawText(QRectF(l.pitch.left() - l.margin, y - 9, l.margin - 8, 18), Qt::AlignRight | Qt::AlignVCenter, label);
     }
-    const double span = std::max(0.1, m_model.LongestSeconds());
-    const double tstep = NiceStep(span, 8);
+    const double span = std::max(0.1, m_model.longestSeconds());
+    const double tstep = niceStep(span, 8);
     for (double t = 0; t <= span + 1e-9; t += tstep) {
-        const double x = X(t, l);
+        const double xValue = x(t, l);
         p.setPen(QPen(QColor(235, 235, 235), 1));
-        p.drawLine(QPointF(x, l.pitch.top()), QPointF(x, l.pitch.bottom()));
+        p.drawLine(QPointF(xValue, l.pitch.top()), QPointF(xValue, l.pitch.bottom()));
         p.setPen(QColor(60, 60, 60));
-        p.drawText(QRectF(x - 30, l.pitch.bottom() + 2, 60, 16), Qt::AlignHCenter | Qt::AlignTop,
+        p.drawText(QRectF(xValue - 30, l.pitch.bottom() + 2, 60, 16), Qt::AlignHCenter | Qt::AlignTop,
                    QString::number(t, 'g', 3));
     }
     p.setPen(QColor(120, 120, 120));
     p.drawRect(l.pitch);
     p.drawText(QRectF(l.pitch.left(), l.pitch.bottom() + 16, l.pitch.width(), 16), Qt::AlignHCenter,
                QStringLiteral("time (s)"));
-    const bool anyPitch = m_model.HzRange().first > 0;
+    const bool anyPitch = m_model.hzRange().first > 0;
     if (!anyPitch) {
         p.setPen(QColor(110, 110, 110));
         p.drawText(l.pitch.adjusted(0, 0, 0, -l.pitch.height() / 2), Qt::AlignCenter,
@@ -245,7 +245,7 @@ void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
     p.rotate(-90);
     // Without pitch there is no median to count from.
     const QString unit = m_hz      ? QStringLiteral("pitch (Hz)")
-                         : anyPitch ? QStringLiteral("semitones from %1 Hz").arg(std::lround(m_model.SpeakerMedianHz()))
+                         : anyPitch ? QStringLiteral("semitones from %1 Hz").arg(std::lround(m_model.speakerMedianHz()))
                                     : QStringLiteral("semitones");
     p.drawText(QRectF(-l.pitch.height() / 2, -fm.height() / 2 - 2, l.pitch.height(), fm.height()), Qt::AlignCenter,
                unit);
@@ -253,15 +253,15 @@ void PitchPlotPainter::PaintAxes(QPainter &p, const Layout &l) const
 }
 
 template <class T, class ToY>
-void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
-                                 const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
+void PitchPlotPainter::addSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
+                                 const std::vector<T> &v, const MinMaxPyramid &levels, bool zeroIsGap, ToY toY,
                                  const Layout &l) const
 {
     const size_t n = std::min(times.size(), v.size());
     if (n == 0)
         return;
-    auto gap = [&](size_t i) { return std::isnan(double(v[i])) || (bZeroIsGap && v[i] == 0); };
-    const double x0 = X(times.front(), l), x1 = X(times.back(), l);
+    auto gap = [&](size_t i) { return std::isnan(double(v[i])) || (zeroIsGap && v[i] == 0); };
+    const double x0 = x(times.front(), l), x1 = x(times.back(), l);
     if (double(n) <= 2 * (x1 - x0) + 2) {
         // Few enough frames: every one is drawn.
         bool open = false;
@@ -270,7 +270,7 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, cons
                 open = false;
                 continue;
             }
-            const QPointF pt(X(times[i], l), toY(double(v[i])));
+            const QPointF pt(x(times[i], l), toY(double(v[i])));
             if (open)
                 path.lineTo(pt);
             else
@@ -286,13 +286,13 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, cons
     bool joined = false;
     double lastTop = 0, lastBottom = 0;
     size_t b = 0;
-    for (double x = std::floor(x0); b < n; x += 1) {
-        const size_t e = size_t(std::lower_bound(times.begin() + long(b), times.begin() + long(n), TimeAt(x + 1, l)) -
+    for (double xValue = std::floor(x0); b < n; xValue += 1) {
+        const size_t e = size_t(std::lower_bound(times.begin() + long(b), times.begin() + long(n), timeAt(xValue + 1, l)) -
                                 times.begin());
         if (e <= b)
             continue;
-        const MinMaxPyramid::Range r = levels.Query(v, b, e);
-        if (r.Empty()) {
+        const MinMaxPyramid::Range r = levels.query(v, b, e);
+        if (r.empty()) {
             joined = false;
             b = e;
             continue;
@@ -304,7 +304,7 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, cons
             top = std::min(top, lastBottom);
             bottom = std::max(bottom, lastTop);
         }
-        bands.append(QRect(int(x) - 1, int(std::floor(top)) - 1, 3, int(std::ceil(bottom) - std::floor(top)) + 3));
+        bands.append(QRect(int(xValue) - 1, int(std::floor(top)) - 1, 3, int(std::ceil(bottom) - std::floor(top)) + 3));
         lastTop = top;
         lastBottom = bottom;
         joined = !gap(e - 1);
@@ -313,60 +313,60 @@ void PitchPlotPainter::AddSeries(QPainterPath &path, QVector<QRect> &bands, cons
 }
 
 
-void PitchPlotPainter::PaintContours(QPainter &p, const Layout &l) const
+void PitchPlotPainter::paintContours(QPainter &p, const Layout &l) const
 {
     p.save();
     p.setClipRect(l.pitch);
-    const auto &tracks = m_model.Tracks();
+    const auto &tracks = m_model.tracks();
     for (const PitchPlotTrack &t : tracks) {
         QPainterPath path;
         QVector<QRect> bands;
-        AddSeries(path, bands, t.contour.times, t.contour.hz, t.pitchLevels, true, [&](double f) { return Y(f, l); },
+        addSeries(path, bands, t.contour.times, t.contour.hz, t.pitchLevels, true, [&](double f) { return y(f, l); },
                   l);
         p.setPen(QPen(t.colour, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
-        DrawBands(p, bands, t.colour);
+        drawBands(p, bands, t.colour);
     }
-    if (const auto &learner = m_model.Learner()) {
+    if (const auto &learner = m_model.learner()) {
         // alignedSt is on the speaker-median scale; Hz mode shows it at the model word's level.
-        const double modelMedian = tracks[learner->track].contour.MedianHz();
-        const double modelLevel = Semitones(modelMedian, m_model.SpeakerMedianHz());
-        auto toY = [&](double st) { return m_hz ? YSt(modelMedian * std::exp2((st - modelLevel) / 12.0), l) : YSt(st, l); };
+        const double modelMedian = tracks[learner->track].contour.medianHz();
+        const double modelLevel = semitones(modelMedian, m_model.speakerMedianHz());
+        auto toY = [&](double st) { return m_hz ? ySt(modelMedian * std::exp2((st - modelLevel) / 12.0), l) : ySt(st, l); };
         QPainterPath path;
         QVector<QRect> bands;
-        AddSeries(path, bands, learner->alignedTimes, learner->alignedSt, learner->alignedLevels, false, toY, l);
+        addSeries(path, bands, learner->alignedTimes, learner->alignedSt, learner->alignedLevels, false, toY, l);
         p.setPen(QPen(QColor(20, 20, 20), 2.5, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
-        DrawBands(p, bands, QColor(20, 20, 20, 150));
+        drawBands(p, bands, QColor(20, 20, 20, 150));
     }
     p.restore();
 }
 
-void PitchPlotPainter::PaintCursor(QPainter &p, const Layout &l) const
+void PitchPlotPainter::paintCursor(QPainter &p, const Layout &l) const
 {
-    if (m_cursorTrack < 0 || m_cursorTrack >= m_model.Tracks().size() || m_cursorSeconds < 0)
+    if (m_cursorTrack < 0 || m_cursorTrack >= m_model.tracks().size() || m_cursorSeconds < 0)
         return;
-    const double x = std::round(X(m_cursorSeconds, l)) + 0.5;
+    const double xValue = std::round(x(m_cursorSeconds, l)) + 0.5;
     const double top = l.lanes.top() + m_cursorTrack * l.laneHeight;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(CursorColour(), 1));
-    p.drawLine(QPointF(x, top + 1), QPointF(x, top + l.laneHeight - 1));
-    p.drawLine(QPointF(x, l.pitch.top() + 1), QPointF(x, l.pitch.bottom() - 1));
+    p.setPen(QPen(cursorColour(), 1));
+    p.drawLine(QPointF(xValue, top + 1), QPointF(xValue, top + l.laneHeight - 1));
+    p.drawLine(QPointF(xValue, l.pitch.top() + 1), QPointF(xValue, l.pitch.bottom() - 1));
     p.restore();
 }
 
-int PitchPlotPainter::TrackAt(const QPointF &pt, const QRectF &area) const
+int PitchPlotPainter::trackAt(const QPointF &pt, const QRectF &area) const
 {
-    const Layout l = Arrange(area);
-    const auto &tracks = m_model.Tracks();
+    const Layout l = arrange(area);
+    const auto &tracks = m_model.tracks();
     if (l.lanes.contains(pt)) {
         const int i = int((pt.y() - l.lanes.top()) / l.laneHeight);
         return i < tracks.size() && !tracks[i].missing ? i : -1;
     }
     if (!l.pitch.contains(pt))
         return -1;
-    const double span = std::max(0.1, m_model.LongestSeconds());
+    const double span = std::max(0.1, m_model.longestSeconds());
     const double t = (pt.x() - l.pitch.left()) / l.pitch.width() * span;
     const double dt = kHitPixels / l.pitch.width() * span;
     int best = -1;
@@ -374,10 +374,10 @@ int PitchPlotPainter::TrackAt(const QPointF &pt, const QRectF &area) const
     for (int i = 0; i < tracks.size(); ++i) {
         // Near the line: look a few pixels either side in time as well.
         for (double probe : {t - dt, t, t + dt}) {
-            const double f = tracks[i].contour.HzAt(probe);
+            const double f = tracks[i].contour.hzAt(probe);
             if (f <= 0)
                 continue;
-            const double d = std::hypot(Y(f, l) - pt.y(), (probe - t) / span * l.pitch.width());
+            const double d = std::hypot(y(f, l) - pt.y(), (probe - t) / span * l.pitch.width());
             if (d < bestDist) {
                 bestDist = d;
                 best = i;

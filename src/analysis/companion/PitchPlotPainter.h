@@ -16,52 +16,52 @@ class QPainterPath;
 
 class PitchPlotPainter {
 public:
-    PitchPlotPainter(const PitchPlotModel &model, bool bShowHz, const QFont &font = QFont());
+    PitchPlotPainter(const PitchPlotModel &model, bool showHz, const QFont &font = QFont());
 
     // Where the sound is while a file plays: a line across that file's lane
     // and the pitch pane.
-    void SetCursor(int iTrack, double dSeconds)
+    void setCursor(int track, double seconds)
     {
-        m_cursorTrack = iTrack;
-        m_cursorSeconds = dSeconds;
+        m_cursorTrack = track;
+        m_cursorSeconds = seconds;
     }
 
-    void Paint(QPainter &p, const QRectF &area) const;
+    void paint(QPainter &p, const QRectF &area) const;
     // The file whose contour (within a few pixels) or waveform lane is at
     // the point; -1 for none.
-    int TrackAt(const QPointF &pt, const QRectF &area) const;
+    int trackAt(const QPointF &pt, const QRectF &area) const;
     // The file whose name is at the point, left of its lane; -1 for none.
-    int LabelAt(const QPointF &pt, const QRectF &area) const;
+    int labelAt(const QPointF &pt, const QRectF &area) const;
     // The name as the lane shows it (elided when too long for the margin).
-    QString LaneLabel(int iTrack, const QRectF &area) const;
+    QString laneLabel(int track, const QRectF &area) const;
 
     struct Layout {
         QRectF legend, lanes, pitch;
         double laneHeight = 0;
         double margin = 0; // left of the lanes and the pane: names and the value axis
     };
-    Layout Arrange(const QRectF &area) const;
+    Layout arrange(const QRectF &area) const;
     // Pixel position of a time and of a pitch (in Hz) in the pitch pane.
-    double X(double t, const Layout &l) const;
-    double Y(double dHz, const Layout &l) const;
-    double YSt(double st, const Layout &l) const;
+    double x(double t, const Layout &l) const;
+    double y(double hz, const Layout &l) const;
+    double ySt(double st, const Layout &l) const;
     // The range of the vertical axis, in its unit.
-    std::pair<double, double> ValueRange() const { return m_range; }
-    static QColor CursorColour() { return QColor(200, 0, 0); }
+    std::pair<double, double> valueRange() const { return m_range; }
+    static QColor cursorColour() { return QColor(200, 0, 0); }
 
 private:
-    std::pair<double, double> ComputeRange() const;
-    double TimeAt(double x, const Layout &l) const; // time at a pixel position
-    void PaintLegend(QPainter &p, const Layout &l) const;
-    void PaintLanes(QPainter &p, const Layout &l) const;
-    void PaintAxes(QPainter &p, const Layout &l) const;
-    void PaintContours(QPainter &p, const Layout &l) const;
-    void PaintCursor(QPainter &p, const Layout &l) const;
+    std::pair<double, double> computeRange() const;
+    double timeAt(double x, const Layout &l) const; // time at a pixel position
+    void paintLegend(QPainter &p, const Layout &l) const;
+    void paintLanes(QPainter &p, const Layout &l) const;
+    void paintAxes(QPainter &p, const Layout &l) const;
+    void paintContours(QPainter &p, const Layout &l) const;
+    void paintCursor(QPainter &p, const Layout &l) const;
     // A line through the values, or, with more frames than pixels, one band
     // per pixel column from its lowest to its highest value.
     template <class T, class ToY>
-    void AddSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
-                   const std::vector<T> &v, const MinMaxPyramid &levels, bool bZeroIsGap, ToY toY,
+    void addSeries(QPainterPath &path, QVector<QRect> &bands, const std::vector<double> &times,
+                   const std::vector<T> &v, const MinMaxPyramid &levels, bool zeroIsGap, ToY toY,
                    const Layout &l) const;
 
     const PitchPlotModel &m_model;

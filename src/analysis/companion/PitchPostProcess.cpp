@@ -8,17 +8,17 @@
 namespace {
 
 // [begin, end) of each run of voiced frames.
-std::vector<std::pair<size_t, size_t>> VoicedRuns(const PitchContour &c)
+std::vector<std::pair<size_t, size_t>> voicedRuns(const PitchContour &c)
 {
     std::vector<std::pair<size_t, size_t>> runs;
     size_t i = 0;
-    while (i < c.Size()) {
-        if (!c.Voiced(i)) {
+    while (i < c.size()) {
+        if (!c.voiced(i)) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < c.Size() && c.Voiced(j))
+        while (j < c.size() && c.voiced(j))
             ++j;
         runs.push_back({i, j});
         i = j;
@@ -26,12 +26,12 @@ std::vector<std::pair<size_t, size_t>> VoicedRuns(const PitchContour &c)
     return runs;
 }
 
-double St(double f) { return 12.0 * std::log2(f); }
+double st(double f) { return 12.0 * std::log2(f); }
 
 } // namespace
 
-void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates,
-                     double dUnvoicedStrength)
+void choosePitchPath(PitchContour &c, double floorHz, double ceilingHz, const FrameCandidates &candidates,
+                     double unvoicedStrength)
 {
     // Costs in units of periodicity. An octave's jump costs as much as
     // Praat's path finder charges for one, and so does a change between
@@ -40,8 +40,8 @@ void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const 
     constexpr double kHigherBonusPerOctave = 0.02;
     constexpr double kVoicingChangeCost = 0.14;
     constexpr double kInf = std::numeric_limits<double>::infinity();
-    const bool mayUnvoice = dUnvoicedStrength >= 0;
-    for (const auto &[b, e] : VoicedRuns(c)) {
+    const bool mayUnvoice = unvoicedStrength >= 0;
+    for (const auto &[b, e] : voicedRuns(c)) {
         // Frames with no candidate in range are left as they are, and split
         // the stretch.
         std::vector<size_t> frames;
@@ -64,13 +64,13 @@ void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const 
                 for (size_t k = 0; k < states; ++k) {
                     const bool unvoiced = k == cand.size();
                     const double f = unvoiced ? 0.0 : cand[k].hz;
-                    if (!unvoiced && (f < dFloorHz || f > dCeilingHz))
+                    if (!unvoiced && (f < floorHz || f > ceilingHz))
                         continue;
                     // The bonus for height counts from the floor, so it never
                     // makes a voice dearer than calling it unvoiced.
-                    const double own = unvoiced ? 1.0 - dUnvoicedStrength
+                    const double own = unvoiced ? 1.0 - unvoicedStrength
                                                 : 1.0 - cand[k].strength -
-                                                      kHigherBonusPerOctave * std::log2(f / dFloorHz);
+                                                      kHigherBonusPerOctave * std::log2(f / floorHz);
                     last[i][k] = f;
                     if (i == 0) {
                         cost[i][k] = own;
@@ -106,7 +106,7 @@ void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const 
         for (size_t i = b; i < e; ++i) {
             bool any = false;
             for (const PitchCandidate &p : candidates[i])
-                any = any || (p.hz >= dFloorHz && p.hz <= dCeilingHz);
+                any = any || (p.hz >= floorHz && p.hz <= ceilingHz);
             if (any)
                 frames.push_back(i);
             else
@@ -116,25 +116,25 @@ void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const 
     }
 }
 
-void CorrectOctaveJumps(PitchContour &c, double dFloorHz, double dCeilingHz, const OctaveStrengths &strengths)
+void correctOctaveJumps(PitchContour &c, double floorHz, double ceilingHz, const OctaveStrengths &strengths)
 {
     constexpr std::array<double, 3> kFactor = {1.0, 0.5, 2.0};
     constexpr std::array<double, 3> kNoEvidence = {1.0, 0.8, 0.8};
-    FrameCandidates cand(c.Size());
-    for (size_t i = 0; i < c.Size(); ++i) {
-        if (!c.Voiced(i))
+    FrameCandidates cand(c.size());
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!c.voiced(i))
             continue;
         const std::array<double, 3> &r = strengths.empty() ? kNoEvidence : strengths[i];
         for (size_t k = 0; k < 3; ++k)
             cand[i].push_back({c.hz[i] * kFactor[k], r[k]});
     }
-    ChoosePitchPath(c, dFloorHz, dCeilingHz, cand);
+    choosePitchPath(c, floorHz, ceilingHz, cand);
 }
 
-void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
+void correctStretchOctaves(PitchContour &c, double floorHz, double ceilingHz,
                            const std::function<double(size_t, double)> &strength)
 {
-    const auto runs = VoicedRuns(c);
+    const auto runs = voicedRuns(c);
     if (runs.size() < 2)
         return;
     // The reference: the median of the stretches longer than the shortest third.
@@ -145,7 +145,7 @@ void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
     for (const auto &[b, e] : runs)
         if ((e - b) * 3 >= longest)
             for (size_t i = b; i < e; ++i)
-                ref.push_back(St(c.hz[i]));
+                ref.push_back(st(c.hz[i]));
     std::nth_element(ref.begin(), ref.begin() + long(ref.size() / 2), ref.end());
     const double mid = ref[ref.size() / 2];
     for (const auto &[b, e] : runs) {
@@ -153,7 +153,7 @@ void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
             continue;
         std::vector<double> own;
         for (size_t i = b; i < e; ++i)
-            own.push_back(St(c.hz[i]));
+            own.push_back(st(c.hz[i]));
         std::nth_element(own.begin(), own.begin() + long(own.size() / 2), own.end());
         const double d = own[own.size() / 2] - mid;
         const double factor = d > 9.0 ? 0.5 : d < -9.0 ? 2.0 : 1.0;
@@ -162,7 +162,7 @@ void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
         bool fits = true;
         double gain = 0;
         for (size_t i = b; i < e; ++i) {
-            fits = fits && c.hz[i] * factor >= dFloorHz && c.hz[i] * factor <= dCeilingHz;
+            fits = fits && c.hz[i] * factor >= floorHz && c.hz[i] * factor <= ceilingHz;
             if (fits && strength)
                 gain += strength(i, c.hz[i] * factor) - strength(i, c.hz[i]);
         }
@@ -172,23 +172,23 @@ void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
     }
 }
 
-void RemoveShortIslands(PitchContour &c, int iMinFrames)
+void removeShortIslands(PitchContour &c, int minFrames)
 {
-    for (const auto &[b, e] : VoicedRuns(c))
-        if (e - b < size_t(iMinFrames))
+    for (const auto &[b, e] : voicedRuns(c))
+        if (e - b < size_t(minFrames))
             std::fill(c.hz.begin() + long(b), c.hz.begin() + long(e), 0.0);
 }
 
-void FillShortGaps(PitchContour &c, int iMaxFrames, double dMaxJumpSt)
+void fillShortGaps(PitchContour &c, int maxFrames, double maxJumpSt)
 {
-    const auto runs = VoicedRuns(c);
+    const auto runs = voicedRuns(c);
     for (size_t r = 1; r < runs.size(); ++r) {
         const size_t last = runs[r - 1].second - 1, next = runs[r].first;
         const size_t gap = next - last - 1;
-        if (gap == 0 || gap > size_t(iMaxFrames))
+        if (gap == 0 || gap > size_t(maxFrames))
             continue;
-        const double a = St(c.hz[last]), b = St(c.hz[next]);
-        if (std::abs(a - b) > dMaxJumpSt)
+        const double a = st(c.hz[last]), b = st(c.hz[next]);
+        if (std::abs(a - b) > maxJumpSt)
             continue;
         for (size_t i = last + 1; i < next; ++i) {
             const double w = double(i - last) / double(next - last);
@@ -197,11 +197,11 @@ void FillShortGaps(PitchContour &c, int iMaxFrames, double dMaxJumpSt)
     }
 }
 
-void MedianSmooth(PitchContour &c)
+void medianSmooth(PitchContour &c)
 {
     std::vector<double> out = c.hz;
-    for (size_t i = 1; i + 1 < c.Size(); ++i) {
-        if (!c.Voiced(i - 1) || !c.Voiced(i) || !c.Voiced(i + 1))
+    for (size_t i = 1; i + 1 < c.size(); ++i) {
+        if (!c.voiced(i - 1) || !c.voiced(i) || !c.voiced(i + 1))
             continue;
         std::array<double, 3> v = {c.hz[i - 1], c.hz[i], c.hz[i + 1]};
         std::sort(v.begin(), v.end());

@@ -21,12 +21,12 @@ using FrameCandidates = std::vector<std::vector<PitchCandidate>>;
 // a step what it jumps in octaves. A doubled run thus moves back as a whole,
 // however long, where the sound is more periodic an octave down. Candidates
 // outside floor..ceiling are not taken; a frame with none keeps its value.
-// Given dUnvoicedStrength (0..1), a frame may also be called unvoiced, as if
+// Given unvoicedStrength (0..1), a frame may also be called unvoiced, as if
 // it had a reading that periodic, at a cost for each change of voicing: a
 // stretch's weak end whose only readings are far from the voice's pitch is
 // then dropped rather than jumped to.
-void ChoosePitchPath(PitchContour &c, double dFloorHz, double dCeilingHz, const FrameCandidates &candidates,
-                     double dUnvoicedStrength = -1);
+void choosePitchPath(PitchContour &c, double floorHz, double ceilingHz, const FrameCandidates &candidates,
+                     double unvoicedStrength = -1);
 
 // Per frame, how periodic the sound is (0..1) at the period of the frame's
 // estimate f, of f/2 and of 2f.
@@ -35,19 +35,19 @@ using OctaveStrengths = std::vector<std::array<double, 3>>;
 // The path search over f, f/2 and 2f of each frame. Without strengths the
 // estimate counts as clearly the most periodic, so only short runs move
 // (there is nothing better to go by).
-void CorrectOctaveJumps(PitchContour &c, double dFloorHz, double dCeilingHz,
+void correctOctaveJumps(PitchContour &c, double floorHz, double ceilingHz,
                         const OctaveStrengths &strengths = {});
 // A whole voiced stretch an octave away from the rest of the utterance
 // (measured against the longer stretches) moves back by that octave. Given
 // how periodic the sound is at frame i at a pitch, only where the moved
 // stretch is on average at least as periodic as it was: a voice may well
 // leap an octave for a word.
-void CorrectStretchOctaves(PitchContour &c, double dFloorHz, double dCeilingHz,
+void correctStretchOctaves(PitchContour &c, double floorHz, double ceilingHz,
                            const std::function<double(size_t, double)> &strength = {});
-// Voiced stretches shorter than iMinFrames become unvoiced.
-void RemoveShortIslands(PitchContour &c, int iMinFrames);
-// Unvoiced gaps of at most iMaxFrames between voiced frames are filled by
-// interpolating in semitones, when the two sides are within dMaxJumpSt.
-void FillShortGaps(PitchContour &c, int iMaxFrames, double dMaxJumpSt = 4.0);
+// Voiced stretches shorter than minFrames become unvoiced.
+void removeShortIslands(PitchContour &c, int minFrames);
+// Unvoiced gaps of at most maxFrames between voiced frames are filled by
+// interpolating in semitones, when the two sides are within maxJumpSt.
+void fillShortGaps(PitchContour &c, int maxFrames, double maxJumpSt = 4.0);
 // Three-point median over voiced frames (an end frame keeps its value).
-void MedianSmooth(PitchContour &c);
+void medianSmooth(PitchContour &c);

@@ -20,7 +20,7 @@ constexpr double kVoicedStrength = 0.45;
 // formant's ringing highly, so it must be clearer).
 constexpr double kClearStrength = 0.6;
 
-int NextPow2(int n)
+int nextPow2(int n)
 {
     int p = 1;
     while (p < n)
@@ -43,7 +43,7 @@ struct Signal {
 // How alike the len samples around `centre` are to those `lag` samples on
 // (normalised: 1 periodic, about 0 noise). Near the ends of the sound the
 // stretch is moved inside it.
-double Periodicity(const Signal &s, long centre, int lag, int len)
+double periodicity(const Signal &s, long centre, int lag, int len)
 {
     const long n = long(s.x.size());
     if (lag <= 0 || len + lag > n)
@@ -72,21 +72,21 @@ struct Peak {
 
 // The most periodic lag between lo and hi, refined between samples by a
 // parabola through its neighbours.
-Peak BestLag(const Signal &x, long centre, double lo, double hi, int len)
+Peak bestLag(const Signal &x, long centre, double lo, double hi, int len)
 {
     const int a = std::max(2, int(std::floor(lo))), b = std::max(a, int(std::ceil(hi)));
     Peak best;
-    int bestLag = 0;
+    int bestLagValue = 0;
     for (int lag = a; lag <= b; ++lag) {
-        const double r = Periodicity(x, centre, lag, len);
+        const double r = periodicity(x, centre, lag, len);
         if (r > best.strength) {
             best = {double(lag), r};
-            bestLag = lag;
+            bestLagValue = lag;
         }
     }
-    if (bestLag == 0)
+    if (bestLagValue == 0)
         return best;
-    const double l = Periodicity(x, centre, bestLag - 1, len), r = Periodicity(x, centre, bestLag + 1, len);
+    const double l = periodicity(x, centre, bestLagValue - 1, len), r = periodicity(x, centre, bestLagValue + 1, len);
     const double den = l - 2 * best.strength + r;
     if (den < 0)
         best.lag += std::clamp(0.5 * (l - r) / den, -0.5, 0.5);
@@ -102,7 +102,7 @@ Peak BestLag(const Signal &x, long centre, double lo, double hi, int len)
 class WindowedAcf {
 public:
     WindowedAcf(const std::vector<float> &x, int len, int lo, int hi)
-        : m_x(x), m_len(len), m_lo(lo), m_hi(hi), m_size(NextPow2(len + hi + 2)),
+        : m_x(x), m_len(len), m_lo(lo), m_hi(hi), m_size(nextPow2(len + hi + 2)),
           m_fft(new_aubio_fft(uint_t(m_size))), m_in(new_fvec(uint_t(m_size))), m_spec(new_fvec(uint_t(m_size))),
           m_out(new_fvec(uint_t(m_size)))
     {
@@ -128,7 +128,7 @@ public:
     WindowedAcf &operator=(const WindowedAcf &) = delete;
 
     // r[lag - lo + 1] for lags lo-1 .. hi+1 around sample `centre`.
-    std::vector<double> At(long centre) const
+    std::vector<double> at(long centre) const
     {
         std::vector<double> r(size_t(m_hi - m_lo + 3), 0.0);
         const long n = long(m_x.size());
@@ -175,7 +175,7 @@ private:
 
 // The highest peak of r (from WindowedAcf::At) between lags lo and hi,
 // refined between samples by a parabola.
-Peak AcfPeak(const std::vector<double> &r, int rLo, double lo, double hi)
+Peak acfPeak(const std::vector<double> &r, int rLo, double lo, double hi)
 {
     const int rHi = rLo + int(r.size()) - 3;
     const int a = std::max(rLo, int(std::floor(lo))), b = std::min(rHi, int(std::ceil(hi)));
@@ -193,14 +193,14 @@ Peak AcfPeak(const std::vector<double> &r, int rLo, double lo, double hi)
 
 } // namespace
 
-std::vector<float> Decimate(const std::vector<float> &samples, int iFactor)
+std::vector<float> decimate(const std::vector<float> &samples, int factor)
 {
-    if (iFactor <= 1)
+    if (factor <= 1)
         return samples;
     // Windowed sinc with its cut a little below the new Nyquist frequency;
     // pitch lives far below it, so a short filter does.
-    const int half = 6 * iFactor;
-    const double cut = 0.45 / iFactor;
+    const int half = 6 * factor;
+    const double cut = 0.45 / factor;
     std::vector<float> taps(size_t(2 * half + 1));
     double sum = 0;
     for (int k = -half; k <= half; ++k) {
@@ -213,9 +213,9 @@ std::vector<float> Decimate(const std::vector<float> &samples, int iFactor)
     for (float &t : taps)
         t = float(t / sum);
     const long n = long(samples.size());
-    std::vector<float> out(size_t((n + iFactor - 1) / iFactor));
+    std::vector<float> out(size_t((n + factor - 1) / factor));
     for (size_t o = 0; o < out.size(); ++o) {
-        const long c = long(o) * iFactor;
+        const long c = long(o) * factor;
         float acc = 0;
         if (c - half >= 0 && c + half < n) {
             // Eight sums side by side, so the loop runs on vector lanes.
@@ -239,17 +239,17 @@ std::vector<float> Decimate(const std::vector<float> &samples, int iFactor)
     return out;
 }
 
-PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) const
+PitchContour PitchTracker::track(const std::vector<float> &samples, int rateValue) const
 {
     PitchContour c;
-    if (samples.empty() || iRate <= 0)
+    if (samples.empty() || rateValue <= 0)
         return c;
     const PitchSettings &s = m_settings;
-    const int factor = std::max(1, iRate / kAnalysisRate);
-    const std::vector<float> x = Decimate(samples, factor);
-    const double rate = double(iRate) / factor;
+    const int factor = std::max(1, rateValue / kAnalysisRate);
+    const std::vector<float> x = decimate(samples, factor);
+    const double rate = double(rateValue) / factor;
     // YIN needs two periods of the lowest pitch in its window.
-    const int win = NextPow2(int(std::ceil(2.0 * rate / s.floorHz)));
+    const int win = nextPow2(int(std::ceil(2.0 * rate / s.floorHz)));
     const int hop = std::max(1, int(std::lround(s.stepSeconds * rate)));
     // aubio slides its window along by one hop per call: after call j the
     // window ends at sample (j+1)*hop. YIN compares the window's first half
@@ -314,14 +314,14 @@ PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) c
             c.confidence[size_t(k)] = rawConf[near];
         }
     }
-    if (c.Size() == 0)
+    if (c.size() == 0)
         return c;
 
     // Voicing: periodic enough, loud enough, and within range (an octave of
     // slack either side, which the octave correction may bring back).
     const double loudest = *std::max_element(energy.begin(), energy.end());
     const double quiet = loudest * std::pow(10.0, -s.silenceDb / 10.0);
-    for (size_t i = 0; i < c.Size(); ++i) {
+    for (size_t i = 0; i < c.size(); ++i) {
         const double f = c.hz[i];
         const bool voiced = c.confidence[i] >= s.minConfidence && energy[i] > quiet && f >= s.floorHz / 2 &&
                             f <= s.ceilingHz * 2;
@@ -345,28 +345,28 @@ PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) c
     const double minLag = rate / s.ceilingHz, maxLag = longestLag;
     const int lo = int(std::floor(minLag)), hi = int(std::ceil(maxLag));
     const WindowedAcf acf(x, 3 * len, lo, hi);
-    std::vector<std::vector<double>> acfOf(c.Size());
+    std::vector<std::vector<double>> acfOf(c.size());
     for (int pass = 0; pass < 2; ++pass) {
         const bool forward = pass == 0;
-        for (size_t k = 0; k < c.Size(); ++k) {
-            const size_t i = forward ? k : c.Size() - 1 - k;
+        for (size_t k = 0; k < c.size(); ++k) {
+            const size_t i = forward ? k : c.size() - 1 - k;
             const size_t from = forward ? i - 1 : i + 1;
-            if (c.Voiced(i) || (forward ? i == 0 : i + 1 == c.Size()) || !c.Voiced(from) || energy[i] <= quiet)
+            if (c.voiced(i) || (forward ? i == 0 : i + 1 == c.size()) || !c.voiced(from) || energy[i] <= quiet)
                 continue;
             const double lag = rate / c.hz[from];
-            Peak p = BestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
+            Peak p = bestLag(sig, centreOf(i), lag * 0.85, lag * 1.18, len);
             // A voice may end by dropping into creak, every other pulse
             // missing: then it is followed at twice the period.
             if (p.strength < kVoicedStrength && 2 * lag <= longestLag)
-                p = BestLag(sig, centreOf(i), 2 * lag * 0.85, std::min(2 * lag * 1.18, longestLag), len);
+                p = bestLag(sig, centreOf(i), 2 * lag * 0.85, std::min(2 * lag * 1.18, longestLag), len);
             // A voice fading through a weak or noisy stretch may be too
             // irregular over one period yet periodic over the long window:
             // it is followed there too, from a pitch within range and only
             // near it (a semitone), so it cannot climb into noise.
             const bool inRange = c.hz[from] >= lowest && c.hz[from] <= s.ceilingHz;
             if (p.strength < kVoicedStrength && inRange) {
-                acfOf[i] = acf.At(centreOf(i));
-                p = AcfPeak(acfOf[i], lo, lag * 0.94, lag * 1.06);
+                acfOf[i] = acf.at(centreOf(i));
+                p = acfPeak(acfOf[i], lo, lag * 0.94, lag * 1.06);
             }
             if (p.strength >= kVoicedStrength && p.lag > 0)
                 c.hz[i] = rate / p.lag;
@@ -377,7 +377,7 @@ PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) c
     // side and every lag in the range as periodic as a voiced frame must be
     // (YIN may take a formant's period or several periods), each with how
     // periodic the sound is there over the long window.
-    FrameCandidates candidates(c.Size());
+    FrameCandidates candidates(c.size());
     // Every local peak of r (lags lo-1 .. hi+1) at least minStrength
     // periodic, refined between samples.
     const auto offerPeaks = [&](size_t i, const std::vector<double> &r, double minStrength) {
@@ -390,18 +390,18 @@ PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) c
             candidates[i].push_back({rate / l, here});
         }
     };
-    for (size_t i = 0; i < c.Size(); ++i) {
-        if (!c.Voiced(i))
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (!c.voiced(i))
             continue;
         if (acfOf[i].empty())
-            acfOf[i] = acf.At(centreOf(i));
+            acfOf[i] = acf.at(centreOf(i));
         const std::vector<double> &r = acfOf[i];
         const double f = c.hz[i];
         for (double m : {1.0, 0.5, 2.0}) {
             if (f * m < lowest || f * m > s.ceilingHz)
                 continue;
             const double l = rate / (f * m);
-            const Peak p = AcfPeak(r, lo, l * 0.97 - 1, l * 1.03 + 1);
+            const Peak p = acfPeak(r, lo, l * 0.97 - 1, l * 1.03 + 1);
             if (p.strength >= kVoicedStrength)
                 candidates[i].push_back({rate / p.lag, p.strength});
         }
@@ -413,26 +413,26 @@ PitchContour PitchTracker::Track(const std::vector<float> &samples, int iRate) c
         // still shows.
         std::vector<double> q(size_t(hi - lo + 3));
         for (int lag = lo - 1; lag <= hi + 1; ++lag)
-            q[size_t(lag - lo + 1)] = Periodicity(sig, centreOf(i), lag, len);
+            q[size_t(lag - lo + 1)] = periodicity(sig, centreOf(i), lag, len);
         offerPeaks(i, q, kClearStrength);
     }
     // A frame with no periodic reading in range is unvoiced: YIN may have
     // found a steady hum below the floor, whose octave up is not periodic.
-    for (size_t i = 0; i < c.Size(); ++i)
+    for (size_t i = 0; i < c.size(); ++i)
         if (candidates[i].empty())
             c.hz[i] = 0.0;
-    ChoosePitchPath(c, lowest, s.ceilingHz, candidates, kVoicedStrength);
-    CorrectStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
+    choosePitchPath(c, lowest, s.ceilingHz, candidates, kVoicedStrength);
+    correctStretchOctaves(c, lowest, s.ceilingHz, [&](size_t i, double hz) {
         const double l = rate / hz;
         if (acfOf[i].empty())
-            acfOf[i] = acf.At(centreOf(i));
-        return AcfPeak(acfOf[i], lo, l * 0.97 - 1, l * 1.03 + 1).strength;
+            acfOf[i] = acf.at(centreOf(i));
+        return acfPeak(acfOf[i], lo, l * 0.97 - 1, l * 1.03 + 1).strength;
     });
     for (double &f : c.hz)
         if (f < lowest || f > s.ceilingHz)
             f = 0.0;
-    MedianSmooth(c);
-    FillShortGaps(c, 3);
-    RemoveShortIslands(c, 4);
+    medianSmooth(c);
+    fillShortGaps(c, 3);
+    removeShortIslands(c, 4);
     return c;
 }

@@ -21,12 +21,12 @@ struct PitchSettings {
 class PitchTracker {
 public:
     explicit PitchTracker(PitchSettings settings = {}) : m_settings(settings) {}
-    PitchContour Track(const std::vector<float> &samples, int iRate) const;
-    const PitchSettings &Settings() const { return m_settings; }
+    PitchContour track(const std::vector<float> &samples, int rate) const;
+    const PitchSettings &settings() const { return m_settings; }
 
 private:
     PitchSettings m_settings;
 };
 
-// Low-pass filters and keeps every iFactor-th sample (iFactor 1: a copy).
-std::vector<float> Decimate(const std::vector<float> &samples, int iFactor);
+// Low-pass filters and keeps every factor-th sample (factor 1: a copy).
+std::vector<float> decimate(const std::vector<float> &samples, int factor);

@@ -7,16 +7,16 @@
 
 class PlayingActions : public CompanionActions {
 public:
-    // bStopsEarlierReplay: a replay of its own (the hidden mode), which ends
+    // stopsEarlierReplay: a replay of its own (the hidden mode), which ends
     // the replay another copy of the program is still playing.
-    explicit PlayingActions(bool bStopsEarlierReplay = false)
-        : m_stopsEarlierReplay(bStopsEarlierReplay)
+    explicit PlayingActions(bool stopsEarlierReplay = false)
+        : m_stopsEarlierReplay(stopsEarlierReplay)
     {
     }
-    bool PlayFile(const QString &sFile, double dSpeedPercent, QString *psError) override;
-    void DisplayPitchPlot(const QStringList &, const std::optional<QRect> &) override {}
+    bool playFile(const QString &file, double speedPercent, QString *error) override;
+    void displayPitchPlot(const QStringList &, const std::optional<QRect> &) override {}
     // Gets the sound system going while the list and the file are read.
-    void Prepare() { m_player.Prepare(); }
+    void prepare() { m_player.prepare(); }
 
 private:
     StretchPlayer m_player;

@@ -19,25 +19,25 @@ public:
     // Refuses what is not a regular file, what libsndfile cannot read and a
     // header whose rate, channels or length make no sense. The name is looked
     // up without regard to letter case.
-    bool Open(const QString &sFile, QString *psError);
-    // Appends up to iMaxFrames samples to *pOut; 0 once the sound has ended
+    bool open(const QString &file, QString *error);
+    // Appends up to maxFrames samples to *pOut; 0 once the sound has ended
     // (or reached the longest sound we take).
-    size_t Read(std::vector<float> *pOut, size_t iMaxFrames);
+    size_t read(std::vector<float> *out, size_t maxFrames);
 
-    int Rate() const { return m_rate; }
+    int rate() const { return m_rate; }
     // Frames the header claims, already checked against what the file can hold.
-    int64_t ExpectedFrames() const { return m_expected; }
+    int64_t expectedFrames() const { return m_expected; }
     // Samples that were not numbers (NaN, infinite) and were read as silence,
     // or a header that promised more than the file holds.
-    bool Damaged() const { return m_nonFinite > 0 || m_truncated; }
+    bool damaged() const { return m_nonFinite > 0 || m_truncated; }
     // One line saying how the file is damaged; empty when it is not.
-    QString DamageReport() const;
+    QString damageReport() const;
 
     // Ten minutes of sound is far beyond any word; longer files are refused.
-    static constexpr int64_t MaxSeconds = 600;
+    static constexpr int64_t maxSeconds = 600;
 
 private:
-    void Close();
+    void close();
 
     void *m_sf = nullptr; // SNDFILE
     QString m_name;
@@ -54,18 +54,18 @@ class SoundData {
 public:
     // Reads any format libsndfile knows, mixing channels down to one. The
     // name is looked up without regard to letter case. On failure the
-    // samples are empty and *psError says why. A damaged file (samples that
+    // samples are empty and *error says why. A damaged file (samples that
     // are not numbers) loads, with those samples silent, and says so.
-    bool Load(const QString &sFile, QString *psError = nullptr);
+    bool load(const QString &file, QString *error = nullptr);
     // Takes samples made elsewhere (recordings, tests).
-    void Assign(std::vector<float> samples, int iRate);
+    void assign(std::vector<float> samples, int rate);
 
-    const std::vector<float> &Samples() const { return m_samples; }
-    int Rate() const { return m_rate; }
-    double Seconds() const { return m_rate > 0 ? double(m_samples.size()) / m_rate : 0.0; }
-    bool IsEmpty() const { return m_samples.empty(); }
-    bool Damaged() const { return !m_damage.isEmpty(); }
-    const QString &DamageReport() const { return m_damage; }
+    const std::vector<float> &samples() const { return m_samples; }
+    int rate() const { return m_rate; }
+    double seconds() const { return m_rate > 0 ? double(m_samples.size()) / m_rate : 0.0; }
+    bool isEmpty() const { return m_samples.empty(); }
+    bool damaged() const { return !m_damage.isEmpty(); }
+    const QString &damageReport() const { return m_damage; }
 
 private:
     std::vector<float> m_samples;

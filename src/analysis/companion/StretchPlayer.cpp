@@ -16,10 +16,10 @@ constexpr size_t kPiece = 4096;
 
 // The device's buffer, sized in time rather than samples: the smallest power
 // of two holding 10 ms, so a low rate does not mean a long first wait.
-Uint16 BufferFrames(int iRate)
+Uint16 bufferFrames(int rate)
 {
     Uint16 n = 64;
-    while (n < 8192 && n < iRate / 100)
+    while (n < 8192 && n < rate / 100)
         n = Uint16(n * 2);
     return n;
 }
@@ -28,7 +28,7 @@ Uint16 BufferFrames(int iRate)
 
 StretchPlayer::StretchPlayer() = default;
 
-void StretchPlayer::Prepare()
+void StretchPlayer::prepare()
 {
     if (!m_sdlInit && !m_preparing.joinable())
         m_preparing = std::thread([this] { m_sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
@@ -38,13 +38,13 @@ StretchPlayer::~StretchPlayer()
 {
     if (m_preparing.joinable())
         m_preparing.join();
-    Stop();
-    CloseDevice();
+    stop();
+    closeDevice();
     if (m_sdlInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void StretchPlayer::CloseDevice()
+void StretchPlayer::closeDevice()
 {
     if (m_device)
         SDL_CloseAudioDevice(m_device);
@@ -52,7 +52,7 @@ void StretchPlayer::CloseDevice()
     m_deviceRate = 0;
 }
 
-void StretchPlayer::Stop()
+void StretchPlayer::stop()
 {
     m_stop = true;
     if (m_worker.joinable())
@@ -66,64 +66,64 @@ void StretchPlayer::Stop()
     m_active = false;
 }
 
-bool StretchPlayer::Start(const std::vector<float> &samples, int iRate, double dSpeedPercent, QString *psError)
+bool StretchPlayer::start(const std::vector<float> &samples, int rate, double speedPercent, QString *error)
 {
     auto copy = std::make_shared<std::vector<float>>(samples);
     auto at = std::make_shared<size_t>(0);
-    return Start(
-        [copy, at](std::vector<float> *pOut, size_t n) {
+    return start(
+        [copy, at](std::vector<float> *out, size_t n) {
             const size_t take = std::min(n, copy->size() - *at);
-            pOut->insert(pOut->end(), copy->begin() + long(*at), copy->begin() + long(*at + take));
+            out->insert(out->end(), copy->begin() + long(*at), copy->begin() + long(*at + take));
             *at += take;
             return take;
         },
-        iRate, dSpeedPercent, psError);
+        rate, speedPercent, error);
 }
 
-bool StretchPlayer::Start(Source source, int iRate, double dSpeedPercent, QString *psError)
+bool StretchPlayer::start(Source source, int rate, double speedPercent, QString *error)
 {
-    Stop();
+    stop();
     if (m_preparing.joinable())
         m_preparing.join();
     if (!m_sdlInit) {
         m_sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!m_sdlInit) {
-            if (psError)
-                *psError = QString::fromUtf8(SDL_GetError());
+            if (error)
+                *error = QString::fromUtf8(SDL_GetError());
             return false;
         }
     }
-    if (m_device && m_deviceRate != iRate)
-        CloseDevice();
+    if (m_device && m_deviceRate != rate)
+        closeDevice();
     if (!m_device) {
         SDL_AudioSpec want{}, have{};
-        want.freq = iRate;
+        want.freq = rate;
         want.format = AUDIO_F32SYS;
         want.channels = 1;
-        want.samples = BufferFrames(iRate);
+        want.samples = bufferFrames(rate);
         // No allowed changes: SDL converts to whatever the device needs.
         m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (!m_device) {
-            if (psError)
-                *psError = QString::fromUtf8(SDL_GetError());
+            if (error)
+                *error = QString::fromUtf8(SDL_GetError());
             return false;
         }
-        m_deviceRate = iRate;
+        m_deviceRate = rate;
         m_bufferFrames = have.samples;
     }
-    m_rate = iRate;
-    m_speed = dSpeedPercent;
+    m_rate = rate;
+    m_speed = speedPercent;
     m_queuedFrames = 0;
     m_produced = false;
     m_active = true;
     m_emptySinceMs = -1;
-    m_worker = std::thread([this, source = std::move(source), dSpeedPercent] { Produce(source, dSpeedPercent); });
+    m_worker = std::thread([this, source = std::move(source), speedPercent] { produce(source, speedPercent); });
     return true;
 }
 
-void StretchPlayer::Produce(Source source, double dSpeedPercent)
+void StretchPlayer::produce(Source source, double speedPercent)
 {
-    const bool unchanged = std::abs(dSpeedPercent - 100.0) < 1e-6;
+    const bool unchanged = std::abs(speedPercent - 100.0) < 1e-6;
     bool started = false;
     // The device starts once a little sound is waiting, so a busy machine
     // does not make the first moments stutter; a few milliseconds of work.
@@ -147,7 +147,7 @@ void StretchPlayer::Produce(Source source, double dSpeedPercent)
     std::unique_ptr<TimeStretcher> stretcher;
     std::unique_ptr<PeakLimiter> limiter;
     if (!unchanged) {
-        stretcher = std::make_unique<TimeStretcher>(m_rate, dSpeedPercent);
+        stretcher = std::make_unique<TimeStretcher>(m_rate, speedPercent);
         limiter = std::make_unique<PeakLimiter>(m_rate);
     }
     bool ended = false;
@@ -160,13 +160,13 @@ void StretchPlayer::Produce(Source source, double dSpeedPercent)
             queue(in);
             continue;
         }
-        stretcher->Feed(in.data(), in.size(), ended);
+        stretcher->feed(in.data(), in.size(), ended);
         std::vector<float> stretched;
-        stretcher->Take(&stretched);
+        stretcher->take(&stretched);
         out.clear();
-        limiter->Process(stretched.data(), stretched.size(), &out);
+        limiter->process(stretched.data(), stretched.size(), &out);
         if (ended)
-            limiter->Flush(&out);
+            limiter->flush(&out);
         queue(out);
     }
     if (!started && !m_stop)
@@ -174,7 +174,7 @@ void StretchPlayer::Produce(Source source, double dSpeedPercent)
     m_produced = true;
 }
 
-bool StretchPlayer::IsPlaying()
+bool StretchPlayer::isPlaying()
 {
     if (!m_active)
         return false;
@@ -194,33 +194,33 @@ bool StretchPlayer::IsPlaying()
     return m_active;
 }
 
-double StretchPlayer::PlayedSeconds()
+double StretchPlayer::playedSeconds()
 {
-    if (!IsPlaying() || !m_device || m_rate <= 0)
+    if (!isPlaying() || !m_device || m_rate <= 0)
         return -1;
     // The device's own buffer is still to be heard.
-    const int64_t heard = std::max<int64_t>(0, FramesPlayed() - m_bufferFrames);
+    const int64_t heard = std::max<int64_t>(0, framesPlayed() - m_bufferFrames);
     return double(heard) / m_rate * m_speed / 100.0;
 }
 
-void StretchPlayer::WaitToEnd()
+void StretchPlayer::waitToEnd()
 {
-    while (!QuitSignal() && IsPlaying())
+    while (!quitSignal() && isPlaying())
         SDL_Delay(2);
-    if (QuitSignal())
-        Stop();
+    if (quitSignal())
+        stop();
     if (m_worker.joinable())
         m_worker.join();
 }
 
-int64_t StretchPlayer::FramesPlayed() const
+int64_t StretchPlayer::framesPlayed() const
 {
     if (!m_device)
         return 0;
     return std::max<int64_t>(0, m_queuedFrames.load() - int64_t(SDL_GetQueuedAudioSize(m_device) / sizeof(float)));
 }
 
-double StretchPlayer::PositionMs() const
+double StretchPlayer::positionMs() const
 {
-    return m_rate > 0 ? double(FramesPlayed()) * 1000.0 / m_rate * m_speed / 100.0 : 0.0;
+    return m_rate > 0 ? double(framesPlayed()) * 1000.0 / m_rate * m_speed / 100.0 : 0.0;
 }

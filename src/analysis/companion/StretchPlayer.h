@@ -14,7 +14,7 @@ class StretchPlayer {
 public:
     // Where a streamed sound comes from: appends up to n samples and returns
     // how many, 0 at the end. Called on the player's worker thread.
-    using Source = std::function<size_t(std::vector<float> *pOut, size_t n)>;
+    using Source = std::function<size_t(std::vector<float> *out, size_t n)>;
 
     StretchPlayer();
     ~StretchPlayer();
@@ -23,33 +23,33 @@ public:
 
     // Starts the sound system on a thread of its own, so that it is ready by
     // the time the first sound is (Start waits for it).
-    void Prepare();
-    // Stops whatever plays and starts this sound (copied) at dSpeedPercent of
-    // normal speed. False, with the reason in *psError, when no output device
+    void prepare();
+    // Stops whatever plays and starts this sound (copied) at speedPercent of
+    // normal speed. False, with the reason in *error, when no output device
     // could be opened.
-    bool Start(const std::vector<float> &samples, int iRate, double dSpeedPercent, QString *psError = nullptr);
+    bool start(const std::vector<float> &samples, int rate, double speedPercent, QString *error = nullptr);
     // The same for a sound read while it plays.
-    bool Start(Source source, int iRate, double dSpeedPercent, QString *psError = nullptr);
-    void Stop();
+    bool start(Source source, int rate, double speedPercent, QString *error = nullptr);
+    void stop();
     // True from Start until the last sample has left the device.
-    bool IsPlaying();
+    bool isPlaying();
     // Blocks until the play has ended, or stops it when SIGTERM or SIGINT
     // asked the program to end (the hidden mode has nothing else to do).
-    void WaitToEnd();
+    void waitToEnd();
     // Where the sound is for a cursor: seconds into the sound in its own time,
     // less what still waits in the device's buffer; -1 when nothing plays.
-    double PlayedSeconds();
+    double playedSeconds();
 
     // How far the play has got, in milliseconds of the sound itself (at
     // half speed, one second of playing is 500 ms of the sound): what the
     // device has taken from the queue since Start.
-    double PositionMs() const;
+    double positionMs() const;
     // Output frames the device has taken since Start.
-    int64_t FramesPlayed() const;
+    int64_t framesPlayed() const;
 
 private:
-    void CloseDevice();
-    void Produce(Source source, double dSpeedPercent);
+    void closeDevice();
+    void produce(Source source, double speedPercent);
 
     int m_rate = 0;
     double m_speed = 100.0;

@@ -10,13 +10,13 @@ namespace {
 constexpr size_t kBlock = 1024;
 } // namespace
 
-TimeStretcher::TimeStretcher(int iRate, double dSpeedPercent)
+TimeStretcher::TimeStretcher(int rate, double speedPercent)
 {
-    m_ratio = 100.0 / std::clamp(dSpeedPercent, 10.0, 1000.0);
+    m_ratio = 100.0 / std::clamp(speedPercent, 10.0, 1000.0);
     // The real-time mode needs no study of the whole sound first; its start
     // is padded and its delay dropped, so the output lines up with the input.
     m_rb = std::make_unique<RubberBandStretcher>(
-        size_t(std::max(iRate, 1)), 1,
+        size_t(std::max(rate, 1)), 1,
         RubberBandStretcher::OptionProcessRealTime | RubberBandStretcher::OptionEngineFiner |
             RubberBandStretcher::OptionThreadingNever,
         m_ratio, 1.0);
@@ -31,35 +31,35 @@ TimeStretcher::TimeStretcher(int iRate, double dSpeedPercent)
 
 TimeStretcher::~TimeStretcher() = default;
 
-void TimeStretcher::Feed(const float *pIn, size_t n, bool bFinal)
+void TimeStretcher::feed(const float *in, size_t n, bool final)
 {
     if (m_finalSent)
         return;
-    Process(pIn, n, false);
+    process(in, n, false);
     m_fed += int64_t(n);
-    if (!bFinal)
+    if (!final)
         return;
     // The real-time mode keeps the last of the input in its window; silence
     // after it pushes it out, and the trim to the stretched length drops
     // what the silence made.
     const std::vector<float> tail(m_rb->getPreferredStartPad() + kBlock, 0.0f);
     m_finalSent = true;
-    Process(tail.data(), tail.size(), true);
+    process(tail.data(), tail.size(), true);
 }
 
-void TimeStretcher::Process(const float *pIn, size_t n, bool bFinal)
+void TimeStretcher::process(const float *in, size_t n, bool final)
 {
     do {
         const size_t block = std::min(kBlock, n);
-        m_rb->process(&pIn, block, bFinal && block == n);
-        pIn += block;
+        m_rb->process(&in, block, final && block == n);
+        in += block;
         n -= block;
         // Taken after every block: at low speeds one block makes ten of output.
-        Retrieve();
+        retrieve();
     } while (n > 0);
 }
 
-void TimeStretcher::Retrieve()
+void TimeStretcher::retrieve()
 {
     const int64_t wanted = std::llround(double(m_fed) * m_ratio);
     for (;;) {
@@ -80,18 +80,18 @@ void TimeStretcher::Retrieve()
     }
 }
 
-void TimeStretcher::Take(std::vector<float> *pOut)
+void TimeStretcher::take(std::vector<float> *out)
 {
-    pOut->insert(pOut->end(), m_pending.begin(), m_pending.end());
+    out->insert(out->end(), m_pending.begin(), m_pending.end());
     m_given += int64_t(m_pending.size());
     m_pending.clear();
 }
 
-std::vector<float> TimeStretcher::Stretch(const std::vector<float> &input, int iRate, double dSpeedPercent)
+std::vector<float> TimeStretcher::stretch(const std::vector<float> &input, int rate, double speedPercent)
 {
     std::vector<float> out;
-    TimeStretcher s(iRate, dSpeedPercent);
-    s.Feed(input.data(), input.size(), true);
-    s.Take(&out);
+    TimeStretcher s(rate, speedPercent);
+    s.feed(input.data(), input.size(), true);
+    s.take(&out);
     return out;
 }

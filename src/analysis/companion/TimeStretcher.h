@@ -13,23 +13,23 @@ class RubberBandStretcher;
 
 class TimeStretcher {
 public:
-    // dSpeedPercent: 50 makes the sound twice as long.
-    TimeStretcher(int iRate, double dSpeedPercent);
+    // speedPercent: 50 makes the sound twice as long.
+    TimeStretcher(int rate, double speedPercent);
     ~TimeStretcher();
 
-    // Gives the next piece of input; bFinal with (or after) the last one.
-    void Feed(const float *pIn, size_t n, bool bFinal);
+    // Gives the next piece of input; final with (or after) the last one.
+    void feed(const float *in, size_t n, bool final);
     // Appends the output made so far, lined up with the input (the
     // stretcher's own delay removed) and no longer than the input stretched.
     // After the final piece, everything is made at once.
-    void Take(std::vector<float> *pOut);
+    void take(std::vector<float> *out);
 
     // The whole stretched sound at once.
-    static std::vector<float> Stretch(const std::vector<float> &input, int iRate, double dSpeedPercent);
+    static std::vector<float> stretch(const std::vector<float> &input, int rate, double speedPercent);
 
 private:
-    void Process(const float *pIn, size_t n, bool bFinal);
-    void Retrieve();
+    void process(const float *in, size_t n, bool final);
+    void retrieve();
 
     std::unique_ptr<RubberBand::RubberBandStretcher> m_rb;
     double m_ratio = 1.0;

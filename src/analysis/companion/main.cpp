@@ -16,45 +16,45 @@
 
 namespace {
 
-bool CanShowWindows()
+bool canShowWindows()
 {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-QFunctionPointer WindowModule(const char *sSymbol, QString *psError)
+QFunctionPointer windowModule(const char *symbol, QString *error)
 {
     static QLibrary module(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
                            QStringLiteral("/quillet-analysis-window"));
     if (!module.isLoaded() && !module.load()) {
-        *psError = module.errorString();
+        *error = module.errorString();
         return nullptr;
     }
-    return module.resolve(sSymbol);
+    return module.resolve(symbol);
 }
 
 // A message nobody sees on the console (the hand-off starts us detached)
 // also goes into a box when there is a screen to show it on.
-int Fail(int &argc, char **argv, const QString &sMessage, bool bToConsole = true)
+int fail(int &argc, char **argv, const QString &message, bool toConsole = true)
 {
-    if (bToConsole)
-        CompanionComplain(sMessage);
-    if (QuitSignal())
-        return QuitExitCode();
-    if (CanShowWindows() &&
+    if (toConsole)
+        companionComplain(message);
+    if (quitSignal())
+        return quitExitCode();
+    if (canShowWindows() &&
         (qgetenv("QT_QPA_PLATFORM") != "offscreen" || qEnvironmentVariableIsSet("QUILLET_ANALYSIS_SNAPSHOT"))) {
         QString err;
-        if (auto show = reinterpret_cast<CompanionMessageFn>(WindowModule(kCompanionMessageSymbol, &err)))
-            show(&argc, argv, sMessage.toUtf8().constData());
+        if (auto show = reinterpret_cast<CompanionMessageFn>(windowModule(kCompanionMessageSymbol, &err)))
+            show(&argc, argv, message.toUtf8().constData());
     }
-    return QuitSignal() ? QuitExitCode() : 1;
+    return quitSignal() ? quitExitCode() : 1;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    InstallQuitSignals();
+    installQuitSignals();
     QString listFile;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a = argv[i];
@@ -64,45 +64,45 @@ int main(int argc, char **argv)
             listFile = QString::fromLocal8Bit(a.mid(2));
     }
     if (listFile.isEmpty())
-        return Fail(argc, argv, QStringLiteral("Usage: quillet-analysis -l <list file>"));
+        return fail(argc, argv, QStringLiteral("Usage: quillet-analysis -l <list file>"));
 
     AnalysisList list;
     QString error;
-    if (!list.Load(listFile, &error))
-        return Fail(argc, argv, error);
-    for (const QString &w : list.Warnings())
-        CompanionComplain(w);
+    if (!list.load(listFile, &error))
+        return fail(argc, argv, error);
+    for (const QString &w : list.warnings())
+        companionComplain(w);
 
     bool wantsWindow = false;
-    for (const AnalysisCommand &c : list.Commands())
-        wantsWindow = wantsWindow || c.Is("DisplayPlot");
+    for (const AnalysisCommand &c : list.commands())
+        wantsWindow = wantsWindow || c.is("DisplayPlot");
     if (wantsWindow) {
-        if (!CanShowWindows())
-            return Fail(argc, argv, QStringLiteral("There is no display to show the pitch plot on."));
-        auto run = reinterpret_cast<CompanionWindowFn>(WindowModule(kCompanionWindowSymbol, &error));
+        if (!canShowWindows())
+            return fail(argc, argv, QStringLiteral("There is no display to show the pitch plot on."));
+        auto run = reinterpret_cast<CompanionWindowFn>(windowModule(kCompanionWindowSymbol, &error));
         if (!run)
-            return Fail(argc, argv, QStringLiteral("Cannot load the pitch window: %1").arg(error));
+            return fail(argc, argv, QStringLiteral("Cannot load the pitch window: %1").arg(error));
         return run(&argc, argv, &list);
     }
 
     // The sound system starts while the sound file is read.
     PlayingActions actions(true);
-    actions.Prepare();
+    actions.prepare();
     int exitCode = 0;
     QStringList said;
     {
         QCoreApplication app(argc, argv);
-        exitCode = RunAnalysisCommands(list, actions, [&said](const QString &s) {
-                       CompanionComplain(s);
+        exitCode = runAnalysisCommands(list, actions, [&said](const QString &s) {
+                       companionComplain(s);
                        said << s;
                    }).exitCode;
     }
-    if (QuitSignal())
-        return QuitExitCode();
+    if (quitSignal())
+        return quitExitCode();
     // Started from the word list with no console to read, a replay that
     // could not be heard says why where the user is looking.
     if (exitCode != 0 && !said.isEmpty())
-        return Fail(argc, argv, QStringLiteral("The word could not be played as asked.\n\n") + said.join(QLatin1Char('\n')),
+        return fail(argc, argv, QStringLiteral("The word could not be played as asked.\n\n") + said.join(QLatin1Char('\n')),
                     false);
     return exitCode;
 }

@@ -6,18 +6,18 @@
 #include <QUrl>
 #include <QWidget>
 
-AnalysisHandOffUi AnalysisHandOffDesktopUi(QWidget *parent)
+AnalysisHandOffUi analysisHandOffDesktopUi(QWidget *parent)
 {
     QPointer<QWidget> owner(parent);
     AnalysisHandOffUi ui;
-    ui.openInEditor = [](const QString &sListFile) { QDesktopServices::openUrl(QUrl::fromLocalFile(sListFile)); };
-    ui.confirm = [owner](const QString &sQuestion) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet"), sQuestion, QMessageBox::Yes | QMessageBox::No,
+    ui.openInEditor = [](const QString &listFile) { QDesktopServices::openUrl(QUrl::fromLocalFile(listFile)); };
+    ui.confirm = [owner](const QString &question) {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet"), question, QMessageBox::Yes | QMessageBox::No,
                         owner);
         return box.exec() == QMessageBox::Yes;
     };
-    ui.inform = [owner](const QString &sMessage) {
-        QMessageBox::information(owner, QStringLiteral("Quillet"), sMessage);
+    ui.inform = [owner](const QString &message) {
+        QMessageBox::information(owner, QStringLiteral("Quillet"), message);
     };
     return ui;
 }

@@ -5,4 +5,4 @@
 
 class QWidget;
 
-AnalysisHandOffUi AnalysisHandOffDesktopUi(QWidget *parent);
+AnalysisHandOffUi analysisHandOffDesktopUi(QWidget *parent);

@@ -17,7 +17,7 @@ ChartCanvas::ChartCanvas(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(&m_model, &ChartModel::Changed, this, [this] {
+    connect(&m_model, &ChartModel::changed, this, [this] {
         // Only a new chart changes the size wanted; a layout pass for every mark shown is waste.
         if (sizeHint() != m_designPixels) {
             m_designPixels = sizeHint();
@@ -25,64 +25,64 @@ ChartCanvas::ChartCanvas(QWidget *parent) : QWidget(parent)
         }
         update();
     });
-    connect(&m_model, &ChartModel::CellChanged, this, [this](int i) { update(CellRect(i)); });
+    connect(&m_model, &ChartModel::cellChanged, this, [this](int i) { update(cellRect(i)); });
 }
 
 QSize ChartCanvas::sizeHint() const
 {
-    return QSize(TwipsToPixelsX(m_model.DesignWidth()), TwipsToPixelsY(m_model.DesignHeight()));
+    return QSize(twipsToPixelsX(m_model.designWidth()), twipsToPixelsY(m_model.designHeight()));
 }
 
 QSize ChartCanvas::minimumSizeHint() const
 {
     const QSize design = sizeHint();
-    return QSize(int(std::ceil(design.width() * SmallestFactor)), int(std::ceil(design.height() * SmallestFactor)));
+    return QSize(int(std::ceil(design.width() * smallestFactor)), int(std::ceil(design.height() * smallestFactor)));
 }
 
-ChartMapping ChartCanvas::Mapping() const
+ChartMapping ChartCanvas::mapping() const
 {
     const QSize design = sizeHint();
     double factor = 1.0;
     if (!design.isEmpty())
-        factor = std::max(SmallestFactor,
+        factor = std::max(smallestFactor,
                           std::min(double(width()) / design.width(), double(height()) / design.height()));
     // Centred across: a maximised window is mostly wider than the chart's
     // proportions, and a chart hugging the left edge leaves a lopsided gap.
     // Kept at the top, under the toolbar where the eye starts, rather than
     // floating in the middle of a tall window.
-    ChartMapping m = ChartMapping::Scaled(factor, giTwipsPerPixelX, giTwipsPerPixelY);
-    const int drawnWidth = m.ToDevice(QPointF(m_model.DesignWidth(), 0)).x();
-    m.Origin = QPoint(std::max(0, (width() - drawnWidth) / 2), 0);
+    ChartMapping m = ChartMapping::scaled(factor, giTwipsPerPixelX, giTwipsPerPixelY);
+    const int drawnWidth = m.toDevice(QPointF(m_model.designWidth(), 0)).x();
+    m.origin = QPoint(std::max(0, (width() - drawnWidth) / 2), 0);
     return m;
 }
 
-ChartPainter ChartCanvas::Painter() const
+ChartPainter ChartCanvas::painter() const
 {
-    return ChartPainter(m_model, Mapping(), palette());
+    return ChartPainter(m_model, mapping(), palette());
 }
 
-QRect ChartCanvas::CellRect(int i) const
+QRect ChartCanvas::cellRect(int i) const
 {
-    return Painter().CellRect(i);
+    return painter().cellRect(i);
 }
 
-QRect ChartCanvas::ItemRect(const ChartItem &item) const
+QRect ChartCanvas::itemRect(const ChartItem &item) const
 {
-    return Painter().ItemRect(item);
+    return painter().itemRect(item);
 }
 
-QRect ChartCanvas::ChartRect() const
+QRect ChartCanvas::chartRect() const
 {
-    return Painter().ChartRect();
+    return painter().chartRect();
 }
 
-int ChartCanvas::CellAt(const QPoint &pt) const
+int ChartCanvas::cellAt(const QPoint &pt) const
 {
     // The pixel's centre, so that a pixel belongs to the cell it is drawn in.
-    return m_model.CellAt(Mapping().ToTwips(QPointF(pt) + QPointF(0.5, 0.5)));
+    return m_model.cellAt(mapping().toTwips(QPointF(pt) + QPointF(0.5, 0.5)));
 }
 
-QWidget *ChartCanvas::InScrollArea()
+QWidget *ChartCanvas::inScrollArea()
 {
     auto *area = new QScrollArea(parentWidget());
     area->setFrameShape(QFrame::NoFrame);
@@ -93,24 +93,24 @@ QWidget *ChartCanvas::InScrollArea()
     return area;
 }
 
-void ChartCanvas::ScrollToCell(int i)
+void ChartCanvas::scrollToCell(int i)
 {
     QWidget *viewport = parentWidget();
     auto *area = viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
-    if (!area || i < 0 || i >= CellCount())
+    if (!area || i < 0 || i >= cellCount())
         return;
-    const QRect r = CellRect(i);
+    const QRect r = cellRect(i);
     const int margin = r.height();
     area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + margin, r.height() / 2 + margin);
 }
 
-QString ChartCanvas::SymbolNameAt(const QPoint &pt) const
+QString ChartCanvas::symbolNameAt(const QPoint &pt) const
 {
-    const int cell = CellAt(pt);
+    const int cell = cellAt(pt);
     if (cell < 0)
         return QString();
     // The tag reads "name;example".
-    const QString &tag = m_model.Cells()[cell].Tag;
+    const QString &tag = m_model.cells()[cell].tag;
     return tag.left(tag.indexOf(QLatin1Char(';'))).trimmed();
 }
 
@@ -118,7 +118,7 @@ bool ChartCanvas::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        const QString name = SymbolNameAt(help->pos());
+        const QString name = symbolNameAt(help->pos());
         if (name.isEmpty())
             QToolTip::hideText();
         else
@@ -131,19 +131,19 @@ bool ChartCanvas::event(QEvent *e)
 void ChartCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const ChartPainter painter = Painter();
+    const ChartPainter painterItem = painter();
     // The chart fills its own rectangle; only the margins beside it need the background.
-    for (const QRect &r : QRegion(rect()).subtracted(painter.ChartRect()))
+    for (const QRect &r : QRegion(rect()).subtracted(painterItem.chartRect()))
         p.fillRect(r, palette().color(QPalette::Button));
-    painter.Paint(p);
+    painterItem.paint(p);
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent *e)
 {
     m_afterDoubleClick = false;
-    m_pressedCell = CellAt(e->position().toPoint());
+    m_pressedCell = cellAt(e->position().toPoint());
     if (m_pressedCell >= 0)
-        emit CellPressed(m_pressedCell, e->button(), e->modifiers());
+        emit cellPressed(m_pressedCell, e->button(), e->modifiers());
 }
 
 void ChartCanvas::mouseReleaseEvent(QMouseEvent *e)
@@ -155,19 +155,19 @@ void ChartCanvas::mouseReleaseEvent(QMouseEvent *e)
         m_afterDoubleClick = false;
         return;
     }
-    if (pressed >= 0 && CellAt(e->position().toPoint()) == pressed)
-        emit CellClicked(pressed);
+    if (pressed >= 0 && cellAt(e->position().toPoint()) == pressed)
+        emit cellClicked(pressed);
 }
 
 void ChartCanvas::mouseDoubleClickEvent(QMouseEvent *e)
 {
     m_afterDoubleClick = true;
-    const int cell = CellAt(e->position().toPoint());
+    const int cell = cellAt(e->position().toPoint());
     if (cell >= 0)
-        emit CellDoubleClicked(cell);
+        emit cellDoubleClicked(cell);
 }
 
 void ChartCanvas::mouseMoveEvent(QMouseEvent *e)
 {
-    emit MouseOverCell(CellAt(e->position().toPoint()));
+    emit mouseOverCell(cellAt(e->position().toPoint()));
 }

@@ -16,53 +16,53 @@ class ChartCanvas : public QWidget {
 public:
     explicit ChartCanvas(QWidget *parent = nullptr);
 
-    ChartModel &Model() { return m_model; }
-    const ChartModel &Model() const { return m_model; }
-    void SetDescription(const ChartDescription &desc) { m_model.SetDescription(desc); }
-    int DesignWidth() const { return m_model.DesignWidth(); }
-    int DesignHeight() const { return m_model.DesignHeight(); }
+    ChartModel &model() { return m_model; }
+    const ChartModel &model() const { return m_model; }
+    void setDescription(const ChartDescription &desc) { m_model.setDescription(desc); }
+    int designWidth() const { return m_model.designWidth(); }
+    int designHeight() const { return m_model.designHeight(); }
 
     // Shorthands for the model's cells and furniture. Cells and items changed
     // directly are shown after update().
-    QVector<SymbolLabel> &Cells() { return m_model.Cells(); }
-    const QVector<SymbolLabel> &Cells() const { return m_model.Cells(); }
-    int CellCount() const { return m_model.CellCount(); }
-    SymbolLabel &Cell(int i) { return m_model.Cell(i); }
-    void SetCellColours(int i, SymbolLabel::Colours state) { m_model.SetCellColours(i, state); }
-    ChartItem *Item(const QString &sFamily, int iIndex = 0) { return m_model.Item(sFamily, iIndex); }
-    QList<ChartItem *> Family(const QString &sFamily) { return m_model.Family(sFamily); }
-    void SetFamilyVisible(const QString &sFamily, bool bVisible) { m_model.SetFamilyVisible(sFamily, bVisible); }
-    void ShowMarkOver(const QString &sMark, int iCell) { m_model.ShowMarkOver(sMark, iCell); }
+    QVector<SymbolLabel> &cells() { return m_model.cells(); }
+    const QVector<SymbolLabel> &cells() const { return m_model.cells(); }
+    int cellCount() const { return m_model.cellCount(); }
+    SymbolLabel &cell(int i) { return m_model.cell(i); }
+    void setCellColours(int i, SymbolLabel::Colours state) { m_model.setCellColours(i, state); }
+    ChartItem *item(const QString &family, int index = 0) { return m_model.item(family, index); }
+    QList<ChartItem *> family(const QString &familyText) { return m_model.family(familyText); }
+    void setFamilyVisible(const QString &family, bool visible) { m_model.setFamilyVisible(family, visible); }
+    void showMarkOver(const QString &mark, int cell) { m_model.showMarkOver(mark, cell); }
 
     // Places in pixels on this widget, at the present scale.
-    QRect CellRect(int i) const;
-    QRect ItemRect(const ChartItem &item) const;
+    QRect cellRect(int i) const;
+    QRect itemRect(const ChartItem &item) const;
     // Where the chart is drawn.
-    QRect ChartRect() const;
+    QRect chartRect() const;
     // The enabled, visible cell under the point (topmost), or -1.
-    int CellAt(const QPoint &pt) const;
+    int cellAt(const QPoint &pt) const;
     // How the chart is placed now: the design size times the factor that
-    // fits the widget, at least SmallestFactor.
-    ChartMapping Mapping() const;
+    // fits the widget, at least smallestFactor.
+    ChartMapping mapping() const;
     // The smallest scale the chart is drawn at: the symbols stay about 10 pt
     // and the headings legible. A smaller window scrolls.
-    static constexpr double SmallestFactor = 0.7;
+    static constexpr double smallestFactor = 0.7;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // A frameless scroll area holding the canvas, to put in the window's
     // layout: the canvas fills it and scroll bars show below the smallest size.
-    QWidget *InScrollArea();
+    QWidget *inScrollArea();
     // Scrolls the cell into sight when the canvas is in a scroll area.
-    void ScrollToCell(int i);
+    void scrollToCell(int i);
     // The name of the symbol under the point, or "" (the cell's tooltip).
-    QString SymbolNameAt(const QPoint &pt) const;
+    QString symbolNameAt(const QPoint &pt) const;
 
 signals:
-    void CellPressed(int iIndex, Qt::MouseButton button, Qt::KeyboardModifiers mods);
-    void CellClicked(int iIndex);
-    void CellDoubleClicked(int iIndex);
-    void MouseOverCell(int iIndex); // -1 over the background
+    void cellPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void cellClicked(int index);
+    void cellDoubleClicked(int index);
+    void mouseOverCell(int index); // -1 over the background
 
 protected:
     bool event(QEvent *e) override;
@@ -73,7 +73,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    ChartPainter Painter() const;
+    ChartPainter painter() const;
 
     ChartModel m_model;
     QSize m_designPixels;

@@ -24,82 +24,82 @@ constexpr double kPrintFontPoints = 10.0;
 constexpr double kPictureTopInXHeights = 5.5;
 constexpr int kDrawingMargin = 6; // design pixels round the drawing
 
-QSize ScaledSize(const QRect &area, double factor)
+QSize scaledSize(const QRect &area, double factor)
 {
     return QSize(int(std::lround(area.width() * factor)), int(std::lround(area.height() * factor)));
 }
 
 // The mapping that puts the area's top-left at the device point origin, at
 // the given device pixels per design pixel.
-ChartMapping AreaMapping(const QRect &area, double factor, QPointF origin = QPointF())
+ChartMapping areaMapping(const QRect &area, double factor, QPointF origin = QPointF())
 {
-    ChartMapping m = ChartMapping::Scaled(factor);
-    const QPoint corner = m.ToDevice(QPointF(area.left(), area.top()) * ChartMapping::kDesignTwipsPerPixel);
-    m.Origin = origin.toPoint() - corner;
+    ChartMapping m = ChartMapping::scaled(factor);
+    const QPoint corner = m.toDevice(QPointF(area.left(), area.top()) * ChartMapping::kDesignTwipsPerPixel);
+    m.origin = origin.toPoint() - corner;
     return m;
 }
 
-void DrawArea(QPainter &p, const ModelPicture &picture, const QRect &area, double factor, QPointF origin = QPointF())
+void drawArea(QPainter &p, const ModelPicture &picture, const QRect &area, double factor, QPointF origin = QPointF())
 {
     p.save();
-    p.setClipRect(QRectF(origin, QSizeF(ScaledSize(area, factor))));
-    picture(p, AreaMapping(area, factor, origin));
+    p.setClipRect(QRectF(origin, QSizeF(scaledSize(area, factor))));
+    picture(p, areaMapping(area, factor, origin));
     p.restore();
 }
 
 } // namespace
 
-ModelPicture ChartExport::OfModel(const ChartModel &model, const QPalette &palette, bool bWhiteBackground)
+ModelPicture ChartExport::ofModel(const ChartModel &model, const QPalette &palette, bool whiteBackground)
 {
     ChartDescription copy;
-    copy.Width = model.DesignWidth();
-    copy.Height = model.DesignHeight();
-    copy.Cells = model.Cells();
-    copy.Items = model.Items();
+    copy.width = model.designWidth();
+    copy.height = model.designHeight();
+    copy.cells = model.cells();
+    copy.items = model.items();
     const QColor face = palette.color(QPalette::Button);
-    for (SymbolLabel &c : copy.Cells) {
-        c.HasSample = true; // a copy shows the chart, not this computer's samples
-        if (c.ColourState == SymbolLabel::Colours::Selected)
-            c.ColourState = SymbolLabel::Colours::Normal;
-        if (bWhiteBackground && c.ColourState == SymbolLabel::Colours::Custom && c.BackColor == face)
-            c.BackColor = Qt::white;
+    for (SymbolLabel &c : copy.cells) {
+        c.hasSample = true; // a copy shows the chart, not this computer's samples
+        if (c.colourState == SymbolLabel::Colours::Selected)
+            c.colourState = SymbolLabel::Colours::Normal;
+        if (whiteBackground && c.colourState == SymbolLabel::Colours::Custom && c.backColor == face)
+            c.backColor = Qt::white;
     }
     QPalette pal = palette;
-    if (bWhiteBackground)
+    if (whiteBackground)
         pal.setColor(QPalette::Button, Qt::white);
     auto shared = std::make_shared<ChartModel>(copy);
     return [shared, pal](QPainter &p, const ChartMapping &m) {
         // The margin round the drawing may reach past the chart's edge.
         if (p.hasClipping())
             p.fillRect(p.clipBoundingRect(), pal.color(QPalette::Button));
-        ChartPainter(*shared, m, pal).Paint(p);
+        ChartPainter(*shared, m, pal).paint(p);
     };
 }
 
-QRect ChartExport::DrawingArea(const ChartModel &model)
+QRect ChartExport::drawingArea(const ChartModel &model)
 {
-    const ChartPainter painter(model, ChartMapping::Scaled(1.0), QPalette());
-    return painter.DrawingRect().adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
+    const ChartPainter painter(model, ChartMapping::scaled(1.0), QPalette());
+    return painter.drawingRect().adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
 }
 
-QImage ChartExport::Image(const ModelPicture &picture, const QRect &area, double factor)
+QImage ChartExport::image(const ModelPicture &picture, const QRect &area, double factor)
 {
-    QImage img(ScaledSize(area, factor), QImage::Format_RGB32);
+    QImage img(scaledSize(area, factor), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    DrawArea(p, picture, area, factor);
+    drawArea(p, picture, area, factor);
     return img;
 }
 
-QString ChartExport::DateLine(const QDateTime &when)
+QString ChartExport::dateLine(const QDateTime &when)
 {
     const QLocale locale;
     return QStringLiteral("Date/Time: \t") + locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(when.time(), QLocale::ShortFormat);
 }
 
-bool ChartExport::Print(QPrinter &printer, const ModelPicture &picture, const QRect &area,
-                        const QString &sDescription, const QDateTime &when)
+bool ChartExport::print(QPrinter &printer, const ModelPicture &picture, const QRect &area,
+                        const QString &description, const QDateTime &when)
 {
     // The picture's width on paper: design pixels are 15 twips.
     const double pictureMm = area.width() * ChartMapping::kDesignTwipsPerPixel / kTwipsPerInch * 25.4;
@@ -119,7 +119,7 @@ bool ChartExport::Print(QPrinter &printer, const ModelPicture &picture, const QR
     p.setPen(Qt::black);
     // An empty line, then the description and the date; a tab moves on to
     // the next stop of eight letters.
-    const QStringList lines{sDescription, DateLine(when)};
+    const QStringList lines{description, dateLine(when)};
     for (int i = 0; i < lines.size(); ++i) {
         const double y = line * (i + 1) + fm.ascent();
         double x = 0;
@@ -133,13 +133,13 @@ bool ChartExport::Print(QPrinter &printer, const ModelPicture &picture, const QR
     }
     // Device pixels per design pixel at the printer's resolution.
     const double factor = printer.resolution() * ChartMapping::kDesignTwipsPerPixel / kTwipsPerInch;
-    DrawArea(p, picture, area, factor, QPointF(0, kPictureTopInXHeights * fm.height()));
+    drawArea(p, picture, area, factor, QPointF(0, kPictureTopInXHeights * fm.height()));
     return p.end();
 }
 
-std::optional<ChartExport::Format> ChartExport::FormatOf(const QString &sPath)
+std::optional<ChartExport::Format> ChartExport::formatOf(const QString &path)
 {
-    const QString ext = QFileInfo(sPath).suffix().toLower();
+    const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("pdf"))
         return Format::Pdf;
     if (ext == QLatin1String("svg"))
@@ -151,8 +151,8 @@ std::optional<ChartExport::Format> ChartExport::FormatOf(const QString &sPath)
     return std::nullopt;
 }
 
-bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &picture, const QRect &area,
-                       const QString &sTitle, double pngFactor, QString *sError)
+bool ChartExport::save(const QString &path, Format format, const ModelPicture &picture, const QRect &area,
+                       const QString &title, double pngFactor, QString *error)
 {
     // Drawn in memory, then written whole: a full disk leaves the old file.
     QBuffer file;
@@ -161,30 +161,30 @@ bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &
     switch (format) {
     case Format::Png:
     case Format::Image: {
-        const QByteArray kind = format == Format::Png ? QByteArray("png") : QFileInfo(sPath).suffix().toLower().toLatin1();
-        ok = pngFactor > 0 && Image(picture, area, pngFactor).save(&file, kind.constData());
+        const QByteArray kind = format == Format::Png ? QByteArray("png") : QFileInfo(path).suffix().toLower().toLatin1();
+        ok = pngFactor > 0 && image(picture, area, pngFactor).save(&file, kind.constData());
         break;
     }
     case Format::Svg: {
         QSvgGenerator svg;
         svg.setOutputDevice(&file);
-        svg.setTitle(sTitle);
+        svg.setTitle(title);
         // One SVG unit per design pixel at 96 dpi; text and lines stay vector.
-        const QSize size = ScaledSize(area, 1.0);
+        const QSize size = scaledSize(area, 1.0);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(), size));
         svg.setResolution(96);
         QPainter p;
         ok = p.begin(&svg);
         if (ok) {
-            DrawArea(p, picture, area, 1.0);
+            drawArea(p, picture, area, 1.0);
             ok = p.end();
         }
         break;
     }
     case Format::Pdf: {
         QPdfWriter pdf(&file);
-        pdf.setTitle(sTitle);
+        pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Quillet"));
         pdf.setResolution(600);
         const double inchesW = area.width() * ChartMapping::kDesignTwipsPerPixel / kTwipsPerInch;
@@ -194,17 +194,17 @@ bool ChartExport::Save(const QString &sPath, Format format, const ModelPicture &
         QPainter p;
         ok = p.begin(&pdf);
         if (ok) {
-            DrawArea(p, picture, area, pdf.resolution() * ChartMapping::kDesignTwipsPerPixel / kTwipsPerInch);
+            drawArea(p, picture, area, pdf.resolution() * ChartMapping::kDesignTwipsPerPixel / kTwipsPerInch);
             ok = p.end();
         }
         break;
     }
     }
     if (!ok) {
-        if (sError)
-            *sError = QStringLiteral("The chart could not be drawn into %1.").arg(QFileInfo(sPath).fileName());
+        if (error)
+            *error = QStringLiteral("The chart could not be drawn into %1.").arg(QFileInfo(path).fileName());
         return false;
     }
     file.close();
-    return ReplaceFileContents(sPath, file.data(), sError);
+    return replaceFileContents(path, file.data(), error);
 }

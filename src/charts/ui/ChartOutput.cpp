@@ -12,7 +12,7 @@
 
 namespace {
 
-bool PrintDialog(QPrinter &printer, QWidget *parent)
+bool printDialog(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -22,18 +22,18 @@ const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
 const QString kSvgFilter = QStringLiteral("SVG drawing (*.svg)");
 const QString kPngFilter = QStringLiteral("PNG image (*.png)");
 
-QString ExportDialog(QWidget *parent, const QString &sTitle, QString *sFilter)
+QString exportDialog(QWidget *parent, const QString &title, QString *filter)
 {
-    const QString suggested = QDir::home().filePath(sTitle + QStringLiteral(".pdf"));
+    const QString suggested = QDir::home().filePath(title + QStringLiteral(".pdf"));
     // The dialog's own overwrite check sees only the name as typed; the
     // extension added later is checked by the caller.
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Chart"), suggested,
                                         kPdfFilter + QStringLiteral(";;") + kSvgFilter + QStringLiteral(";;")
                                             + kPngFilter,
-                                        sFilter);
+                                        filter);
 }
 
-bool PngFactorDialog(QWidget *parent, double *pngFactor)
+bool pngFactorDialog(QWidget *parent, double *pngFactor)
 {
     bool ok = false;
     const double factor = QInputDialog::getDouble(parent, QStringLiteral("Export Chart"),
@@ -47,11 +47,11 @@ bool PngFactorDialog(QWidget *parent, double *pngFactor)
 // The export file the user wants: asked until the name is one Quillet can
 // write and, if the extension was added here, the user agrees to replace a
 // file of that name. Empty when cancelled.
-QString ExportPath(QWidget *parent, const QString &sTitle)
+QString exportPath(QWidget *parent, const QString &title)
 {
     for (;;) {
         QString filter;
-        QString path = ChartOutput::ChooseExportFile ? ChartOutput::ChooseExportFile(parent, sTitle, &filter)
+        QString path = ChartOutput::chooseExportFile ? ChartOutput::chooseExportFile(parent, title, &filter)
                                                      : QString();
         if (path.isEmpty())
             return path;
@@ -67,7 +67,7 @@ QString ExportPath(QWidget *parent, const QString &sTitle)
                     != QMessageBox::Yes)
                 continue;
         }
-        if (!ChartExport::FormatOf(path)) {
+        if (!ChartExport::formatOf(path)) {
             QMessageBox::warning(parent, QStringLiteral("Export Chart"),
                                  QStringLiteral("Quillet cannot write a .%1 file. Please choose a name ending in "
                                                 ".pdf, .svg or .png (or another image format such as .jpg).")
@@ -80,23 +80,23 @@ QString ExportPath(QWidget *parent, const QString &sTitle)
 
 } // namespace
 
-std::function<bool(QPrinter &, QWidget *)> ChartOutput::ChoosePrinter = PrintDialog;
-std::function<QString(QWidget *, const QString &, QString *)> ChartOutput::ChooseExportFile = ExportDialog;
-std::function<bool(QWidget *, double *)> ChartOutput::ChoosePngFactor = PngFactorDialog;
+std::function<bool(QPrinter &, QWidget *)> ChartOutput::choosePrinter = printDialog;
+std::function<QString(QWidget *, const QString &, QString *)> ChartOutput::chooseExportFile = exportDialog;
+std::function<bool(QWidget *, double *)> ChartOutput::choosePngFactor = pngFactorDialog;
 
-void ChartOutput::Print(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle)
+void ChartOutput::print(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &title)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(sTitle);
-    if (!ChoosePrinter || !ChoosePrinter(printer, parent))
+    printer.setDocName(title);
+    if (!choosePrinter || !choosePrinter(printer, parent))
         return;
-    if (!ChartExport::Print(printer, picture, area, QStringLiteral("Chart:\t\t") + sTitle,
+    if (!ChartExport::print(printer, picture, area, QStringLiteral("Chart:\t\t") + title,
                             QDateTime::currentDateTime()))
         QMessageBox::warning(parent, QStringLiteral("Quillet"),
                              QStringLiteral("The chart could not be printed: the printer did not start."));
 }
 
-void ChartOutput::ToClipboard(const QImage &image)
+void ChartOutput::toClipboard(const QImage &image)
 {
     if (QClipboard *clip = QApplication::clipboard()) {
         clip->clear();
@@ -104,18 +104,18 @@ void ChartOutput::ToClipboard(const QImage &image)
     }
 }
 
-void ChartOutput::ExportToFile(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle)
+void ChartOutput::exportToFile(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &title)
 {
-    const QString path = ExportPath(parent, sTitle);
+    const QString path = exportPath(parent, title);
     if (path.isEmpty())
         return;
-    const ChartExport::Format format = *ChartExport::FormatOf(path);
+    const ChartExport::Format format = *ChartExport::formatOf(path);
     double factor = kDefaultPngFactor;
     if ((format == ChartExport::Format::Png || format == ChartExport::Format::Image)
-        && (!ChoosePngFactor || !ChoosePngFactor(parent, &factor)))
+        && (!choosePngFactor || !choosePngFactor(parent, &factor)))
         return;
     QString error;
-    if (!ChartExport::Save(path, format, picture, area, sTitle, factor, &error))
+    if (!ChartExport::save(path, format, picture, area, title, factor, &error))
         QMessageBox::warning(parent, QStringLiteral("Quillet"),
                              QStringLiteral("The chart could not be exported: %1").arg(error));
 }

@@ -12,22 +12,22 @@ class QWidget;
 class ChartOutput {
 public:
     // Sets the printer up (the print dialog by default); false cancels.
-    static std::function<bool(QPrinter &, QWidget *)> ChoosePrinter;
+    static std::function<bool(QPrinter &, QWidget *)> choosePrinter;
     // Asks for the export file (the file dialog by default): the name as
     // typed and the chosen filter ("PNG image (*.png)"); an empty name
     // cancels. The PNG scale is asked for afterwards (an input dialog by
     // default; false cancels).
-    static std::function<QString(QWidget *, const QString &sTitle, QString *sFilter)> ChooseExportFile;
-    static std::function<bool(QWidget *, double *pngFactor)> ChoosePngFactor;
+    static std::function<QString(QWidget *, const QString &title, QString *filter)> chooseExportFile;
+    static std::function<bool(QWidget *, double *pngFactor)> choosePngFactor;
 
     static constexpr double kDefaultPngFactor = 3.0;
 
     // "Chart:", two tabs and the title, then the page.
-    static void Print(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle);
-    static void ToClipboard(const QImage &image);
+    static void print(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &title);
+    static void toClipboard(const QImage &image);
     // Asks for a file and saves; a failure is shown to the user. A name
     // without an extension gets the filter's, and when that names a file
     // already there the user is asked before it is replaced. A name whose
     // extension is no format Quillet can write is refused and asked again.
-    static void ExportToFile(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &sTitle);
+    static void exportToFile(QWidget *parent, const ModelPicture &picture, const QRect &area, const QString &title);
 };

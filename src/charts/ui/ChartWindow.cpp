@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-std::function<void(const QString &)> ChartWindow::PlayHook;
+std::function<void(const QString &)> ChartWindow::playHook;
 
 namespace {
 
@@ -26,158 +26,158 @@ constexpr int kAnswerPauseMs = 2000;
 
 ChartWindow::ChartWindow(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
-    setObjectName(m_setup.Name);
-    setWindowTitle(m_setup.Caption);
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_DeleteOnClose, false); // the sub-window owns and deletes us
 
     m_canvas = new ChartCanvas(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_canvas->InScrollArea());
+    layout->addWidget(m_canvas->inScrollArea());
 
     // The descriptions are built in, so each is read once per run.
     static QHash<QString, ChartDescription> descriptions;
-    auto it = descriptions.constFind(m_setup.Description);
+    auto it = descriptions.constFind(m_setup.description);
     if (it == descriptions.constEnd()) {
         QString error;
-        if (const std::optional<ChartDescription> desc = ChartDescription::Load(m_setup.Description, &error))
-            it = descriptions.insert(m_setup.Description, *desc);
+        if (const std::optional<ChartDescription> desc = ChartDescription::load(m_setup.description, &error))
+            it = descriptions.insert(m_setup.description, *desc);
         else
-            qWarning("%s: %s", qPrintable(m_setup.Description), qPrintable(error));
+            qWarning("%s: %s", qPrintable(m_setup.description), qPrintable(error));
     }
     if (it != descriptions.constEnd())
-        m_canvas->SetDescription(*it);
+        m_canvas->setDescription(*it);
 
-    connect(m_canvas, &ChartCanvas::CellPressed, this,
-            [this](int i, Qt::MouseButton b, Qt::KeyboardModifiers) { CellPressed(i, b); });
-    connect(m_canvas, &ChartCanvas::CellClicked, this, &ChartWindow::CellClicked);
-    connect(m_canvas, &ChartCanvas::CellDoubleClicked, this, &ChartWindow::CellDoubleClicked);
-    connect(m_canvas, &ChartCanvas::MouseOverCell, this, &ChartWindow::MouseOverCell);
+    connect(m_canvas, &ChartCanvas::cellPressed, this,
+            [this](int i, Qt::MouseButton b, Qt::KeyboardModifiers) { cellPressed(i, b); });
+    connect(m_canvas, &ChartCanvas::cellClicked, this, &ChartWindow::cellClicked);
+    connect(m_canvas, &ChartCanvas::cellDoubleClicked, this, &ChartWindow::cellDoubleClicked);
+    connect(m_canvas, &ChartCanvas::mouseOverCell, this, &ChartWindow::mouseOverCell);
 }
 
 ChartWindow::~ChartWindow() = default;
 
-bool ChartWindow::InTest() const { return m_setup.TestBoard && gbTestMode; }
+bool ChartWindow::inTest() const { return m_setup.testBoard && gbTestMode; }
 
-bool ChartWindow::Load()
+bool ChartWindow::load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_setup.LoadWidth > 0 && !isMaximized())
-        resize(TwipsToPixelsX(m_setup.LoadWidth), TwipsToPixelsY(m_setup.LoadHeight));
+    if (m_setup.loadWidth > 0 && !isMaximized())
+        resize(twipsToPixelsX(m_setup.loadWidth), twipsToPixelsY(m_setup.loadHeight));
 
-    m_iCurrIndex = -1;
-    const bool ok = m_canvas->CellCount() > 0
-        && ReadChartSymbols(gsIniFile, m_setup.Section, m_canvas->Cells(), m_iCurrIndex, m_setup.SendCellsToBack);
+    m_currIndex = -1;
+    const bool ok = m_canvas->cellCount() > 0
+        && readChartSymbols(gsIniFile, m_setup.section, m_canvas->cells(), m_currIndex, m_setup.sendCellsToBack);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quillet"), m_setup.FailureMessage);
+        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quillet"), m_setup.failureMessage);
         return false;
     }
-    GreyCellsWithoutSample();
-    if (m_setup.SelectByPressOnLoad)
-        SelectCell(m_iCurrIndex, 1);
-    else if (!InTest())
-        m_canvas->SetCellColours(m_iCurrIndex, SymbolLabel::Colours::Selected);
+    greyCellsWithoutSample();
+    if (m_setup.selectByPressOnLoad)
+        selectCell(m_currIndex, 1);
+    else if (!inTest())
+        m_canvas->setCellColours(m_currIndex, SymbolLabel::Colours::Selected);
     m_canvas->update();
     return true;
 }
 
-QString ChartWindow::TBarEnabledButtons() const
+QString ChartWindow::toolbarEnabledButtons() const
 {
-    QString set = m_setup.ButtonSet;
-    if (m_bInContextMissing)
+    QString set = m_setup.buttonSet;
+    if (m_inContextMissing)
         set.remove(QStringLiteral("PlayInterVocalic;"));
     return set;
 }
 
-bool ChartWindow::SampleExists(int iIndex) const
+bool ChartWindow::sampleExists(int index) const
 {
-    return FileExists(WithTrailingSlash(gsSoundPath) + SampleFileName(m_setup.WavNamePart1, iIndex, 0));
+    return fileExists(withTrailingSlash(gsSoundPath) + sampleFileName(m_setup.wavNamePart1, index, 0));
 }
 
-void ChartWindow::GreyCellsWithoutSample()
+void ChartWindow::greyCellsWithoutSample()
 {
-    for (int i = 0; i < m_canvas->CellCount(); ++i)
-        m_canvas->Cells()[i].HasSample = SampleExists(i);
+    for (int i = 0; i < m_canvas->cellCount(); ++i)
+        m_canvas->cells()[i].hasSample = sampleExists(i);
     m_canvas->update();
 }
 
-void ChartWindow::Activate()
+void ChartWindow::activate()
 {
-    GreyCellsWithoutSample(); // samples may have been added meanwhile
-    NewUserAdvice();
+    greyCellsWithoutSample(); // samples may have been added meanwhile
+    newUserAdvice();
     setFocus();
 }
 
-void ChartWindow::Deactivate()
+void ChartWindow::deactivate()
 {
     // The next activation shows the whole button set again.
-    m_bInContextMissing = false;
-    SetStatus(QString());
+    m_inContextMissing = false;
+    setStatus(QString());
 }
 
-void ChartWindow::SetStatus(const QString &sText) { emit Signals()->StatusTextChanged(sText); }
+void ChartWindow::setStatus(const QString &text) { emit childSignals()->statusTextChanged(text); }
 
 void ChartWindow::closeEvent(QCloseEvent *e)
 {
-    Deactivate();
+    deactivate();
     QWidget::closeEvent(e);
 }
 
-void ChartWindow::NewUserAdvice()
+void ChartWindow::newUserAdvice()
 {
-    const QString advice = ReadIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"));
+    const QString advice = readIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"));
     if (advice == QLatin1String("1")) {
         QMessageBox::information(window(), QStringLiteral("Quillet"),
                                  QStringLiteral("Quillet can play audio samples for the IPA symbols.\n"
                                                 "Use the mouse pointer to select and payback an audio sample."));
-        WriteSettings({{QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0")}});
+        writeSettings({{QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0")}});
     } else if (advice == QLatin1String("2")) {
-        emit Signals()->PlayTimerRequested(kNewUserTimerMs);
+        emit childSignals()->playTimerRequested(kNewUserTimerMs);
     }
 }
 
-void ChartWindow::Play(int iButton)
+void ChartWindow::play(int button)
 {
-    if (gWaveDevice && !gWaveDevice->Tag.isEmpty())
+    if (gWaveDevice && !gWaveDevice->tag.isEmpty())
         return;
-    if (iButton == 1 && !m_setup.ClickPlaysAtOnce) {
+    if (button == 1 && !m_setup.clickPlaysAtOnce) {
         // A pending single-click play must not follow the in-context one.
-        emit Signals()->PlayTimerRequested(-1);
+        emit childSignals()->playTimerRequested(-1);
     }
     if (gWaveDevice) {
-        gWaveDevice->Tag.Set();
-        gWaveDevice->Wait = true;
+        gWaveDevice->tag.set();
+        gWaveDevice->wait = true;
     }
-    const QString file = SampleFileName(m_setup.WavNamePart1, m_iCurrIndex, iButton);
-    if (PlayHook)
-        PlayHook(file);
+    const QString file = sampleFileName(m_setup.wavNamePart1, m_currIndex, button);
+    if (playHook)
+        playHook(file);
     else
-        PlayWaveFile(file);
+        playWaveFile(file);
     if (gWaveDevice)
-        gWaveDevice->Tag.clear();
+        gWaveDevice->tag.clear();
 }
 
-void ChartWindow::UpdateAfterRecordAndPlayback()
+void ChartWindow::updateAfterRecordAndPlayback()
 {
-    m_bInContextMissing = false;
-    emit Signals()->StateChanged();
+    m_inContextMissing = false;
+    emit childSignals()->stateChanged();
 }
 
-void ChartWindow::SelectCell(int iIndex, int iButton)
+void ChartWindow::selectCell(int index, int button)
 {
-    if (iIndex < 0 || iIndex >= m_canvas->CellCount())
+    if (index < 0 || index >= m_canvas->cellCount())
         return;
-    if (!InTest()) {
-        m_canvas->SetCellColours(m_iCurrIndex, SymbolLabel::Colours::Normal);
-        m_canvas->SetCellColours(iIndex, SymbolLabel::Colours::Selected);
+    if (!inTest()) {
+        m_canvas->setCellColours(m_currIndex, SymbolLabel::Colours::Normal);
+        m_canvas->setCellColours(index, SymbolLabel::Colours::Selected);
     }
-    m_iCurrIndex = int16_t(iIndex);
-    m_iLastButton = iButton;
+    m_currIndex = int16_t(index);
+    m_lastButton = button;
 }
 
-void ChartWindow::CellPressed(int iIndex, Qt::MouseButton button)
+void ChartWindow::cellPressed(int index, Qt::MouseButton button)
 {
     int vbButton = 0;
     switch (button) {
@@ -186,102 +186,102 @@ void ChartWindow::CellPressed(int iIndex, Qt::MouseButton button)
     case Qt::MiddleButton: vbButton = 4; break;
     default: break;
     }
-    SelectCell(iIndex, vbButton);
+    selectCell(index, vbButton);
 }
 
-void ChartWindow::CellClicked(int iIndex)
+void ChartWindow::cellClicked(int index)
 {
-    if (m_setup.InContextCheck)
-        CheckInContextButton();
-    if (m_iLastButton != 1)
+    if (m_setup.inContextCheck)
+        checkInContextButton();
+    if (m_lastButton != 1)
         return;
-    if (!InTest())
-        SetStatus(ShowSymbolStatus(m_canvas->Cell(iIndex).Tag)
-                  + (SampleExists(iIndex) ? QString() : QStringLiteral(": there is no sound sample of this symbol yet.")));
-    if (InTest()) {
-        TestAnswer(iIndex);
-    } else if (m_setup.ClickPlaysAtOnce) {
-        Play(0);
+    if (!inTest())
+        setStatus(showSymbolStatus(m_canvas->cell(index).tag)
+                  + (sampleExists(index) ? QString() : QStringLiteral(": there is no sound sample of this symbol yet.")));
+    if (inTest()) {
+        testAnswer(index);
+    } else if (m_setup.clickPlaysAtOnce) {
+        play(0);
     } else {
         // A single click plays once the double-click time has passed.
-        emit Signals()->PlayTimerRequested(QApplication::doubleClickInterval());
+        emit childSignals()->playTimerRequested(QApplication::doubleClickInterval());
     }
 }
 
-void ChartWindow::CellDoubleClicked(int)
+void ChartWindow::cellDoubleClicked(int)
 {
-    if (!m_setup.ClickPlaysAtOnce && m_iLastButton == 1)
-        Play(1);
+    if (!m_setup.clickPlaysAtOnce && m_lastButton == 1)
+        play(1);
 }
 
-void ChartWindow::CheckInContextButton()
+void ChartWindow::checkInContextButton()
 {
-    m_bInContextMissing = !FileExists(ActiveSoundFileOf(this));
-    emit Signals()->StateChanged();
+    m_inContextMissing = !fileExists(activeSoundFileOf(this));
+    emit childSignals()->stateChanged();
 }
 
-void ChartWindow::TestAnswer(int iIndex)
+void ChartWindow::testAnswer(int index)
 {
     if (!gbTestItemPending)
         return; // nothing has been played yet: there is nothing to answer
-    ChartItem *smile = m_canvas->Item(QStringLiteral("lblSmile"));
-    ChartItem *frown = m_canvas->Item(QStringLiteral("lblFrown"));
+    ChartItem *smile = m_canvas->item(QStringLiteral("lblSmile"));
+    ChartItem *frown = m_canvas->item(QStringLiteral("lblFrown"));
     const int item = giTestItem;
-    if (iIndex == item) {
+    if (index == item) {
         for (ChartItem *mark : {smile, frown})
             if (mark)
-                mark->Visible = false;
-        m_canvas->ShowMarkOver(QStringLiteral("lblSmile"), iIndex);
-        RecordTestAnswer(1, iIndex);
-        emit Signals()->TestTimerRequested(kAnswerPauseMs);
+                mark->visible = false;
+        m_canvas->showMarkOver(QStringLiteral("lblSmile"), index);
+        recordTestAnswer(1, index);
+        emit childSignals()->testTimerRequested(kAnswerPauseMs);
     } else {
-        if (smile && smile->Visible)
+        if (smile && smile->visible)
             return; // already answered right
-        m_canvas->ShowMarkOver(QStringLiteral("lblFrown"), iIndex);
-        RecordTestAnswer(0, iIndex);
+        m_canvas->showMarkOver(QStringLiteral("lblFrown"), index);
+        recordTestAnswer(0, index);
     }
 }
 
-void ChartWindow::UpdateFormForTest()
+void ChartWindow::updateFormForTest()
 {
-    if (!m_setup.TestBoard)
+    if (!m_setup.testBoard)
         return;
-    m_canvas->SetCellColours(m_iCurrIndex, SymbolLabel::Colours::Normal);
-    UpdateChartForTest(m_canvas->Model(), m_setup.WavNamePart1);
+    m_canvas->setCellColours(m_currIndex, SymbolLabel::Colours::Normal);
+    updateChartForTest(m_canvas->model(), m_setup.wavNamePart1);
     m_canvas->update();
 }
 
-void ChartWindow::UpdateFormAfterTest()
+void ChartWindow::updateFormAfterTest()
 {
-    if (!m_setup.TestBoard)
+    if (!m_setup.testBoard)
         return;
-    UpdateChartAfterTest(m_canvas->Model(), m_setup.WavNamePart1);
-    m_iCurrIndex = 0;
+    updateChartAfterTest(m_canvas->model(), m_setup.wavNamePart1);
+    m_currIndex = 0;
     m_canvas->update();
-    emit Signals()->StateChanged();
+    emit childSignals()->stateChanged();
 }
 
-void ChartWindow::MouseOverCell(int iIndex)
+void ChartWindow::mouseOverCell(int index)
 {
-    if (iIndex >= 0) {
-        if (!InTest())
-            SetStatus(ShowSymbolStatus(m_canvas->Cell(iIndex).Tag));
+    if (index >= 0) {
+        if (!inTest())
+            setStatus(showSymbolStatus(m_canvas->cell(index).tag));
         return;
     }
-    SetStatus(InTest() ? QStringLiteral("Select correct character") : QString());
-    if (m_setup.TestBoard)
+    setStatus(inTest() ? QStringLiteral("Select correct character") : QString());
+    if (m_setup.testBoard)
         m_canvas->unsetCursor();
 }
 
-int ChartWindow::Step(int iDelta) const
+int ChartWindow::step(int delta) const
 {
-    const int n = m_canvas->CellCount();
+    const int n = m_canvas->cellCount();
     if (n == 0)
-        return m_iCurrIndex;
-    int candidate = m_iCurrIndex;
+        return m_currIndex;
+    int candidate = m_currIndex;
     do {
-        candidate = ((candidate + iDelta) % n + n) % n;
-    } while (candidate != m_iCurrIndex && !m_canvas->Cells()[candidate].Enabled);
+        candidate = ((candidate + delta) % n + n) % n;
+    } while (candidate != m_currIndex && !m_canvas->cells()[candidate].enabled);
     return candidate;
 }
 
@@ -293,74 +293,74 @@ void ChartWindow::keyPressEvent(QKeyEvent *e)
 
     // Key down.
     [&] {
-        if (InTest())
+        if (inTest())
             return;
-        if (m_setup.ModifiersIgnoreKeys && modifiers)
+        if (m_setup.modifiersIgnoreKeys && modifiers)
             return;
-        int candidate = m_iCurrIndex;
+        int candidate = m_currIndex;
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            const bool inContext = m_setup.ShiftEnterInContext && (e->modifiers() & Qt::ShiftModifier);
+            const bool inContext = m_setup.shiftEnterInContext && (e->modifiers() & Qt::ShiftModifier);
             QPointer<ChartWindow> guard(this);
-            Play(inContext ? 1 : 0);
-            if (!guard || (m_setup.ModifiersStopAfterEnter && modifiers))
+            play(inContext ? 1 : 0);
+            if (!guard || (m_setup.modifiersStopAfterEnter && modifiers))
                 return;
         } else {
-            if (m_setup.ModifiersStopAfterEnter && modifiers)
+            if (m_setup.modifiersStopAfterEnter && modifiers)
                 return;
             if (key == Qt::Key_Down || key == Qt::Key_Right)
-                candidate = Step(1);
+                candidate = step(1);
             else if (key == Qt::Key_Up || key == Qt::Key_Left)
-                candidate = Step(-1);
+                candidate = step(-1);
         }
-        if (candidate >= 0 && candidate < m_canvas->CellCount() && m_canvas->Cells()[candidate].Enabled) {
-            const bool moved = candidate != m_iCurrIndex;
-            SelectCell(candidate, 1);
+        if (candidate >= 0 && candidate < m_canvas->cellCount() && m_canvas->cells()[candidate].enabled) {
+            const bool moved = candidate != m_currIndex;
+            selectCell(candidate, 1);
             if (moved) {
                 // What the pointer would show, and in sight when the window scrolls.
-                MouseOverCell(candidate);
-                m_canvas->ScrollToCell(candidate);
+                mouseOverCell(candidate);
+                m_canvas->scrollToCell(candidate);
             }
         }
     }();
 
     // Key press: Escape stops a running test, otherwise closes the window.
     if (escape) {
-        if (InTest()) {
-            emit Signals()->StopTestRequested();
+        if (inTest()) {
+            emit childSignals()->stopTestRequested();
         } else {
-            CloseWindow();
+            closeWindow();
         }
     }
     e->accept();
 }
 
-void ChartWindow::CloseWindow()
+void ChartWindow::closeWindow()
 {
-    if (!Signals()->RequestClose())
+    if (!childSignals()->requestClose())
         close();
 }
 
-QImage ChartWindow::ExportImage(bool bColorBackground, double factor) const
+QImage ChartWindow::exportImage(bool colorBackground, double factor) const
 {
-    return ChartExport::Image(ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), !bColorBackground),
-                              ExportArea(), factor);
+    return ChartExport::image(ChartExport::ofModel(m_canvas->model(), m_canvas->palette(), !colorBackground),
+                              exportArea(), factor);
 }
 
-QRect ChartWindow::ExportArea() const { return ChartExport::DrawingArea(m_canvas->Model()); }
+QRect ChartWindow::exportArea() const { return ChartExport::drawingArea(m_canvas->model()); }
 
-void ChartWindow::QuilletPrint(bool bToPrinter, bool bColorBackground)
+void ChartWindow::quilletPrint(bool toPrinter, bool colorBackground)
 {
     // The copy drawn leaves the selection out; the window keeps it.
-    if (bToPrinter) {
-        ChartOutput::Print(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true), ExportArea(),
-                           m_setup.PrintTitle);
+    if (toPrinter) {
+        ChartOutput::print(this, ChartExport::ofModel(m_canvas->model(), m_canvas->palette(), true), exportArea(),
+                           m_setup.printTitle);
     } else {
-        ChartOutput::ToClipboard(ExportImage(bColorBackground));
+        ChartOutput::toClipboard(exportImage(colorBackground));
     }
 }
 
-void ChartWindow::ExportChart()
+void ChartWindow::exportChart()
 {
-    ChartOutput::ExportToFile(this, ChartExport::OfModel(m_canvas->Model(), m_canvas->palette(), true),
-                              ExportArea(), m_setup.PrintTitle);
+    ChartOutput::exportToFile(this, ChartExport::ofModel(m_canvas->model(), m_canvas->palette(), true),
+                              exportArea(), m_setup.printTitle);
 }

@@ -18,25 +18,25 @@ class ChartWindow : public QWidget, public QuilletChild {
 public:
     // How a window differs from the others.
     struct Setup {
-        QString Name;            // ConsonantChartWindow, ...
-        QString Caption;         // "IPA Consonants"
-        QString Description;     // chart description resource
-        QString Section;         // settings section of the cells
-        QString WavNamePart1;    // "Con", "Vow", "Dia", "Sseg"
-        QString FailureMessage;
-        QString ButtonSet;       // shown and enabled on activation
-        int LoadWidth = 0;       // twips; 0 keeps the design size
-        int LoadHeight = 0;
-        bool SendCellsToBack = false;  // filled cells go behind the furniture
-        bool TestBoard = false;        // the window answers listening tests
-        bool SelectByPressOnLoad = false; // cell 0 selected as a left press
-        bool MenusLastOnActivate = false;
-        bool ClickPlaysAtOnce = false;    // else the click timer, and a double click plays in context
-        bool InContextCheck = false;      // a click enables PlayInterVocalic by its sample
-        bool ModifiersIgnoreKeys = false; // any modifier: the key does nothing
-        bool ModifiersStopAfterEnter = false; // modifiers keep Enter but stop the arrows
-        bool ShiftEnterInContext = false;
-        QString PrintTitle; // printing and export
+        QString name;            // ConsonantChartWindow, ...
+        QString caption;         // "IPA Consonants"
+        QString description;     // chart description resource
+        QString section;         // settings section of the cells
+        QString wavNamePart1;    // "Con", "Vow", "Dia", "Sseg"
+        QString failureMessage;
+        QString buttonSet;       // shown and enabled on activation
+        int loadWidth = 0;       // twips; 0 keeps the design size
+        int loadHeight = 0;
+        bool sendCellsToBack = false;  // filled cells go behind the furniture
+        bool testBoard = false;        // the window answers listening tests
+        bool selectByPressOnLoad = false; // cell 0 selected as a left press
+        bool menusLastOnActivate = false;
+        bool clickPlaysAtOnce = false;    // else the click timer, and a double click plays in context
+        bool inContextCheck = false;      // a click enables PlayInterVocalic by its sample
+        bool modifiersIgnoreKeys = false; // any modifier: the key does nothing
+        bool modifiersStopAfterEnter = false; // modifiers keep Enter but stop the arrows
+        bool shiftEnterInContext = false;
+        QString printTitle; // printing and export
 
     };
 
@@ -45,10 +45,10 @@ public:
     // Builds the window of the given kind and reads its cells; nullptr (after
     // the failure message) when the chart cannot be read.
     template <class W>
-    static QuilletChild *Create()
+    static QuilletChild *newWindow()
     {
         auto *w = new W();
-        if (!w->Load()) {
+        if (!w->load()) {
             delete w;
             return nullptr;
         }
@@ -57,38 +57,38 @@ public:
 
     // The load handler: reads the chart section; shows the failure message
     // and returns false when it cannot.
-    bool Load();
+    bool load();
 
     // QuilletChild
-    QString Name() const override { return m_setup.Name; }
-    QWidget *Widget() override { return this; }
-    void Play(int iButton) override;
-    void UpdateAfterRecordAndPlayback() override;
-    int CurrIndex() const override { return m_iCurrIndex; }
-    QString WavNamePart1() const override { return m_setup.WavNamePart1; }
-    Kind WindowKind() const override { return Kind::IpaChart; }
-    QString TBarButtons() const override { return m_setup.ButtonSet; }
-    QString TBarEnabledButtons() const override;
-    Menus FrameMenus() const override { return Menu::PrintAndExport; }
-    bool MenusAfterActivation() const override { return m_setup.MenusLastOnActivate; }
-    void Activate() override;
-    void Deactivate() override;
-    void UpdateFormForTest() override;
-    void UpdateFormAfterTest() override;
-    void QuilletPrint(bool bToPrinter, bool bColorBackground) override;
-    void ExportChart() override;
+    QString name() const override { return m_setup.name; }
+    QWidget *widget() override { return this; }
+    void play(int button) override;
+    void updateAfterRecordAndPlayback() override;
+    int currIndex() const override { return m_currIndex; }
+    QString wavNamePart1() const override { return m_setup.wavNamePart1; }
+    Kind windowKind() const override { return Kind::IpaChart; }
+    QString toolbarButtons() const override { return m_setup.buttonSet; }
+    QString toolbarEnabledButtons() const override;
+    Menus frameMenus() const override { return Menu::PrintAndExport; }
+    bool menusAfterActivation() const override { return m_setup.menusLastOnActivate; }
+    void activate() override;
+    void deactivate() override;
+    void updateFormForTest() override;
+    void updateFormAfterTest() override;
+    void quilletPrint(bool toPrinter, bool colorBackground) override;
+    void exportChart() override;
     // The whole drawing as the clipboard gets it, at factor times the design size.
-    QImage ExportImage(bool bColorBackground, double factor = 1.0) const;
+    QImage exportImage(bool colorBackground, double factor = 1.0) const;
     // What is printed and exported: the whole drawing, in design pixels.
-    QRect ExportArea() const;
+    QRect exportArea() const;
 
-    ChartCanvas *Canvas() const { return m_canvas; }
-    int LastButton() const { return m_iLastButton; }
-    // A mouse press on a cell: colours (unless a test runs), CurrIndex, LastButton.
-    void SelectCell(int iIndex, int iButton);
+    ChartCanvas *canvas() const { return m_canvas; }
+    int lastButton() const { return m_lastButton; }
+    // A mouse press on a cell: colours (unless a test runs), currIndex, lastButton.
+    void selectCell(int index, int button);
 
-    // Where plays go: PlayWaveFile, unless a test listens in.
-    static std::function<void(const QString &)> PlayHook;
+    // Where plays go: playWaveFile, unless a test listens in.
+    static std::function<void(const QString &)> playHook;
 
 protected:
     explicit ChartWindow(Setup setup, QWidget *parent = nullptr);
@@ -97,23 +97,23 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    bool InTest() const;
-    void CellPressed(int iIndex, Qt::MouseButton button);
-    void CellClicked(int iIndex);
-    void CellDoubleClicked(int iIndex);
-    void MouseOverCell(int iIndex);
-    void TestAnswer(int iIndex);
-    void CheckInContextButton();
-    void NewUserAdvice();
-    int Step(int iDelta) const; // next or previous enabled cell, wrapping
-    void CloseWindow();
-    void SetStatus(const QString &sText);
-    bool SampleExists(int iIndex) const;
-    void GreyCellsWithoutSample();
+    bool inTest() const;
+    void cellPressed(int index, Qt::MouseButton button);
+    void cellClicked(int index);
+    void cellDoubleClicked(int index);
+    void mouseOverCell(int index);
+    void testAnswer(int index);
+    void checkInContextButton();
+    void newUserAdvice();
+    int step(int delta) const; // next or previous enabled cell, wrapping
+    void closeWindow();
+    void setStatus(const QString &text);
+    bool sampleExists(int index) const;
+    void greyCellsWithoutSample();
 
     Setup m_setup;
     ChartCanvas *m_canvas = nullptr;
-    int16_t m_iCurrIndex = -1;
-    int m_iLastButton = 0;
-    bool m_bInContextMissing = false; // the selected cell has no in-context sample
+    int16_t m_currIndex = -1;
+    int m_lastButton = 0;
+    bool m_inContextMissing = false; // the selected cell has no in-context sample
 };

@@ -5,29 +5,29 @@
 
 namespace {
 
-ChartWindow::Setup ConsonantSetup()
+ChartWindow::Setup consonantSetup()
 {
     ChartWindow::Setup s;
-    s.Name = QLatin1String(WindowNames::ConsonantChart);
-    s.Caption = QStringLiteral("IPA Consonants");
-    s.Description = QStringLiteral(":/charts/consonants.chart");
-    s.Section = QStringLiteral("Consonants");
-    s.WavNamePart1 = QStringLiteral("Con");
-    s.FailureMessage = QStringLiteral("Error reading consonant information from the settings file.");
-    s.ButtonSet = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
+    s.name = QLatin1String(WindowNames::ConsonantChart);
+    s.caption = QStringLiteral("IPA Consonants");
+    s.description = QStringLiteral(":/charts/consonants.chart");
+    s.section = QStringLiteral("Consonants");
+    s.wavNamePart1 = QStringLiteral("Con");
+    s.failureMessage = QStringLiteral("Error reading consonant information from the settings file.");
+    s.buttonSet = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
                                  "RecSeparator;Test;TestSeparator;Exit;");
-    s.LoadWidth = 9045;
-    s.LoadHeight = 5550;
-    s.SendCellsToBack = true;
-    s.TestBoard = true;
-    s.ShiftEnterInContext = true;
-    s.PrintTitle = QStringLiteral("IPA Consonants");
+    s.loadWidth = 9045;
+    s.loadHeight = 5550;
+    s.sendCellsToBack = true;
+    s.testBoard = true;
+    s.shiftEnterInContext = true;
+    s.printTitle = QStringLiteral("IPA Consonants");
     return s;
 }
 
 } // namespace
 
-ConsonantChartWindow::ConsonantChartWindow() : ChartWindow(ConsonantSetup()) {}
+ConsonantChartWindow::ConsonantChartWindow() : ChartWindow(consonantSetup()) {}
 
 static const bool registered =
-    WindowRegistry::Register(QLatin1String(WindowNames::ConsonantChart), &ChartWindow::Create<ConsonantChartWindow>);
+    WindowRegistry::registerFactory(QLatin1String(WindowNames::ConsonantChart), &ChartWindow::newWindow<ConsonantChartWindow>);

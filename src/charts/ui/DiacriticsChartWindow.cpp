@@ -5,32 +5,32 @@
 
 namespace {
 
-ChartWindow::Setup DiacriticSetup()
+ChartWindow::Setup diacriticSetup()
 {
     ChartWindow::Setup s;
-    s.Name = QLatin1String(WindowNames::DiacriticsChart);
-    s.Caption = QStringLiteral("IPA Diacritics");
-    s.Description = QStringLiteral(":/charts/diacritics.chart");
-    s.Section = QStringLiteral("Diacritics");
-    s.WavNamePart1 = QStringLiteral("Dia");
-    s.FailureMessage = QStringLiteral("Error reading diacritic information from the settings file.");
-    s.ButtonSet = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
+    s.name = QLatin1String(WindowNames::DiacriticsChart);
+    s.caption = QStringLiteral("IPA Diacritics");
+    s.description = QStringLiteral(":/charts/diacritics.chart");
+    s.section = QStringLiteral("Diacritics");
+    s.wavNamePart1 = QStringLiteral("Dia");
+    s.failureMessage = QStringLiteral("Error reading diacritic information from the settings file.");
+    s.buttonSet = QStringLiteral("PlayOnly;PlayInterVocalic;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
                                  "RecSeparator;Exit;");
-    s.LoadWidth = 8115;
-    s.LoadHeight = 5010;
-    s.SendCellsToBack = true;
-    s.SelectByPressOnLoad = true;
-    s.MenusLastOnActivate = true;
-    s.InContextCheck = true;
-    s.ModifiersStopAfterEnter = true;
-    s.ShiftEnterInContext = true;
-    s.PrintTitle = QStringLiteral("IPA Diacritics");
+    s.loadWidth = 8115;
+    s.loadHeight = 5010;
+    s.sendCellsToBack = true;
+    s.selectByPressOnLoad = true;
+    s.menusLastOnActivate = true;
+    s.inContextCheck = true;
+    s.modifiersStopAfterEnter = true;
+    s.shiftEnterInContext = true;
+    s.printTitle = QStringLiteral("IPA Diacritics");
     return s;
 }
 
 } // namespace
 
-DiacriticsChartWindow::DiacriticsChartWindow() : ChartWindow(DiacriticSetup()) {}
+DiacriticsChartWindow::DiacriticsChartWindow() : ChartWindow(diacriticSetup()) {}
 
 static const bool registered =
-    WindowRegistry::Register(QLatin1String(WindowNames::DiacriticsChart), &ChartWindow::Create<DiacriticsChartWindow>);
+    WindowRegistry::registerFactory(QLatin1String(WindowNames::DiacriticsChart), &ChartWindow::newWindow<DiacriticsChartWindow>);

@@ -21,12 +21,12 @@ const DiagramWindow::Setup kDiagrams[] = {
 
 const bool registered = [] {
     for (const DiagramWindow::Setup &s : kDiagrams)
-        WindowRegistry::Register(s.Name, [name = s.Name] { return DiagramWindow::Create(name); });
+        WindowRegistry::registerFactory(s.name, [name = s.name] { return DiagramWindow::newWindow(name); });
     return true;
 }();
 
 // The largest rectangle of the given proportions centred in the box.
-QRectF Fit(const QSizeF &size, const QRectF &box)
+QRectF fit(const QSizeF &size, const QRectF &box)
 {
     const QSizeF scaled = size.scaled(box.size(), Qt::KeepAspectRatio);
     return QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
@@ -34,14 +34,14 @@ QRectF Fit(const QSizeF &size, const QRectF &box)
 
 } // namespace
 
-QuilletChild *DiagramWindow::Create(const QString &sName)
+QuilletChild *DiagramWindow::newWindow(const QString &name)
 {
     for (const Setup &s : kDiagrams) {
-        if (s.Name != sName)
+        if (s.name != name)
             continue;
         auto *w = new DiagramWindow(s);
-        if (!w->Valid()) {
-            qWarning("%s: not a drawing", qPrintable(s.Drawing));
+        if (!w->valid()) {
+            qWarning("%s: not a drawing", qPrintable(s.drawing));
             delete w;
             return nullptr;
         }
@@ -51,10 +51,10 @@ QuilletChild *DiagramWindow::Create(const QString &sName)
 }
 
 DiagramWindow::DiagramWindow(Setup setup, QWidget *parent)
-    : QWidget(parent), m_setup(std::move(setup)), m_svg(m_setup.Drawing), m_names(ReadNames(m_setup.Drawing))
+    : QWidget(parent), m_setup(std::move(setup)), m_svg(m_setup.drawing), m_names(readNames(m_setup.drawing))
 {
-    setObjectName(m_setup.Name);
-    setWindowTitle(m_setup.Caption);
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAutoFillBackground(true);
@@ -63,16 +63,16 @@ DiagramWindow::DiagramWindow(Setup setup, QWidget *parent)
     setPalette(pal);
 }
 
-QRect DiagramWindow::Area() const
+QRect DiagramWindow::area() const
 {
-    return QRect(0, 0, int(m_setup.PictureTwips.width() / ChartMapping::kDesignTwipsPerPixel),
-                 int(m_setup.PictureTwips.height() / ChartMapping::kDesignTwipsPerPixel));
+    return QRect(0, 0, int(m_setup.pictureTwips.width() / ChartMapping::kDesignTwipsPerPixel),
+                 int(m_setup.pictureTwips.height() / ChartMapping::kDesignTwipsPerPixel));
 }
 
-std::vector<DiagramWindow::DrawnName> DiagramWindow::ReadNames(const QString &sDrawing)
+std::vector<DiagramWindow::DrawnName> DiagramWindow::readNames(const QString &drawing)
 {
     std::vector<DrawnName> names;
-    QFile file(sDrawing);
+    QFile file(drawing);
     if (!file.open(QIODevice::ReadOnly))
         return names;
     // Font settings are inherited from the enclosing elements.
@@ -90,10 +90,10 @@ std::vector<DiagramWindow::DrawnName> DiagramWindow::ReadNames(const QString &sD
             fonts.push_back(font);
             if (xml.name() == QLatin1String("text")) {
                 DrawnName n;
-                n.At = QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
-                n.Size = font.first;
-                n.Family = font.second;
-                n.Text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+                n.at = QPointF(a.value(QLatin1String("x")).toDouble(), a.value(QLatin1String("y")).toDouble());
+                n.size = font.first;
+                n.family = font.second;
+                n.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
                 fonts.pop_back(); // readElementText consumed the end element
                 names.push_back(n);
             }
@@ -104,14 +104,14 @@ std::vector<DiagramWindow::DrawnName> DiagramWindow::ReadNames(const QString &sD
     return names;
 }
 
-ModelPicture DiagramWindow::Drawing() const
+ModelPicture DiagramWindow::drawing() const
 {
-    const QSizeF twips = m_setup.PictureTwips;
+    const QSizeF twips = m_setup.pictureTwips;
     const QSizeF drawing = m_svg.defaultSize();
     return [this, twips, drawing](QPainter &p, const ChartMapping &m) {
-        const QRectF box(m.ToDevice(QPointF(0, 0)), m.ToDevice(QPointF(twips.width(), twips.height())));
+        const QRectF box(m.toDevice(QPointF(0, 0)), m.toDevice(QPointF(twips.width(), twips.height())));
         p.fillRect(box, Qt::white);
-        const QRectF target = Fit(drawing, box);
+        const QRectF target = fit(drawing, box);
         if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf && p.device()) {
             // The renderer draws the names as outlines, which a PDF reader
             // cannot search or copy: the names go under them as unseen text.
@@ -120,10 +120,10 @@ ModelPicture DiagramWindow::Drawing() const
             p.save();
             p.setPen(Qt::transparent);
             for (const DrawnName &n : m_names) {
-                QFont f(n.Family);
-                f.setPointSizeF(n.Size * scale * 72.0 / p.device()->logicalDpiY());
+                QFont f(n.family);
+                f.setPointSizeF(n.size * scale * 72.0 / p.device()->logicalDpiY());
                 p.setFont(f);
-                p.drawText(target.topLeft() + (n.At - view.topLeft()) * scale, n.Text);
+                p.drawText(target.topLeft() + (n.at - view.topLeft()) * scale, n.text);
             }
             p.restore();
         }
@@ -131,44 +131,44 @@ ModelPicture DiagramWindow::Drawing() const
     };
 }
 
-QImage DiagramWindow::Picture(double factor) const { return ChartExport::Image(Drawing(), Area(), factor); }
+QImage DiagramWindow::picture(double factor) const { return ChartExport::image(drawing(), area(), factor); }
 
 void DiagramWindow::paintEvent(QPaintEvent *)
 {
     // Scaled to the window, crisp at any size: the drawing is redrawn, not stretched.
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    m_svg.render(&p, Fit(m_svg.defaultSize(), QRectF(rect()).adjusted(8, 8, -8, -8)));
+    m_svg.render(&p, fit(m_svg.defaultSize(), QRectF(rect()).adjusted(8, 8, -8, -8)));
 }
 
-void DiagramWindow::Activate()
+void DiagramWindow::activate()
 {
-    emit Signals()->StatusTextChanged(QString());
+    emit childSignals()->statusTextChanged(QString());
     setFocus();
 }
 
-void DiagramWindow::Deactivate() { emit Signals()->StatusTextChanged(QString()); }
+void DiagramWindow::deactivate() { emit childSignals()->statusTextChanged(QString()); }
 
-void DiagramWindow::QuilletPrint(bool bToPrinter, bool)
+void DiagramWindow::quilletPrint(bool toPrinter, bool)
 {
-    if (bToPrinter)
-        ChartOutput::Print(this, Drawing(), Area(), m_setup.PrintTitle);
+    if (toPrinter)
+        ChartOutput::print(this, drawing(), area(), m_setup.printTitle);
     else
-        ChartOutput::ToClipboard(Picture());
+        ChartOutput::toClipboard(picture());
 }
 
-void DiagramWindow::ExportChart() { ChartOutput::ExportToFile(this, Drawing(), Area(), m_setup.PrintTitle); }
+void DiagramWindow::exportChart() { ChartOutput::exportToFile(this, drawing(), area(), m_setup.printTitle); }
 
 void DiagramWindow::mouseMoveEvent(QMouseEvent *e)
 {
-    emit Signals()->StatusTextChanged(QString());
+    emit childSignals()->statusTextChanged(QString());
     QWidget::mouseMoveEvent(e);
 }
 
 void DiagramWindow::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (!Signals()->RequestClose())
+        if (!childSignals()->requestClose())
             close();
         e->accept();
         return;

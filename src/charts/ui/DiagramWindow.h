@@ -12,31 +12,31 @@ class DiagramWindow : public QWidget, public QuilletChild {
     Q_OBJECT
 public:
     struct Setup {
-        QString Name;       // frmDiagArtrs, frmDiagPtArtn
-        QString Caption;    // "Articulators"
-        QString PrintTitle; // "Points of Articulation"
-        QString Drawing;    // SVG resource
-        QSize PictureTwips; // the picture's size on a 15-twips-per-pixel screen
+        QString name;       // frmDiagArtrs, frmDiagPtArtn
+        QString caption;    // "Articulators"
+        QString printTitle; // "Points of Articulation"
+        QString drawing;    // SVG resource
+        QSize pictureTwips; // the picture's size on a 15-twips-per-pixel screen
     };
 
     explicit DiagramWindow(Setup setup, QWidget *parent = nullptr);
     // The window registered under the name, or nullptr.
-    static QuilletChild *Create(const QString &sName);
+    static QuilletChild *newWindow(const QString &name);
 
-    QString Name() const override { return m_setup.Name; }
-    QWidget *Widget() override { return this; }
-    Kind WindowKind() const override { return Kind::Diagram; }
-    QString TBarButtons() const override { return QStringLiteral("Exit;"); }
-    Menus FrameMenus() const override { return Menu::PrintAndExport | Menu::NoTest; }
-    void Activate() override;
-    void Deactivate() override;
+    QString name() const override { return m_setup.name; }
+    QWidget *widget() override { return this; }
+    Kind windowKind() const override { return Kind::Diagram; }
+    QString toolbarButtons() const override { return QStringLiteral("Exit;"); }
+    Menus frameMenus() const override { return Menu::PrintAndExport | Menu::NoTest; }
+    void activate() override;
+    void deactivate() override;
     // The second argument is not used: the drawing has no background colour to choose.
-    void QuilletPrint(bool bToPrinter, bool bColorBackground) override;
-    void ExportChart() override;
+    void quilletPrint(bool toPrinter, bool colorBackground) override;
+    void exportChart() override;
 
     // The drawing at factor times its screen size, as the clipboard gets it.
-    QImage Picture(double factor = 1.0) const;
-    bool Valid() const { return m_svg.isValid(); }
+    QImage picture(double factor = 1.0) const;
+    bool valid() const { return m_svg.isValid(); }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -44,18 +44,18 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    ModelPicture Drawing() const;
-    QRect Area() const; // the whole picture, in design pixels
+    ModelPicture drawing() const;
+    QRect area() const; // the whole picture, in design pixels
 
     // The drawing's names, where they stand in its view box: a PDF gets
     // them as text under the outlines the renderer draws.
     struct DrawnName {
-        QPointF At;
-        QString Text;
-        double Size = 0;
-        QString Family;
+        QPointF at;
+        QString text;
+        double size = 0;
+        QString family;
     };
-    static std::vector<DrawnName> ReadNames(const QString &sDrawing);
+    static std::vector<DrawnName> readNames(const QString &drawing);
 
     Setup m_setup;
     QSvgRenderer m_svg;

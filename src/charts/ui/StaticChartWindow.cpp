@@ -37,32 +37,32 @@ const StaticChartWindow::Setup kCharts[] = {
 
 const bool registered = [] {
     for (const StaticChartWindow::Setup &s : kCharts)
-        WindowRegistry::Register(s.Name, [name = s.Name] { return StaticChartWindow::Create(name); });
+        WindowRegistry::registerFactory(s.name, [name = s.name] { return StaticChartWindow::newWindow(name); });
     return true;
 }();
 
 } // namespace
 
-QuilletChild *StaticChartWindow::Create(const QString &sName)
+QuilletChild *StaticChartWindow::newWindow(const QString &name)
 {
     for (const Setup &s : kCharts) {
-        if (s.Name != sName)
+        if (s.name != name)
             continue;
         QString error;
-        const std::optional<ChartDescription> desc = ChartDescription::Load(s.Description, &error);
+        const std::optional<ChartDescription> desc = ChartDescription::load(s.description, &error);
         if (!desc) {
-            qWarning("%s: %s", qPrintable(s.Description), qPrintable(error));
+            qWarning("%s: %s", qPrintable(s.description), qPrintable(error));
             return nullptr;
         }
         auto *w = new StaticChartWindow(s);
-        w->m_canvas->SetDescription(*desc);
-        for (const ChartItem &item : desc->Items)
-            if (item.ItemKind == ChartItem::Kind::Frame && item.TabPage) {
-                w->m_pages << item.Family;
-                w->m_tabs->addTab(item.Text);
+        w->m_canvas->setDescription(*desc);
+        for (const ChartItem &item : desc->items)
+            if (item.itemKind == ChartItem::Kind::Frame && item.tabPage) {
+                w->m_pages << item.family;
+                w->m_tabs->addTab(item.text);
             }
         w->m_tabs->setVisible(!w->m_pages.isEmpty());
-        w->ShowPage(0);
+        w->showPage(0);
         return w;
     }
     return nullptr;
@@ -70,8 +70,8 @@ QuilletChild *StaticChartWindow::Create(const QString &sName)
 
 StaticChartWindow::StaticChartWindow(Setup setup, QWidget *parent) : QWidget(parent), m_setup(std::move(setup))
 {
-    setObjectName(m_setup.Name);
-    setWindowTitle(m_setup.Caption);
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
     setFocusPolicy(Qt::StrongFocus);
     m_tabs = new QTabBar(this);
     m_tabs->setDrawBase(true);
@@ -82,51 +82,51 @@ StaticChartWindow::StaticChartWindow(Setup setup, QWidget *parent) : QWidget(par
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_tabs);
-    layout->addWidget(m_canvas->InScrollArea(), 1);
-    connect(m_tabs, &QTabBar::currentChanged, this, &StaticChartWindow::ShowPage);
-    connect(m_tabs, &QTabBar::tabBarClicked, this, [this] { emit Signals()->StatusTextChanged(QString()); });
+    layout->addWidget(m_canvas->inScrollArea(), 1);
+    connect(m_tabs, &QTabBar::currentChanged, this, &StaticChartWindow::showPage);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this] { emit childSignals()->statusTextChanged(QString()); });
 }
 
-void StaticChartWindow::ShowPage(int iTab)
+void StaticChartWindow::showPage(int tab)
 {
     for (int i = 0; i < m_pages.size(); ++i)
-        m_canvas->SetFamilyVisible(m_pages[i], i == iTab);
-    m_canvas->Model().NotifyChanged();
+        m_canvas->setFamilyVisible(m_pages[i], i == tab);
+    m_canvas->model().notifyChanged();
 }
 
-QString StaticChartWindow::CaptionInFrame() const
+QString StaticChartWindow::captionInFrame() const
 {
-    return m_setup.NamedInFrame ? m_setup.Caption : QString();
+    return m_setup.namedInFrame ? m_setup.caption : QString();
 }
 
-void StaticChartWindow::Activate()
+void StaticChartWindow::activate()
 {
-    emit Signals()->StatusTextChanged(QString());
+    emit childSignals()->statusTextChanged(QString());
     setFocus();
 }
 
-void StaticChartWindow::Deactivate() { emit Signals()->StatusTextChanged(QString()); }
+void StaticChartWindow::deactivate() { emit childSignals()->statusTextChanged(QString()); }
 
-QString StaticChartWindow::TipAt(const QPoint &canvasPoint) const
+QString StaticChartWindow::tipAt(const QPoint &canvasPoint) const
 {
-    const ChartModel &model = m_canvas->Model();
-    const QPointF twips = m_canvas->Mapping().ToTwips(QPointF(canvasPoint));
-    const QVector<ChartItem> &items = model.Items();
+    const ChartModel &modelItem = m_canvas->model();
+    const QPointF twips = m_canvas->mapping().toTwips(QPointF(canvasPoint));
+    const QVector<ChartItem> &items = modelItem.items();
     for (auto it = items.crbegin(); it != items.crend(); ++it)
-        if (!it->Tip.isEmpty() && it->Visible && model.ContainerShown(it->Container)
-            && model.ItemRectTwips(*it).contains(twips))
-            return it->Tip;
+        if (!it->tip.isEmpty() && it->visible && modelItem.containerShown(it->container)
+            && modelItem.itemRectTwips(*it).contains(twips))
+            return it->tip;
     return QString();
 }
 
 bool StaticChartWindow::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_canvas && e->type() == QEvent::MouseMove)
-        emit Signals()->StatusTextChanged(TipAt(static_cast<QMouseEvent *>(e)->position().toPoint()));
+        emit childSignals()->statusTextChanged(tipAt(static_cast<QMouseEvent *>(e)->position().toPoint()));
     if (o == m_canvas && e->type() == QEvent::ToolTip) {
         // The symbol's description beside it, as the status bar has it.
         auto *help = static_cast<QHelpEvent *>(e);
-        const QString tip = TipAt(help->pos());
+        const QString tip = tipAt(help->pos());
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -139,7 +139,7 @@ bool StaticChartWindow::eventFilter(QObject *o, QEvent *e)
 void StaticChartWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (!m_setup.SnapSize || m_snapPending)
+    if (!m_setup.snapSize || m_snapPending)
         return;
     // Once the events of this resize have run: a sub-window being maximised
     // (Ctrl+Tab, the Window menu) passes through "normal" on its way, and a
@@ -147,11 +147,11 @@ void StaticChartWindow::resizeEvent(QResizeEvent *e)
     m_snapPending = true;
     QTimer::singleShot(0, this, [this] {
         m_snapPending = false;
-        SnapSize();
+        snapSize();
     });
 }
 
-void StaticChartWindow::SnapSize()
+void StaticChartWindow::snapSize()
 {
     // The state is the sub-window's when the window sits in the frame.
     QWidget *outer = parentWidget() ? parentWidget() : this;
@@ -161,8 +161,8 @@ void StaticChartWindow::SnapSize()
     if (auto *sub = qobject_cast<QMdiSubWindow *>(outer))
         if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
             return;
-    const int maxW = TwipsToPixelsX(kMaxWidthTwips) + (outer->width() - width());
-    const int maxH = TwipsToPixelsY(kMaxHeightTwips) + (outer->height() - height());
+    const int maxW = twipsToPixelsX(kMaxWidthTwips) + (outer->width() - width());
+    const int maxH = twipsToPixelsY(kMaxHeightTwips) + (outer->height() - height());
     if (outer->width() > maxW || outer->height() > maxH)
         outer->resize(std::min(outer->width(), maxW), std::min(outer->height(), maxH));
 }
@@ -171,7 +171,7 @@ void StaticChartWindow::keyPressEvent(QKeyEvent *e)
 {
     // Escape closes, as on the other charts.
     if (e->key() == Qt::Key_Escape) {
-        if (!Signals()->RequestClose())
+        if (!childSignals()->requestClose())
             close();
         e->accept();
         return;

@@ -14,32 +14,32 @@ class StaticChartWindow : public QWidget, public QuilletChild {
     Q_OBJECT
 public:
     struct Setup {
-        QString Name;        // frmDispAmerVow, ...
-        QString Caption;     // "Americanist Vowels"
-        QString Description; // chart description resource
-        bool SnapSize = true;        // restored, kept within 7830 x 4020 twips
-        bool NamedInFrame = false; // the frame's caption names the chart
+        QString name;        // frmDispAmerVow, ...
+        QString caption;     // "Americanist Vowels"
+        QString description; // chart description resource
+        bool snapSize = true;        // restored, kept within 7830 x 4020 twips
+        bool namedInFrame = false; // the frame's caption names the chart
     };
 
     explicit StaticChartWindow(Setup setup, QWidget *parent = nullptr);
 
     // The window registered under the name, or nullptr (after a warning)
     // when its chart cannot be read.
-    static QuilletChild *Create(const QString &sName);
+    static QuilletChild *newWindow(const QString &name);
 
-    QString Name() const override { return m_setup.Name; }
-    QWidget *Widget() override { return this; }
-    Kind WindowKind() const override { return Kind::StaticChart; }
-    QString TBarButtons() const override { return QStringLiteral("Exit;"); }
-    Menus FrameMenus() const override { return Menu::NoTest; }
-    QString CaptionInFrame() const override;
-    void Activate() override;
-    void Deactivate() override;
+    QString name() const override { return m_setup.name; }
+    QWidget *widget() override { return this; }
+    Kind windowKind() const override { return Kind::StaticChart; }
+    QString toolbarButtons() const override { return QStringLiteral("Exit;"); }
+    Menus frameMenus() const override { return Menu::NoTest; }
+    QString captionInFrame() const override;
+    void activate() override;
+    void deactivate() override;
 
-    ChartCanvas *Canvas() const { return m_canvas; }
-    QTabBar *Tabs() const { return m_tabs; }
+    ChartCanvas *canvas() const { return m_canvas; }
+    QTabBar *tabs() const { return m_tabs; }
     // The description of the symbol under a point of the canvas, or "".
-    QString TipAt(const QPoint &canvasPoint) const;
+    QString tipAt(const QPoint &canvasPoint) const;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -47,8 +47,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void ShowPage(int iTab);
-    void SnapSize();
+    void showPage(int tab);
+    void snapSize();
 
     Setup m_setup;
     ChartCanvas *m_canvas = nullptr;

@@ -5,29 +5,29 @@
 
 namespace {
 
-ChartWindow::Setup SupraSegSetup()
+ChartWindow::Setup supraSegSetup()
 {
     ChartWindow::Setup s;
-    s.Name = QLatin1String(WindowNames::SuprasegmentalsChart);
-    s.Caption = QStringLiteral("IPA Suprasegmentals");
-    s.Description = QStringLiteral(":/charts/suprasegmentals.chart");
-    s.Section = QStringLiteral("SupraSeg");
-    s.WavNamePart1 = QStringLiteral("Sseg");
-    s.FailureMessage = QStringLiteral("Error reading suprasegmental information from the settings file.");
-    s.ButtonSet = QStringLiteral("PlayOnly;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;RecSeparator;Exit;");
-    s.LoadWidth = 8550;
-    s.LoadHeight = 4080;
-    s.SelectByPressOnLoad = true;
-    s.MenusLastOnActivate = true;
-    s.ClickPlaysAtOnce = true;
-    s.ModifiersStopAfterEnter = true;
-    s.PrintTitle = QStringLiteral("IPA Suprasegmentals, Tones and Word Accents");
+    s.name = QLatin1String(WindowNames::SuprasegmentalsChart);
+    s.caption = QStringLiteral("IPA Suprasegmentals");
+    s.description = QStringLiteral(":/charts/suprasegmentals.chart");
+    s.section = QStringLiteral("SupraSeg");
+    s.wavNamePart1 = QStringLiteral("Sseg");
+    s.failureMessage = QStringLiteral("Error reading suprasegmental information from the settings file.");
+    s.buttonSet = QStringLiteral("PlayOnly;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;RecSeparator;Exit;");
+    s.loadWidth = 8550;
+    s.loadHeight = 4080;
+    s.selectByPressOnLoad = true;
+    s.menusLastOnActivate = true;
+    s.clickPlaysAtOnce = true;
+    s.modifiersStopAfterEnter = true;
+    s.printTitle = QStringLiteral("IPA Suprasegmentals, Tones and Word Accents");
     return s;
 }
 
 } // namespace
 
-SuprasegmentalsChartWindow::SuprasegmentalsChartWindow() : ChartWindow(SupraSegSetup()) {}
+SuprasegmentalsChartWindow::SuprasegmentalsChartWindow() : ChartWindow(supraSegSetup()) {}
 
 static const bool registered =
-    WindowRegistry::Register(QLatin1String(WindowNames::SuprasegmentalsChart), &ChartWindow::Create<SuprasegmentalsChartWindow>);
+    WindowRegistry::registerFactory(QLatin1String(WindowNames::SuprasegmentalsChart), &ChartWindow::newWindow<SuprasegmentalsChartWindow>);

@@ -5,27 +5,27 @@
 
 namespace {
 
-ChartWindow::Setup VowelSetup()
+ChartWindow::Setup vowelSetup()
 {
     ChartWindow::Setup s;
-    s.Name = QLatin1String(WindowNames::VowelChart);
-    s.Caption = QStringLiteral("IPA Vowels");
-    s.Description = QStringLiteral(":/charts/vowels.chart");
-    s.Section = QStringLiteral("Vowels");
-    s.WavNamePart1 = QStringLiteral("Vow");
-    s.FailureMessage = QStringLiteral("Error reading vowel information from the settings file.");
-    s.ButtonSet = QStringLiteral("PlayOnly;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
+    s.name = QLatin1String(WindowNames::VowelChart);
+    s.caption = QStringLiteral("IPA Vowels");
+    s.description = QStringLiteral(":/charts/vowels.chart");
+    s.section = QStringLiteral("Vowels");
+    s.wavNamePart1 = QStringLiteral("Vow");
+    s.failureMessage = QStringLiteral("Error reading vowel information from the settings file.");
+    s.buttonSet = QStringLiteral("PlayOnly;PlaySeparator;Record;StopRec;PlayRec;PlayRecSpeaker;"
                                  "RecSeparator;Test;TestSeparator;Exit;");
-    s.TestBoard = true;
-    s.ClickPlaysAtOnce = true;
-    s.ModifiersIgnoreKeys = true;
-    s.PrintTitle = QStringLiteral("IPA Vowels");
+    s.testBoard = true;
+    s.clickPlaysAtOnce = true;
+    s.modifiersIgnoreKeys = true;
+    s.printTitle = QStringLiteral("IPA Vowels");
     return s;
 }
 
 } // namespace
 
-VowelChartWindow::VowelChartWindow() : ChartWindow(VowelSetup()) {}
+VowelChartWindow::VowelChartWindow() : ChartWindow(vowelSetup()) {}
 
 static const bool registered =
-    WindowRegistry::Register(QLatin1String(WindowNames::VowelChart), &ChartWindow::Create<VowelChartWindow>);
+    WindowRegistry::registerFactory(QLatin1String(WindowNames::VowelChart), &ChartWindow::newWindow<VowelChartWindow>);

@@ -15,43 +15,43 @@ IpaPalette::IpaPalette(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("IpaPalette"));
 }
 
-void IpaPalette::SetSymbols(const QStringList &symbols)
+void IpaPalette::setSymbols(const QStringList &symbols)
 {
     qDeleteAll(m_buttons);
     m_buttons.clear();
     m_symbols = symbols;
     for (const QString &s : symbols) {
         auto *b = new QToolButton(this);
-        b->setText(TranscriptionSymbols::IsCombining(s) ? kDottedCircle + s : s);
+        b->setText(TranscriptionSymbols::isCombining(s) ? kDottedCircle + s : s);
         b->setFont(m_font);
         // The transcription box keeps the focus and its cursor.
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(false);
         b->setToolTip(QStringLiteral("U+%1").arg(s.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper());
-        connect(b, &QToolButton::clicked, this, [this, s] { emit SymbolChosen(s); });
+        connect(b, &QToolButton::clicked, this, [this, s] { emit symbolChosen(s); });
         b->show();
         m_buttons << b;
     }
-    PlaceButtons();
+    placeButtons();
     updateGeometry();
 }
 
-void IpaPalette::SetSymbolFont(const QFont &font)
+void IpaPalette::setSymbolFont(const QFont &font)
 {
     m_font = font;
     for (QToolButton *b : m_buttons)
         b->setFont(font);
-    PlaceButtons();
+    placeButtons();
     updateGeometry();
 }
 
-QToolButton *IpaPalette::Button(const QString &sSymbol) const
+QToolButton *IpaPalette::button(const QString &symbol) const
 {
-    const qsizetype i = m_symbols.indexOf(sSymbol);
+    const qsizetype i = m_symbols.indexOf(symbol);
     return i < 0 ? nullptr : m_buttons[i];
 }
 
-QSize IpaPalette::ButtonSize() const
+QSize IpaPalette::buttonSize() const
 {
     // One size for all: the widest symbol decides, so the rows line up.
     const QFontMetrics fm(m_font);
@@ -61,19 +61,19 @@ QSize IpaPalette::ButtonSize() const
     return QSize(w, fm.height() + 6);
 }
 
-int IpaPalette::HeightForWidth(int iWidth) const
+int IpaPalette::neededHeight(int width) const
 {
     if (m_buttons.isEmpty())
         return 0;
-    const QSize b = ButtonSize();
-    const int perRow = std::max(1, (iWidth + kGap) / (b.width() + kGap));
+    const QSize b = buttonSize();
+    const int perRow = std::max(1, (width + kGap) / (b.width() + kGap));
     const int rows = int((m_buttons.size() + perRow - 1) / perRow);
     return rows * b.height() + (rows - 1) * kGap;
 }
 
-void IpaPalette::PlaceButtons()
+void IpaPalette::placeButtons()
 {
-    const QSize b = ButtonSize();
+    const QSize b = buttonSize();
     const int perRow = std::max(1, (width() + kGap) / (b.width() + kGap));
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setGeometry((i % perRow) * (b.width() + kGap), (i / perRow) * (b.height() + kGap), b.width(),
@@ -82,5 +82,5 @@ void IpaPalette::PlaceButtons()
 
 void IpaPalette::resizeEvent(QResizeEvent *)
 {
-    PlaceButtons();
+    placeButtons();
 }

@@ -12,25 +12,25 @@ class IpaPalette : public QWidget {
 public:
     explicit IpaPalette(QWidget *parent = nullptr);
 
-    void SetSymbols(const QStringList &symbols);
-    QStringList Symbols() const { return m_symbols; }
-    void SetSymbolFont(const QFont &font);
-    QToolButton *Button(const QString &sSymbol) const;
+    void setSymbols(const QStringList &symbols);
+    QStringList symbols() const { return m_symbols; }
+    void setSymbolFont(const QFont &font);
+    QToolButton *button(const QString &symbol) const;
 
     // The height the buttons need at a width.
-    int HeightForWidth(int iWidth) const;
+    int neededHeight(int width) const;
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int iWidth) const override { return HeightForWidth(iWidth); }
+    int heightForWidth(int width) const override { return neededHeight(width); }
 
 signals:
-    void SymbolChosen(const QString &sSymbol);
+    void symbolChosen(const QString &symbol);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    QSize ButtonSize() const;
-    void PlaceButtons();
+    QSize buttonSize() const;
+    void placeButtons();
 
     QStringList m_symbols;
     QList<QToolButton *> m_buttons;

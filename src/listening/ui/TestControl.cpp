@@ -16,31 +16,31 @@
 #include "foundation/Pause.h"
 #include "foundation/WindowNames.h"
 
-std::function<void(const QString &)> TestControl::PlayHook;
+std::function<void(const QString &)> TestControl::playHook;
 
 TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_frame(std::move(frame))
 {
     TestRun::Hooks hooks;
-    hooks.TestChart = [this]() -> ChartModel * {
+    hooks.testChart = [this]() -> ChartModel * {
         if (gsTestForm == QLatin1String(WindowNames::WordList))
             return nullptr;
-        auto *chart = dynamic_cast<ChartWindow *>(TestWindow());
-        return chart ? &chart->Canvas()->Model() : nullptr;
+        auto *chart = dynamic_cast<ChartWindow *>(testWindow());
+        return chart ? &chart->canvas()->model() : nullptr;
     };
-    hooks.Play = [](const QString &file) {
-        if (PlayHook)
-            PlayHook(file);
+    hooks.play = [](const QString &file) {
+        if (playHook)
+            playHook(file);
         else
-            PlayWaveFile(file);
+            playWaveFile(file);
     };
-    hooks.SampleExists = [](const QString &file) { return FileExists(gsSoundPath + file); };
-    hooks.Record = [this](const TestAnswerRecord &r) { Keep(r); };
-    m_run = new TestRun(m_frame.Timer2, std::move(hooks), this);
-    if (m_frame.TestMenu) {
-        m_frame.TestMenu->addSeparator();
-        QAction *history = m_frame.TestMenu->addAction(QStringLiteral("&History..."));
-        history->setObjectName(QStringLiteral("mnuTestHistory"));
-        connect(history, &QAction::triggered, this, [this] { ShowHistory(); });
+    hooks.sampleExists = [](const QString &file) { return fileExists(gsSoundPath + file); };
+    hooks.record = [this](const TestAnswerRecord &r) { keep(r); };
+    m_run = new TestRun(m_frame.timer2, std::move(hooks), this);
+    if (m_frame.testMenu) {
+        m_frame.testMenu->addSeparator();
+        QAction *history = m_frame.testMenu->addAction(QStringLiteral("&History..."));
+        history->setObjectName(QStringLiteral("testHistoryAction"));
+        connect(history, &QAction::triggered, this, [this] { showHistory(); });
     }
 }
 
@@ -49,26 +49,26 @@ TestControl::~TestControl()
     delete m_results; // before the history it reads
 }
 
-TestHistory &TestControl::History()
+TestHistory &TestControl::history()
 {
     if (!m_history)
         m_history = std::make_unique<TestHistory>();
     return *m_history;
 }
 
-void TestControl::Keep(const TestAnswerRecord &r)
+void TestControl::keep(const TestAnswerRecord &r)
 {
-    m_runKind = r.Kind;
-    m_runSource = r.Source;
-    m_runStarted = r.RunStarted;
+    m_runKind = r.kind;
+    m_runSource = r.source;
+    m_runStarted = r.runStarted;
     ++m_runAnswers;
-    History().Append(r);
+    history().append(r);
 }
 
-TestResultsWindow *TestControl::ShowHistory()
+TestResultsWindow *TestControl::showHistory()
 {
     if (m_runAnswers > 0) {
-        ShowResults(m_runKind, m_runSource, m_runStarted);
+        showResults(m_runKind, m_runSource, m_runStarted);
         return m_results;
     }
     // Nothing answered in this session: the test answered last, of either kind.
@@ -76,126 +76,126 @@ TestResultsWindow *TestControl::ShowHistory()
     QString source = gsTestGroup;
     QDateTime latest;
     for (const QString &k : {TestAnswerRecord::kChart, TestAnswerRecord::kWordList}) {
-        const QStringList sources = History().Sources(k);
+        const QStringList sources = history().sources(k);
         if (sources.isEmpty())
             continue;
-        const QVector<TestAnswerRecord> answers = History().Read(k, sources.first());
-        const QDateTime at = answers.isEmpty() ? QDateTime() : answers.last().Time;
+        const QVector<TestAnswerRecord> answers = history().read(k, sources.first());
+        const QDateTime at = answers.isEmpty() ? QDateTime() : answers.last().time;
         if (!latest.isValid() || (at.isValid() && at > latest)) {
             latest = at;
             kind = k;
             source = sources.first();
         }
     }
-    ShowResults(kind, source, QDateTime());
+    showResults(kind, source, QDateTime());
     return m_results;
 }
 
-void TestControl::ShowResults(const QString &sKind, const QString &sSource, const QDateTime &run)
+void TestControl::showResults(const QString &kind, const QString &source, const QDateTime &run)
 {
     if (!m_results) {
-        m_results = new TestResultsWindow(History(), m_frame.Window);
+        m_results = new TestResultsWindow(history(), m_frame.window);
         m_results->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_results->ShowSource(sKind, sSource, run);
+    m_results->showSource(kind, source, run);
     m_results->show();
     m_results->raise();
     m_results->activateWindow();
 }
 
-void TestControl::Setup()
+void TestControl::setup()
 {
-    TestSetupDialog dlg(m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr, m_frame.Window);
+    TestSetupDialog dlg(m_frame.activeChild ? m_frame.activeChild() : nullptr, m_frame.window);
     const bool start = dlg.exec() == QDialog::Accepted;
     if (!start)
-        StopTest(); // Cancel, or closed by its window frame
-    if (m_frame.StartFlag)
-        *m_frame.StartFlag = start;
+        stopTest(); // Cancel, or closed by its window frame
+    if (m_frame.startFlag)
+        *m_frame.startFlag = start;
     QApplication::processEvents();
 }
 
-QuilletChild *TestControl::TestWindow() const
+QuilletChild *TestControl::testWindow() const
 {
-    QuilletChild *active = m_frame.ActiveChild ? m_frame.ActiveChild() : nullptr;
-    if (active && active->Name() == gsTestForm && active->FormTag() == gsTestWordList)
+    QuilletChild *active = m_frame.activeChild ? m_frame.activeChild() : nullptr;
+    if (active && active->name() == gsTestForm && active->formTag() == gsTestWordList)
         return active;
-    return m_frame.Find ? m_frame.Find(gsTestForm, gsTestWordList) : nullptr;
+    return m_frame.find ? m_frame.find(gsTestForm, gsTestWordList) : nullptr;
 }
 
-void TestControl::StartTest()
+void TestControl::startTest()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     gbTestMode = true;
-    if (m_frame.SetTestButtonDown)
-        m_frame.SetTestButtonDown(true);
+    if (m_frame.setTestButtonDown)
+        m_frame.setTestButtonDown(true);
     m_testFormExisted = false;
-    QuilletChild *w = m_frame.Find ? m_frame.Find(gsTestForm, gsTestWordList) : nullptr;
+    QuilletChild *w = m_frame.find ? m_frame.find(gsTestForm, gsTestWordList) : nullptr;
     if (w) {
         m_testFormExisted = true;
-        if (m_frame.BringForward)
-            m_frame.BringForward(w);
+        if (m_frame.bringForward)
+            m_frame.bringForward(w);
     } else if (gsTestForm == QLatin1String(WindowNames::WordList)) {
         bool ok = false;
         const int index = gsTestWordList.toInt(&ok);
-        w = ok && m_frame.OpenWordList ? m_frame.OpenWordList(index) : nullptr;
-    } else if (m_frame.OpenChart) {
-        w = m_frame.OpenChart(gsTestForm);
+        w = ok && m_frame.openWordList ? m_frame.openWordList(index) : nullptr;
+    } else if (m_frame.openChart) {
+        w = m_frame.openChart(gsTestForm);
     }
     QApplication::processEvents();
     if (w)
-        w->UpdateFormForTest();
+        w->updateFormForTest();
     m_runAnswers = 0;
     // A word list test's verified words are kept here too, so the history
     // opens on it as on a chart test.
     if (auto *widget = dynamic_cast<QWidget *>(w)) {
         if (auto *panel = widget->findChild<WordTestPanel *>()) {
             QPointer<TestControl> self(this);
-            panel->SetAnswerSink([self](const TestAnswerRecord &r) {
+            panel->setAnswerSink([self](const TestAnswerRecord &r) {
                 if (self)
-                    self->Keep(r);
+                    self->keep(r);
             });
         }
     }
     QApplication::restoreOverrideCursor();
-    if (m_frame.ApplyState)
-        m_frame.ApplyState();
+    if (m_frame.applyState)
+        m_frame.applyState();
 
     if (gsTestForm == QLatin1String(WindowNames::WordList)) {
-        Pause(1.0);
-        if (QuilletChild *t = TestWindow(); t && gbTestMode)
-            t->TestPlay();
+        pause(1.0);
+        if (QuilletChild *t = testWindow(); t && gbTestMode)
+            t->testPlay();
     } else {
-        m_run->Start();
+        m_run->start();
     }
 }
 
-void TestControl::StopTest()
+void TestControl::stopTest()
 {
-    QuilletChild *w = TestWindow();
+    QuilletChild *w = testWindow();
     if (gbTestMode) {
         const bool chart = gsTestForm != QLatin1String(WindowNames::WordList);
         if (chart) {
-            m_run->Stop();
+            m_run->stop();
             if (m_runAnswers > 0)
                 QMetaObject::invokeMethod(
-                    this, [this] { ShowResults(TestAnswerRecord::kChart, gsTestGroup, m_runStarted); },
+                    this, [this] { showResults(TestAnswerRecord::kChart, gsTestGroup, m_runStarted); },
                     Qt::QueuedConnection);
         } else {
             gbTestMode = false;
-            if (gbTestItemPending && m_frame.Timer2)
-                m_run->SetTestTimer();
+            if (gbTestItemPending && m_frame.timer2)
+                m_run->setTestTimer();
         }
         if (w) {
             if (m_testFormExisted)
-                w->UpdateFormAfterTest();
-            else if (m_frame.Close)
-                m_frame.Close(w);
+                w->updateFormAfterTest();
+            else if (m_frame.close)
+                m_frame.close(w);
         }
     }
-    if (m_frame.SetTestButtonDown)
-        m_frame.SetTestButtonDown(false);
-    if (m_frame.ApplyState)
-        m_frame.ApplyState();
+    if (m_frame.setTestButtonDown)
+        m_frame.setTestButtonDown(false);
+    if (m_frame.applyState)
+        m_frame.applyState();
 }
 
-TestResultsWindow *TestControl::ResultsWindow() const { return m_results; }
+TestResultsWindow *TestControl::resultsWindow() const { return m_results; }

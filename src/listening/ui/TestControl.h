@@ -21,44 +21,44 @@ class TestControl : public QObject {
     Q_OBJECT
 public:
     struct Frame {
-        QWidget *Window = nullptr; // the dialog's parent
-        ClockTimer *Timer2 = nullptr;
-        bool *StartFlag = nullptr; // the frame's bStartTest
-        std::function<QuilletChild *()> ActiveChild;
-        std::function<QuilletChild *(const QString &, const QString &)> Find;
-        std::function<QuilletChild *(const QString &)> OpenChart;
-        std::function<QuilletChild *(int)> OpenWordList;
-        std::function<void(QuilletChild *)> BringForward;
-        std::function<void(QuilletChild *)> Close;
-        std::function<void(bool)> SetTestButtonDown;
-        std::function<void()> ApplyState; // the frame reads gbTestMode again
-        QMenu *TestMenu = nullptr;        // gets "History..."
+        QWidget *window = nullptr; // the dialog's parent
+        ClockTimer *timer2 = nullptr;
+        bool *startFlag = nullptr; // the frame's startTestRequested
+        std::function<QuilletChild *()> activeChild;
+        std::function<QuilletChild *(const QString &, const QString &)> find;
+        std::function<QuilletChild *(const QString &)> openChart;
+        std::function<QuilletChild *(int)> openWordList;
+        std::function<void(QuilletChild *)> bringForward;
+        std::function<void(QuilletChild *)> close;
+        std::function<void(bool)> setTestButtonDown;
+        std::function<void()> applyState; // the frame reads gbTestMode again
+        QMenu *testMenu = nullptr;        // gets "History..."
     };
 
     explicit TestControl(Frame frame, QObject *parent = nullptr);
     ~TestControl() override;
 
-    void Setup();     // the setup dialog, modal; sets the start flag
-    void StartTest(); // the stored test
-    void StopTest();  // ends it; with none running only resets the button and menus
-    TestRun *Run() const { return m_run; }
+    void setup();     // the setup dialog, modal; sets the start flag
+    void startTest(); // the stored test
+    void stopTest();  // ends it; with none running only resets the button and menus
+    TestRun *run() const { return m_run; }
 
     // The results window on the test just taken (chart group or word list),
     // else on the latest answered; created on first use and brought forward after.
-    TestResultsWindow *ShowHistory();
-    TestResultsWindow *ResultsWindow() const;
+    TestResultsWindow *showHistory();
+    TestResultsWindow *resultsWindow() const;
     // The learner's answer history, opened on first use.
-    TestHistory &History();
+    TestHistory &history();
 
-    // Where chart test samples go (tests listen in); PlayWaveFile by default.
-    static std::function<void(const QString &)> PlayHook;
+    // Where chart test samples go (tests listen in); playWaveFile by default.
+    static std::function<void(const QString &)> playHook;
 
 private:
-    QuilletChild *TestWindow() const;
+    QuilletChild *testWindow() const;
 
-    void ShowResults(const QString &sKind, const QString &sSource, const QDateTime &run);
+    void showResults(const QString &kind, const QString &source, const QDateTime &run);
     // Every answer of every test goes to the history through here.
-    void Keep(const TestAnswerRecord &r);
+    void keep(const TestAnswerRecord &r);
 
     Frame m_frame;
     TestRun *m_run = nullptr;

@@ -16,7 +16,7 @@
 #include "listening/TestSession.h"
 #include "listening/TestGroups.h"
 
-std::function<void(const QString &)> TestResultsWindow::PlayHook;
+std::function<void(const QString &)> TestResultsWindow::playHook;
 
 namespace {
 
@@ -25,38 +25,38 @@ constexpr int kKindRole = Qt::UserRole;
 constexpr int kSourceRole = Qt::UserRole + 1;
 constexpr int kSoundsRole = Qt::UserRole + 2;
 
-QFont SymbolFont() { return ChartText::FontFor(ChartText::Face::Chart, kSymbolPoints).font; }
+QFont symbolFont() { return ChartText::fontFor(ChartText::Face::Chart, kSymbolPoints).font; }
 
-QString SourceCaption(const QString &sKind, const QString &sSource)
+QString sourceCaption(const QString &kind, const QString &source)
 {
-    if (sKind == TestAnswerRecord::kWordList)
-        return QStringLiteral("Word list: %1").arg(sSource);
-    const qsizetype i = gaTestGroupNames.indexOf(sSource);
-    const QString caption = i >= 0 ? TestGroupCaption(int(i)).remove(QLatin1Char('&')) : sSource;
-    return TestGroupChart(sSource) == QLatin1String("Vow") ? caption + QStringLiteral(" (vowels)") : caption;
+    if (kind == TestAnswerRecord::kWordList)
+        return QStringLiteral("Word list: %1").arg(source);
+    const qsizetype i = gaTestGroupNames.indexOf(source);
+    const QString caption = i >= 0 ? testGroupCaption(int(i)).remove(QLatin1Char('&')) : source;
+    return testGroupChart(source) == QLatin1String("Vow") ? caption + QStringLiteral(" (vowels)") : caption;
 }
 
-QString Seconds(int ms) { return ms < 0 ? QStringLiteral("–") : QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1); }
+QString seconds(int ms) { return ms < 0 ? QStringLiteral("–") : QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1); }
 
-QTableWidgetItem *Cell(const QString &text, const QStringList &sounds, bool symbol = false)
+QTableWidgetItem *cell(const QString &text, const QStringList &sounds, bool symbol = false)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(symbol ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignRight | Qt::AlignVCenter);
     item->setData(kSoundsRole, sounds);
     if (symbol)
-        item->setFont(SymbolFont());
+        item->setFont(symbolFont());
     return item;
 }
 
-QTableWidget *Table(QWidget *parent)
+QTableWidget *table(QWidget *parent)
 {
     auto *t = new QTableWidget(parent);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setWordWrap(false);
-    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(SymbolFont()).height() + 6);
+    t->verticalHeader()->setDefaultSectionSize(QFontMetrics(symbolFont()).height() + 6);
     return t;
 }
 
@@ -69,13 +69,13 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
     setSizeGripEnabled(true);
     resize(900, 660);
 
-    cboSource = new QComboBox(this);
-    cboSource->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    chkLastRun = new QCheckBox(QStringLiteral("&Last test only"), this);
-    lblSummary = new QLabel(this);
-    lblSummary->setWordWrap(true);
+    sourceCombo = new QComboBox(this);
+    sourceCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lastRunCheckBox = new QCheckBox(QStringLiteral("&Last test only"), this);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setWordWrap(true);
 
-    grdSymbols = Table(this);
+    grdSymbols = table(this);
     grdSymbols->setColumnCount(5);
     grdSymbols->setHorizontalHeaderLabels({QStringLiteral("Sound"), QStringLiteral("Asked"), QStringLiteral("Right"),
                                            QStringLiteral("Wrong"), QStringLiteral("Median time")});
@@ -83,38 +83,38 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
     grdSymbols->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grdSymbols->horizontalHeader()->setStretchLastSection(true);
 
-    lstConfusions = new QListWidget(this);
-    lstConfusions->setFont(ChartText::FontFor(ChartText::Face::Chart, ChartText::kChartPoints).font);
-    lstConfusions->setWordWrap(true);
+    confusionsList = new QListWidget(this);
+    confusionsList->setFont(ChartText::fontFor(ChartText::Face::Chart, ChartText::kChartPoints).font);
+    confusionsList->setWordWrap(true);
 
-    grdConfusion = Table(this);
+    grdConfusion = table(this);
     grdConfusion->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdConfusion->horizontalHeader()->setDefaultSectionSize(QFontMetrics(SymbolFont()).horizontalAdvance(QStringLiteral("000")) + 8);
+    grdConfusion->horizontalHeader()->setDefaultSectionSize(QFontMetrics(symbolFont()).horizontalAdvance(QStringLiteral("000")) + 8);
     grdConfusion->horizontalHeader()->setMinimumSectionSize(16);
 
     auto *source = new QLabel(QStringLiteral("&Test:"), this);
-    source->setBuddy(cboSource);
-    lblSymbols = new QLabel(this);
-    lblConfusions = new QLabel(this);
-    lblTable = new QLabel(this);
-    QLabel *symbols = lblSymbols, *words = lblConfusions, *table = lblTable;
+    source->setBuddy(sourceCombo);
+    symbolsLabel = new QLabel(this);
+    confusionsLabel = new QLabel(this);
+    tableLabel = new QLabel(this);
+    QLabel *symbols = symbolsLabel, *words = confusionsLabel, *tableItem = tableLabel;
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
 
     auto *grid = new QGridLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(source);
-    top->addWidget(cboSource);
+    top->addWidget(sourceCombo);
     top->addSpacing(12);
-    top->addWidget(chkLastRun);
+    top->addWidget(lastRunCheckBox);
     top->addStretch();
     grid->addLayout(top, 0, 0, 1, 2);
-    grid->addWidget(lblSummary, 1, 0, 1, 2);
+    grid->addWidget(summaryLabel, 1, 0, 1, 2);
     grid->addWidget(symbols, 2, 0);
     grid->addWidget(words, 2, 1);
     grid->addWidget(grdSymbols, 3, 0);
-    grid->addWidget(lstConfusions, 3, 1);
-    grid->addWidget(table, 4, 0, 1, 2);
+    grid->addWidget(confusionsList, 3, 1);
+    grid->addWidget(tableItem, 4, 0, 1, 2);
     grid->addWidget(grdConfusion, 5, 0, 1, 2);
     grid->addWidget(buttons, 6, 0, 1, 2);
     grid->setColumnStretch(0, 1);
@@ -122,161 +122,161 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
     grid->setRowStretch(3, 1);
     grid->setRowStretch(5, 1);
 
-    connect(cboSource, &QComboBox::activated, this, [this] { Refresh(); });
-    connect(chkLastRun, &QCheckBox::toggled, this, [this] { Refresh(); });
+    connect(sourceCombo, &QComboBox::activated, this, [this] { refresh(); });
+    connect(lastRunCheckBox, &QCheckBox::toggled, this, [this] { refresh(); });
     const auto play = [this](QTableWidgetItem *item) {
         if (item)
-            PlayInTurn(item->data(kSoundsRole).toStringList());
+            playInTurn(item->data(kSoundsRole).toStringList());
     };
     connect(grdSymbols, &QTableWidget::itemClicked, this, play);
     connect(grdConfusion, &QTableWidget::itemClicked, this, play);
-    connect(lstConfusions, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { PlayInTurn(item->data(kSoundsRole).toStringList()); });
+    connect(confusionsList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { playInTurn(item->data(kSoundsRole).toStringList()); });
 }
 
-void TestResultsWindow::ShowSource(const QString &sKind, const QString &sSource, const QDateTime &run)
+void TestResultsWindow::showSource(const QString &kind, const QString &source, const QDateTime &run)
 {
     m_run = run;
-    FillSources(sKind, sSource);
-    const QSignalBlocker block(chkLastRun);
-    chkLastRun->setEnabled(run.isValid());
-    chkLastRun->setChecked(run.isValid());
-    Refresh();
+    fillSources(kind, source);
+    const QSignalBlocker block(lastRunCheckBox);
+    lastRunCheckBox->setEnabled(run.isValid());
+    lastRunCheckBox->setChecked(run.isValid());
+    refresh();
 }
 
-void TestResultsWindow::FillSources(const QString &sKind, const QString &sSource)
+void TestResultsWindow::fillSources(const QString &kindText, const QString &source)
 {
-    cboSource->clear();
+    sourceCombo->clear();
     for (const QString &kind : {TestAnswerRecord::kChart, TestAnswerRecord::kWordList}) {
-        QStringList sources = m_history.Sources(kind);
-        if (kind == sKind && !sSource.isEmpty() && !sources.contains(sSource))
-            sources.prepend(sSource);
+        QStringList sources = m_history.sources(kind);
+        if (kind == kindText && !source.isEmpty() && !sources.contains(source))
+            sources.prepend(source);
         for (const QString &s : sources) {
-            cboSource->addItem(SourceCaption(kind, s));
-            cboSource->setItemData(cboSource->count() - 1, kind, kKindRole);
-            cboSource->setItemData(cboSource->count() - 1, s, kSourceRole);
-            if (kind == sKind && s == sSource)
-                cboSource->setCurrentIndex(cboSource->count() - 1);
+            sourceCombo->addItem(sourceCaption(kind, s));
+            sourceCombo->setItemData(sourceCombo->count() - 1, kind, kKindRole);
+            sourceCombo->setItemData(sourceCombo->count() - 1, s, kSourceRole);
+            if (kind == kindText && s == source)
+                sourceCombo->setCurrentIndex(sourceCombo->count() - 1);
         }
     }
 }
 
-QString TestResultsWindow::Kind() const { return cboSource->currentData(kKindRole).toString(); }
+QString TestResultsWindow::kind() const { return sourceCombo->currentData(kKindRole).toString(); }
 
-QString TestResultsWindow::Source() const { return cboSource->currentData(kSourceRole).toString(); }
+QString TestResultsWindow::source() const { return sourceCombo->currentData(kSourceRole).toString(); }
 
-void TestResultsWindow::Refresh()
+void TestResultsWindow::refresh()
 {
-    QVector<TestAnswerRecord> answers = Source().isEmpty() ? QVector<TestAnswerRecord>() : m_history.Read(Kind(), Source());
-    const bool lastRun = chkLastRun->isChecked() && m_run.isValid();
+    QVector<TestAnswerRecord> answers = source().isEmpty() ? QVector<TestAnswerRecord>() : m_history.read(kind(), source());
+    const bool lastRun = lastRunCheckBox->isChecked() && m_run.isValid();
     if (lastRun)
-        answers.removeIf([this](const TestAnswerRecord &r) { return r.RunStarted != m_run; });
+        answers.removeIf([this](const TestAnswerRecord &r) { return r.runStarted != m_run; });
     m_tally = TestTally(answers);
 
     // Typed words are tallied per word and per symbol of the words.
-    const bool typed = m_tally.Typed || Kind() == TestAnswerRecord::kWordList;
-    lblSymbols->setText(typed ? QStringLiteral("Each word") : QStringLiteral("Each sound"));
-    lblConfusions->setText(typed ? QStringLiteral("Most often confused symbols (click to hear a word)")
+    const bool typed = m_tally.typed || kind() == TestAnswerRecord::kWordList;
+    symbolsLabel->setText(typed ? QStringLiteral("Each word") : QStringLiteral("Each sound"));
+    confusionsLabel->setText(typed ? QStringLiteral("Most often confused symbols (click to hear a word)")
                                  : QStringLiteral("Most often confused (click to hear both)"));
-    lblTable->setText(typed ? QStringLiteral("Symbol heard (rows) and symbol written (columns); – counts symbols left out")
+    tableLabel->setText(typed ? QStringLiteral("Symbol heard (rows) and symbol written (columns); – counts symbols left out")
                             : QStringLiteral("Sound heard (rows) and sound chosen (columns); – counts no answer in time"));
     grdSymbols->setHorizontalHeaderItem(0, new QTableWidgetItem(typed ? QStringLiteral("Word") : QStringLiteral("Sound")));
 
     if (answers.isEmpty()) {
-        lblSummary->setText(Source().isEmpty() ? QStringLiteral("No test answers have been kept yet.")
+        summaryLabel->setText(source().isEmpty() ? QStringLiteral("No test answers have been kept yet.")
                                                : QStringLiteral("No answers for this test yet."));
     } else {
         const QLocale l;
-        const QString from = l.toString(answers.first().Time.toLocalTime(), QLocale::ShortFormat);
-        const QString to = l.toString(answers.last().Time.toLocalTime(), QLocale::ShortFormat);
-        lblSummary->setText(QStringLiteral("%1 %2 %3, %4.")
+        const QString from = l.toString(answers.first().time.toLocalTime(), QLocale::ShortFormat);
+        const QString to = l.toString(answers.last().time.toLocalTime(), QLocale::ShortFormat);
+        summaryLabel->setText(QStringLiteral("%1 %2 %3, %4.")
                                 .arg(answers.size())
                                 .arg(answers.size() == 1 ? QStringLiteral("answer") : QStringLiteral("answers"))
                                 .arg(lastRun ? QStringLiteral("in the last test") : QStringLiteral("in all"))
                                 .arg(from == to ? QStringLiteral("on ") + from : QStringLiteral("from %1 to %2").arg(from, to)));
     }
-    if (m_tally.Typed)
-        lblSummary->setText(lblSummary->text() +
+    if (m_tally.typed)
+        summaryLabel->setText(summaryLabel->text() +
                             QStringLiteral("\nWords right: %1 of %2. Symbols right: %3 of %4.")
-                                .arg(m_tally.WordsRight)
-                                .arg(m_tally.WordsAsked)
-                                .arg(m_tally.SymbolsRight)
-                                .arg(m_tally.SymbolsAsked));
-    if (!m_history.LastError().isEmpty())
-        lblSummary->setText(lblSummary->text() + QLatin1Char('\n') + m_history.LastError());
+                                .arg(m_tally.wordsRight)
+                                .arg(m_tally.wordsAsked)
+                                .arg(m_tally.symbolsRight)
+                                .arg(m_tally.symbolsAsked));
+    if (!m_history.lastError().isEmpty())
+        summaryLabel->setText(summaryLabel->text() + QLatin1Char('\n') + m_history.lastError());
 
     setUpdatesEnabled(false);
-    FillSymbols();
-    FillConfusionWords();
-    FillConfusionTable();
+    fillSymbols();
+    fillConfusionWords();
+    fillConfusionTable();
     setUpdatesEnabled(true);
 }
 
-void TestResultsWindow::FillSymbols()
+void TestResultsWindow::fillSymbols()
 {
     grdSymbols->clearContents();
-    grdSymbols->setRowCount(int(m_tally.Symbols.size()));
+    grdSymbols->setRowCount(int(m_tally.symbols.size()));
     QHash<QString, QString> mostConfused; // item -> the sound it is most often taken for
-    for (const ConfusionCount &c : m_tally.Confusions)
-        if (!mostConfused.contains(c.Played))
-            mostConfused.insert(c.Played, c.ChosenSound);
-    for (int r = 0; r < m_tally.Symbols.size(); ++r) {
-        const SymbolTally &s = m_tally.Symbols[r];
-        QStringList sounds{s.ItemSound};
-        if (!m_tally.Typed && mostConfused.contains(s.Item))
-            sounds << mostConfused.value(s.Item);
-        grdSymbols->setItem(r, 0, Cell(s.Item, sounds, true));
-        grdSymbols->setItem(r, 1, Cell(QString::number(s.Asked), sounds));
-        grdSymbols->setItem(r, 2, Cell(QString::number(s.Right), sounds));
-        grdSymbols->setItem(r, 3, Cell(QString::number(s.Wrong), sounds));
-        grdSymbols->setItem(r, 4, Cell(Seconds(s.MedianMs), sounds));
+    for (const ConfusionCount &c : m_tally.confusions)
+        if (!mostConfused.contains(c.played))
+            mostConfused.insert(c.played, c.chosenSound);
+    for (int r = 0; r < m_tally.symbols.size(); ++r) {
+        const SymbolTally &s = m_tally.symbols[r];
+        QStringList sounds{s.itemSound};
+        if (!m_tally.typed && mostConfused.contains(s.item))
+            sounds << mostConfused.value(s.item);
+        grdSymbols->setItem(r, 0, cell(s.item, sounds, true));
+        grdSymbols->setItem(r, 1, cell(QString::number(s.asked), sounds));
+        grdSymbols->setItem(r, 2, cell(QString::number(s.right), sounds));
+        grdSymbols->setItem(r, 3, cell(QString::number(s.wrong), sounds));
+        grdSymbols->setItem(r, 4, cell(seconds(s.medianMs), sounds));
     }
 }
 
-void TestResultsWindow::FillConfusionWords()
+void TestResultsWindow::fillConfusionWords()
 {
-    lstConfusions->clear();
-    const QString kind = Kind();
-    for (const ConfusionCount &c : m_tally.Confusions) {
-        QString text = TestTally::InWords(c, kind);
+    confusionsList->clear();
+    const QString kindText = kind();
+    for (const ConfusionCount &c : m_tally.confusions) {
+        QString text = TestTally::inWords(c, kindText);
         text[0] = text[0].toUpper();
-        auto *item = new QListWidgetItem(text, lstConfusions);
-        item->setData(kSoundsRole, QStringList{c.PlayedSound, c.ChosenSound});
+        auto *item = new QListWidgetItem(text, confusionsList);
+        item->setData(kSoundsRole, QStringList{c.playedSound, c.chosenSound});
     }
-    if (m_tally.Confusions.isEmpty() && !m_tally.Symbols.isEmpty())
-        new QListWidgetItem(m_tally.Typed ? QStringLiteral("No confusions: every symbol heard was written.")
+    if (m_tally.confusions.isEmpty() && !m_tally.symbols.isEmpty())
+        new QListWidgetItem(m_tally.typed ? QStringLiteral("No confusions: every symbol heard was written.")
                                           : QStringLiteral("No confusions: every answer was right or missing."),
-                            lstConfusions);
+                            confusionsList);
 }
 
-void TestResultsWindow::FillConfusionTable()
+void TestResultsWindow::fillConfusionTable()
 {
     grdConfusion->clear();
     // The rows are the symbols heard: a chart's sounds played, or the
     // symbols of the words asked.
-    const int played = int(m_tally.Typed ? m_tally.Table.size() : m_tally.Symbols.size());
-    const int chosen = int(m_tally.Axis.size());
+    const int played = int(m_tally.typed ? m_tally.table.size() : m_tally.symbols.size());
+    const int chosen = int(m_tally.axis.size());
     grdConfusion->setRowCount(played);
     grdConfusion->setColumnCount(played ? chosen + 1 : 0);
     const QColor right(0xD8, 0xF0, 0xD8);
     const QColor wrong(0xF8, 0xD8, 0xD0);
     for (int c = 0; c <= chosen && played; ++c) {
-        auto *h = new QTableWidgetItem(c < chosen ? m_tally.Axis[c] : QStringLiteral("–"));
-        h->setFont(SymbolFont());
+        auto *h = new QTableWidgetItem(c < chosen ? m_tally.axis[c] : QStringLiteral("–"));
+        h->setFont(symbolFont());
         grdConfusion->setHorizontalHeaderItem(c, h);
     }
     for (int r = 0; r < played; ++r) {
-        auto *h = new QTableWidgetItem(m_tally.Axis[r]);
-        h->setFont(SymbolFont());
+        auto *h = new QTableWidgetItem(m_tally.axis[r]);
+        h->setFont(symbolFont());
         grdConfusion->setVerticalHeaderItem(r, h);
         for (int c = 0; c <= chosen; ++c) {
-            const int n = m_tally.Table[r][c];
+            const int n = m_tally.table[r][c];
             if (n == 0)
                 continue;
-            QStringList sounds{m_tally.AxisSounds[r]};
-            if (!m_tally.Typed && c != r && c < chosen)
-                sounds << m_tally.AxisSounds[c]; // a typed symbol has no sound of its own: the word plays
-            QTableWidgetItem *item = Cell(QString::number(n), sounds);
+            QStringList sounds{m_tally.axisSounds[r]};
+            if (!m_tally.typed && c != r && c < chosen)
+                sounds << m_tally.axisSounds[c]; // a typed symbol has no sound of its own: the word plays
+            QTableWidgetItem *item = cell(QString::number(n), sounds);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(c == r ? right : wrong);
             grdConfusion->setItem(r, c, item);
@@ -284,23 +284,23 @@ void TestResultsWindow::FillConfusionTable()
     }
 }
 
-void TestResultsWindow::PlayInTurn(const QStringList &files)
+void TestResultsWindow::playInTurn(const QStringList &files)
 {
-    if (gWaveDevice && !gWaveDevice->Tag.isEmpty())
+    if (gWaveDevice && !gWaveDevice->tag.isEmpty())
         return; // something else owns the device
     if (gWaveDevice)
-        gWaveDevice->Tag.Set();
+        gWaveDevice->tag.set();
     for (const QString &f : files) {
         if (f.isEmpty())
             continue;
-        if (PlayHook) {
-            PlayHook(f);
+        if (playHook) {
+            playHook(f);
             continue;
         }
         if (gWaveDevice)
-            gWaveDevice->Wait = true; // the second waits for the first to end
-        PlayWaveFile(f);
+            gWaveDevice->wait = true; // the second waits for the first to end
+        playWaveFile(f);
     }
     if (gWaveDevice)
-        gWaveDevice->Tag.clear();
+        gWaveDevice->tag.clear();
 }

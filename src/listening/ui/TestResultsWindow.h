@@ -24,33 +24,33 @@ public:
 
     // Shows a source's answers; with a run given, those of that run first
     // (the learner can widen it to all of them).
-    void ShowSource(const QString &sKind, const QString &sSource, const QDateTime &run = QDateTime());
+    void showSource(const QString &kind, const QString &source, const QDateTime &run = QDateTime());
     // Reads the history again for the shown source.
-    void Refresh();
+    void refresh();
 
-    const TestTally &Tally() const { return m_tally; }
+    const TestTally &tally() const { return m_tally; }
 
-    QComboBox *cboSource = nullptr;
-    QCheckBox *chkLastRun = nullptr;
-    QLabel *lblSummary = nullptr;
+    QComboBox *sourceCombo = nullptr;
+    QCheckBox *lastRunCheckBox = nullptr;
+    QLabel *summaryLabel = nullptr;
     QTableWidget *grdSymbols = nullptr;
-    QListWidget *lstConfusions = nullptr;
+    QListWidget *confusionsList = nullptr;
     QTableWidget *grdConfusion = nullptr;
-    QLabel *lblSymbols = nullptr;
-    QLabel *lblConfusions = nullptr;
-    QLabel *lblTable = nullptr;
+    QLabel *symbolsLabel = nullptr;
+    QLabel *confusionsLabel = nullptr;
+    QLabel *tableLabel = nullptr;
 
     // Where the sounds go (tests listen in); the wave device by default.
-    static std::function<void(const QString &)> PlayHook;
+    static std::function<void(const QString &)> playHook;
 
 private:
-    void FillSources(const QString &sKind, const QString &sSource);
-    void FillSymbols();
-    void FillConfusionTable();
-    void FillConfusionWords();
-    void PlayInTurn(const QStringList &files);
-    QString Kind() const;
-    QString Source() const;
+    void fillSources(const QString &kind, const QString &source);
+    void fillSymbols();
+    void fillConfusionTable();
+    void fillConfusionWords();
+    void playInTurn(const QStringList &files);
+    QString kind() const;
+    QString source() const;
 
     TestHistory &m_history;
     TestTally m_tally;

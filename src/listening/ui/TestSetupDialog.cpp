@@ -20,22 +20,22 @@
 
 namespace {
 
-QRect Twips(int left, int top, int width, int height)
+QRect twips(int left, int top, int width, int height)
 {
-    return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-QGroupBox *Box(QWidget *parent, const QString &caption, const QRect &r)
+QGroupBox *box(QWidget *parent, const QString &caption, const QRect &r)
 {
-    auto *box = new QGroupBox(caption, parent);
-    box->setGeometry(r);
-    return box;
+    auto *boxItem = new QGroupBox(caption, parent);
+    boxItem->setGeometry(r);
+    return boxItem;
 }
 
-QRadioButton *Option(QWidget *parent, const QString &caption, int left, int top, int width = 1800)
+QRadioButton *option(QWidget *parent, const QString &caption, int left, int top, int width = 1800)
 {
     auto *b = new QRadioButton(caption, parent);
-    b->setGeometry(Twips(left, top, width, 300));
+    b->setGeometry(twips(left, top, width, 300));
     return b;
 }
 
@@ -43,128 +43,128 @@ QRadioButton *Option(QWidget *parent, const QString &caption, int left, int top,
 
 TestSetupDialog::TestSetupDialog(QuilletChild *active, QWidget *parent) : QDialog(parent)
 {
-    Build();
-    Load(active);
+    build();
+    load(active);
 }
 
-void TestSetupDialog::Build()
+void TestSetupDialog::build()
 {
     setWindowTitle(QStringLiteral("Test Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixelsX(5355), TwipsToPixelsY(4455));
+    setFixedSize(twipsToPixelsX(5355), twipsToPixelsY(4455));
 
     SSTab1 = new QTabWidget(this);
-    SSTab1->setGeometry(Twips(105, 105, 5145, 3810));
+    SSTab1->setGeometry(twips(105, 105, 5145, 3810));
     auto *sounds = new QWidget;
     SSTab1->addTab(sounds, QStringLiteral("IPA Sounds"));
     m_wordTab = new QWidget;
     SSTab1->addTab(m_wordTab, QStringLiteral("Word List "));
 
-    QGroupBox *frame2 = Box(sounds, QStringLiteral("Sounds"), Twips(105, 105, 3395, 3315));
+    QGroupBox *frame2 = box(sounds, QStringLiteral("Sounds"), twips(105, 105, 3395, 3315));
     auto *groups = new QButtonGroup(this);
     for (int i = 0; i < 11; ++i) {
         const bool vowel = i >= 7;
         const int top = 360 + (vowel ? i - 7 : i) * 410;
-        Option2[i] = Option(frame2, TestGroupCaption(i), vowel ? 2140 : 180, top, vowel ? 1200 : 1950);
-        groups->addButton(Option2[i], i);
+        option2[i] = option(frame2, testGroupCaption(i), vowel ? 2140 : 180, top, vowel ? 1200 : 1950);
+        groups->addButton(option2[i], i);
         // Choosing a group by hand leaves the retest.
-        connect(Option2[i], &QRadioButton::clicked, this, [this, i] {
-            mbRetest = false;
-            Option3->setChecked(false);
-            msGroup = gaTestGroupNames.value(i);
+        connect(option2[i], &QRadioButton::clicked, this, [this, i] {
+            m_retest = false;
+            option3->setChecked(false);
+            m_group = gaTestGroupNames.value(i);
         });
     }
-    QGroupBox *frame1 = Box(sounds, QStringLiteral("Layout"), Twips(3615, 105, 1395, 1395));
-    Option1[0] = Option(frame1, QStringLiteral("&IPA Chart"), 240, 420, 1100);
-    Option1[1] = Option(frame1, QStringLiteral("Brie&f"), 240, 840, 1100);
+    QGroupBox *frame1 = box(sounds, QStringLiteral("Layout"), twips(3615, 105, 1395, 1395));
+    option1[0] = option(frame1, QStringLiteral("&IPA Chart"), 240, 420, 1100);
+    option1[1] = option(frame1, QStringLiteral("Brie&f"), 240, 840, 1100);
     for (int i = 0; i < 2; ++i)
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
-                miLayout = i;
+                m_layout = i;
         });
-    QGroupBox *frame3 = Box(sounds, QStringLiteral("Previous Group"), Twips(3615, 1620, 1395, 735));
-    Option3 = Option(frame3, QStringLiteral("&Retest"), 240, 330, 1100);
-    Option3->setAutoExclusive(false);
-    connect(Option3, &QRadioButton::clicked, this, [this](bool on) {
+    QGroupBox *frame3 = box(sounds, QStringLiteral("Previous Group"), twips(3615, 1620, 1395, 735));
+    option3 = option(frame3, QStringLiteral("&Retest"), 240, 330, 1100);
+    option3->setAutoExclusive(false);
+    connect(option3, &QRadioButton::clicked, this, [this](bool on) {
         if (on)
-            Option3_Click();
+            option3Clicked();
         else
-            Option3->setChecked(true); // an option button stays chosen when clicked again
+            option3->setChecked(true); // an option button stays chosen when clicked again
     });
 
-    QGroupBox *frame4 = Box(m_wordTab, QStringLiteral("Word List"), Twips(255, 240, 2505, 3060));
+    QGroupBox *frame4 = box(m_wordTab, QStringLiteral("Word List"), twips(255, 240, 2505, 3060));
     // The first option sits below the frame's caption, as on the sounds tab.
     const int tops4[5] = {360, 780, 1185, 1590, 2010};
     for (int i = 0; i < 5; ++i)
-        Option4[i] = Option(frame4, QStringLiteral("&%1").arg(i + 1), 165, tops4[i], 2250);
-    QGroupBox *frame5 = Box(m_wordTab, QStringLiteral("Category"), Twips(3105, 240, 1755, 1215));
-    Option5[0] = Option(frame5, QStringLiteral("&User Selected"), 165, 360, 1500);
-    Option5[1] = Option(frame5, QStringLiteral("&Random"), 165, 780, 1500);
+        option4[i] = option(frame4, QStringLiteral("&%1").arg(i + 1), 165, tops4[i], 2250);
+    QGroupBox *frame5 = box(m_wordTab, QStringLiteral("Category"), twips(3105, 240, 1755, 1215));
+    option5[0] = option(frame5, QStringLiteral("&User Selected"), 165, 360, 1500);
+    option5[1] = option(frame5, QStringLiteral("&Random"), 165, 780, 1500);
     for (int i = 0; i < 2; ++i)
-        connect(Option5[i], &QRadioButton::clicked, this, [i] { giWordTestCategoryMode = int16_t(i); });
+        connect(option5[i], &QRadioButton::clicked, this, [i] { giWordTestCategoryMode = int16_t(i); });
 
-    cmdStart = new QPushButton(QStringLiteral("Start"), this);
-    cmdStart->setGeometry(Twips(2910, 4005, 1125, 345));
-    cmdStart->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(Twips(4125, 4005, 1125, 345));
-    setTabOrder(cmdStart, cmdCancel);
-    connect(cmdStart, &QPushButton::clicked, this, &TestSetupDialog::cmdStart_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    startButton = new QPushButton(QStringLiteral("Start"), this);
+    startButton->setGeometry(twips(2910, 4005, 1125, 345));
+    startButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setGeometry(twips(4125, 4005, 1125, 345));
+    setTabOrder(startButton, cancelButton);
+    connect(startButton, &QPushButton::clicked, this, &TestSetupDialog::startButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TestSetupDialog::Load(QuilletChild *active)
+void TestSetupDialog::load(QuilletChild *active)
 {
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    miLayout = giTestLayout;
-    msGroup = gsTestGroup;
-    miPrevGroupIndex = qMax(0, int(gaTestGroupNames.indexOf(gsTestGroup)));
+    m_layout = giTestLayout;
+    m_group = gsTestGroup;
+    m_prevGroupIndex = qMax(0, int(gaTestGroupNames.indexOf(gsTestGroup)));
 
     // A group is offered by the sounds it has: none disables it.
     for (int i = 0; i < 11; ++i) {
         const QString key = gaTestGroupNames.value(i);
         const QVector<int16_t> cells = gcolTestGroups.value(key);
         const QVector<bool> playable =
-            TestRun::Playable(key, cells, [](const QString &f) { return FileExists(gsSoundPath + f); });
+            TestRun::playable(key, cells, [](const QString &f) { return fileExists(gsSoundPath + f); });
         const int n = int(playable.count(true));
-        Option2[i]->setEnabled(n > 0);
+        option2[i]->setEnabled(n > 0);
         if (n < cells.size())
-            Option2[i]->setToolTip(QStringLiteral("%1 of %2 with sound").arg(n).arg(cells.size()));
+            option2[i]->setToolTip(QStringLiteral("%1 of %2 with sound").arg(n).arg(cells.size()));
     }
 
     if (gbTestAllCorrect) {
-        Option2[miPrevGroupIndex]->setChecked(true);
-        Option3->setEnabled(false);
+        option2[m_prevGroupIndex]->setChecked(true);
+        option3->setEnabled(false);
     } else {
-        Option3->setChecked(true);
-        Option3_Click();
+        option3->setChecked(true);
+        option3Clicked();
     }
-    Option1[qBound(0, int(giTestLayout), 1)]->setChecked(true);
-    miLayout = qBound(0, int(giTestLayout), 1);
+    option1[qBound(0, int(giTestLayout), 1)]->setChecked(true);
+    m_layout = qBound(0, int(giTestLayout), 1);
 
-    LoadWordLists(active);
-    Option5[qBound(0, int(giWordTestCategoryMode), 1)]->setChecked(true);
+    loadWordLists(active);
+    option5[qBound(0, int(giWordTestCategoryMode), 1)]->setChecked(true);
 
-    const QString name = active ? active->Name() : QString();
-    if (name == QLatin1String(WindowNames::WordList) && WordListTabShown()) {
+    const QString name = active ? active->name() : QString();
+    if (name == QLatin1String(WindowNames::WordList) && wordListTabShown()) {
         SSTab1->setCurrentIndex(1);
-    } else if (name == QLatin1String(WindowNames::VowelChart) && !mbRetest && Option2[7]->isEnabled()) {
+    } else if (name == QLatin1String(WindowNames::VowelChart) && !m_retest && option2[7]->isEnabled()) {
         // A retest keeps its own group: its results belong to it.
-        Option2[7]->setChecked(true);
-        msGroup = gaTestGroupNames.value(7);
+        option2[7]->setChecked(true);
+        m_group = gaTestGroupNames.value(7);
     }
-    cmdStart->setFocus();
+    startButton->setFocus();
 }
 
-void TestSetupDialog::LoadWordLists(QuilletChild *active)
+void TestSetupDialog::loadWordLists(QuilletChild *active)
 {
-    const int count = WordListCount();
+    const int count = wordListCount();
     int preselected = -1;
     bool anyEnabled = false;
-    const QString activeCaption = active ? active->Widget()->windowTitle() : QString();
+    const QString activeCaption = active ? active->widget()->windowTitle() : QString();
     for (int i = 0; i < 5 && count >= 0; ++i) {
-        QRadioButton *b = Option4[i];
+        QRadioButton *b = option4[i];
         if (!gaWordLists || i >= gaWordLists->size()) {
             b->setEnabled(false);
             continue;
@@ -176,8 +176,8 @@ void TestSetupDialog::LoadWordLists(QuilletChild *active)
             b->setEnabled(false);
             continue;
         }
-        SetListOption(b, i, e.title);
-        b->setEnabled(!e.path.isEmpty() && FileExists(e.FullPath()) && WordListIsTestable(e.FullPath()));
+        setListOption(b, i, e.title);
+        b->setEnabled(!e.path.isEmpty() && fileExists(e.fullPath()) && wordListIsTestable(e.fullPath()));
         if (b->isEnabled()) {
             anyEnabled = true;
             if (activeCaption == e.title + QStringLiteral(" Word List")) {
@@ -191,7 +191,7 @@ void TestSetupDialog::LoadWordLists(QuilletChild *active)
         return;
     }
     if (preselected < 0) {
-        for (QRadioButton *b : Option4)
+        for (QRadioButton *b : option4)
             if (b->isEnabled()) {
                 b->setChecked(true);
                 break;
@@ -199,7 +199,7 @@ void TestSetupDialog::LoadWordLists(QuilletChild *active)
     }
 }
 
-void TestSetupDialog::SetListOption(QRadioButton *b, int i, const QString &sTitle)
+void TestSetupDialog::setListOption(QRadioButton *b, int i, const QString &title)
 {
     // A title longer than the option is cut at a whole letter with an
     // ellipsis, and the option's tooltip holds it whole.
@@ -210,41 +210,41 @@ void TestSetupDialog::SetListOption(QRadioButton *b, int i, const QString &sTitl
     const QString number = QStringLiteral("%1 ").arg(i + 1);
     const QFontMetrics fm = b->fontMetrics();
     const int room = b->width() - indicator - fm.horizontalAdvance(number) - fm.averageCharWidth();
-    QString shown = fm.elidedText(sTitle, Qt::ElideRight, std::max(room, 0));
+    QString shown = fm.elidedText(title, Qt::ElideRight, std::max(room, 0));
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     b->setText(QLatin1Char('&') + number + shown);
-    b->setToolTip(shown == sTitle ? QString() : sTitle);
+    b->setToolTip(shown == title ? QString() : title);
 }
 
-bool TestSetupDialog::WordListTabShown() const { return SSTab1->isTabVisible(1); }
+bool TestSetupDialog::wordListTabShown() const { return SSTab1->isTabVisible(1); }
 
-void TestSetupDialog::Option3_Click()
+void TestSetupDialog::option3Clicked()
 {
-    Option2[miPrevGroupIndex]->setChecked(true);
-    msGroup = gaTestGroupNames.value(miPrevGroupIndex);
-    mbRetest = true;
+    option2[m_prevGroupIndex]->setChecked(true);
+    m_group = gaTestGroupNames.value(m_prevGroupIndex);
+    m_retest = true;
 }
 
-void TestSetupDialog::cmdStart_Click()
+void TestSetupDialog::startButtonClicked()
 {
-    if (WordListTabShown() && SSTab1->currentIndex() == 1) {
+    if (wordListTabShown() && SSTab1->currentIndex() == 1) {
         gsTestForm = QLatin1String(WindowNames::WordList);
         for (int i = 0; i < 5; ++i)
-            if (Option4[i]->isChecked())
+            if (option4[i]->isChecked())
                 gsTestWordList = QString::number(i);
         accept();
         return;
     }
-    gsTestGroup = msGroup;
-    gaTestItems = gcolTestGroups.value(msGroup);
+    gsTestGroup = m_group;
+    gaTestItems = gcolTestGroups.value(m_group);
     const qsizetype n = gaTestItems.size();
-    if (mbRetest && gaTestResults[0].size() == n) {
+    if (m_retest && gaTestResults[0].size() == n) {
         gaTestResults[1] = gaTestResults[0];
     } else {
         gaTestResults = {QVector<int8_t>(n, 2), QVector<int8_t>(n, 2)};
     }
-    giTestLayout = int16_t(miLayout);
-    gsTestForm = QLatin1String(WindowNames::ChartPrefix) + TestGroupChart(gsTestGroup);
+    giTestLayout = int16_t(m_layout);
+    gsTestForm = QLatin1String(WindowNames::ChartPrefix) + testGroupChart(gsTestGroup);
     gsTestWordList.clear();
     accept();
 }

@@ -17,28 +17,28 @@ public:
     explicit TestSetupDialog(QuilletChild *active, QWidget *parent = nullptr);
 
     QTabWidget *SSTab1 = nullptr;
-    QRadioButton *Option1[2] = {};
-    QRadioButton *Option2[11] = {};
-    QRadioButton *Option3 = nullptr;
-    QRadioButton *Option4[5] = {};
-    QRadioButton *Option5[2] = {};
-    QPushButton *cmdStart = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QRadioButton *option1[2] = {};
+    QRadioButton *option2[11] = {};
+    QRadioButton *option3 = nullptr;
+    QRadioButton *option4[5] = {};
+    QRadioButton *option5[2] = {};
+    QPushButton *startButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
-    int miLayout = 0;
-    QString msGroup;
-    int miPrevGroupIndex = 0;
-    bool mbRetest = false;
+    int m_layout = 0;
+    QString m_group;
+    int m_prevGroupIndex = 0;
+    bool m_retest = false;
 
-    bool WordListTabShown() const;
+    bool wordListTabShown() const;
 
 private:
-    void Build();
-    void Load(QuilletChild *active);
-    void LoadWordLists(QuilletChild *active);
-    void SetListOption(QRadioButton *b, int i, const QString &sTitle);
-    void Option3_Click();
-    void cmdStart_Click();
+    void build();
+    void load(QuilletChild *active);
+    void loadWordLists(QuilletChild *active);
+    void setListOption(QRadioButton *b, int i, const QString &title);
+    void option3Clicked();
+    void startButtonClicked();
 
     QWidget *m_wordTab = nullptr;
 };

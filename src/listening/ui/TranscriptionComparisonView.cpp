@@ -9,13 +9,13 @@ const int kPad = 4;       // pixels around a symbol in its box
 const int kBandGap = 6;   // between pairs of rows
 const QChar kDottedCircle(0x25CC);
 
-QString Shown(const QString &sSymbol)
+QString shown(const QString &symbol)
 {
-    return TranscriptionSymbols::IsCombining(sSymbol) ? kDottedCircle + sSymbol : sSymbol;
+    return TranscriptionSymbols::isCombining(symbol) ? kDottedCircle + symbol : symbol;
 }
 
-QString LabelCorrect() { return QStringLiteral("Correct"); }
-QString LabelTyped() { return QStringLiteral("Yours"); }
+QString labelCorrect() { return QStringLiteral("Correct"); }
+QString labelTyped() { return QStringLiteral("Yours"); }
 } // namespace
 
 TranscriptionComparisonView::TranscriptionComparisonView(QWidget *parent) : QWidget(parent)
@@ -24,7 +24,7 @@ TranscriptionComparisonView::TranscriptionComparisonView(QWidget *parent) : QWid
     m_symbolFont = font();
 }
 
-QColor TranscriptionComparisonView::Colour(AlignedSymbol::Kind kind)
+QColor TranscriptionComparisonView::colour(AlignedSymbol::Kind kind)
 {
     switch (kind) {
     case AlignedSymbol::Kind::Match:
@@ -39,50 +39,50 @@ QColor TranscriptionComparisonView::Colour(AlignedSymbol::Kind kind)
     return Qt::white;
 }
 
-void TranscriptionComparisonView::SetAlignment(const TranscriptionAlignment &alignment)
+void TranscriptionComparisonView::setAlignment(const TranscriptionAlignment &alignment)
 {
     m_alignment = alignment;
     updateGeometry();
     update();
 }
 
-void TranscriptionComparisonView::Clear()
+void TranscriptionComparisonView::clear()
 {
     m_alignment.reset();
     update();
 }
 
-void TranscriptionComparisonView::SetSymbolFont(const QFont &f)
+void TranscriptionComparisonView::setSymbolFont(const QFont &f)
 {
     m_symbolFont = f;
     updateGeometry();
     update();
 }
 
-int TranscriptionComparisonView::LabelWidth() const
+int TranscriptionComparisonView::labelWidth() const
 {
     const QFontMetrics fm(font());
-    return std::max(fm.horizontalAdvance(LabelCorrect()), fm.horizontalAdvance(LabelTyped())) + 2 * kPad;
+    return std::max(fm.horizontalAdvance(labelCorrect()), fm.horizontalAdvance(labelTyped())) + 2 * kPad;
 }
 
-int TranscriptionComparisonView::RowHeight() const
+int TranscriptionComparisonView::rowHeight() const
 {
     return QFontMetrics(m_symbolFont).height() + 2 * kPad;
 }
 
-QVector<TranscriptionComparisonView::Cell> TranscriptionComparisonView::Layout(int iWidth, int *piBands) const
+QVector<TranscriptionComparisonView::Cell> TranscriptionComparisonView::computeLayout(int width, int *piBands) const
 {
     QVector<Cell> cells;
     const QFontMetrics fm(m_symbolFont);
-    const int rowH = RowHeight();
-    const int left = LabelWidth();
+    const int rowH = rowHeight();
+    const int left = labelWidth();
     int x = left, band = 0;
     if (m_alignment) {
-        for (const AlignedSymbol &s : m_alignment->Symbols()) {
-            const int w = std::max({fm.horizontalAdvance(Shown(s.correct)), fm.horizontalAdvance(Shown(s.typed)),
+        for (const AlignedSymbol &s : m_alignment->symbols()) {
+            const int w = std::max({fm.horizontalAdvance(shown(s.correct)), fm.horizontalAdvance(shown(s.typed)),
                                     fm.averageCharWidth()}) +
                           2 * kPad;
-            if (x > left && x + w > iWidth) {
+            if (x > left && x + w > width) {
                 x = left;
                 ++band;
             }
@@ -95,27 +95,27 @@ QVector<TranscriptionComparisonView::Cell> TranscriptionComparisonView::Layout(i
     return cells;
 }
 
-int TranscriptionComparisonView::HeightForWidth(int iWidth) const
+int TranscriptionComparisonView::neededHeight(int width) const
 {
     int bands = 1;
-    Layout(iWidth, &bands);
-    return bands * (2 * RowHeight() + kBandGap) + QFontMetrics(font()).height();
+    computeLayout(width, &bands);
+    return bands * (2 * rowHeight() + kBandGap) + QFontMetrics(font()).height();
 }
 
-TranscriptionComparisonView::SummaryParts TranscriptionComparisonView::Parts() const
+TranscriptionComparisonView::SummaryParts TranscriptionComparisonView::parts() const
 {
     SummaryParts parts;
     if (!m_alignment)
         return parts;
     int counts[4] = {};
-    for (const AlignedSymbol &s : m_alignment->Symbols())
+    for (const AlignedSymbol &s : m_alignment->symbols())
         ++counts[int(s.kind)];
-    if (m_alignment->Exact()) {
+    if (m_alignment->exact()) {
         parts.chips.append({AlignedSymbol::Kind::Match,
                             QStringLiteral("All %1 symbols right").arg(counts[int(AlignedSymbol::Kind::Match)])});
         return parts;
     }
-    const int n = m_alignment->Differences();
+    const int n = m_alignment->differences();
     parts.lead = QStringLiteral("%1 %2:").arg(n).arg(n == 1 ? QStringLiteral("difference") : QStringLiteral("differences"));
     const std::pair<AlignedSymbol::Kind, const char *> words[] = {{AlignedSymbol::Kind::Substitution, "different"},
                                                                   {AlignedSymbol::Kind::Missing, "missing"},
@@ -126,15 +126,15 @@ TranscriptionComparisonView::SummaryParts TranscriptionComparisonView::Parts() c
     return parts;
 }
 
-QString TranscriptionComparisonView::Summary() const
+QString TranscriptionComparisonView::summary() const
 {
-    const SummaryParts parts = Parts();
+    const SummaryParts partsItem = parts();
     QStringList chips;
-    for (const auto &[kind, text] : parts.chips)
+    for (const auto &[kind, text] : partsItem.chips)
         chips << text;
     if (chips.isEmpty())
         return QString();
-    return (parts.lead.isEmpty() ? QString() : parts.lead + QLatin1Char(' ')) + chips.join(QStringLiteral(", ")) +
+    return (partsItem.lead.isEmpty() ? QString() : partsItem.lead + QLatin1Char(' ')) + chips.join(QStringLiteral(", ")) +
            QLatin1Char('.');
 }
 
@@ -143,22 +143,22 @@ void TranscriptionComparisonView::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_alignment) {
         p.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-        p.drawText(rect().adjusted(LabelWidth(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+        p.drawText(rect().adjusted(labelWidth(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                    QStringLiteral("Verify sets your transcription against the correct one, symbol by symbol."));
         return;
     }
     int bands = 1;
-    const QVector<Cell> cells = Layout(width(), &bands);
-    const int rowH = RowHeight();
+    const QVector<Cell> cells = computeLayout(width(), &bands);
+    const int rowH = rowHeight();
     p.setPen(palette().color(QPalette::WindowText));
     for (int b = 0; b < bands; ++b) {
         const int top = b * (2 * rowH + kBandGap);
-        p.drawText(QRect(0, top, LabelWidth() - kPad, rowH), Qt::AlignRight | Qt::AlignVCenter, LabelCorrect());
-        p.drawText(QRect(0, top + rowH, LabelWidth() - kPad, rowH), Qt::AlignRight | Qt::AlignVCenter, LabelTyped());
+        p.drawText(QRect(0, top, labelWidth() - kPad, rowH), Qt::AlignRight | Qt::AlignVCenter, labelCorrect());
+        p.drawText(QRect(0, top + rowH, labelWidth() - kPad, rowH), Qt::AlignRight | Qt::AlignVCenter, labelTyped());
     }
     p.setFont(m_symbolFont);
     for (const Cell &c : cells) {
-        const QColor fill = Colour(c.symbol.kind);
+        const QColor fill = colour(c.symbol.kind);
         // A symbol missing or in excess leaves its other box empty, outlined
         // in the same colour.
         for (const auto &[rect, text] : {std::pair{c.correct, c.symbol.correct}, std::pair{c.typed, c.symbol.typed}}) {
@@ -170,23 +170,23 @@ void TranscriptionComparisonView::paintEvent(QPaintEvent *)
             }
             p.fillRect(rect, fill);
             p.setPen(Qt::black);
-            p.drawText(rect, Qt::AlignCenter, Shown(text));
+            p.drawText(rect, Qt::AlignCenter, shown(text));
         }
     }
     // The count of each kind on its own colour: the key to the boxes above.
     p.setFont(font());
     const QFontMetrics fm(font());
     const int textTop = bands * (2 * rowH + kBandGap);
-    const SummaryParts parts = Parts();
-    int x = LabelWidth();
-    if (!parts.lead.isEmpty()) {
+    const SummaryParts partsItem = parts();
+    int x = labelWidth();
+    if (!partsItem.lead.isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRect(x, textTop, fm.horizontalAdvance(parts.lead), fm.height()), Qt::AlignLeft, parts.lead);
-        x += fm.horizontalAdvance(parts.lead) + kPad;
+        p.drawText(QRect(x, textTop, fm.horizontalAdvance(partsItem.lead), fm.height()), Qt::AlignLeft, partsItem.lead);
+        x += fm.horizontalAdvance(partsItem.lead) + kPad;
     }
-    for (const auto &[kind, text] : parts.chips) {
+    for (const auto &[kind, text] : partsItem.chips) {
         const QRect chip(x, textTop, fm.horizontalAdvance(text) + 2 * kPad, fm.height());
-        p.fillRect(chip, Colour(kind));
+        p.fillRect(chip, colour(kind));
         p.setPen(Qt::black);
         p.drawText(chip, Qt::AlignCenter, text);
         x = chip.right() + 1 + kPad;

@@ -16,20 +16,20 @@ class TranscriptionComparisonView : public QWidget {
 public:
     explicit TranscriptionComparisonView(QWidget *parent = nullptr);
 
-    void SetAlignment(const TranscriptionAlignment &alignment);
-    void Clear();
-    bool HasAlignment() const { return m_alignment.has_value(); }
-    void SetSymbolFont(const QFont &font);
+    void setAlignment(const TranscriptionAlignment &alignment);
+    void clear();
+    bool hasAlignment() const { return m_alignment.has_value(); }
+    void setSymbolFont(const QFont &font);
 
     // The sentence under the boxes ("2 of 4 symbols differ: ...").
-    QString Summary() const;
-    static QColor Colour(AlignedSymbol::Kind kind);
+    QString summary() const;
+    static QColor colour(AlignedSymbol::Kind kind);
 
     // The height needed at a width: one pair of rows at least, so the
     // controls below do not move when a comparison appears.
-    int HeightForWidth(int iWidth) const;
+    int neededHeight(int width) const;
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int iWidth) const override { return HeightForWidth(iWidth); }
+    int heightForWidth(int width) const override { return neededHeight(width); }
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -39,14 +39,14 @@ private:
         QString lead; // "2 differences:"
         QVector<std::pair<AlignedSymbol::Kind, QString>> chips;
     };
-    SummaryParts Parts() const;
+    SummaryParts parts() const;
     struct Cell {
         QRect correct, typed;
         AlignedSymbol symbol;
     };
-    QVector<Cell> Layout(int iWidth, int *piBands) const;
-    int LabelWidth() const;
-    int RowHeight() const;
+    QVector<Cell> computeLayout(int width, int *piBands) const;
+    int labelWidth() const;
+    int rowHeight() const;
 
     std::optional<TranscriptionAlignment> m_alignment;
     QFont m_symbolFont;

@@ -1,5 +1,5 @@
 #pragma once
-// The word list test's panel (picTestMode): it covers the word grid while a
+// The word list test's panel (testModeView): it covers the word grid while a
 // test runs, plays a word, takes the learner's transcription, and on Verify
 // shows the correct one with a symbol-by-symbol comparison. The window that
 // hosts it hands over its list (WordTestList) and its test operations.
@@ -32,50 +32,50 @@ public:
     QSize minimumSizeHint() const override;
 
     // The hosting window's test operations.
-    void UpdateFormForTest(const QFont &ipaFont); // ipaFont: the grid's style set "IPA"
-    void TestPlay();
-    void UpdateFormAfterTest();
-    bool Running() const { return m_running; }
+    void updateFormForTest(const QFont &ipaFont); // ipaFont: the grid's style set "IPA"
+    void testPlay();
+    void updateFormAfterTest();
+    bool running() const { return m_running; }
     // A category was clicked: where the learner picks them, the next word
     // comes from it once the click is handled.
-    void CategoryClicked();
+    void categoryClicked();
     // The status-bar text of the test in the current category mode.
-    static QString StatusText();
+    static QString statusText();
 
-    void cmdNext_Click();
-    void cmdReplay_Click();
-    void cmdVerify_Click();
+    void nextButtonClicked();
+    void replayButtonClicked();
+    void verifyButtonClicked();
 
-    WordTestRun &Run() { return *m_run; }
+    WordTestRun &run() { return *m_run; }
     // Where the words verified while score is kept go: the test's keeper of
     // answers, which knows the test just taken; without one, the panel's
     // own history file.
-    void SetAnswerSink(std::function<void(const TestAnswerRecord &)> sink) { m_answerSink = std::move(sink); }
+    void setAnswerSink(std::function<void(const TestAnswerRecord &)> sink) { m_answerSink = std::move(sink); }
 
-    QLabel *lblTestMode = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *txtUserTr = nullptr;
-    IpaPalette *Palette = nullptr;
-    QLabel *Label2 = nullptr;
-    QPlainTextEdit *txtCorrectTr = nullptr;
-    TranscriptionComparisonView *Comparison = nullptr;
-    QPushButton *cmdReplay = nullptr;
-    QPushButton *cmdVerify = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QCheckBox *chkKeepScore = nullptr;
+    QLabel *testModeLabel = nullptr;
+    QLabel *label1 = nullptr;
+    QLineEdit *userTrEdit = nullptr;
+    IpaPalette *ipaPalette = nullptr;
+    QLabel *label2 = nullptr;
+    QPlainTextEdit *correctTrEdit = nullptr;
+    TranscriptionComparisonView *comparison = nullptr;
+    QPushButton *replayButton = nullptr;
+    QPushButton *verifyButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QCheckBox *keepScoreCheckBox = nullptr;
 
 signals:
-    void StatusTextChanged(const QString &sText);
+    void statusTextChanged(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void Arrange();
+    void arrange();
     // Places what scrolls at a width; returns the height it takes.
-    int ArrangeContent(int iWidth, bool bTight);
-    void UpdateButtons();
+    int arrangeContent(int width, bool tight);
+    void updateButtons();
 
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

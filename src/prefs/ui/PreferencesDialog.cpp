@@ -28,8 +28,8 @@ namespace {
 
 const char *const kAccepted = "accepted"; // a number box's last accepted text
 
-int X(int twips) { return TwipsToPixelsX(twips); }
-int Y(int twips) { return TwipsToPixelsY(twips); }
+int toPixelsX(int twips) { return twipsToPixelsX(twips); }
+int toPixelsY(int twips) { return twipsToPixelsY(twips); }
 
 // Folders and the files that can be run.
 class ProgramsOnly : public QSortFilterProxyModel {
@@ -47,12 +47,12 @@ protected:
     }
 };
 
-QString RunFileDialog(QWidget *parent, const QString &sFolder, const QString &sTitle, const QString &sFilter,
-                      bool bPrograms)
+QString runFileDialog(QWidget *parent, const QString &folder, const QString &title, const QString &filter,
+                      bool programs)
 {
-    QFileDialog dlg(parent, sTitle, sFolder, sFilter);
+    QFileDialog dlg(parent, title, folder, filter);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    if (bPrograms) {
+    if (programs) {
         dlg.setFileMode(QFileDialog::ExistingFile);
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setProxyModel(new ProgramsOnly(&dlg));
@@ -101,131 +101,131 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Quillet Preferences"));
 
     // Word list locations.
-    QGroupBox *lists = Group("&Word List Locations", 45, 60, 5475, 1770);
-    Model = new WordListLocationsModel(this);
-    Model->BeforeRetitle = [this](int row, const QString &title) { return Retitle(row, title); };
+    QGroupBox *lists = group("&Word List Locations", 45, 60, 5475, 1770);
+    model = new WordListLocationsModel(this);
+    model->beforeRetitle = [this](int row, const QString &title) { return retitle(row, title); };
     lvWLLocations = new QTreeView(lists);
     lvWLLocations->setObjectName(QStringLiteral("lvWLLocations"));
-    lvWLLocations->setModel(Model);
+    lvWLLocations->setModel(model);
     lvWLLocations->setRootIsDecorated(false);
     lvWLLocations->setAllColumnsShowFocus(true);
     lvWLLocations->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvWLLocations->setSelectionMode(QAbstractItemView::SingleSelection);
     lvWLLocations->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     lvWLLocations->header()->setStretchLastSection(false);
-    lvWLLocations->setGeometry(X(90), Y(270), X(4245), Y(1410));
+    lvWLLocations->setGeometry(toPixelsX(90), toPixelsY(270), toPixelsX(4245), toPixelsY(1410));
     struct Btn {
         QPushButton **button;
         const char *caption, *name;
         int top;
     };
-    for (const Btn &b : {Btn{&cmdBrowseWL, "&Browse...", "cmdBrowseWL", 315}, Btn{&cmdAdd, "&Add", "cmdAdd", 765},
-                         Btn{&cmdRemove, "&Remove", "cmdRemove", 1230}}) {
+    for (const Btn &b : {Btn{&browseWLButton, "&Browse...", "browseWLButton", 315}, Btn{&addButton, "&Add", "addButton", 765},
+                         Btn{&removeButton, "&Remove", "removeButton", 1230}}) {
         *b.button = new QPushButton(QString::fromLatin1(b.caption), lists);
         (*b.button)->setObjectName(QString::fromLatin1(b.name));
-        (*b.button)->setGeometry(X(4455), Y(b.top), X(885), Y(375));
+        (*b.button)->setGeometry(toPixelsX(4455), toPixelsY(b.top), toPixelsX(885), toPixelsY(375));
         (*b.button)->setAutoDefault(false);
     }
 
     // Other locations.
-    QGroupBox *other = Group("Other Locations", 30, 1920, 5490, 1620);
+    QGroupBox *other = group("Other Locations", 30, 1920, 5490, 1620);
     const struct {
         const char *label;
         int top;
         QLineEdit **box;
         const char *name;
-    } locations[] = {{"&Phonetic Sound Files Location", 285, &txtSndsLoc, "txtSndsLoc"},
-                     {"O&ndrel Server Location", 915, &txtONDSLoc, "txtONDSLoc"}};
+    } locations[] = {{"&Phonetic Sound Files Location", 285, &sndsLocEdit, "sndsLocEdit"},
+                     {"O&ndrel Server Location", 915, &ondsLocEdit, "ondsLocEdit"}};
     for (int i = 0; i < 2; ++i) {
         auto *label = new QLabel(QString::fromLatin1(locations[i].label), other);
-        label->move(X(165), Y(locations[i].top));
+        label->move(toPixelsX(165), toPixelsY(locations[i].top));
         QLineEdit *box = new QLineEdit(other);
         box->setObjectName(QString::fromLatin1(locations[i].name));
         box->setReadOnly(true);
-        box->setGeometry(X(135), Y(locations[i].top + 240), X(4305), Y(315));
+        box->setGeometry(toPixelsX(135), toPixelsY(locations[i].top + 240), toPixelsX(4305), toPixelsY(315));
         *locations[i].box = box;
-        cmdBrowse[i] = new QPushButton(QStringLiteral("Browse..."), other);
-        cmdBrowse[i]->setObjectName(QStringLiteral("cmdBrowse%1").arg(i));
-        cmdBrowse[i]->setGeometry(X(4500), Y(locations[i].top + 240), X(885), Y(330));
-        cmdBrowse[i]->setAutoDefault(false);
-        label->setBuddy(cmdBrowse[i]);
+        browseButton[i] = new QPushButton(QStringLiteral("Browse..."), other);
+        browseButton[i]->setObjectName(QStringLiteral("browseButton%1").arg(i));
+        browseButton[i]->setGeometry(toPixelsX(4500), toPixelsY(locations[i].top + 240), toPixelsX(885), toPixelsY(330));
+        browseButton[i]->setAutoDefault(false);
+        label->setBuddy(browseButton[i]);
     }
 
     // Playback settings: laid out by their text, which is wider in today's
     // fonts than the design allowed for; the dialog grows to hold them.
-    QGroupBox *play = Group("Word List Audio Playback Settings", 5595, 60, 3045, 2925);
+    QGroupBox *play = group("Word List Audio Playback Settings", 5595, 60, 3045, 2925);
     new QGridLayout(play);
     updnDelay[0] = new UpDownButtons(0, 300, 1, play);
     updnDelay[1] = new UpDownButtons(0, 300, 1, play);
     updnPlaybackTimes = new UpDownButtons(0, 10, 1, play);
     updnSRSpeed = new UpDownButtons(10, 333, 5, play);
-    txtInitDelay = NumberBox(play, "&Delay before playback begins:", "Sec.", 345, updnDelay[0]);
-    txtRptDelay = NumberBox(play, "Delay &between repeated playbacks:", "Sec.", 975, updnDelay[1]);
-    txtRptCount = NumberBox(play, "&Times to playback selected word(s):", nullptr, 1605, updnPlaybackTimes);
-    txtSRSpeed = NumberBox(play, "&Slowed replay speed (as % of normal):", "%", 2235, updnSRSpeed);
-    txtInitDelay->setObjectName(QStringLiteral("txtInitDelay"));
-    txtRptDelay->setObjectName(QStringLiteral("txtRptDelay"));
-    txtRptCount->setObjectName(QStringLiteral("txtRptCount"));
-    txtSRSpeed->setObjectName(QStringLiteral("txtSRSpeed"));
+    initDelayEdit = numberBox(play, "&Delay before playback begins:", "Sec.", 345, updnDelay[0]);
+    rptDelayEdit = numberBox(play, "Delay &between repeated playbacks:", "Sec.", 975, updnDelay[1]);
+    rptCountEdit = numberBox(play, "&Times to playback selected word(s):", nullptr, 1605, updnPlaybackTimes);
+    srSpeedEdit = numberBox(play, "&Slowed replay speed (as % of normal):", "%", 2235, updnSRSpeed);
+    initDelayEdit->setObjectName(QStringLiteral("initDelayEdit"));
+    rptDelayEdit->setObjectName(QStringLiteral("rptDelayEdit"));
+    rptCountEdit->setObjectName(QStringLiteral("rptCountEdit"));
+    srSpeedEdit->setObjectName(QStringLiteral("srSpeedEdit"));
 
-    const QSize playSize = play->sizeHint().expandedTo(QSize(X(3045), Y(2925)));
+    const QSize playSize = play->sizeHint().expandedTo(QSize(toPixelsX(3045), toPixelsY(2925)));
     play->resize(playSize);
     const int right = play->x() + playSize.width();
-    setFixedSize(right + X(60), Y(3600));
+    setFixedSize(right + toPixelsX(60), toPixelsY(3600));
     for (int i = 0; i < 2; ++i) {
-        cmdOKCancel[i] = new QPushButton(i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel"), this);
-        cmdOKCancel[i]->setObjectName(QStringLiteral("cmdOKCancel%1").arg(i));
-        cmdOKCancel[i]->setGeometry(right - X(i == 0 ? 1935 : 945), Y(3105), X(915), Y(375));
-        cmdOKCancel[i]->setAutoDefault(false);
+        okCancelButton[i] = new QPushButton(i == 0 ? QStringLiteral("OK") : QStringLiteral("Cancel"), this);
+        okCancelButton[i]->setObjectName(QStringLiteral("okCancelButton%1").arg(i));
+        okCancelButton[i]->setGeometry(right - toPixelsX(i == 0 ? 1935 : 945), toPixelsY(3105), toPixelsX(915), toPixelsY(375));
+        okCancelButton[i]->setAutoDefault(false);
     }
-    cmdOKCancel[0]->setDefault(true);
+    okCancelButton[0]->setDefault(true);
 
     // The boxes and their spinners keep in step.
-    QLineEdit *delays[2] = {txtInitDelay, txtRptDelay};
+    QLineEdit *delays[2] = {initDelayEdit, rptDelayEdit};
     for (int i = 0; i < 2; ++i) {
         QLineEdit *box = delays[i];
         UpDownButtons *spin = updnDelay[i];
         connect(box, &QLineEdit::textChanged, this, [this, box, spin] {
-            ValidateNumericEntry(box, Preferences::NumberKind::Seconds);
-            spin->SetValue(Preferences::ToTenths(box->text().toDouble()));
+            validateNumericEntry(box, Preferences::NumberKind::Seconds);
+            spin->setValue(Preferences::toTenths(box->text().toDouble()));
         });
-        connect(spin, &UpDownButtons::ValueChanged, this, [box](int v) {
-            box->setText(Preferences::TenthsText(v));
+        connect(spin, &UpDownButtons::valueChanged, this, [box](int v) {
+            box->setText(Preferences::tenthsText(v));
             box->setProperty(kAccepted, box->text());
         });
     }
-    for (auto [box, spin, kind] : {std::tuple{txtRptCount, updnPlaybackTimes, Preferences::NumberKind::Times},
-                                   std::tuple{txtSRSpeed, updnSRSpeed, Preferences::NumberKind::Percent}}) {
+    for (auto [box, spin, kind] : {std::tuple{rptCountEdit, updnPlaybackTimes, Preferences::NumberKind::Times},
+                                   std::tuple{srSpeedEdit, updnSRSpeed, Preferences::NumberKind::Percent}}) {
         connect(box, &QLineEdit::textChanged, this, [this, box = box, spin = spin, kind = kind] {
-            ValidateNumericEntry(box, kind);
-            spin->SetValue(int(RoundHalfEven(LeadingNumber(box->text()))));
+            validateNumericEntry(box, kind);
+            spin->setValue(int(roundHalfEven(leadingNumber(box->text()))));
         });
-        connect(spin, &UpDownButtons::ValueChanged, this, [box = box](int v) {
+        connect(spin, &UpDownButtons::valueChanged, this, [box = box](int v) {
             box->setText(QString::number(v));
             box->setProperty(kAccepted, box->text());
         });
     }
 
-    connect(cmdBrowseWL, &QPushButton::clicked, this, [this] { BrowseWordListFile(); });
-    connect(lvWLLocations, &QTreeView::doubleClicked, this, [this] { BrowseWordListFile(); });
-    connect(cmdAdd, &QPushButton::clicked, this, &PreferencesDialog::cmdAdd_Click);
-    connect(cmdRemove, &QPushButton::clicked, this, &PreferencesDialog::cmdRemove_Click);
-    connect(cmdBrowse[0], &QPushButton::clicked, this, &PreferencesDialog::BrowseSoundFolder);
-    connect(cmdBrowse[1], &QPushButton::clicked, this, &PreferencesDialog::BrowseOndrel);
-    connect(cmdOKCancel[0], &QPushButton::clicked, this, &PreferencesDialog::cmdOK_Click);
-    connect(cmdOKCancel[1], &QPushButton::clicked, this, &QDialog::reject);
+    connect(browseWLButton, &QPushButton::clicked, this, [this] { browseWordListFile(); });
+    connect(lvWLLocations, &QTreeView::doubleClicked, this, [this] { browseWordListFile(); });
+    connect(addButton, &QPushButton::clicked, this, &PreferencesDialog::addButtonClicked);
+    connect(removeButton, &QPushButton::clicked, this, &PreferencesDialog::removeButtonClicked);
+    connect(browseButton[0], &QPushButton::clicked, this, &PreferencesDialog::browseSoundFolder);
+    connect(browseButton[1], &QPushButton::clicked, this, &PreferencesDialog::browseOndrel);
+    connect(okCancelButton[0], &QPushButton::clicked, this, &PreferencesDialog::okButtonClicked);
+    connect(okCancelButton[1], &QPushButton::clicked, this, &QDialog::reject);
 
-    ChooseWordListFile = [this](const QString &folder, const QString &title) {
-        return RunFileDialog(this, folder, title, QStringLiteral("Word List (*.xml);;All Files (*)"), false);
+    chooseWordListFile = [this](const QString &folder, const QString &title) {
+        return runFileDialog(this, folder, title, QStringLiteral("Word List (*.xml);;All Files (*)"), false);
     };
-    ChooseProgram = [this](const QString &folder, const QString &title) {
-        return RunFileDialog(this, folder, title, QStringLiteral("Programs (*)"), true);
+    chooseProgram = [this](const QString &folder, const QString &title) {
+        return runFileDialog(this, folder, title, QStringLiteral("Programs (*)"), true);
     };
-    ShowEnoughListRows(lists, other);
-    Form_Load();
+    showEnoughListRows(lists, other);
+    formLoad();
 }
 
-void PreferencesDialog::ShowEnoughListRows(QGroupBox *lists, QGroupBox *below)
+void PreferencesDialog::showEnoughListRows(QGroupBox *lists, QGroupBox *below)
 {
     // Six rows of the list in sight (the design's box showed three in
     // today's fonts); what lies below moves down and the dialog grows.
@@ -240,184 +240,184 @@ void PreferencesDialog::ShowEnoughListRows(QGroupBox *lists, QGroupBox *below)
     lvWLLocations->resize(lvWLLocations->width(), wanted);
     lists->resize(lists->width(), lists->height() + grow);
     below->move(below->x(), below->y() + grow);
-    for (QPushButton *b : cmdOKCancel)
+    for (QPushButton *b : okCancelButton)
         b->move(b->x(), b->y() + grow);
     setFixedSize(width(), height() + grow);
 }
 
-QGroupBox *PreferencesDialog::Group(const char *sCaption, int x, int y, int w, int h)
+QGroupBox *PreferencesDialog::group(const char *caption, int x, int y, int w, int h)
 {
-    auto *g = new QGroupBox(QString::fromLatin1(sCaption), this);
-    g->setGeometry(X(x), Y(y), X(w), Y(h));
+    auto *g = new QGroupBox(QString::fromLatin1(caption), this);
+    g->setGeometry(toPixelsX(x), toPixelsY(y), toPixelsX(w), toPixelsY(h));
     return g;
 }
 
-QLineEdit *PreferencesDialog::NumberBox(QWidget *parent, const char *sLabel, const char *sUnit, int y, UpDownButtons *spinner)
+QLineEdit *PreferencesDialog::numberBox(QWidget *parent, const char *labelText, const char *unit, int y, UpDownButtons *spinner)
 {
     auto *grid = static_cast<QGridLayout *>(parent->layout());
     const int row = (y - 345) / 630;
-    auto *label = new QLabel(QString::fromLatin1(sLabel), parent);
+    auto *label = new QLabel(QString::fromLatin1(labelText), parent);
     auto *box = new QLineEdit(parent);
     box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(X(555));
+    box->setFixedWidth(toPixelsX(555));
     box->installEventFilter(this);
     label->setBuddy(box);
-    spinner->setFixedSize(X(240), box->sizeHint().height());
+    spinner->setFixedSize(toPixelsX(240), box->sizeHint().height());
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
     grid->addWidget(spinner, row, 2);
-    if (sUnit)
-        grid->addWidget(new QLabel(QString::fromLatin1(sUnit), parent), row, 3);
-    grid->setColumnMinimumWidth(3, X(300));
+    if (unit)
+        grid->addWidget(new QLabel(QString::fromLatin1(unit), parent), row, 3);
+    grid->setColumnMinimumWidth(3, toPixelsX(300));
     return box;
 }
 
-void PreferencesDialog::Form_Load()
+void PreferencesDialog::formLoad()
 {
-    m_loaded = Preferences::Load();
-    const std::pair<QLineEdit *, QString> boxes[] = {{txtInitDelay, m_loaded.initialDelay},
-                                                     {txtRptCount, m_loaded.repeatCount},
-                                                     {txtRptDelay, m_loaded.delayBetween},
-                                                     {txtSRSpeed, m_loaded.replaySpeed}};
+    m_loaded = Preferences::load();
+    const std::pair<QLineEdit *, QString> boxes[] = {{initDelayEdit, m_loaded.initialDelay},
+                                                     {rptCountEdit, m_loaded.repeatCount},
+                                                     {rptDelayEdit, m_loaded.delayBetween},
+                                                     {srSpeedEdit, m_loaded.replaySpeed}};
     for (const auto &[box, text] : boxes) {
         box->setText(text);
         box->setProperty(kAccepted, text);
     }
-    updnDelay[0]->SetValue(Preferences::ToTenths(m_loaded.initialDelay.toDouble()));
-    updnDelay[1]->SetValue(Preferences::ToTenths(m_loaded.delayBetween.toDouble()));
-    updnPlaybackTimes->SetValue(int(RoundHalfEven(LeadingNumber(m_loaded.repeatCount))));
-    updnSRSpeed->SetValue(int(RoundHalfEven(LeadingNumber(m_loaded.replaySpeed))));
+    updnDelay[0]->setValue(Preferences::toTenths(m_loaded.initialDelay.toDouble()));
+    updnDelay[1]->setValue(Preferences::toTenths(m_loaded.delayBetween.toDouble()));
+    updnPlaybackTimes->setValue(int(roundHalfEven(leadingNumber(m_loaded.repeatCount))));
+    updnSRSpeed->setValue(int(roundHalfEven(leadingNumber(m_loaded.replaySpeed))));
 
-    Model->SetRows(m_loaded.lists);
-    SelectRow(0);
-    EnableListButtons();
+    model->setRows(m_loaded.lists);
+    selectRow(0);
+    enableListButtons();
     lvWLLocations->setFocus();
-    const int first = m_loaded.listColumn1 ? TwipsToPixelsX(*m_loaded.listColumn1) : lvWLLocations->width() / 3;
+    const int first = m_loaded.listColumn1 ? twipsToPixelsX(*m_loaded.listColumn1) : lvWLLocations->width() / 3;
     lvWLLocations->setColumnWidth(0, first);
-    lvWLLocations->setColumnWidth(1, m_loaded.listColumn2 ? TwipsToPixelsX(*m_loaded.listColumn2)
+    lvWLLocations->setColumnWidth(1, m_loaded.listColumn2 ? twipsToPixelsX(*m_loaded.listColumn2)
                                                           : lvWLLocations->width() - first - 6);
 
     // No folder stored: the default one in use is shown greyed, and nothing
     // is stored for it unless another is chosen.
-    txtSndsLoc->setText(m_loaded.soundFolder);
-    txtSndsLoc->setPlaceholderText(gsSoundPath + QStringLiteral(" (default)"));
+    sndsLocEdit->setText(m_loaded.soundFolder);
+    sndsLocEdit->setPlaceholderText(gsSoundPath + QStringLiteral(" (default)"));
     // Quillet's own analysis program is offered when none is set.
-    txtONDSLoc->setText(m_loaded.ondrelPath.isEmpty() ? Preferences::AnalysisCompanion() : m_loaded.ondrelPath);
+    ondsLocEdit->setText(m_loaded.ondrelPath.isEmpty() ? Preferences::analysisCompanion() : m_loaded.ondrelPath);
 
     if (QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
 
-int PreferencesDialog::SelectedRow() const
+int PreferencesDialog::selectedRow() const
 {
     const QModelIndexList rows = lvWLLocations->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void PreferencesDialog::SelectRow(int iRow)
+void PreferencesDialog::selectRow(int row)
 {
-    if (iRow < 0 || iRow >= Model->rowCount())
+    if (row < 0 || row >= model->rowCount())
         return;
-    lvWLLocations->setCurrentIndex(Model->index(iRow, 0));
-    lvWLLocations->selectionModel()->select(Model->index(iRow, 0),
+    lvWLLocations->setCurrentIndex(model->index(row, 0));
+    lvWLLocations->selectionModel()->select(model->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void PreferencesDialog::EnableListButtons()
+void PreferencesDialog::enableListButtons()
 {
-    const bool rows = Model->rowCount() > 0;
-    cmdBrowseWL->setEnabled(rows);
-    cmdRemove->setEnabled(rows);
+    const bool rows = model->rowCount() > 0;
+    browseWLButton->setEnabled(rows);
+    removeButton->setEnabled(rows);
 }
 
-int PreferencesDialog::BrowseWordListFile()
+int PreferencesDialog::browseWordListFile()
 {
-    const int row = SelectedRow();
+    const int row = selectedRow();
     if (row < 0)
         return Preferences::Nothing;
-    const WordListEntry entry = Model->Rows()[row];
-    const QString chosen = ChooseWordListFile ? ChooseWordListFile(Preferences::FolderOfPath(entry.FullPath()),
+    const WordListEntry entry = model->rows()[row];
+    const QString chosen = chooseWordListFile ? chooseWordListFile(Preferences::folderOfPath(entry.fullPath()),
                                                                    QStringLiteral("Word List Location For ") + entry.title)
                                               : QString();
     if (chosen.isEmpty())
         return Preferences::Nothing;
-    cmdRemove->setEnabled(true);
+    removeButton->setEnabled(true);
     QString message;
-    const auto result = Preferences::TakeWordListFile(Model->MutableRows(), row, chosen, &message);
-    Model->RowsChanged();
+    const auto result = Preferences::takeWordListFile(model->mutableRows(), row, chosen, &message);
+    model->rowsChanged();
     if (!message.isEmpty())
         QMessageBox::information(this, QStringLiteral("Quillet"), message);
     return result;
 }
 
-void PreferencesDialog::cmdAdd_Click()
+void PreferencesDialog::addButtonClicked()
 {
-    const int row = Model->AddRow(Preferences::NewTitle(Model->Rows()), QString());
-    SelectRow(row);
-    const int result = BrowseWordListFile();
+    const int row = model->addRow(Preferences::newTitle(model->rows()), QString());
+    selectRow(row);
+    const int result = browseWordListFile();
     if (result == Preferences::Invalid || result == Preferences::Nothing ||
         result == Preferences::AlreadyChosen) {
-        Model->RemoveRow(row);
-        SelectRow(std::min(row, Model->rowCount() - 1));
-        EnableListButtons();
+        model->removeLocation(row);
+        selectRow(std::min(row, model->rowCount() - 1));
+        enableListButtons();
         return;
     }
     lvWLLocations->setFocus();
-    EnableListButtons();
+    enableListButtons();
     if (result == Preferences::Created) {
         // A new list: typing names it at once.
-        lvWLLocations->edit(Model->index(row, 0));
+        lvWLLocations->edit(model->index(row, 0));
     }
 }
 
-void PreferencesDialog::cmdRemove_Click()
+void PreferencesDialog::removeButtonClicked()
 {
-    const int row = SelectedRow();
+    const int row = selectedRow();
     if (row >= 0)
-        Model->RemoveRow(row);
-    SelectRow(0);
-    EnableListButtons();
+        model->removeLocation(row);
+    selectRow(0);
+    enableListButtons();
     lvWLLocations->setFocus();
 }
 
-bool PreferencesDialog::Retitle(int iRow, const QString &sTitle)
+bool PreferencesDialog::retitle(int row, const QString &title)
 {
     QString message;
-    if (Preferences::RetitleListFile(Model->Rows()[iRow].FullPath(), sTitle, &message))
+    if (Preferences::retitleListFile(model->rows()[row].fullPath(), title, &message))
         return true;
     QMessageBox::information(this, QStringLiteral("Quillet"), message);
     return false;
 }
 
-void PreferencesDialog::BrowseSoundFolder()
+void PreferencesDialog::browseSoundFolder()
 {
     FilePathDialog chooser(this);
-    chooser.sDir = gsSoundPath;
+    chooser.dir = gsSoundPath;
     chooser.exec();
-    if (chooser.sDir.isEmpty())
+    if (chooser.dir.isEmpty())
         return;
-    gsSoundPath = chooser.sDir; // in use at once, whichever button closes this dialog
-    txtSndsLoc->setText(chooser.sDir);
+    gsSoundPath = chooser.dir; // in use at once, whichever button closes this dialog
+    sndsLocEdit->setText(chooser.dir);
 }
 
-void PreferencesDialog::BrowseOndrel()
+void PreferencesDialog::browseOndrel()
 {
-    const QString current = txtONDSLoc->text();
-    QString folder = Preferences::FolderOfPath(current);
+    const QString current = ondsLocEdit->text();
+    QString folder = Preferences::folderOfPath(current);
     if (folder.isEmpty())
-        folder = ProgramFolder();
+        folder = programFolder();
     const QString chosen =
-        ChooseProgram ? ChooseProgram(folder, QStringLiteral("Ondrel Server Location (Current: ") + current +
+        chooseProgram ? chooseProgram(folder, QStringLiteral("Ondrel Server Location (Current: ") + current +
                                                   QLatin1Char(')'))
                       : QString();
     if (!chosen.isEmpty())
-        txtONDSLoc->setText(chosen); // as chosen: this file system tells letter cases apart
+        ondsLocEdit->setText(chosen); // as chosen: this file system tells letter cases apart
 }
 
-void PreferencesDialog::ValidateNumericEntry(QLineEdit *box, Preferences::NumberKind kind)
+void PreferencesDialog::validateNumericEntry(QLineEdit *box, Preferences::NumberKind kind)
 {
     QString why;
-    const std::optional<QString> accepted = Preferences::AcceptedNumber(box->text(), kind, &why);
+    const std::optional<QString> accepted = Preferences::acceptedNumber(box->text(), kind, &why);
     if (accepted) {
         if (*accepted != box->text()) {
             box->setText(*accepted);
@@ -435,14 +435,14 @@ void PreferencesDialog::ValidateNumericEntry(QLineEdit *box, Preferences::Number
     box->selectAll();
 }
 
-bool PreferencesDialog::ValidateReplaySpeed()
+bool PreferencesDialog::validateReplaySpeed()
 {
-    if (Preferences::ReplaySpeedOk(txtSRSpeed->text()))
+    if (Preferences::replaySpeedOk(srSpeedEdit->text()))
         return true;
     QMessageBox::information(this, QStringLiteral("Quillet"),
                              QStringLiteral("The minimum and maximum values\nfor this field are 10 and 333."));
-    txtSRSpeed->setFocus();
-    txtSRSpeed->selectAll();
+    srSpeedEdit->setFocus();
+    srSpeedEdit->selectAll();
     return false;
 }
 
@@ -452,13 +452,13 @@ bool PreferencesDialog::eventFilter(QObject *obj, QEvent *e)
     if (box && e->type() == QEvent::FocusIn)
         QTimer::singleShot(0, box, [box] { box->selectAll(); });
     // Leaving the speed box checks it, unless for Cancel or another window.
-    if (box == txtSRSpeed && e->type() == QEvent::FocusOut && !m_speedWarned) {
+    if (box == srSpeedEdit && e->type() == QEvent::FocusOut && !m_speedWarned) {
         const auto reason = static_cast<QFocusEvent *>(e)->reason();
         QWidget *next = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != cmdOKCancel[1]) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != okCancelButton[1]) {
             m_speedWarned = true;
             QTimer::singleShot(0, this, [this] {
-                ValidateReplaySpeed();
+                validateReplaySpeed();
                 m_speedWarned = false;
             });
         }
@@ -466,25 +466,25 @@ bool PreferencesDialog::eventFilter(QObject *obj, QEvent *e)
     return QDialog::eventFilter(obj, e);
 }
 
-PreferenceSettings PreferencesDialog::Edited() const
+PreferenceSettings PreferencesDialog::edited() const
 {
     PreferenceSettings s;
-    s.initialDelay = txtInitDelay->text();
-    s.repeatCount = txtRptCount->text();
-    s.delayBetween = txtRptDelay->text();
-    s.replaySpeed = txtSRSpeed->text();
-    s.lists = Model->Rows();
-    s.soundFolder = txtSndsLoc->text();
-    s.ondrelPath = txtONDSLoc->text();
+    s.initialDelay = initDelayEdit->text();
+    s.repeatCount = rptCountEdit->text();
+    s.delayBetween = rptDelayEdit->text();
+    s.replaySpeed = srSpeedEdit->text();
+    s.lists = model->rows();
+    s.soundFolder = sndsLocEdit->text();
+    s.ondrelPath = ondsLocEdit->text();
     return s;
 }
 
-void PreferencesDialog::cmdOK_Click()
+void PreferencesDialog::okButtonClicked()
 {
-    if (!ValidateReplaySpeed())
+    if (!validateReplaySpeed())
         return;
     QString error;
-    if (!Preferences::Save(m_loaded, Edited(), &error)) {
+    if (!Preferences::save(m_loaded, edited(), &error)) {
         QMessageBox::warning(this, QStringLiteral("Quillet"),
                              QStringLiteral("The preferences could not be saved: %1").arg(error));
         return;
@@ -494,7 +494,7 @@ void PreferencesDialog::cmdOK_Click()
 
 void PreferencesDialog::done(int r)
 {
-    Preferences::SaveColumnWidths(PixelsToTwipsX(lvWLLocations->columnWidth(0)),
-                                     PixelsToTwipsX(lvWLLocations->columnWidth(1)));
+    Preferences::saveColumnWidths(pixelsToTwipsX(lvWLLocations->columnWidth(0)),
+                                     pixelsToTwipsX(lvWLLocations->columnWidth(1)));
     QDialog::done(r);
 }

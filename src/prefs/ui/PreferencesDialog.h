@@ -23,35 +23,35 @@ public:
     explicit PreferencesDialog(QWidget *parent = nullptr);
 
     // The file dialogs; tests put their own in. Empty: cancelled.
-    std::function<QString(const QString &sFolder, const QString &sTitle)> ChooseWordListFile;
-    std::function<QString(const QString &sFolder, const QString &sTitle)> ChooseProgram;
+    std::function<QString(const QString &folder, const QString &title)> chooseWordListFile;
+    std::function<QString(const QString &folder, const QString &title)> chooseProgram;
 
-    int BrowseWordListFile(); // a Preferences::BrowseResult
-    void cmdAdd_Click();
-    void cmdRemove_Click();
-    void BrowseSoundFolder();
-    void BrowseOndrel();
-    bool ValidateReplaySpeed();
-    void cmdOK_Click();
-    int SelectedRow() const;
-    const PreferenceSettings &Loaded() const { return m_loaded; }
+    int browseWordListFile(); // a Preferences::BrowseResult
+    void addButtonClicked();
+    void removeButtonClicked();
+    void browseSoundFolder();
+    void browseOndrel();
+    bool validateReplaySpeed();
+    void okButtonClicked();
+    int selectedRow() const;
+    const PreferenceSettings &loaded() const { return m_loaded; }
 
     QTreeView *lvWLLocations = nullptr;
-    WordListLocationsModel *Model = nullptr;
-    QPushButton *cmdBrowseWL = nullptr;
-    QPushButton *cmdAdd = nullptr;
-    QPushButton *cmdRemove = nullptr;
-    QLineEdit *txtSndsLoc = nullptr;
-    QLineEdit *txtONDSLoc = nullptr;
-    QPushButton *cmdBrowse[2] = {};
-    QLineEdit *txtInitDelay = nullptr;
-    QLineEdit *txtRptDelay = nullptr;
-    QLineEdit *txtRptCount = nullptr;
-    QLineEdit *txtSRSpeed = nullptr;
+    WordListLocationsModel *model = nullptr;
+    QPushButton *browseWLButton = nullptr;
+    QPushButton *addButton = nullptr;
+    QPushButton *removeButton = nullptr;
+    QLineEdit *sndsLocEdit = nullptr;
+    QLineEdit *ondsLocEdit = nullptr;
+    QPushButton *browseButton[2] = {};
+    QLineEdit *initDelayEdit = nullptr;
+    QLineEdit *rptDelayEdit = nullptr;
+    QLineEdit *rptCountEdit = nullptr;
+    QLineEdit *srSpeedEdit = nullptr;
     UpDownButtons *updnDelay[2] = {};
     UpDownButtons *updnPlaybackTimes = nullptr;
     UpDownButtons *updnSRSpeed = nullptr;
-    QPushButton *cmdOKCancel[2] = {};
+    QPushButton *okCancelButton[2] = {};
 
     void done(int r) override; // every way of closing keeps the column widths
 
@@ -59,15 +59,15 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    void Form_Load();
-    QGroupBox *Group(const char *sCaption, int x, int y, int w, int h);
-    void ShowEnoughListRows(QGroupBox *lists, QGroupBox *below);
-    QLineEdit *NumberBox(QWidget *parent, const char *sLabel, const char *sUnit, int y, UpDownButtons *spinner);
-    void ValidateNumericEntry(QLineEdit *box, Preferences::NumberKind kind);
-    void EnableListButtons();
-    void SelectRow(int iRow);
-    bool Retitle(int iRow, const QString &sTitle);
-    PreferenceSettings Edited() const;
+    void formLoad();
+    QGroupBox *group(const char *caption, int x, int y, int w, int h);
+    void showEnoughListRows(QGroupBox *lists, QGroupBox *below);
+    QLineEdit *numberBox(QWidget *parent, const char *label, const char *unit, int y, UpDownButtons *spinner);
+    void validateNumericEntry(QLineEdit *box, Preferences::NumberKind kind);
+    void enableListButtons();
+    void selectRow(int row);
+    bool retitle(int row, const QString &title);
+    PreferenceSettings edited() const;
 
     PreferenceSettings m_loaded;
     bool m_speedWarned = false;

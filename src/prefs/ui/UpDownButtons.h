@@ -9,21 +9,21 @@ class QToolButton;
 class UpDownButtons : public QWidget {
     Q_OBJECT
 public:
-    UpDownButtons(int iMin, int iMax, int iStep, QWidget *parent = nullptr);
+    UpDownButtons(int min, int max, int step, QWidget *parent = nullptr);
 
-    int Value() const { return m_value; }
-    // Clamped to the range; raises ValueChanged only when bNotify.
-    void SetValue(int iValue, bool bNotify = false);
-    void StepUp() { SetValue(m_value + m_step, true); }
-    void StepDown() { SetValue(m_value - m_step, true); }
-    int Minimum() const { return m_min; }
-    int Maximum() const { return m_max; }
+    int value() const { return m_value; }
+    // Clamped to the range; raises valueChanged only when notify.
+    void setValue(int value, bool notify = false);
+    void stepUp() { setValue(m_value + m_step, true); }
+    void stepDown() { setValue(m_value - m_step, true); }
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
 
-    QToolButton *Up = nullptr;
-    QToolButton *Down = nullptr;
+    QToolButton *up = nullptr;
+    QToolButton *down = nullptr;
 
 signals:
-    void ValueChanged(int iValue);
+    void valueChanged(int value);
 
 private:
     int m_min, m_max, m_step;

@@ -34,7 +34,7 @@ namespace {
 
 const char *const kFontStyleSets[kFontColumnCount] = {"IPA", "Ortho", "Gloss", "Dialect"};
 
-WordListEditUi MessageBoxes(QWidget *parent)
+WordListEditUi messageBoxes(QWidget *parent)
 {
     QPointer<QWidget> owner(parent);
     WordListEditUi ui;
@@ -44,7 +44,7 @@ WordListEditUi MessageBoxes(QWidget *parent)
     };
     ui.inform = [owner](const QString &m) { QMessageBox::information(owner, QStringLiteral("Quillet"), m); };
     ui.warn = [owner](const QString &m) { QMessageBox::warning(owner, QStringLiteral("Quillet"), m); };
-    ui.keepEditedList = [owner](const QString &sTitle) { return AskKeepEditedList(owner, sTitle); };
+    ui.keepEditedList = [owner](const QString &title) { return askKeepEditedList(owner, title); };
     return ui;
 }
 
@@ -52,167 +52,167 @@ WordListEditUi MessageBoxes(QWidget *parent)
 
 EditModeView::EditModeView(WordListWindow &form) : QObject(&form), w(form)
 {
-    for (const QString &name : FontsDialog::StyleSetNames())
-        if (w.ssGrid->Model->HasStyleSet(name))
-            m_builtInStyles.insert(name, w.ssGrid->Model->StyleSetValue(name));
+    for (const QString &name : FontsDialog::styleSetNames())
+        if (w.grid->model->hasStyleSet(name))
+            m_builtInStyles.insert(name, w.grid->model->styleSetValue(name));
 
-    connect(w.tvSections, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem *item, int) { TreeItemChanged(item); });
-    connect(w.tvSections, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
-        if (On())
+    connect(w.categoryTree, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem *item, int) { treeItemChanged(item); });
+    connect(w.categoryTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (on())
             m_nodeText = item->text(0);
     });
     // A cell's edit is stored as it is committed, however the editor closed.
-    connect(w.ssGrid->Model, &QAbstractItemModel::dataChanged, this,
+    connect(w.grid->model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                if (On() && topLeft == bottomRight && !w.mbLoading)
-                    QueueStore();
+                if (on() && topLeft == bottomRight && !w.m_loading)
+                    queueStore();
             });
-    connect(w.ssGrid->Delegate, &WordGridDelegate::TwoLinesWanted, this, [this] {
-        if (On())
-            w.AdjustRowHeight(true);
+    connect(w.grid->delegate, &WordGridDelegate::twoLinesWanted, this, [this] {
+        if (on())
+            w.adjustRowHeight(true);
     });
-    w.ssGrid->View->setContextMenuPolicy(Qt::DefaultContextMenu);
+    w.grid->view->setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
 EditModeView::~EditModeView() = default;
 
-bool EditModeView::On() const { return m_core && m_core->On(); }
+bool EditModeView::on() const { return m_core && m_core->on(); }
 
 // ---------------------------------------------------------------- entering and leaving
 
-void EditModeView::EditMode()
+void EditModeView::editMode()
 {
-    if (On()) {
-        Leave();
+    if (on()) {
+        leave();
         return;
     }
-    if (!w.Document())
+    if (!w.document())
         return;
     bool ask = true;
-    if (QString why; !WordListWritable(w.msFilePath, &why)) {
-        if (!EditOwnCopy(why))
+    if (QString why; !wordListWritable(w.m_filePath, &why)) {
+        if (!editOwnCopy(why))
             return;
         ask = false; // the user has just chosen to edit the copy
     }
-    m_core = std::make_unique<WordListEditMode>(*w.Document(), w.msFilePath, w.msTitle, MessageBoxes(&w));
-    connect(m_core.get(), &WordListEditMode::DocumentReplaced, this, &EditModeView::ShowDocumentAgain);
-    connect(m_core.get(), &WordListEditMode::TitleChanged, this, [this](const QString &t) {
-        w.msTitle = t;
+    m_core = std::make_unique<WordListEditMode>(*w.document(), w.m_filePath, w.m_title, messageBoxes(&w));
+    connect(m_core.get(), &WordListEditMode::documentReplaced, this, &EditModeView::showDocumentAgain);
+    connect(m_core.get(), &WordListEditMode::titleChanged, this, [this](const QString &t) {
+        w.m_title = t;
         w.setWindowTitle(t + QStringLiteral(" Word List"));
-        emit w.Signals()->StateChanged();
+        emit w.childSignals()->stateChanged();
     });
-    connect(&m_core->UndoStack(), &QUndoStack::indexChanged, this, [this] {
-        emit UndoStateChanged();
-        emit w.Signals()->StateChanged();
+    connect(&m_core->undoStack(), &QUndoStack::indexChanged, this, [this] {
+        emit undoStateChanged();
+        emit w.childSignals()->stateChanged();
     });
-    if (!m_core->Enter(ask)) {
+    if (!m_core->enter(ask)) {
         m_core.reset();
         return;
     }
-    w.PersistColumnWidths(true);
-    w.mbEditMode = true;
+    w.persistColumnWidths(true);
+    w.m_editMode = true;
     qApp->installEventFilter(this);
-    SetEditing(true);
-    w.PersistColumnWidths(false);
-    if (LeadingNumber(ReadIni(QStringLiteral("Settings"), QStringLiteral("EditModeColWidths0"))) <= 0)
-        FitEditColumns();
-    emit w.Signals()->StateChanged();
+    setEditing(true);
+    w.persistColumnWidths(false);
+    if (leadingNumber(readIni(QStringLiteral("Settings"), QStringLiteral("EditModeColWidths0"))) <= 0)
+        fitEditColumns();
+    emit w.childSignals()->stateChanged();
 }
 
-bool EditModeView::EditOwnCopy(const QString &sWhy)
+bool EditModeView::editOwnCopy(const QString &why)
 {
-    const QString copy = OwnCopyPath(w.msFilePath);
-    const QString title = w.msTitle + QStringLiteral(" (my copy)");
+    const QString copy = ownCopyPath(w.m_filePath);
+    const QString title = w.m_title + QStringLiteral(" (my copy)");
     if (QMessageBox::question(&w, QStringLiteral("Quillet"),
                               QStringLiteral("The word list \"%1\" cannot be changed where it is: %2.\n\n"
                                              "Make a copy of it in your own folder (%3), add it to the word "
                                              "lists as \"%4\" and edit the copy?")
-                                  .arg(w.msTitle, sWhy, copy, title),
+                                  .arg(w.m_title, why, copy, title),
                               QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return false;
     QString error;
-    if (!MakeOwnCopy(w.msFilePath, copy, title, &error)) {
+    if (!makeOwnCopy(w.m_filePath, copy, title, &error)) {
         QMessageBox::warning(&w, QStringLiteral("Quillet"), QStringLiteral("No copy could be made: %1").arg(error));
         return false;
     }
-    if (!AddWordListToCatalogue(title, copy))
+    if (!addWordListToCatalogue(title, copy))
         QMessageBox::warning(&w, QStringLiteral("Quillet"),
                              QStringLiteral("The copy \"%1\" was made, but the settings file could not record "
                                             "it among the word lists: add it in Preferences to find it again.")
                                  .arg(copy));
-    w.ShowList(copy, title);
+    w.showList(copy, title);
     return true;
 }
 
-bool EditModeView::Leave(bool bClosing)
+bool EditModeView::leave(bool closing)
 {
-    if (!On())
+    if (!on())
         return true;
-    CommitPendingEdits();
-    const int shown = ShownIndex();
-    const auto result = m_core->Leave(shown, shown < 0 ? std::nullopt : std::optional<WordTable>(GridRows()), bClosing);
+    commitPendingEdits();
+    const int shown = shownIndex();
+    const auto result = m_core->leave(shown, shown < 0 ? std::nullopt : std::optional<WordTable>(gridRows()), closing);
     if (result == WordListEditMode::LeaveResult::Stayed)
         return false;
-    w.PersistColumnWidths(true);
-    w.mbEditMode = false;
+    w.persistColumnWidths(true);
+    w.m_editMode = false;
     qApp->removeEventFilter(this);
-    SetEditing(false);
-    w.PersistColumnWidths(false);
+    setEditing(false);
+    w.persistColumnWidths(false);
     m_core.reset();
     if (result == WordListEditMode::LeaveResult::Restored) {
-        ResetFonts();
-        w.LoadWordList();
+        resetFonts();
+        w.loadWordList();
     }
-    w.UpdateAfterLeavingEditMode();
-    emit UndoStateChanged();
+    w.updateAfterLeavingEditMode();
+    emit undoStateChanged();
     return true;
 }
 
-int EditModeView::ShownIndex() const
+int EditModeView::shownIndex() const
 {
-    return w.CurrentNode() ? w.tvSections->indexOfTopLevelItem(w.CurrentNode()) : -1;
+    return w.currentNode() ? w.categoryTree->indexOfTopLevelItem(w.currentNode()) : -1;
 }
 
-void EditModeView::SetEditing(bool bOn)
+void EditModeView::setEditing(bool on)
 {
-    WordGrid *g = w.ssGrid;
-    g->Model->SetEditable(bOn);
-    g->SetColumnHidden(gcWavFile, !bOn);
-    g->SetColumnHidden(gcEditWavButton, !bOn);
-    g->Delegate->SetButtonsShown(bOn);
-    g->SetMultiSelect(!bOn);
-    if (bOn && g->SelectedRows().size() > 1)
-        g->ClearSelection();
-    g->View->setEditTriggers(bOn ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    WordGrid *g = w.grid;
+    g->model->setEditable(on);
+    g->setColumnHidden(gcWavFile, !on);
+    g->setColumnHidden(gcEditWavButton, !on);
+    g->delegate->setButtonsShown(on);
+    g->setMultiSelect(!on);
+    if (on && g->selectedRows().size() > 1)
+        g->clearSelection();
+    g->view->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                        QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                                  : QAbstractItemView::NoEditTriggers);
     m_settingText = true;
-    for (int i = 0; i < w.tvSections->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *it = w.tvSections->topLevelItem(i);
-        it->setFlags(bOn ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
+    for (int i = 0; i < w.categoryTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *it = w.categoryTree->topLevelItem(i);
+        it->setFlags(on ? it->flags() | Qt::ItemIsEditable : it->flags() & ~Qt::ItemIsEditable);
     }
     m_settingText = false;
-    w.tvSections->setEditTriggers(bOn ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+    w.categoryTree->setEditTriggers(on ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
-    g->View->viewport()->update();
+    g->view->viewport()->update();
 }
 
-void EditModeView::FitEditColumns()
+void EditModeView::fitEditColumns()
 {
     // The first time: the five shown columns share the grid's width.
-    WordGrid *g = w.ssGrid;
+    WordGrid *g = w.grid;
     const double button = 609;
-    const double available = PixelsToTwipsX(g->width() - 40) - button;
+    const double available = pixelsToTwipsX(g->width() - 40) - button;
     if (available <= 0)
         return;
     const std::pair<int, double> shares[] = {{gcPhonetic, 0.3}, {gcGloss, 0.25}, {gcDialect, 0.2}, {gcWavFile, 0.25}};
     for (const auto &[col, share] : shares)
-        g->SetColumnWidth(col, RoundHalfEven(available * share));
-    g->SetColumnWidth(gcEditWavButton, button);
+        g->setColumnWidth(col, roundHalfEven(available * share));
+    g->setColumnWidth(gcEditWavButton, button);
 }
 
-void EditModeView::CommitPendingEdits()
+void EditModeView::commitPendingEdits()
 {
     // Called from a command, not from inside an editor: a store still
     // waiting is made now.
@@ -220,13 +220,13 @@ void EditModeView::CommitPendingEdits()
         EditModeView *v;
         ~Flush()
         {
-            if (std::exchange(v->m_storeQueued, false) && v->On())
-                v->StoreAfterEdit();
+            if (std::exchange(v->m_storeQueued, false) && v->on())
+                v->storeAfterEdit();
         }
     } flush{this};
     // An open cell or name editor hands its text over first (and a cell's is stored).
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.tvSections),
-                                 static_cast<QAbstractItemView *>(w.ssGrid->View)}) {
+    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(w.categoryTree),
+                                 static_cast<QAbstractItemView *>(w.grid->view)}) {
         if (QWidget *ed = v->indexWidget(v->currentIndex())) {
             QMetaObject::invokeMethod(v, "commitData", Q_ARG(QWidget *, ed));
             QMetaObject::invokeMethod(v, "closeEditor", Q_ARG(QWidget *, ed),
@@ -235,34 +235,34 @@ void EditModeView::CommitPendingEdits()
     }
 }
 
-WordTable EditModeView::GridRows() const
+WordTable EditModeView::gridRows() const
 {
-    const WordGridModel *m = w.ssGrid->Model;
+    const WordGridModel *m = w.grid->model;
     WordTable rows;
     rows.reserve(m->rowCount());
     for (int r = 0; r < m->rowCount(); ++r) {
-        const WordGridModel::GridRow &g = m->Row(r);
+        const WordGridModel::GridRow &g = m->row(r);
         rows.append({QString(), g[gcPhonetic], g[gcOrtho], g[gcGloss], g[gcDialect], g[gcWavFile], g[gcGraphicFile]});
     }
     return rows;
 }
 
-bool EditModeView::StoreShownCategory()
+bool EditModeView::storeShownCategory()
 {
-    if (!On() || !w.CurrentNode())
+    if (!on() || !w.currentNode())
         return true;
     m_storeQueued = false;
-    CommitPendingEdits();
-    return m_core->StoreCategoryWordsAt(ShownIndex(), GridRows());
+    commitPendingEdits();
+    return m_core->storeCategoryWordsAt(shownIndex(), gridRows());
 }
 
-void EditModeView::StoreAfterEdit()
+void EditModeView::storeAfterEdit()
 {
-    if (w.CurrentNode() && !w.mbLoading)
-        m_core->StoreCategoryWordsAt(ShownIndex(), GridRows());
+    if (w.currentNode() && !w.m_loading)
+        m_core->storeCategoryWordsAt(shownIndex(), gridRows());
 }
 
-void EditModeView::QueueStore()
+void EditModeView::queueStore()
 {
     // A cell's edit is committed from inside the view's editor handling; a
     // message about a failed save must not open from there (its own event
@@ -270,31 +270,31 @@ void EditModeView::QueueStore()
     if (std::exchange(m_storeQueued, true))
         return;
     QTimer::singleShot(0, this, [this] {
-        if (std::exchange(m_storeQueued, false) && On())
-            StoreAfterEdit();
+        if (std::exchange(m_storeQueued, false) && on())
+            storeAfterEdit();
     });
 }
 
 // ---------------------------------------------------------------- showing the document again
 
-void EditModeView::ShowDocumentAgain()
+void EditModeView::showDocumentAgain()
 {
-    WordListDocument *doc = w.Document();
+    WordListDocument *doc = w.document();
     if (!doc)
         return;
-    const QString shown = w.ssGrid->Caption();
-    const int shownIndex = w.CurrentNode() ? w.tvSections->indexOfTopLevelItem(w.CurrentNode()) : 0;
-    const int row = w.ssGrid->CurrentRow();
-    const QStringList names = doc->CategoryNames();
+    const QString shown = w.grid->caption();
+    const int shownIndex = w.currentNode() ? w.categoryTree->indexOfTopLevelItem(w.currentNode()) : 0;
+    const int row = w.grid->currentRow();
+    const QStringList names = doc->categoryNames();
     {
-        const QSignalBlocker block(w.tvSections);
+        const QSignalBlocker block(w.categoryTree);
         m_settingText = true;
-        w.tvSections->clear();
+        w.categoryTree->clear();
         for (const QString &n : names) {
             auto *it = new QTreeWidgetItem(QStringList{n});
-            if (On())
+            if (on())
                 it->setFlags(it->flags() | Qt::ItemIsEditable);
-            w.tvSections->addTopLevelItem(it);
+            w.categoryTree->addTopLevelItem(it);
         }
         m_settingText = false;
     }
@@ -302,244 +302,244 @@ void EditModeView::ShowDocumentAgain()
     int pick = shownIndex < names.size() && names.value(shownIndex) == shown ? shownIndex : int(names.indexOf(shown));
     if (pick < 0)
         pick = std::min(shownIndex, int(names.size()) - 1);
-    QTreeWidgetItem *node = pick >= 0 ? w.tvSections->topLevelItem(pick) : nullptr;
+    QTreeWidgetItem *node = pick >= 0 ? w.categoryTree->topLevelItem(pick) : nullptr;
     if (node) {
-        const QSignalBlocker block(w.tvSections);
-        w.tvSections->setCurrentItem(node);
-        w.FillGridAt(pick);
-        w.ssGrid->SetCaption(node->text(0));
+        const QSignalBlocker block(w.categoryTree);
+        w.categoryTree->setCurrentItem(node);
+        w.fillGridAt(pick);
+        w.grid->setCaption(node->text(0));
         w.m_currentNode = node;
-        w.ssGrid->SetCurrentRow(std::min(row, w.ssGrid->Model->rowCount() - 1));
+        w.grid->setCurrentRow(std::min(row, w.grid->model->rowCount() - 1));
     } else {
-        w.FillGrid(QString());
-        w.ssGrid->SetCaption(QString());
+        w.fillGrid(QString());
+        w.grid->setCaption(QString());
     }
-    w.TakeSoundPath();
-    ResetFonts();
-    w.ApplyWordListFonts();
-    w.AdjustRowHeight();
+    w.takeSoundPath();
+    resetFonts();
+    w.applyWordListFonts();
+    w.adjustRowHeight();
 }
 
-void EditModeView::ResetFonts()
+void EditModeView::resetFonts()
 {
     for (auto it = m_builtInStyles.cbegin(); it != m_builtInStyles.cend(); ++it)
-        w.ssGrid->Model->StyleSet(it.key()).font = it.value().font;
+        w.grid->model->styleSet(it.key()).font = it.value().font;
 }
 
 // ---------------------------------------------------------------- categories
 
-void EditModeView::TreeItemChanged(QTreeWidgetItem *item)
+void EditModeView::treeItemChanged(QTreeWidgetItem *item)
 {
-    if (!On() || m_settingText || !item)
+    if (!on() || m_settingText || !item)
         return;
-    const int index = w.tvSections->indexOfTopLevelItem(item);
+    const int index = w.categoryTree->indexOfTopLevelItem(item);
     const QString typed = item->text(0);
-    const auto result = m_core->RenameCategory(index, typed);
+    const auto result = m_core->renameCategory(index, typed);
     if (result == WordListEditMode::RenameResult::Renamed) {
-        const QString stored = w.Document()->CategoryNames().value(index); // without control characters
+        const QString stored = w.document()->categoryNames().value(index); // without control characters
         if (stored != typed) {
             m_settingText = true;
             item->setText(0, stored);
             m_settingText = false;
         }
-        if (item == w.CurrentNode())
-            w.ssGrid->SetCaption(stored);
+        if (item == w.currentNode())
+            w.grid->setCaption(stored);
         return;
     }
     // Refused or failed: the node keeps its old name.
-    const QStringList names = w.Document()->CategoryNames();
+    const QStringList names = w.document()->categoryNames();
     m_settingText = true;
     item->setText(0, names.value(index));
     m_settingText = false;
-    w.tvSections->setFocus();
+    w.categoryTree->setFocus();
 }
 
-void EditModeView::AddNewCategory(int Index)
+void EditModeView::addNewCategory(int index)
 {
-    if (!On())
+    if (!on())
         return;
-    CommitPendingEdits();
-    w.tvSections->setFocus();
-    QTreeWidgetItem *sel = w.tvSections->currentItem();
-    const int selIndex = sel ? w.tvSections->indexOfTopLevelItem(sel) : -1;
-    const int at = selIndex < 0 ? w.tvSections->topLevelItemCount() : (Index == 0 ? selIndex : selIndex + 1);
-    const std::optional<QString> name = m_core->AddNewCategoryAt(at);
+    commitPendingEdits();
+    w.categoryTree->setFocus();
+    QTreeWidgetItem *sel = w.categoryTree->currentItem();
+    const int selIndex = sel ? w.categoryTree->indexOfTopLevelItem(sel) : -1;
+    const int at = selIndex < 0 ? w.categoryTree->topLevelItemCount() : (index == 0 ? selIndex : selIndex + 1);
+    const std::optional<QString> name = m_core->addNewCategoryAt(at);
     if (!name)
         return;
     auto *node = new QTreeWidgetItem(QStringList{*name});
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     m_settingText = true;
-    w.tvSections->insertTopLevelItem(at, node);
+    w.categoryTree->insertTopLevelItem(at, node);
     m_settingText = false;
-    w.tvSections->setCurrentItem(node); // shows it, storing the category that was on show
-    if (w.CurrentNode() == node)
-        w.tvSections->editItem(node);
+    w.categoryTree->setCurrentItem(node); // shows it, storing the category that was on show
+    if (w.currentNode() == node)
+        w.categoryTree->editItem(node);
 }
 
-void EditModeView::DeleteCategory()
+void EditModeView::deleteCategory()
 {
-    QTreeWidgetItem *sel = w.tvSections->currentItem();
-    if (!On() || !sel)
+    QTreeWidgetItem *sel = w.categoryTree->currentItem();
+    if (!on() || !sel)
         return;
-    CommitPendingEdits();
+    commitPendingEdits();
     // The words on show go in first, so an undo brings the category back as shown.
-    if (sel == w.CurrentNode() && !StoreShownCategory())
+    if (sel == w.currentNode() && !storeShownCategory())
         return;
-    if (!m_core->DeleteCategoryAt(w.tvSections->indexOfTopLevelItem(sel)))
+    if (!m_core->deleteCategoryAt(w.categoryTree->indexOfTopLevelItem(sel)))
         return;
-    w.tvSections->setFocus();
-    if (sel == w.CurrentNode())
+    w.categoryTree->setFocus();
+    if (sel == w.currentNode())
         w.m_currentNode = nullptr;
     delete sel; // the tree selects a neighbour, which is shown
-    if (w.tvSections->topLevelItemCount() == 0) {
+    if (w.categoryTree->topLevelItemCount() == 0) {
         // Rows of a category that is gone would take typing nowhere.
-        w.FillGrid(QString());
-        w.ssGrid->SetCaption(QString());
-    } else if (!w.CurrentNode()) {
-        w.ShowCategory(w.tvSections->currentItem());
+        w.fillGrid(QString());
+        w.grid->setCaption(QString());
+    } else if (!w.currentNode()) {
+        w.showCategory(w.categoryTree->currentItem());
     }
 }
 
 // ---------------------------------------------------------------- list properties
 
-void EditModeView::EditFonts()
+void EditModeView::editFonts()
 {
-    if (!On())
+    if (!on())
         return;
-    CommitPendingEdits();
+    commitPendingEdits();
     FontsDialog dlg(&w);
-    dlg.SetWordlistForm(&w);
+    dlg.setWordlistForm(&w);
     dlg.exec();
-    if (dlg.Canceled())
+    if (dlg.canceled())
         return;
     WordListFonts fonts;
     for (int i = 0; i < kFontColumnCount; ++i) {
-        const QFont f = w.ssGrid->Model->StyleSetValue(QString::fromLatin1(kFontStyleSets[i])).font;
+        const QFont f = w.grid->model->styleSetValue(QString::fromLatin1(kFontStyleSets[i])).font;
         fonts[i] = {f.family(), f.pointSize() > 0 ? f.pointSize() : qRound(f.pointSizeF()), f.bold(), f.italic()};
     }
-    m_core->StoreFonts(fonts);
-    w.AdjustRowHeight();
+    m_core->storeFonts(fonts);
+    w.adjustRowHeight();
 }
 
-void EditModeView::EditTitle()
+void EditModeView::editTitle()
 {
-    if (!On())
+    if (!on())
         return;
     RenameTitleDialog dlg(&w);
-    dlg.SetTitle(w.msTitle);
+    dlg.setTitle(w.m_title);
     dlg.exec();
-    if (!dlg.Canceled())
-        m_core->StoreTitle(dlg.Title()); // caption and catalogue follow through TitleChanged
+    if (!dlg.canceled())
+        m_core->storeTitle(dlg.title()); // caption and catalogue follow through titleChanged
 }
 
-void EditModeView::EditSoundPath()
+void EditModeView::editSoundPath()
 {
-    if (!On())
+    if (!on())
         return;
     FilePathDialog dlg(&w);
-    dlg.sDir = w.Document()->SoundPath();
-    dlg.BaseFolder = QFileInfo(w.msFilePath).absolutePath();
+    dlg.dir = w.document()->soundPath();
+    dlg.baseFolder = QFileInfo(w.m_filePath).absolutePath();
     dlg.exec();
-    if (dlg.sDir.isEmpty())
+    if (dlg.dir.isEmpty())
         return;
-    if (m_core->StoreSoundPath(dlg.sDir))
-        w.TakeSoundPath(); // the words' colours follow at once
+    if (m_core->storeSoundPath(dlg.dir))
+        w.takeSoundPath(); // the words' colours follow at once
 }
 
 // ---------------------------------------------------------------- words
 
-void EditModeView::SetRows(QVector<WordGridModel::GridRow> rows, int iCurrent)
+void EditModeView::setRows(QVector<WordGridModel::GridRow> rows, int current)
 {
-    w.mbLoading = true;
-    w.ssGrid->Model->SetRows(std::move(rows));
-    w.mbLoading = false;
-    w.ssGrid->SetCurrentRow(iCurrent);
+    w.m_loading = true;
+    w.grid->model->setRows(std::move(rows));
+    w.m_loading = false;
+    w.grid->setCurrentRow(current);
 }
 
-void EditModeView::AddWord()
+void EditModeView::addWord()
 {
-    if (!On() || !w.CurrentNode())
+    if (!on() || !w.currentNode())
         return;
-    CommitPendingEdits();
-    const WordGridModel *m = w.ssGrid->Model;
+    commitPendingEdits();
+    const WordGridModel *m = w.grid->model;
     QVector<WordGridModel::GridRow> rows;
     for (int r = 0; r < m->rowCount(); ++r)
-        rows.append(m->Row(r));
-    const int at = w.ssGrid->CurrentRow() < 0 ? rows.size() : w.ssGrid->CurrentRow() + 1;
+        rows.append(m->row(r));
+    const int at = w.grid->currentRow() < 0 ? rows.size() : w.grid->currentRow() + 1;
     rows.insert(at, WordGridModel::GridRow{});
-    SetRows(std::move(rows), at);
-    StoreAfterEdit();
-    const QModelIndex idx = w.ssGrid->Model->index(at, gcPhonetic);
-    w.ssGrid->View->setFocus();
-    w.ssGrid->View->setCurrentIndex(idx);
-    w.ssGrid->View->edit(idx);
+    setRows(std::move(rows), at);
+    storeAfterEdit();
+    const QModelIndex idx = w.grid->model->index(at, gcPhonetic);
+    w.grid->view->setFocus();
+    w.grid->view->setCurrentIndex(idx);
+    w.grid->view->edit(idx);
 }
 
-void EditModeView::DeleteWord()
+void EditModeView::deleteWord()
 {
-    const int row = w.ssGrid->CurrentRow();
-    if (!On() || !w.CurrentNode() || row < 0)
+    const int row = w.grid->currentRow();
+    if (!on() || !w.currentNode() || row < 0)
         return;
-    CommitPendingEdits();
-    const WordGridModel *m = w.ssGrid->Model;
+    commitPendingEdits();
+    const WordGridModel *m = w.grid->model;
     QVector<WordGridModel::GridRow> rows;
     for (int r = 0; r < m->rowCount(); ++r)
         if (r != row)
-            rows.append(m->Row(r));
-    SetRows(std::move(rows), std::min(row, int(rows.size()) - 1));
-    StoreAfterEdit();
+            rows.append(m->row(r));
+    setRows(std::move(rows), std::min(row, int(rows.size()) - 1));
+    storeAfterEdit();
 }
 
-void EditModeView::ChooseSoundFile(int iRow)
+void EditModeView::chooseSoundFile(int row)
 {
-    if (!On() || iRow < 0 || iRow >= w.ssGrid->Model->rowCount())
+    if (!on() || row < 0 || row >= w.grid->model->rowCount())
         return;
-    CommitPendingEdits();
-    WordGridModel *m = w.ssGrid->Model;
+    commitPendingEdits();
+    WordGridModel *m = w.grid->model;
     SoundFileDialog dlg(&w);
-    const QString current = m->Cell(iRow, gcWavFile);
+    const QString current = m->cell(row, gcWavFile);
     if (!current.isEmpty())
-        dlg.SetFileName(current);
-    dlg.SetFolder(w.msSoundPath);
-    dlg.SetWord(m->Cell(iRow, gcOrtho).isEmpty() ? m->Cell(iRow, gcGloss) : m->Cell(iRow, gcOrtho),
-                m->Cell(iRow, gcPhonetic));
+        dlg.setFileName(current);
+    dlg.setFolder(w.m_soundPath);
+    dlg.setWord(m->cell(row, gcOrtho).isEmpty() ? m->cell(row, gcGloss) : m->cell(row, gcOrtho),
+                m->cell(row, gcPhonetic));
     QPointer<WordListWindow> alive(&w);
     dlg.exec();
-    if (!alive || dlg.Canceled() || !On())
+    if (!alive || dlg.canceled() || !on())
         return;
-    m->setData(m->index(iRow, gcWavFile), dlg.FileName()); // stored as any edit
+    m->setData(m->index(row, gcWavFile), dlg.fileName()); // stored as any edit
 }
 
 // ---------------------------------------------------------------- keys and mouse
 
-bool EditModeView::HandleKey(QKeyEvent *e, bool bGrid)
+bool EditModeView::handleKey(QKeyEvent *e, bool grid)
 {
-    if (!On())
+    if (!on())
         return false;
-    if (!bGrid)
+    if (!grid)
         return e->key() == Qt::Key_Escape; // Escape does nothing in edit mode
     const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
-    const QModelIndex cur = w.ssGrid->View->currentIndex();
+    const QModelIndex cur = w.grid->view->currentIndex();
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (!cur.isValid() || cur.column() != gcPhonetic)
             return true;
-        if (w.ssGrid->Model->Cell(cur.row(), gcPhonetic).contains(QStringLiteral("\r\n")))
+        if (w.grid->model->cell(cur.row(), gcPhonetic).contains(QStringLiteral("\r\n")))
             return true;
-        w.AdjustRowHeight(true);
-        w.ssGrid->View->edit(cur);
-        if (auto *ed = qobject_cast<PhoneticEditor *>(w.ssGrid->View->indexWidget(cur)))
-            ed->StartSecondLine();
+        w.adjustRowHeight(true);
+        w.grid->view->edit(cur);
+        if (auto *ed = qobject_cast<PhoneticEditor *>(w.grid->view->indexWidget(cur)))
+            ed->startSecondLine();
         return true;
     }
     case Qt::Key_Insert:
-        AddWord();
+        addWord();
         return true;
     case Qt::Key_Delete:
         if (!ctrl)
             return false;
-        DeleteWord();
+        deleteWord();
         return true;
     case Qt::Key_Escape:
         return true;
@@ -550,7 +550,7 @@ bool EditModeView::HandleKey(QKeyEvent *e, bool bGrid)
 
 bool EditModeView::eventFilter(QObject *obj, QEvent *e)
 {
-    if (e->type() != QEvent::KeyPress || !On())
+    if (e->type() != QEvent::KeyPress || !on())
         return false;
     auto *k = static_cast<QKeyEvent *>(e);
     auto *target = qobject_cast<QWidget *>(obj);
@@ -559,35 +559,35 @@ bool EditModeView::eventFilter(QObject *obj, QEvent *e)
         return false;
     // In the grid or its cell editor: two-line rows, nothing inserted. Elsewhere
     // in the window it is simply used up: edit mode stays on this window.
-    if (target == w.ssGrid->View || w.ssGrid->isAncestorOf(target))
-        w.AdjustRowHeight(true);
+    if (target == w.grid->view || w.grid->isAncestorOf(target))
+        w.adjustRowHeight(true);
     return true;
 }
 
-bool EditModeView::Filter(QObject *obj, QEvent *e)
+bool EditModeView::filter(QObject *obj, QEvent *e)
 {
-    if (!On() || obj != w.ssGrid->View->viewport())
+    if (!on() || obj != w.grid->view->viewport())
         return false;
     if (e->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(e);
-        const QModelIndex idx = w.ssGrid->View->indexAt(me->position().toPoint());
+        const QModelIndex idx = w.grid->view->indexAt(me->position().toPoint());
         if (me->button() == Qt::LeftButton && idx.isValid() && idx.column() == gcEditWavButton) {
             const int row = idx.row();
             // Opened once the click is fully handled.
-            QMetaObject::invokeMethod(this, [this, row] { ChooseSoundFile(row); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this, row] { chooseSoundFile(row); }, Qt::QueuedConnection);
             return true;
         }
     } else if (e->type() == QEvent::ContextMenu) {
         auto *ce = static_cast<QContextMenuEvent *>(e);
-        const QModelIndex idx = w.ssGrid->View->indexAt(ce->pos());
+        const QModelIndex idx = w.grid->view->indexAt(ce->pos());
         if (idx.isValid())
-            w.ssGrid->SetCurrentRow(idx.row());
+            w.grid->setCurrentRow(idx.row());
         QMenu menu(&w);
-        menu.addAction(QStringLiteral("&Add Word\tIns"), this, &EditModeView::AddWord)
-            ->setEnabled(w.CurrentNode() != nullptr);
-        menu.addAction(QStringLiteral("&Delete Word\tCtrl+Del"), this, &EditModeView::DeleteWord)
+        menu.addAction(QStringLiteral("&Add Word\tIns"), this, &EditModeView::addWord)
+            ->setEnabled(w.currentNode() != nullptr);
+        menu.addAction(QStringLiteral("&Delete Word\tCtrl+Del"), this, &EditModeView::deleteWord)
             ->setEnabled(idx.isValid());
-        menu.addAction(QStringLiteral("Choose &Sound File..."), this, [this, idx] { ChooseSoundFile(idx.row()); })
+        menu.addAction(QStringLiteral("Choose &Sound File..."), this, [this, idx] { chooseSoundFile(idx.row()); })
             ->setEnabled(idx.isValid());
         menu.exec(ce->globalPos());
         return true;
@@ -597,20 +597,20 @@ bool EditModeView::Filter(QObject *obj, QEvent *e)
 
 // ---------------------------------------------------------------- undo
 
-void EditModeView::Undo()
+void EditModeView::undo()
 {
-    if (!On())
+    if (!on())
         return;
-    CommitPendingEdits(); // what was being typed is the last thing to undo
-    m_core->Undo();
+    commitPendingEdits(); // what was being typed is the last thing to undo
+    m_core->undo();
 }
 
-void EditModeView::Redo()
+void EditModeView::redo()
 {
-    if (On())
-        m_core->Redo();
+    if (on())
+        m_core->redo();
 }
 
-QString EditModeView::UndoText() const { return On() ? m_core->UndoStack().undoText() : QString(); }
+QString EditModeView::undoText() const { return on() ? m_core->undoStack().undoText() : QString(); }
 
-QString EditModeView::RedoText() const { return On() ? m_core->UndoStack().redoText() : QString(); }
+QString EditModeView::redoText() const { return on() ? m_core->undoStack().redoText() : QString(); }

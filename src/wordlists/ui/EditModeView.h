@@ -24,57 +24,57 @@ public:
     explicit EditModeView(WordListWindow &w);
     ~EditModeView() override;
 
-    bool On() const;
-    void EditMode(); // enters or leaves
+    bool on() const;
+    void editMode(); // enters or leaves
     // Leaves edit mode; false when the user chose to stay after a failed
-    // save or restore. bClosing: the window goes, so it always leaves.
-    bool Leave(bool bClosing = false);
-    void EditFonts();
-    void EditTitle();
-    void EditSoundPath();
-    void AddNewCategory(int Index);
-    void DeleteCategory();
-    void Undo();
-    void Redo();
-    QString UndoText() const;
-    QString RedoText() const;
-    WordListEditMode *Core() const { return m_core.get(); }
+    // save or restore. closing: the window goes, so it always leaves.
+    bool leave(bool closing = false);
+    void editFonts();
+    void editTitle();
+    void editSoundPath();
+    void addNewCategory(int index);
+    void deleteCategory();
+    void undo();
+    void redo();
+    QString undoText() const;
+    QString redoText() const;
+    WordListEditMode *core() const { return m_core.get(); }
 
     // Stores the words of the category on show before another is shown;
     // false when that failed, so the grid keeps what was typed.
-    bool StoreShownCategory();
-    // Edit mode's keys (bGrid: the grid's Enter, Ctrl+Tab, Insert and
+    bool storeShownCategory();
+    // Edit mode's keys (grid: the grid's Enter, Ctrl+Tab, Insert and
     // Ctrl+Delete; anywhere: Escape does nothing); true when used up.
-    bool HandleKey(QKeyEvent *e, bool bGrid);
+    bool handleKey(QKeyEvent *e, bool grid);
     // The grid's mouse in edit mode (the sound file buttons, the menu).
-    bool Filter(QObject *obj, QEvent *e);
+    bool filter(QObject *obj, QEvent *e);
     // The row's sound file button.
-    void ChooseSoundFile(int iRow);
-    void AddWord();
-    void DeleteWord();
+    void chooseSoundFile(int row);
+    void addWord();
+    void deleteWord();
 
 signals:
-    void UndoStateChanged();
+    void undoStateChanged();
 
 protected:
     // Ctrl+Tab, seen before the workspace takes it for switching windows.
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    void SetEditing(bool bOn);
-    void FitEditColumns();
-    void ShowDocumentAgain();
-    void ResetFonts();
-    WordTable GridRows() const;
-    void CommitPendingEdits();
-    void TreeItemChanged(QTreeWidgetItem *item);
-    void StoreAfterEdit();
-    void QueueStore();
-    int ShownIndex() const; // the category on show, by position
+    void setEditing(bool on);
+    void fitEditColumns();
+    void showDocumentAgain();
+    void resetFonts();
+    WordTable gridRows() const;
+    void commitPendingEdits();
+    void treeItemChanged(QTreeWidgetItem *item);
+    void storeAfterEdit();
+    void queueStore();
+    int shownIndex() const; // the category on show, by position
     // A list that cannot be written: offers the user's own copy, and on Yes
     // shows the copy in this window, ready for edit mode.
-    bool EditOwnCopy(const QString &sWhy);
-    void SetRows(QVector<WordGridModel::GridRow> rows, int iCurrent);
+    bool editOwnCopy(const QString &why);
+    void setRows(QVector<WordGridModel::GridRow> rows, int current);
 
     WordListWindow &w;
     std::unique_ptr<WordListEditMode> m_core;

@@ -24,16 +24,16 @@ FilePathDialog::FilePathDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Set Sound File Path"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The drive list of the design has no use here: the tree reaches every folder.
-    setFixedSize(TwipsToPixelsX(4995), TwipsToPixelsY(3780));
+    setFixedSize(twipsToPixelsX(4995), twipsToPixelsY(3780));
 
-    lblFolder = new QLabel(QStringLiteral("&Folder:"), this);
-    lblFolder->setObjectName(QStringLiteral("lblFolder"));
-    lblFolder->move(TwipsToPixelsX(120), TwipsToPixelsY(60));
-    txtDir = new QLineEdit(this);
-    txtDir->setObjectName(QStringLiteral("txtDir"));
-    txtDir->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(300), TwipsToPixelsX(3540), TwipsToPixelsY(300));
-    lblFolder->setBuddy(txtDir);
-    txtDir->installEventFilter(this);
+    folderLabel = new QLabel(QStringLiteral("&Folder:"), this);
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    folderLabel->move(twipsToPixelsX(120), twipsToPixelsY(60));
+    dirEdit = new QLineEdit(this);
+    dirEdit->setObjectName(QStringLiteral("dirEdit"));
+    dirEdit->setGeometry(twipsToPixelsX(60), twipsToPixelsY(300), twipsToPixelsX(3540), twipsToPixelsY(300));
+    folderLabel->setBuddy(dirEdit);
+    dirEdit->installEventFilter(this);
 
     m_fs = new QFileSystemModel(this);
     m_fs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -44,45 +44,45 @@ FilePathDialog::FilePathDialog(QWidget *parent) : QDialog(parent)
     for (int c = 1; c < m_fs->columnCount(); ++c)
         dirSndDir->hideColumn(c);
     dirSndDir->setHeaderHidden(true);
-    dirSndDir->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(660), TwipsToPixelsX(3540),
-                           TwipsToPixelsY(3660) - TwipsToPixelsY(660));
+    dirSndDir->setGeometry(twipsToPixelsX(60), twipsToPixelsY(660), twipsToPixelsX(3540),
+                           twipsToPixelsY(3660) - twipsToPixelsY(660));
     connect(dirSndDir->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) {
                 if (cur.isValid() && m_loaded)
-                    txtDir->setText(m_fs->filePath(cur));
+                    dirEdit->setText(m_fs->filePath(cur));
             });
 
     const char *captions[2] = {"OK", "Cancel"};
     for (int i = 0; i < 2; ++i) {
-        cmdOKCancel[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdOKCancel[i]->setObjectName(QStringLiteral("cmdOKCancel%1").arg(i));
-        cmdOKCancel[i]->setGeometry(TwipsToPixelsX(3840), TwipsToPixelsY(i == 0 ? 300 : 780), TwipsToPixelsX(1020),
-                                    TwipsToPixelsY(355));
-        cmdOKCancel[i]->setAutoDefault(false);
+        okCancelButton[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        okCancelButton[i]->setObjectName(QStringLiteral("okCancelButton%1").arg(i));
+        okCancelButton[i]->setGeometry(twipsToPixelsX(3840), twipsToPixelsY(i == 0 ? 300 : 780), twipsToPixelsX(1020),
+                                    twipsToPixelsY(355));
+        okCancelButton[i]->setAutoDefault(false);
     }
-    cmdOKCancel[0]->setDefault(true);
-    connect(cmdOKCancel[0], &QPushButton::clicked, this, &FilePathDialog::cmdOK_Click);
-    connect(cmdOKCancel[1], &QPushButton::clicked, this, &FilePathDialog::reject);
+    okCancelButton[0]->setDefault(true);
+    connect(okCancelButton[0], &QPushButton::clicked, this, &FilePathDialog::okButtonClicked);
+    connect(okCancelButton[1], &QPushButton::clicked, this, &FilePathDialog::reject);
 }
 
 void FilePathDialog::showEvent(QShowEvent *e)
 {
     if (!m_loaded)
-        Form_Load();
+        formLoad();
     QDialog::showEvent(e);
 }
 
-QString FilePathDialog::Resolved(const QString &sPath) const
+QString FilePathDialog::resolved(const QString &path) const
 {
-    if (QDir::isAbsolutePath(sPath))
-        return ResolvePathCase(sPath);
-    const QString base = BaseFolder.isEmpty() ? QDir::currentPath() : BaseFolder;
-    return ResolvePathCase(QDir::cleanPath(QDir(base).absoluteFilePath(sPath)));
+    if (QDir::isAbsolutePath(path))
+        return resolvePathCase(path);
+    const QString base = baseFolder.isEmpty() ? QDir::currentPath() : baseFolder;
+    return resolvePathCase(QDir::cleanPath(QDir(base).absoluteFilePath(path)));
 }
 
-void FilePathDialog::GoTo(const QString &sPath)
+void FilePathDialog::goTo(const QString &path)
 {
-    const QModelIndex idx = m_fs->index(sPath);
+    const QModelIndex idx = m_fs->index(path);
     if (!idx.isValid())
         return;
     dirSndDir->setCurrentIndex(idx);
@@ -90,32 +90,32 @@ void FilePathDialog::GoTo(const QString &sPath)
     dirSndDir->expand(idx);
 }
 
-void FilePathDialog::Form_Load()
+void FilePathDialog::formLoad()
 {
-    lblFolder->setText(QStringLiteral("&Folder:"));
-    if (!sDir.isEmpty()) {
-        txtDir->setText(sDir);
-        GoTo(Resolved(sDir));
+    folderLabel->setText(QStringLiteral("&Folder:"));
+    if (!dir.isEmpty()) {
+        dirEdit->setText(dir);
+        goTo(resolved(dir));
     } else {
-        const QString start = BaseFolder.isEmpty() ? QDir::currentPath() : BaseFolder;
-        GoTo(Resolved(start));
-        txtDir->setText(QDir::cleanPath(Resolved(start)));
+        const QString start = baseFolder.isEmpty() ? QDir::currentPath() : baseFolder;
+        goTo(resolved(start));
+        dirEdit->setText(QDir::cleanPath(resolved(start)));
     }
     m_loaded = true;
 }
 
 bool FilePathDialog::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == txtDir && e->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, txtDir, [this] { txtDir->selectAll(); });
+    if (obj == dirEdit && e->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, dirEdit, [this] { dirEdit->selectAll(); });
     return QDialog::eventFilter(obj, e);
 }
 
-bool FilePathDialog::DirSpecIsInvalid()
+bool FilePathDialog::dirSpecIsInvalid()
 {
     // The characters a folder name of the program's lists has never held.
     static const QString bad = QStringLiteral("\"|><?*:");
-    const QString text = txtDir->text();
+    const QString text = dirEdit->text();
     for (const QChar ch : text)
         if (bad.contains(ch)) {
             QMessageBox::warning(this, QStringLiteral("Quillet"),
@@ -125,16 +125,16 @@ bool FilePathDialog::DirSpecIsInvalid()
     return false;
 }
 
-void FilePathDialog::cmdOK_Click()
+void FilePathDialog::okButtonClicked()
 {
-    const QString typed = txtDir->text().trimmed();
-    sDir = typed;
-    if (typed.isEmpty() || DirSpecIsInvalid()) {
-        txtDir->setFocus();
+    const QString typed = dirEdit->text().trimmed();
+    dir = typed;
+    if (typed.isEmpty() || dirSpecIsInvalid()) {
+        dirEdit->setFocus();
         return;
     }
-    sDir = WithTrailingSlash(typed);
-    const QFileInfo fi(Resolved(typed));
+    dir = withTrailingSlash(typed);
+    const QFileInfo fi(resolved(typed));
     if (fi.isDir() && fi.isExecutable()) {
         accept();
         return;
@@ -144,24 +144,24 @@ void FilePathDialog::cmdOK_Click()
         QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         // One folder, as typed: a missing parent is reported, not made.
-        const QString path = Resolved(typed);
+        const QString path = resolved(typed);
         if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
             QMessageBox::warning(this, QStringLiteral("Quillet"),
                                  QStringLiteral("The folder \"%1\" could not be created: %2").arg(path, why));
         } else {
-            GoTo(path);
-            txtDir->setText(typed);
+            goTo(path);
+            dirEdit->setText(typed);
         }
-        txtDir->setFocus();
+        dirEdit->setFocus();
         return;
     }
-    txtDir->setFocus();
-    txtDir->selectAll();
+    dirEdit->setFocus();
+    dirEdit->selectAll();
 }
 
 void FilePathDialog::reject()
 {
-    sDir.clear();
+    dir.clear();
     QDialog::reject();
 }

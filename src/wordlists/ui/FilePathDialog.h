@@ -18,29 +18,29 @@ public:
 
     // In: the folder to start with. Out: the chosen folder ending in "/", or
     // empty when the dialog was cancelled.
-    QString sDir;
+    QString dir;
     // A relative folder is taken from here (the list file's folder for a
     // list's sound folder); the current folder when empty.
-    QString BaseFolder;
+    QString baseFolder;
 
     // True, after telling why, when the typed folder is not acceptable.
-    bool DirSpecIsInvalid();
-    void reject() override; // Cancel and Esc: sDir empty
+    bool dirSpecIsInvalid();
+    void reject() override; // Cancel and Esc: dir empty
 
-    QLabel *lblFolder = nullptr;
-    QLineEdit *txtDir = nullptr;
+    QLabel *folderLabel = nullptr;
+    QLineEdit *dirEdit = nullptr;
     QTreeView *dirSndDir = nullptr;
-    QPushButton *cmdOKCancel[2] = {};
+    QPushButton *okCancelButton[2] = {};
 
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    void Form_Load();
-    void cmdOK_Click();
-    QString Resolved(const QString &sDir) const;
-    void GoTo(const QString &sPath);
+    void formLoad();
+    void okButtonClicked();
+    QString resolved(const QString &dir) const;
+    void goTo(const QString &path);
 
     QFileSystemModel *m_fs = nullptr;
     bool m_loaded = false;

@@ -21,8 +21,8 @@ public:
     explicit FontsDialog(QWidget *parent = nullptr);
 
     // The window whose grid is edited; fills the list of columns.
-    void SetWordlistForm(WordListWindow *form);
-    bool Canceled() const { return m_canceled; }
+    void setWordlistForm(WordListWindow *form);
+    bool canceled() const { return m_canceled; }
 
     // One entry of the list.
     struct ColumnFont {
@@ -32,34 +32,34 @@ public:
         bool bold = false;
         bool italic = false;
     };
-    QVector<ColumnFont> maColFonts;
+    QVector<ColumnFont> m_colFonts;
 
     // The grid's style sets in their order; position of a name, -1 when missing.
-    static const QStringList &StyleSetNames();
-    int FindStyleSet(const QString &sName) const;
+    static const QStringList &styleSetNames();
+    int findStyleSet(const QString &name) const;
 
     // Asks for a font; nothing when cancelled. The system's font dialog by
     // default; tests put their own in.
-    std::function<std::optional<QFont>(const QFont &initial, const QString &sTitle)> ChooseFont;
+    std::function<std::optional<QFont>(const QFont &initial, const QString &title)> chooseFont;
 
-    void lstCols_Click();
-    void cmdChange_Click();
-    void cmdApply_Click();
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void colsListClicked();
+    void changeButtonClicked();
+    void applyButtonClicked();
+    void okButtonClicked();
+    void cancelButtonClicked();
 
-    QLabel *Label1 = nullptr;
-    QListWidget *lstCols = nullptr;
-    QFrame *Frame1 = nullptr;
-    QLabel *lblSample = nullptr;
-    QLabel *lblFontSpec = nullptr;
-    QPushButton *cmdChange = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdApply = nullptr;
+    QLabel *label1 = nullptr;
+    QListWidget *colsList = nullptr;
+    QFrame *frame1 = nullptr;
+    QLabel *sampleLabel = nullptr;
+    QLabel *fontSpecLabel = nullptr;
+    QPushButton *changeButton = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *applyButton = nullptr;
 
     // "Name, 12 pt., bold, italic"
-    static QString Describe(const ColumnFont &f);
+    static QString describe(const ColumnFont &f);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

@@ -14,15 +14,15 @@ PhoneticEditor::PhoneticEditor(QWidget *parent) : QPlainTextEdit(parent)
     document()->setDocumentMargin(1);
 }
 
-void PhoneticEditor::SetText(const QString &sText)
+void PhoneticEditor::setText(const QString &text)
 {
-    QString t = sText;
+    QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(t);
     moveCursor(QTextCursor::End);
 }
 
-void PhoneticEditor::StartSecondLine()
+void PhoneticEditor::startSecondLine()
 {
     if (toPlainText().contains(QLatin1Char('\n')))
         return;
@@ -31,7 +31,7 @@ void PhoneticEditor::StartSecondLine()
     c.insertText(QStringLiteral("\n"));
     c.movePosition(QTextCursor::Start);
     setTextCursor(c);
-    emit TwoLinesWanted();
+    emit twoLinesWanted();
 }
 
 void PhoneticEditor::keyPressEvent(QKeyEvent *e)
@@ -39,7 +39,7 @@ void PhoneticEditor::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (!toPlainText().contains(QLatin1Char('\n'))) {
             textCursor().insertText(QStringLiteral("\n"));
-            emit TwoLinesWanted();
+            emit twoLinesWanted();
         }
         e->accept(); // a third line is refused
         return;

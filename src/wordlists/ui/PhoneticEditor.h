@@ -10,13 +10,13 @@ public:
     explicit PhoneticEditor(QWidget *parent = nullptr);
 
     // Lines joined by LF.
-    QString Text() const { return toPlainText(); }
-    void SetText(const QString &sText);
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text);
     // A line break at the start: the cursor stays on the new first line.
-    void StartSecondLine();
+    void startSecondLine();
 
 signals:
-    void TwoLinesWanted();
+    void twoLinesWanted();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

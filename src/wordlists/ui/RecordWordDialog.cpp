@@ -19,16 +19,16 @@
 
 namespace {
 
-QString TimeText(qint64 iMs)
+QString timeText(qint64 ms)
 {
-    return QStringLiteral("%1 of %2 s").arg(iMs / 1000.0, 0, 'f', 1).arg(WordRecorder::LimitMs / 1000);
+    return QStringLiteral("%1 of %2 s").arg(ms / 1000.0, 0, 'f', 1).arg(WordRecorder::limitMs / 1000);
 }
 
 // The length of the wave file in milliseconds; 0 when it cannot be read.
-qint64 WaveLengthMs(const QString &sFile)
+qint64 waveLengthMs(const QString &file)
 {
     SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(sFile).constData(), SFM_READ, &info);
+    SNDFILE *f = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
     if (!f)
         return 0;
     sf_close(f);
@@ -43,124 +43,124 @@ RecordWordDialog::RecordWordDialog(QWidget *parent, WaveDevice *device) : QDialo
     setWindowTitle(QStringLiteral("Record a Word"));
     m_recorder = new WordRecorder(device ? device : gWaveDevice, this);
 
-    lblWord = new QLabel(this);
-    lblWord->setObjectName(QStringLiteral("lblWord"));
+    wordLabel = new QLabel(this);
+    wordLabel->setObjectName(QStringLiteral("wordLabel"));
     prgLevel = new QProgressBar(this);
     prgLevel->setObjectName(QStringLiteral("prgLevel"));
     prgLevel->setRange(0, 100);
     prgLevel->setTextVisible(false);
     prgLevel->setToolTip(QStringLiteral("Input level"));
-    lblTime = new QLabel(this);
-    lblTime->setObjectName(QStringLiteral("lblTime"));
-    cmdRecord = new QPushButton(QStringLiteral("&Record"), this);
-    cmdRecord->setObjectName(QStringLiteral("cmdRecord"));
-    cmdPlay = new QPushButton(QStringLiteral("&Play"), this);
-    cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
-    lblName = new QLabel(QStringLiteral("File &name:"), this);
-    txtName = new QLineEdit(this);
-    txtName->setObjectName(QStringLiteral("txtName"));
-    lblName->setBuddy(txtName);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton *b : {cmdRecord, cmdPlay, cmdSave, cmdCancel})
+    timeLabel = new QLabel(this);
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    recordButton = new QPushButton(QStringLiteral("&Record"), this);
+    recordButton->setObjectName(QStringLiteral("recordButton"));
+    playButton = new QPushButton(QStringLiteral("&Play"), this);
+    playButton->setObjectName(QStringLiteral("playButton"));
+    nameLabel = new QLabel(QStringLiteral("File &name:"), this);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameLabel->setBuddy(nameEdit);
+    saveButton = new QPushButton(QStringLiteral("&Save"), this);
+    saveButton->setObjectName(QStringLiteral("saveButton"));
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton *b : {recordButton, playButton, saveButton, cancelButton})
         b->setAutoDefault(false);
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(lblWord, 0, 0, 1, 3);
+    grid->addWidget(wordLabel, 0, 0, 1, 3);
     grid->addWidget(prgLevel, 1, 0, 1, 2);
-    grid->addWidget(lblTime, 1, 2);
+    grid->addWidget(timeLabel, 1, 2);
     auto *rec = new QHBoxLayout;
-    rec->addWidget(cmdRecord);
-    rec->addWidget(cmdPlay);
+    rec->addWidget(recordButton);
+    rec->addWidget(playButton);
     rec->addStretch();
     grid->addLayout(rec, 2, 0, 1, 3);
-    grid->addWidget(lblName, 3, 0);
-    grid->addWidget(txtName, 3, 1, 1, 2);
+    grid->addWidget(nameLabel, 3, 0);
+    grid->addWidget(nameEdit, 3, 1, 1, 2);
     auto *ok = new QHBoxLayout;
     ok->addStretch();
-    ok->addWidget(cmdSave);
-    ok->addWidget(cmdCancel);
+    ok->addWidget(saveButton);
+    ok->addWidget(cancelButton);
     grid->addLayout(ok, 4, 0, 1, 3);
-    setMinimumWidth(TwipsToPixelsX(5400));
+    setMinimumWidth(twipsToPixelsX(5400));
 
-    connect(cmdRecord, &QPushButton::clicked, this, &RecordWordDialog::cmdRecord_Click);
-    connect(cmdPlay, &QPushButton::clicked, this, &RecordWordDialog::cmdPlay_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &RecordWordDialog::cmdSave_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &RecordWordDialog::reject);
-    connect(m_recorder, &WordRecorder::LevelChanged, this, [this](float level) {
+    connect(recordButton, &QPushButton::clicked, this, &RecordWordDialog::recordButtonClicked);
+    connect(playButton, &QPushButton::clicked, this, &RecordWordDialog::playButtonClicked);
+    connect(saveButton, &QPushButton::clicked, this, &RecordWordDialog::saveButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &RecordWordDialog::reject);
+    connect(m_recorder, &WordRecorder::levelChanged, this, [this](float level) {
         prgLevel->setValue(qRound(level * 100));
-        lblTime->setText(TimeText(m_recorder->Position()));
+        timeLabel->setText(timeText(m_recorder->position()));
     });
-    connect(m_recorder, &WordRecorder::Finished, this, [this] {
+    connect(m_recorder, &WordRecorder::finished, this, [this] {
         // The device's position is gone once it stops: what was kept is the
         // length of the saved recording.
-        lblTime->setText(TimeText(m_recorder->HasRecording() ? WaveLengthMs(m_recorder->RecordingFile()) : 0));
-        UpdateButtons();
+        timeLabel->setText(timeText(m_recorder->hasRecording() ? waveLengthMs(m_recorder->recordingFile()) : 0));
+        updateButtons();
     });
-    lblTime->setText(TimeText(0));
-    UpdateButtons();
+    timeLabel->setText(timeText(0));
+    updateButtons();
 }
 
 RecordWordDialog::~RecordWordDialog() = default;
 
-void RecordWordDialog::SetWord(const QString &sOrthographic, const QString &sPhonetic, const QString &sFolder)
+void RecordWordDialog::setWord(const QString &orthographic, const QString &phoneticText, const QString &folder)
 {
-    m_folder = sFolder;
-    QString phonetic = sPhonetic;
+    m_folder = folder;
+    QString phonetic = phoneticText;
     phonetic.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    lblWord->setText(sOrthographic.isEmpty() ? QStringLiteral("Say the word [%1].").arg(phonetic)
-                                             : QStringLiteral("Say \"%1\" [%2].").arg(sOrthographic, phonetic));
-    txtName->setText(WordSoundMaker::FreeSoundFileName(sFolder, sOrthographic));
+    wordLabel->setText(orthographic.isEmpty() ? QStringLiteral("Say the word [%1].").arg(phonetic)
+                                             : QStringLiteral("Say \"%1\" [%2].").arg(orthographic, phonetic));
+    nameEdit->setText(WordSoundMaker::freeSoundFileName(folder, orthographic));
 }
 
-void RecordWordDialog::UpdateButtons()
+void RecordWordDialog::updateButtons()
 {
-    const bool recording = m_recorder->IsRecording();
-    cmdRecord->setText(recording ? QStringLiteral("&Stop") : QStringLiteral("&Record"));
-    cmdPlay->setEnabled(!recording && m_recorder->HasRecording());
-    cmdSave->setEnabled(!recording && m_recorder->HasRecording());
+    const bool recording = m_recorder->isRecording();
+    recordButton->setText(recording ? QStringLiteral("&Stop") : QStringLiteral("&Record"));
+    playButton->setEnabled(!recording && m_recorder->hasRecording());
+    saveButton->setEnabled(!recording && m_recorder->hasRecording());
 }
 
-void RecordWordDialog::cmdRecord_Click()
+void RecordWordDialog::recordButtonClicked()
 {
-    if (m_recorder->IsRecording()) {
-        m_recorder->Stop();
+    if (m_recorder->isRecording()) {
+        m_recorder->stop();
         return;
     }
     QString error;
-    if (!m_recorder->Start(&error))
+    if (!m_recorder->start(&error))
         QMessageBox::warning(this, QStringLiteral("Quillet"), error);
-    UpdateButtons();
+    updateButtons();
 }
 
-void RecordWordDialog::cmdPlay_Click()
+void RecordWordDialog::playButtonClicked()
 {
     QPointer<RecordWordDialog> self(this);
     QString error;
-    cmdPlay->setEnabled(false);
-    const bool ok = m_recorder->Play(&error);
+    playButton->setEnabled(false);
+    const bool ok = m_recorder->play(&error);
     if (!self)
         return;
     if (!ok && !error.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Quillet"), error);
-    UpdateButtons();
+    updateButtons();
 }
 
-bool RecordWordDialog::cmdSave_Click()
+bool RecordWordDialog::saveButtonClicked()
 {
-    QString name = txtName->text().trimmed();
+    QString name = nameEdit->text().trimmed();
     if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
         QMessageBox::information(this, QStringLiteral("Quillet"), QStringLiteral("Please give the sound file a name."));
-        txtName->setFocus();
+        nameEdit->setFocus();
         return false;
     }
     if (!name.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
         name += QStringLiteral(".wav");
     name = name.toLower(); // the list keeps sound file names in lower case
     bool replace = false;
-    if (FileExists(JoinPath(m_folder, name))) {
+    if (fileExists(joinPath(m_folder, name))) {
         if (QMessageBox::question(this, QStringLiteral("Quillet"),
                                   QStringLiteral("%1 already exists. Do you want to replace it?").arg(name),
                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -168,7 +168,7 @@ bool RecordWordDialog::cmdSave_Click()
         replace = true;
     }
     QString error;
-    if (!WordSoundMaker::StoreSound(m_recorder->RecordingFile(), m_folder, name, replace, &error)) {
+    if (!WordSoundMaker::storeSound(m_recorder->recordingFile(), m_folder, name, replace, &error)) {
         QMessageBox::warning(this, QStringLiteral("Quillet"), QStringLiteral("The recording was not saved: %1").arg(error));
         return false;
     }
@@ -179,7 +179,7 @@ bool RecordWordDialog::cmdSave_Click()
 
 void RecordWordDialog::reject()
 {
-    if (m_recorder->IsRecording())
-        m_recorder->Stop();
+    if (m_recorder->isRecording())
+        m_recorder->stop();
     QDialog::reject();
 }

@@ -19,30 +19,30 @@ public:
     explicit RecordWordDialog(QWidget *parent = nullptr, WaveDevice *device = nullptr);
     ~RecordWordDialog() override;
 
-    void SetWord(const QString &sOrthographic, const QString &sPhonetic, const QString &sFolder);
+    void setWord(const QString &orthographic, const QString &phonetic, const QString &folder);
     // The name the recording was saved under; empty until then.
-    QString SavedName() const { return m_saved; }
-    WordRecorder *Recorder() const { return m_recorder; }
+    QString savedName() const { return m_saved; }
+    WordRecorder *recorder() const { return m_recorder; }
 
-    void cmdRecord_Click(); // starts, or stops a recording under way
-    void cmdPlay_Click();
-    bool cmdSave_Click();
+    void recordButtonClicked(); // starts, or stops a recording under way
+    void playButtonClicked();
+    bool saveButtonClicked();
 
-    QLabel *lblWord = nullptr;
+    QLabel *wordLabel = nullptr;
     QProgressBar *prgLevel = nullptr;
-    QLabel *lblTime = nullptr;
-    QPushButton *cmdRecord = nullptr;
-    QPushButton *cmdPlay = nullptr;
-    QLabel *lblName = nullptr;
-    QLineEdit *txtName = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QLabel *timeLabel = nullptr;
+    QPushButton *recordButton = nullptr;
+    QPushButton *playButton = nullptr;
+    QLabel *nameLabel = nullptr;
+    QLineEdit *nameEdit = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 protected:
     void reject() override;
 
 private:
-    void UpdateButtons();
+    void updateButtons();
 
     WordRecorder *m_recorder = nullptr;
     QString m_folder;

@@ -12,53 +12,53 @@ RenameTitleDialog::RenameTitleDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("RenameTitleDialog"));
     setWindowTitle(QStringLiteral("Rename Word List Title"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(TwipsToPixelsX(3210), TwipsToPixelsY(1215));
+    setFixedSize(twipsToPixelsX(3210), twipsToPixelsY(1215));
 
-    lblInfo = new QLabel(this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->move(TwipsToPixelsX(120), TwipsToPixelsY(120));
-    txtTitle = new QLineEdit(this);
-    txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    txtTitle->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(360), TwipsToPixelsX(3075), TwipsToPixelsY(285));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsToPixelsX(1140), TwipsToPixelsY(780), TwipsToPixelsX(975), TwipsToPixelsY(375));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(TwipsToPixelsX(2160), TwipsToPixelsY(780), TwipsToPixelsX(975), TwipsToPixelsY(375));
+    infoLabel = new QLabel(this);
+    infoLabel->setObjectName(QStringLiteral("infoLabel"));
+    infoLabel->move(twipsToPixelsX(120), twipsToPixelsY(120));
+    titleEdit = new QLineEdit(this);
+    titleEdit->setObjectName(QStringLiteral("titleEdit"));
+    titleEdit->setGeometry(twipsToPixelsX(60), twipsToPixelsY(360), twipsToPixelsX(3075), twipsToPixelsY(285));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(twipsToPixelsX(1140), twipsToPixelsY(780), twipsToPixelsX(975), twipsToPixelsY(375));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(twipsToPixelsX(2160), twipsToPixelsY(780), twipsToPixelsX(975), twipsToPixelsY(375));
 
-    connect(cmdOK, &QPushButton::clicked, this, &RenameTitleDialog::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(okButton, &QPushButton::clicked, this, &RenameTitleDialog::okButtonClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void RenameTitleDialog::SetTitle(const QString &sTitle)
+void RenameTitleDialog::setTitle(const QString &title)
 {
-    msGivenTitle = sTitle.trimmed();
-    lblInfo->setText(QStringLiteral("Rename \"%1\" to:").arg(msGivenTitle));
-    lblInfo->adjustSize();
+    m_givenTitle = title.trimmed();
+    infoLabel->setText(QStringLiteral("Rename \"%1\" to:").arg(m_givenTitle));
+    infoLabel->adjustSize();
     // A long title widens the dialog rather than being cut off.
-    const int need = lblInfo->x() + lblInfo->width() + TwipsToPixelsX(120);
+    const int need = infoLabel->x() + infoLabel->width() + twipsToPixelsX(120);
     if (need > width()) {
         setFixedWidth(need);
-        txtTitle->resize(need - 2 * txtTitle->x(), txtTitle->height());
-        cmdCancel->move(need - txtTitle->x() - cmdCancel->width(), cmdCancel->y());
-        cmdOK->move(cmdCancel->x() - TwipsToPixelsX(45) - cmdOK->width(), cmdOK->y());
+        titleEdit->resize(need - 2 * titleEdit->x(), titleEdit->height());
+        cancelButton->move(need - titleEdit->x() - cancelButton->width(), cancelButton->y());
+        okButton->move(cancelButton->x() - twipsToPixelsX(45) - okButton->width(), okButton->y());
     }
-    txtTitle->setText(msGivenTitle);
-    txtTitle->selectAll();
+    titleEdit->setText(m_givenTitle);
+    titleEdit->selectAll();
 }
 
-QString RenameTitleDialog::Title() const { return txtTitle->text(); }
+QString RenameTitleDialog::title() const { return titleEdit->text(); }
 
-bool RenameTitleDialog::Canceled() const { return !m_ok || txtTitle->text() == msGivenTitle; }
+bool RenameTitleDialog::canceled() const { return !m_ok || titleEdit->text() == m_givenTitle; }
 
-void RenameTitleDialog::cmdOK_Click()
+void RenameTitleDialog::okButtonClicked()
 {
-    txtTitle->setText(txtTitle->text().trimmed());
-    if (txtTitle->text().isEmpty()) {
+    titleEdit->setText(titleEdit->text().trimmed());
+    if (titleEdit->text().isEmpty()) {
         QMessageBox::information(this, QStringLiteral("Quillet"), QStringLiteral("You must specify a title."));
-        txtTitle->setFocus();
+        titleEdit->setFocus();
         return;
     }
     m_ok = true;

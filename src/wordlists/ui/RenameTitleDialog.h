@@ -13,19 +13,19 @@ public:
     explicit RenameTitleDialog(QWidget *parent = nullptr);
 
     // The current title: shown in the question and, wholly selected, in the box.
-    void SetTitle(const QString &sTitle);
-    QString Title() const; // the box's text
+    void setTitle(const QString &title);
+    QString title() const; // the box's text
     // Closed with Cancel, or the title was left as it was.
-    bool Canceled() const;
+    bool canceled() const;
 
-    QLabel *lblInfo = nullptr;
-    QLineEdit *txtTitle = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QLabel *infoLabel = nullptr;
+    QLineEdit *titleEdit = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 private:
-    void cmdOK_Click();
+    void okButtonClicked();
 
-    QString msGivenTitle;
+    QString m_givenTitle;
     bool m_ok = false;
 };

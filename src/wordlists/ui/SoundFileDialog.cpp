@@ -18,119 +18,119 @@ SoundFileDialog::SoundFileDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Choose a Sound File"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Taller than the design by a row of buttons for making a sound in place.
-    setFixedSize(TwipsToPixelsX(4650), TwipsToPixelsY(3270));
+    setFixedSize(twipsToPixelsX(4650), twipsToPixelsY(3270));
 
-    File1 = new QListWidget(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(60), TwipsToPixelsX(4515), TwipsToPixelsY(2235));
-    cboFileTypes = new QComboBox(this);
-    cboFileTypes->setObjectName(QStringLiteral("cboFileTypes"));
-    cboFileTypes->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(2370), TwipsToPixelsX(2430), TwipsToPixelsY(345));
-    cboFileTypes->addItems({QStringLiteral("Wave Files (*.wav)"), QStringLiteral("All Files (*.*)")});
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(TwipsToPixelsX(2580), TwipsToPixelsY(2340), TwipsToPixelsX(975), TwipsToPixelsY(375));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(TwipsToPixelsX(3600), TwipsToPixelsY(2340), TwipsToPixelsX(975), TwipsToPixelsY(375));
-    cmdRecord = new QPushButton(QStringLiteral("&Record..."), this);
-    cmdRecord->setObjectName(QStringLiteral("cmdRecord"));
-    cmdRecord->setGeometry(TwipsToPixelsX(2580), TwipsToPixelsY(2820), TwipsToPixelsX(975), TwipsToPixelsY(375));
-    cmdRecord->setAutoDefault(false);
-    cmdSynthesise = new QPushButton(QStringLiteral("&Synthesise"), this);
-    cmdSynthesise->setObjectName(QStringLiteral("cmdSynthesise"));
-    cmdSynthesise->setGeometry(TwipsToPixelsX(3600), TwipsToPixelsY(2820), TwipsToPixelsX(975), TwipsToPixelsY(375));
-    cmdSynthesise->setAutoDefault(false);
-    cmdSynthesise->setToolTip(QStringLiteral("Make the sound from the word's transcription with espeak-ng"));
-    cmdSynthesise->setVisible(!WordSoundMaker::EspeakProgram().isEmpty());
+    file1 = new QListWidget(this);
+    file1->setObjectName(QStringLiteral("File1"));
+    file1->setGeometry(twipsToPixelsX(60), twipsToPixelsY(60), twipsToPixelsX(4515), twipsToPixelsY(2235));
+    fileTypesCombo = new QComboBox(this);
+    fileTypesCombo->setObjectName(QStringLiteral("fileTypesCombo"));
+    fileTypesCombo->setGeometry(twipsToPixelsX(60), twipsToPixelsY(2370), twipsToPixelsX(2430), twipsToPixelsY(345));
+    fileTypesCombo->addItems({QStringLiteral("Wave Files (*.wav)"), QStringLiteral("All Files (*.*)")});
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(twipsToPixelsX(2580), twipsToPixelsY(2340), twipsToPixelsX(975), twipsToPixelsY(375));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(twipsToPixelsX(3600), twipsToPixelsY(2340), twipsToPixelsX(975), twipsToPixelsY(375));
+    recordButton = new QPushButton(QStringLiteral("&Record..."), this);
+    recordButton->setObjectName(QStringLiteral("recordButton"));
+    recordButton->setGeometry(twipsToPixelsX(2580), twipsToPixelsY(2820), twipsToPixelsX(975), twipsToPixelsY(375));
+    recordButton->setAutoDefault(false);
+    synthesiseButton = new QPushButton(QStringLiteral("&Synthesise"), this);
+    synthesiseButton->setObjectName(QStringLiteral("synthesiseButton"));
+    synthesiseButton->setGeometry(twipsToPixelsX(3600), twipsToPixelsY(2820), twipsToPixelsX(975), twipsToPixelsY(375));
+    synthesiseButton->setAutoDefault(false);
+    synthesiseButton->setToolTip(QStringLiteral("Make the sound from the word's transcription with espeak-ng"));
+    synthesiseButton->setVisible(!WordSoundMaker::espeakProgram().isEmpty());
 
-    connect(cboFileTypes, &QComboBox::currentIndexChanged, this, [this] { RefreshFiles(); });
+    connect(fileTypesCombo, &QComboBox::currentIndexChanged, this, [this] { refreshFiles(); });
     auto ok = [this] {
         m_canceled = false;
         accept();
     };
-    connect(File1, &QListWidget::itemDoubleClicked, this, ok);
-    connect(cmdOK, &QPushButton::clicked, this, ok);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cmdRecord, &QPushButton::clicked, this, &SoundFileDialog::Record);
-    connect(cmdSynthesise, &QPushButton::clicked, this, &SoundFileDialog::Synthesise);
-    RefreshFiles();
+    connect(file1, &QListWidget::itemDoubleClicked, this, ok);
+    connect(okButton, &QPushButton::clicked, this, ok);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(recordButton, &QPushButton::clicked, this, &SoundFileDialog::record);
+    connect(synthesiseButton, &QPushButton::clicked, this, &SoundFileDialog::synthesise);
+    refreshFiles();
 }
 
-void SoundFileDialog::SetFileName(const QString &sName) { msInitialFile = sName; }
+void SoundFileDialog::setFileName(const QString &name) { m_initialFile = name; }
 
-QString SoundFileDialog::FileName() const
+QString SoundFileDialog::fileName() const
 {
-    const QListWidgetItem *it = File1->currentItem();
+    const QListWidgetItem *it = file1->currentItem();
     return it && it->isSelected() ? it->text() : QString();
 }
 
-void SoundFileDialog::SetFolder(const QString &sFolder)
+void SoundFileDialog::setFolder(const QString &folder)
 {
-    m_folder = sFolder;
-    RefreshFiles();
+    m_folder = folder;
+    refreshFiles();
 }
 
-void SoundFileDialog::SetWord(const QString &sOrthographic, const QString &sPhonetic)
+void SoundFileDialog::setWord(const QString &orthographic, const QString &phonetic)
 {
-    m_orthographic = sOrthographic;
-    m_phonetic = sPhonetic;
-    cmdSynthesise->setEnabled(!WordSoundMaker::EspeakPhonemes(sPhonetic).isEmpty());
+    m_orthographic = orthographic;
+    m_phonetic = phonetic;
+    synthesiseButton->setEnabled(!WordSoundMaker::espeakPhonemes(phonetic).isEmpty());
 }
 
-void SoundFileDialog::RefreshFiles()
+void SoundFileDialog::refreshFiles()
 {
-    File1->clear();
+    file1->clear();
     if (!m_folder.isEmpty()) {
         // Name filters match without regard to letter case.
-        const QStringList filter = cboFileTypes->currentIndex() == 1 ? QStringList{QStringLiteral("*")}
+        const QStringList filter = fileTypesCombo->currentIndex() == 1 ? QStringList{QStringLiteral("*")}
                                                                      : QStringList{QStringLiteral("*.wav")};
-        const QDir dir(ResolvePathCase(m_folder));
-        File1->addItems(dir.entryList(filter, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        const QDir dir(resolvePathCase(m_folder));
+        file1->addItems(dir.entryList(filter, QDir::Files, QDir::Name | QDir::IgnoreCase));
     }
-    if (File1->count() > 0) {
-        File1->setCurrentRow(0);
-        File1->item(0)->setSelected(true);
+    if (file1->count() > 0) {
+        file1->setCurrentRow(0);
+        file1->item(0)->setSelected(true);
     }
 }
 
 void SoundFileDialog::showEvent(QShowEvent *e)
 {
-    if (!msInitialFile.isEmpty()) {
-        for (int i = 0; i < File1->count(); ++i)
-            if (File1->item(i)->text().compare(msInitialFile, Qt::CaseInsensitive) == 0) {
-                File1->setCurrentRow(i);
-                File1->item(i)->setSelected(true);
-                File1->scrollToItem(File1->item(i));
+    if (!m_initialFile.isEmpty()) {
+        for (int i = 0; i < file1->count(); ++i)
+            if (file1->item(i)->text().compare(m_initialFile, Qt::CaseInsensitive) == 0) {
+                file1->setCurrentRow(i);
+                file1->item(i)->setSelected(true);
+                file1->scrollToItem(file1->item(i));
                 break;
             }
     }
     QDialog::showEvent(e);
 }
 
-void SoundFileDialog::Take(const QString &sName)
+void SoundFileDialog::take(const QString &name)
 {
-    RefreshFiles();
-    for (int i = 0; i < File1->count(); ++i)
-        if (File1->item(i)->text() == sName) {
-            File1->setCurrentRow(i);
-            File1->item(i)->setSelected(true);
+    refreshFiles();
+    for (int i = 0; i < file1->count(); ++i)
+        if (file1->item(i)->text() == name) {
+            file1->setCurrentRow(i);
+            file1->item(i)->setSelected(true);
         }
     m_canceled = false;
     accept();
 }
 
-bool SoundFileDialog::Synthesise()
+bool SoundFileDialog::synthesise()
 {
-    const QString name = WordSoundMaker::FreeSoundFileName(m_folder, m_orthographic);
-    QTemporaryDir work(WithTrailingSlash(gsTempPath.isEmpty() ? QDir::tempPath() : gsTempPath) +
+    const QString name = WordSoundMaker::freeSoundFileName(m_folder, m_orthographic);
+    QTemporaryDir work(withTrailingSlash(gsTempPath.isEmpty() ? QDir::tempPath() : gsTempPath) +
                        QStringLiteral("word-XXXXXX"));
     const QString made = work.filePath(name);
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = work.isValid() && WordSoundMaker::Synthesise(m_phonetic, made, &error) &&
-                    WordSoundMaker::StoreSound(made, m_folder, name, false, &error);
+    const bool ok = work.isValid() && WordSoundMaker::synthesise(m_phonetic, made, &error) &&
+                    WordSoundMaker::storeSound(made, m_folder, name, false, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         QMessageBox::warning(this, QStringLiteral("Quillet"),
@@ -138,14 +138,14 @@ bool SoundFileDialog::Synthesise()
                                                                                               : error));
         return false;
     }
-    Take(name);
+    take(name);
     return true;
 }
 
-void SoundFileDialog::Record()
+void SoundFileDialog::record()
 {
     RecordWordDialog rec(this);
-    rec.SetWord(m_orthographic, m_phonetic, m_folder);
-    if (rec.exec() == QDialog::Accepted && !rec.SavedName().isEmpty())
-        Take(rec.SavedName());
+    rec.setWord(m_orthographic, m_phonetic, m_folder);
+    if (rec.exec() == QDialog::Accepted && !rec.savedName().isEmpty())
+        take(rec.savedName());
 }

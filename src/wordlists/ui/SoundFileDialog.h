@@ -14,36 +14,36 @@ public:
     explicit SoundFileDialog(QWidget *parent = nullptr);
 
     // Write: the file to preselect. Read: the selected file's name, empty when none.
-    void SetFileName(const QString &sName);
-    QString FileName() const;
-    void SetFolder(const QString &sFolder);
-    QString Folder() const { return m_folder; }
+    void setFileName(const QString &name);
+    QString fileName() const;
+    void setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
     // The word, for a recording's name and for synthesis.
-    void SetWord(const QString &sOrthographic, const QString &sPhonetic);
-    bool Canceled() const { return m_canceled; }
+    void setWord(const QString &orthographic, const QString &phonetic);
+    bool canceled() const { return m_canceled; }
 
     // Lists the folder's files of the chosen type, by name.
-    void RefreshFiles();
+    void refreshFiles();
     // Makes the sound from the transcription with espeak-ng and takes it.
-    bool Synthesise();
+    bool synthesise();
     // Records the word (a dialog of its own) and takes what it saved.
-    void Record();
+    void record();
 
-    QListWidget *File1 = nullptr;
-    QComboBox *cboFileTypes = nullptr;
-    QPushButton *cmdRecord = nullptr;
-    QPushButton *cmdSynthesise = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QListWidget *file1 = nullptr;
+    QComboBox *fileTypesCombo = nullptr;
+    QPushButton *recordButton = nullptr;
+    QPushButton *synthesiseButton = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void Take(const QString &sName); // a made sound: listed, selected, accepted
+    void take(const QString &name); // a made sound: listed, selected, accepted
 
     QString m_folder;
-    QString msInitialFile;
+    QString m_initialFile;
     QString m_orthographic;
     QString m_phonetic;
     bool m_canceled = true;

@@ -20,88 +20,88 @@ WordGrid::WordGrid(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    CaptionBar = new QLabel(this);
-    CaptionBar->setObjectName(QStringLiteral("ssGridCaption"));
-    CaptionBar->setAlignment(Qt::AlignCenter);
-    CaptionBar->setFrameShape(QFrame::Panel);
-    CaptionBar->setFrameShadow(QFrame::Raised);
-    CaptionBar->setAutoFillBackground(true);
-    CaptionBar->setBackgroundRole(QPalette::Button);
+    captionBar = new QLabel(this);
+    captionBar->setObjectName(QStringLiteral("gridCaption"));
+    captionBar->setAlignment(Qt::AlignCenter);
+    captionBar->setFrameShape(QFrame::Panel);
+    captionBar->setFrameShadow(QFrame::Raised);
+    captionBar->setAutoFillBackground(true);
+    captionBar->setBackgroundRole(QPalette::Button);
     // Tall enough for the caption's letters, descenders included.
-    CaptionBar->setFixedHeight(std::max(18, CaptionBar->fontMetrics().height() + 4));
-    layout->addWidget(CaptionBar);
+    captionBar->setFixedHeight(std::max(18, captionBar->fontMetrics().height() + 4));
+    layout->addWidget(captionBar);
 
-    Model = new WordGridModel(this);
-    View = new QTableView(this);
-    View->setObjectName(QStringLiteral("ssGridView"));
-    Delegate = new WordGridDelegate(View);
-    View->setModel(Model);
-    View->setItemDelegate(Delegate);
-    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    model = new WordGridModel(this);
+    view = new QTableView(this);
+    view->setObjectName(QStringLiteral("gridView"));
+    delegate = new WordGridDelegate(view);
+    view->setModel(model);
+    view->setItemDelegate(delegate);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Clicks on cells only move the current row; the row selectors select.
-    View->setSelectionMode(QAbstractItemView::NoSelection);
-    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    View->setWordWrap(false);
-    View->setTextElideMode(Qt::ElideRight);
-    View->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    View->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    QHeaderView *v = View->verticalHeader();
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->setTextElideMode(Qt::ElideRight);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QHeaderView *v = view->verticalHeader();
     v->setSectionResizeMode(QHeaderView::Fixed);
     v->setFixedWidth(13); // about 200 twips, as wide as the row selectors
     v->setHighlightSections(true);
-    QHeaderView *h = View->horizontalHeader();
+    QHeaderView *h = view->horizontalHeader();
     h->setSectionResizeMode(QHeaderView::Interactive);
     h->setHighlightSections(false);
     h->setStretchLastSection(false);
     h->viewport()->installEventFilter(this);
-    layout->addWidget(View);
+    layout->addWidget(view);
 
-    Model->SetGridFont(View->font());
+    model->setGridFont(view->font());
     for (int i = 0; i < kWordGridColumnCount; ++i)
-        SetColumnWidth(i, kWordGridDesignWidths[i]);
+        setColumnWidth(i, kWordGridDesignWidths[i]);
 
-    connect(v, &QHeaderView::sectionPressed, this, &WordGrid::SelectorPressed);
-    connect(v, &QHeaderView::sectionEntered, this, &WordGrid::SelectorEntered);
+    connect(v, &QHeaderView::sectionPressed, this, &WordGrid::selectorPressed);
+    connect(v, &QHeaderView::sectionEntered, this, &WordGrid::selectorEntered);
     connect(h, &QHeaderView::sectionResized, this, [this](int col, int, int size) {
-        if (m_applyingWidth || col < 0 || col >= kWordGridColumnCount || View->isColumnHidden(col))
+        if (m_applyingWidth || col < 0 || col >= kWordGridColumnCount || view->isColumnHidden(col))
             return;
-        m_widths[col] = PixelsToTwipsX(size);
-        emit ColumnResized(col);
+        m_widths[col] = pixelsToTwipsX(size);
+        emit columnResized(col);
     });
 }
 
-QString WordGrid::Caption() const { return m_caption; }
+QString WordGrid::caption() const { return m_caption; }
 
-void WordGrid::SetCaption(const QString &sCaption)
+void WordGrid::setCaption(const QString &caption)
 {
-    m_caption = sCaption;
-    FitCaption();
+    m_caption = caption;
+    fitCaption();
 }
 
-void WordGrid::FitCaption()
+void WordGrid::fitCaption()
 {
     // A caption wider than the bar is cut at a whole letter with an
     // ellipsis; the tooltip holds it whole.
-    const int room = CaptionBar->contentsRect().width() - 2 * CaptionBar->fontMetrics().averageCharWidth();
-    const QString shown = CaptionBar->fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(room, 0));
-    CaptionBar->setText(shown);
-    CaptionBar->setToolTip(shown == m_caption ? QString() : m_caption);
+    const int room = captionBar->contentsRect().width() - 2 * captionBar->fontMetrics().averageCharWidth();
+    const QString shown = captionBar->fontMetrics().elidedText(m_caption, Qt::ElideRight, std::max(room, 0));
+    captionBar->setText(shown);
+    captionBar->setToolTip(shown == m_caption ? QString() : m_caption);
 }
 
 void WordGrid::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    FitCaption();
+    fitCaption();
 }
 
 bool WordGrid::eventFilter(QObject *o, QEvent *e)
 {
     // A column title cut short by its width shows whole as a tooltip.
-    QHeaderView *h = View->horizontalHeader();
+    QHeaderView *h = view->horizontalHeader();
     if (o == h->viewport() && e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
         const int col = h->logicalIndexAt(help->pos());
-        const QString title = col >= 0 ? Model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        const QString title = col >= 0 ? model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         QStyleOptionHeader opt;
         opt.initFrom(h);
         const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, h);
@@ -114,67 +114,67 @@ bool WordGrid::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void WordGrid::SetColumnWidth(int iCol, double dTwips)
+void WordGrid::setColumnWidth(int col, double twips)
 {
-    if (iCol < 0 || iCol >= kWordGridColumnCount)
+    if (col < 0 || col >= kWordGridColumnCount)
         return;
-    m_widths[iCol] = dTwips;
-    if (!View->isColumnHidden(iCol)) {
+    m_widths[col] = twips;
+    if (!view->isColumnHidden(col)) {
         m_applyingWidth = true;
-        View->setColumnWidth(iCol, std::max(TwipsToPixelsX(dTwips), 0));
+        view->setColumnWidth(col, std::max(twipsToPixelsX(twips), 0));
         m_applyingWidth = false;
     }
 }
 
-void WordGrid::SetColumnHidden(int iCol, bool bHidden)
+void WordGrid::setColumnHidden(int col, bool hidden)
 {
-    if (iCol < 0 || iCol >= kWordGridColumnCount || View->isColumnHidden(iCol) == bHidden)
+    if (col < 0 || col >= kWordGridColumnCount || view->isColumnHidden(col) == hidden)
         return;
     // Hiding resizes the section to 0 on its way; that is not the column's width.
     m_applyingWidth = true;
-    View->setColumnHidden(iCol, bHidden);
+    view->setColumnHidden(col, hidden);
     m_applyingWidth = false;
-    if (!bHidden)
-        SetColumnWidth(iCol, m_widths[iCol]);
+    if (!hidden)
+        setColumnWidth(col, m_widths[col]);
 }
 
-bool WordGrid::ColumnHidden(int iCol) const { return View->isColumnHidden(iCol); }
+bool WordGrid::columnHidden(int col) const { return view->isColumnHidden(col); }
 
-int WordGrid::VisibleColumnCount() const
+int WordGrid::visibleColumnCount() const
 {
     int n = 0;
     for (int i = 0; i < kWordGridColumnCount; ++i)
-        n += View->isColumnHidden(i) ? 0 : 1;
+        n += view->isColumnHidden(i) ? 0 : 1;
     return n;
 }
 
-void WordGrid::SetRowHeight(int iPixels)
+void WordGrid::setRowHeight(int pixels)
 {
-    QHeaderView *v = View->verticalHeader();
+    QHeaderView *v = view->verticalHeader();
     v->setMinimumSectionSize(1);
-    v->setDefaultSectionSize(std::max(iPixels, 1));
+    v->setDefaultSectionSize(std::max(pixels, 1));
 }
 
-int WordGrid::RowHeight() const { return View->verticalHeader()->defaultSectionSize(); }
+int WordGrid::rowHeight() const { return view->verticalHeader()->defaultSectionSize(); }
 
-int WordGrid::CurrentRow() const
+int WordGrid::currentRow() const
 {
-    const QModelIndex i = View->currentIndex();
+    const QModelIndex i = view->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-void WordGrid::SetCurrentRow(int iRow)
+void WordGrid::setCurrentRow(int row)
 {
-    if (iRow < 0 || iRow >= Model->rowCount())
+    if (row < 0 || row >= model->rowCount())
         return;
-    const int col = View->currentIndex().isValid() ? View->currentIndex().column() : 0;
-    View->selectionModel()->setCurrentIndex(Model->index(iRow, col), QItemSelectionModel::NoUpdate);
+    const int col = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
+    view->selectionModel()->setCurrentIndex(model->index(row, col), QItemSelectionModel::NoUpdate);
 }
 
-QList<int> WordGrid::SelectedRows() const
+QList<int> WordGrid::selectedRows() const
 {
     QList<int> rows;
-    const QItemSelection sel = View->selectionModel()->selection();
+    const QItemSelection sel = view->selectionModel()->selection();
     for (const QItemSelectionRange &r : sel)
         for (int i = r.top(); i <= r.bottom(); ++i)
             rows << i;
@@ -183,63 +183,63 @@ QList<int> WordGrid::SelectedRows() const
     return rows;
 }
 
-void WordGrid::ClearSelection()
+void WordGrid::clearSelection()
 {
-    if (View->selectionModel()->hasSelection())
-        View->selectionModel()->clearSelection();
+    if (view->selectionModel()->hasSelection())
+        view->selectionModel()->clearSelection();
 }
 
-void WordGrid::SelectRow(int iRow, bool bSelect)
+void WordGrid::selectRow(int row, bool select)
 {
-    if (iRow < 0 || iRow >= Model->rowCount())
+    if (row < 0 || row >= model->rowCount())
         return;
-    View->selectionModel()->select(Model->index(iRow, 0), (bSelect ? QItemSelectionModel::Select
+    view->selectionModel()->select(model->index(row, 0), (select ? QItemSelectionModel::Select
                                                                    : QItemSelectionModel::Deselect) |
                                                                QItemSelectionModel::Rows);
 }
 
-bool WordGrid::MaySelect() { return !BeforeSelChange || BeforeSelChange(); }
+bool WordGrid::maySelect() { return !beforeSelChange || beforeSelChange(); }
 
-void WordGrid::SelectorPressed(int iRow)
+void WordGrid::selectorPressed(int row)
 {
     // The view has already made the row current.
-    SetCurrentRow(iRow);
-    if (!MaySelect())
+    setCurrentRow(row);
+    if (!maySelect())
         return;
     const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
-    QItemSelectionModel *sm = View->selectionModel();
-    if (m_multi && mods.testFlag(Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < Model->rowCount()) {
-        sm->select(RangeSelection(m_anchor, iRow), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QItemSelectionModel *sm = view->selectionModel();
+    if (m_multi && mods.testFlag(Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < model->rowCount()) {
+        sm->select(rangeSelection(m_anchor, row), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         return;
     }
-    m_anchor = iRow;
+    m_anchor = row;
     if (m_multi && mods.testFlag(Qt::ControlModifier))
-        sm->select(Model->index(iRow, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+        sm->select(model->index(row, 0), QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
     else
-        sm->select(Model->index(iRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sm->select(model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void WordGrid::SelectorEntered(int iRow)
+void WordGrid::selectorEntered(int row)
 {
     // Dragging over the selectors extends the selection from the anchor.
     if (!m_multi || m_anchor < 0 || !(QApplication::mouseButtons() & Qt::LeftButton))
         return;
-    SetCurrentRow(iRow);
-    if (!MaySelect())
+    setCurrentRow(row);
+    if (!maySelect())
         return;
-    View->selectionModel()->select(RangeSelection(m_anchor, iRow),
+    view->selectionModel()->select(rangeSelection(m_anchor, row),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QItemSelection WordGrid::RangeSelection(int iFrom, int iTo) const
+QItemSelection WordGrid::rangeSelection(int from, int to) const
 {
     // A range takes in only the rows that may be selected, whatever the gesture.
     QItemSelection sel;
-    const int a = std::min(iFrom, iTo), b = std::max(iFrom, iTo);
+    const int a = std::min(from, to), b = std::max(from, to);
     for (int r = a; r <= b; ++r)
-        if (!RowSelectable || RowSelectable(r))
-            sel.select(Model->index(r, 0), Model->index(r, kWordGridColumnCount - 1));
+        if (!rowSelectable || rowSelectable(r))
+            sel.select(model->index(r, 0), model->index(r, kWordGridColumnCount - 1));
     return sel;
 }
 
-void WordGrid::SetRedraw(bool bOn) { View->setUpdatesEnabled(bOn); }
+void WordGrid::setRedraw(bool on) { view->setUpdatesEnabled(on); }

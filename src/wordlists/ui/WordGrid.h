@@ -18,52 +18,52 @@ class WordGrid : public QWidget {
 public:
     explicit WordGrid(QWidget *parent = nullptr);
 
-    QLabel *CaptionBar = nullptr;
-    QTableView *View = nullptr;
-    WordGridModel *Model = nullptr;
-    WordGridDelegate *Delegate = nullptr;
+    QLabel *captionBar = nullptr;
+    QTableView *view = nullptr;
+    WordGridModel *model = nullptr;
+    WordGridDelegate *delegate = nullptr;
 
-    QString Caption() const;
-    void SetCaption(const QString &sCaption);
+    QString caption() const;
+    void setCaption(const QString &caption);
 
     // Widths in twips; a hidden column keeps its width for when it shows again.
-    double ColumnWidth(int iCol) const { return m_widths[iCol]; }
-    void SetColumnWidth(int iCol, double dTwips);
-    void SetColumnHidden(int iCol, bool bHidden);
-    bool ColumnHidden(int iCol) const;
-    int VisibleColumnCount() const;
+    double columnWidth(int col) const { return m_widths[col]; }
+    void setColumnWidth(int col, double twips);
+    void setColumnHidden(int col, bool hidden);
+    bool columnHidden(int col) const;
+    int visibleColumnCount() const;
 
-    void SetRowHeight(int iPixels); // every row
-    int RowHeight() const;
+    void setRowHeight(int pixels); // every row
+    int rowHeight() const;
 
-    int CurrentRow() const; // -1 when none
-    void SetCurrentRow(int iRow);
-    QList<int> SelectedRows() const; // in grid order
-    void ClearSelection();
-    void SelectRow(int iRow, bool bSelect = true);
+    int currentRow() const; // -1 when none
+    void setCurrentRow(int row);
+    QList<int> selectedRows() const; // in grid order
+    void clearSelection();
+    void selectRow(int row, bool select = true);
 
     // Asked before a row-selector click changes the selection; false refuses it.
-    std::function<bool()> BeforeSelChange;
+    std::function<bool()> beforeSelChange;
     // Whether a row may be part of a selection; a range leaves out the others.
-    std::function<bool(int iRow)> RowSelectable;
+    std::function<bool(int row)> rowSelectable;
     // Multi-row selection (view mode) or at most one row (edit mode).
-    void SetMultiSelect(bool bMulti) { m_multi = bMulti; }
+    void setMultiSelect(bool multi) { m_multi = multi; }
 
-    void SetRedraw(bool bOn); // suspend painting during bulk changes
+    void setRedraw(bool on); // suspend painting during bulk changes
 
 signals:
-    void ColumnResized(int iCol);
+    void columnResized(int col);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    void FitCaption();
-    void SelectorPressed(int iRow);
-    void SelectorEntered(int iRow);
-    bool MaySelect();
-    QItemSelection RangeSelection(int iFrom, int iTo) const;
+    void fitCaption();
+    void selectorPressed(int row);
+    void selectorEntered(int row);
+    bool maySelect();
+    QItemSelection rangeSelection(int from, int to) const;
 
     std::array<double, kWordGridColumnCount> m_widths{};
     int m_anchor = -1;

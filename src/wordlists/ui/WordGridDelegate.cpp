@@ -38,14 +38,14 @@ QWidget *WordGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *editor = new PhoneticEditor(parent);
     editor->setFont(index.data(Qt::FontRole).value<QFont>());
-    connect(editor, &PhoneticEditor::TwoLinesWanted, this, &WordGridDelegate::TwoLinesWanted);
+    connect(editor, &PhoneticEditor::twoLinesWanted, this, &WordGridDelegate::twoLinesWanted);
     return editor;
 }
 
 void WordGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *p = qobject_cast<PhoneticEditor *>(editor))
-        p->SetText(index.data(Qt::EditRole).toString());
+        p->setText(index.data(Qt::EditRole).toString());
     else
         QStyledItemDelegate::setEditorData(editor, index);
 }
@@ -53,7 +53,7 @@ void WordGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 void WordGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *p = qobject_cast<PhoneticEditor *>(editor))
-        model->setData(index, p->Text(), Qt::EditRole);
+        model->setData(index, p->text(), Qt::EditRole);
     else
         QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -8,8 +8,8 @@ class WordGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void SetButtonsShown(bool bShown) { m_buttons = bShown; }
-    bool ButtonsShown() const { return m_buttons; }
+    void setButtonsShown(bool shown) { m_buttons = shown; }
+    bool buttonsShown() const { return m_buttons; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
@@ -21,7 +21,7 @@ public:
 
 signals:
     // The Phonetic editor started a second line.
-    void TwoLinesWanted();
+    void twoLinesWanted();
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -10,24 +10,24 @@
 namespace {
 
 // The list's title from its file, else from the backup, else its file name.
-QString ListName(const WordListBackup::LeftBehind &left)
+QString listName(const WordListBackup::LeftBehind &left)
 {
     for (const QString &file : {left.listFile, left.backupFile}) {
         WordListDocument doc;
-        if (doc.Load(file) && !doc.ID().isEmpty())
-            return doc.ID();
+        if (doc.load(file) && !doc.id().isEmpty())
+            return doc.id();
     }
     return QFileInfo(left.listFile).fileName();
 }
 
 } // namespace
 
-bool AskKeepEditedList(QWidget *parent, const QString &sTitle)
+bool askKeepEditedList(QWidget *parent, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Quillet"),
                     QStringLiteral("The word list %1 was being edited when Quillet stopped. Keep the edited "
                                    "list, or return to the copy made when editing began?")
-                        .arg(sTitle),
+                        .arg(title),
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("RecoverWordList"));
     QPushButton *keep = box.addButton(QStringLiteral("&Keep the Edited List"), QMessageBox::AcceptRole);
@@ -38,12 +38,12 @@ bool AskKeepEditedList(QWidget *parent, const QString &sTitle)
     return box.clickedButton() == keep;
 }
 
-void OfferLeftEditBackups(QWidget *parent)
+void offerLeftEditBackups(QWidget *parent)
 {
-    for (const WordListBackup::LeftBehind &left : WordListBackup::FindLeftBehind()) {
-        const bool keep = AskKeepEditedList(parent, ListName(left));
+    for (const WordListBackup::LeftBehind &left : WordListBackup::findLeftBehind()) {
+        const bool keep = askKeepEditedList(parent, listName(left));
         QString error;
-        if (!WordListBackup::Recover(left, keep, &error))
+        if (!WordListBackup::recover(left, keep, &error))
             QMessageBox::warning(parent, QStringLiteral("Quillet"),
                                  QStringLiteral("The copy could not be put back: %1\nIt is offered again at the "
                                                 "next start.")

@@ -6,6 +6,6 @@ class QWidget;
 
 // Asks about one list left in edit mode: true keeps the list as edited,
 // false returns to the copy made when editing began.
-bool AskKeepEditedList(QWidget *parent, const QString &sTitle);
+bool askKeepEditedList(QWidget *parent, const QString &title);
 
-void OfferLeftEditBackups(QWidget *parent);
+void offerLeftEditBackups(QWidget *parent);

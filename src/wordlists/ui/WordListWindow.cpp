@@ -53,35 +53,35 @@ const int kDefaultSplitter = 200; // pixels, when no position is saved
 const int kMinGridWidth = 60;     // pixels of grid the splitter always leaves
 
 // The splitter's left edge can go no further right than this.
-int MaxSplitterLeft(int iWindowWidth) { return std::max(iWindowWidth - kSplitterWidth - 1 - kMinGridWidth, 0); }
+int maxSplitterLeft(int windowWidth) { return std::max(windowWidth - kSplitterWidth - 1 - kMinGridWidth, 0); }
 
 // The saved position (twips) in pixels, kept inside the window; absent, 0,
 // negative or not a number gives the design position. A huge value must not
 // overflow on its way to pixels.
-int SplitterFromSetting(const QString &sValue, int iMaxLeft)
+int splitterFromSetting(const QString &value, int maxLeft)
 {
-    const double twips = LeadingNumber(sValue);
+    const double twips = leadingNumber(value);
     const double px = std::isfinite(twips) && twips > 0 ? twips / giTwipsPerPixelX : double(kDefaultSplitter);
-    return int(std::lround(std::clamp(px, 0.0, double(iMaxLeft))));
+    return int(std::lround(std::clamp(px, 0.0, double(maxLeft))));
 }
 const int kSelectorWidthPx = 13;
 
-QString CurrentBusyTag() { return gWaveDevice ? gWaveDevice->Tag : QString(); }
+QString currentBusyTag() { return gWaveDevice ? gWaveDevice->tag : QString(); }
 
-double SettingNumber(const char *key)
+double settingNumber(const char *key)
 {
-    return LeadingNumber(ReadIni(QStringLiteral("Settings"), QString::fromLatin1(key)));
+    return leadingNumber(readIni(QStringLiteral("Settings"), QString::fromLatin1(key)));
 }
 
-int RepeatCount()
+int repeatCount()
 {
-    return LeadingInt16(ReadIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"))).value_or(0);
+    return leadingInt16(readIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"))).value_or(0);
 }
 
-bool SoundFileExists(const QString &sPath)
+bool soundFileExists(const QString &path)
 {
-    return !sPath.isEmpty() && !sPath.contains(QLatin1Char('*')) && !sPath.contains(QLatin1Char('?')) &&
-           FileExists(sPath);
+    return !path.isEmpty() && !path.contains(QLatin1Char('*')) && !path.contains(QLatin1Char('?')) &&
+           fileExists(path);
 }
 
 // Ends a play sequence: the busy tag is cleared on the device that was set busy,
@@ -89,19 +89,19 @@ bool SoundFileExists(const QString &sPath)
 struct BusyGuard {
     QPointer<WaveDevice> dev;
     bool set = false;
-    void Set()
+    void hold()
     {
         dev = gWaveDevice;
         if (dev) {
-            dev->Wait = true;
-            dev->Tag.Set();
+            dev->wait = true;
+            dev->tag.set();
             set = true;
         }
     }
     ~BusyGuard()
     {
         if (set && dev)
-            dev->Tag.clear();
+            dev->tag.clear();
     }
 };
 
@@ -111,105 +111,105 @@ WordListWindow::WordListWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QLatin1String(WindowNames::WordList));
     setWindowTitle(QStringLiteral("Word List"));
-    resize(TwipsToPixelsX(9135), TwipsToPixelsY(5985));
+    resize(twipsToPixelsX(9135), twipsToPixelsY(5985));
     setMouseTracking(true);
 
-    tvSections = new QTreeWidget(this);
-    tvSections->setObjectName(QStringLiteral("tvSections"));
-    tvSections->setHeaderHidden(true);
-    tvSections->setRootIsDecorated(false);
-    tvSections->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tvSections->setSelectionMode(QAbstractItemView::SingleSelection);
+    categoryTree = new QTreeWidget(this);
+    categoryTree->setObjectName(QStringLiteral("categoryTree"));
+    categoryTree->setHeaderHidden(true);
+    categoryTree->setRootIsDecorated(false);
+    categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    categoryTree->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    ssGrid = new WordGrid(this);
-    ssGrid->setObjectName(QStringLiteral("ssGrid"));
-    ssGrid->View->verticalHeader()->setFixedWidth(kSelectorWidthPx);
+    grid = new WordGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->view->verticalHeader()->setFixedWidth(kSelectorWidthPx);
 
-    picSplitter = new SplitterBar(SplitterBar::Kind::Splitter, this);
-    picSplitter->setObjectName(QStringLiteral("picSplitter"));
-    picDragBar = new SplitterBar(SplitterBar::Kind::DragBar, this);
-    picDragBar->setObjectName(QStringLiteral("picDragBar"));
-    picDragBar->hide();
+    splitterView = new SplitterBar(SplitterBar::Kind::Splitter, this);
+    splitterView->setObjectName(QStringLiteral("splitterView"));
+    dragBarView = new SplitterBar(SplitterBar::Kind::DragBar, this);
+    dragBarView->setObjectName(QStringLiteral("dragBarView"));
+    dragBarView->hide();
 
     // The word list test's panel, hidden until a test runs here.
     m_testHost = std::make_unique<WordTestHost>(*this);
-    picTestMode = new WordTestPanel(*m_testHost, this);
-    connect(picTestMode, &WordTestPanel::StatusTextChanged, Signals(), &QuilletChildSignals::StatusTextChanged);
+    testModeView = new WordTestPanel(*m_testHost, this);
+    connect(testModeView, &WordTestPanel::statusTextChanged, childSignals(), &QuilletChildSignals::statusTextChanged);
 
     // Default style sets; the list's fonts replace the fonts.
-    WordGridModel *m = ssGrid->Model;
+    WordGridModel *m = grid->model;
     const QPalette pal = palette();
     QFont ipa(QStringLiteral("Noto Serif"));
     ipa.setPointSize(12);
     QFont sans = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     sans.setPointSize(12);
-    m->SetGridFont(ipa);
-    m->StyleSet(QStringLiteral("IPA")) = {ipa, pal.color(QPalette::Disabled, QPalette::Text), pal.color(QPalette::Button)};
-    m->StyleSet(QStringLiteral("IPAAudio")) = {ipa, pal.color(QPalette::Text), pal.color(QPalette::Base)};
+    m->setGridFont(ipa);
+    m->styleSet(QStringLiteral("IPA")) = {ipa, pal.color(QPalette::Disabled, QPalette::Text), pal.color(QPalette::Button)};
+    m->styleSet(QStringLiteral("IPAAudio")) = {ipa, pal.color(QPalette::Text), pal.color(QPalette::Base)};
     for (const char *s : {"Ortho", "Gloss", "Dialect"})
-        m->StyleSet(QString::fromLatin1(s)) = {sans, pal.color(QPalette::Text), pal.color(QPalette::Base)};
+        m->styleSet(QString::fromLatin1(s)) = {sans, pal.color(QPalette::Text), pal.color(QPalette::Base)};
 
     m_edit = new EditModeView(*this); // after the style sets: it keeps them as built-in fonts
 
-    ssGrid->BeforeSelChange = [this] { return SelectionAllowed(); };
-    ssGrid->RowSelectable = [this](int iRow) { return mbEditMode || ssGrid->Model->RowPlayable(iRow); };
-    connect(ssGrid, &WordGrid::ColumnResized, this, [this](int col) { AutoSizeColumns(col); });
-    connect(ssGrid->View->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    grid->beforeSelChange = [this] { return selectionAllowed(); };
+    grid->rowSelectable = [this](int row) { return m_editMode || grid->model->rowPlayable(row); };
+    connect(grid, &WordGrid::columnResized, this, [this](int col) { autoSizeColumns(col); });
+    connect(grid->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {
-                OnCurrentRowChanged(cur.isValid() ? cur.row() : -1, prev.isValid() ? prev.row() : -1);
+                onCurrentRowChanged(cur.isValid() ? cur.row() : -1, prev.isValid() ? prev.row() : -1);
             });
-    connect(tvSections, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { NodeClick(cur, true); });
+    connect(categoryTree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { nodeClick(cur, true); });
     // A click on the category already on show is a node click too.
-    connect(tvSections, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *it, int) { NodeClick(it, it == m_nodeAtPress); });
+    connect(categoryTree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *it, int) { nodeClick(it, it == m_nodeAtPress); });
 
     // The window sees keys before its controls; the grid's and tree's mouse are watched too.
-    for (QObject *o : std::initializer_list<QObject *>{tvSections, tvSections->viewport(), ssGrid->View,
-                                                       ssGrid->View->viewport(), picSplitter, picDragBar})
+    for (QObject *o : std::initializer_list<QObject *>{categoryTree, categoryTree->viewport(), grid->view,
+                                                       grid->view->viewport(), splitterView, dragBarView})
         o->installEventFilter(this);
 }
 
 WordListWindow::~WordListWindow()
 {
     if (!m_closed)
-        Closing(false);
+        closing(false);
     // Before the list it tests goes.
-    delete picTestMode;
-    picTestMode = nullptr;
+    delete testModeView;
+    testModeView = nullptr;
 }
 
 // ---------------------------------------------------------------- opening
 
-void WordListWindow::Initialize(const QString &sFormTag)
+void WordListWindow::initialize(const QString &formTag)
 {
-    m_formTag = sFormTag;
-    const int i = LeadingInt16(sFormTag).value_or(0);
-    msTitle.clear();
-    msFilePath.clear();
+    m_formTag = formTag;
+    const int i = leadingInt16(formTag).value_or(0);
+    m_title.clear();
+    m_filePath.clear();
     if (gaWordLists && i >= 0 && i < gaWordLists->size()) {
-        msTitle = (*gaWordLists)[i].title;
-        msFilePath = (*gaWordLists)[i].FullPath();
+        m_title = (*gaWordLists)[i].title;
+        m_filePath = (*gaWordLists)[i].fullPath();
     }
-    Form_Load();
+    formLoad();
 }
 
-void WordListWindow::Form_Load()
+void WordListWindow::formLoad()
 {
     // 1: the frame shows the toolbar, status bar and Test menu for us.
-    emit Signals()->StateChanged();
+    emit childSignals()->stateChanged();
     // 2
-    PersistColumnWidths(false);
+    persistColumnWidths(false);
     // 3
     m_player.reset();
-    emit Signals()->StatusTextChanged(QString());
+    emit childSignals()->statusTextChanged(QString());
     // 4
-    setWindowTitle(msTitle + QStringLiteral(" Word List"));
+    setWindowTitle(m_title + QStringLiteral(" Word List"));
     // 5
-    ssGrid->SetRedraw(false);
-    ssGrid->Model->Clear();
+    grid->setRedraw(false);
+    grid->model->clear();
     for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
-        ssGrid->SetColumnHidden(c, true);
+        grid->setColumnHidden(c, true);
     QSize inner = size();
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
         inner = sub->mdiArea()->viewport()->size();
@@ -220,232 +220,232 @@ void WordListWindow::Form_Load()
     int room = inner.width();
     if (QScreen *sc = screen())
         room = std::max(room, sc->availableGeometry().width());
-    const int left = SplitterFromSetting(ReadIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")),
-                                         MaxSplitterLeft(room));
+    const int left = splitterFromSetting(readIni(QStringLiteral("WordList"), QStringLiteral("SplitterLeft")),
+                                         maxSplitterLeft(room));
     const int gridLeft = left + kSplitterWidth + 1;
     const int gridWidth = std::max(inner.width() - gridLeft, 0);
-    const double avail = PixelsToTwipsX(gridWidth - 40);
-    m_minPhoneticWidth = RoundHalfEven(avail * 0.33);
-    m_maxPhoneticWidth = RoundHalfEven(avail * 0.66);
-    ssGrid->setGeometry(gridLeft, 0, gridWidth, inner.height());
-    ssGrid->SetRedraw(true);
+    const double avail = pixelsToTwipsX(gridWidth - 40);
+    m_minPhoneticWidth = roundHalfEven(avail * 0.33);
+    m_maxPhoneticWidth = roundHalfEven(avail * 0.66);
+    grid->setGeometry(gridLeft, 0, gridWidth, inner.height());
+    grid->setRedraw(true);
     // 6, 7
-    SetSplitterLeft(left);
-    picDragBar->setGeometry(picSplitter->geometry());
-    picDragBar->hide();
+    setSplitterLeft(left);
+    dragBarView->setGeometry(splitterView->geometry());
+    dragBarView->hide();
     // 8
-    LoadWordList();
+    loadWordList();
     // 9
-    tvSections->lower();
+    categoryTree->lower();
     // 10
-    mbEditMode = false;
-    ArrangeControls();
+    m_editMode = false;
+    arrangeControls();
 }
 
-void WordListWindow::LoadWordList()
+void WordListWindow::loadWordList()
 {
     // 1: a file that fails to load shows an empty tree and grid; one that is
     // refused (it would change on a save) says why.
     m_doc = std::make_unique<WordListDocument>();
-    if (!m_doc->Load(msFilePath) && m_doc->LoadRefused())
-        WordListDocument::ShowWarning(m_doc->LastError());
+    if (!m_doc->load(m_filePath) && m_doc->loadRefused())
+        WordListDocument::showWarning(m_doc->lastError());
     // 2
-    TakeSoundPath();
+    takeSoundPath();
     // 3
-    const QSignalBlocker block(tvSections);
-    tvSections->clear();
+    const QSignalBlocker block(categoryTree);
+    categoryTree->clear();
     m_currentNode = nullptr;
     QList<QTreeWidgetItem *> nodes;
-    for (const QString &name : m_doc->CategoryNames())
+    for (const QString &name : m_doc->categoryNames())
         nodes << new QTreeWidgetItem(QStringList{name});
-    tvSections->addTopLevelItems(nodes);
+    categoryTree->addTopLevelItems(nodes);
     // 4
-    QTreeWidgetItem *first = tvSections->topLevelItem(0);
+    QTreeWidgetItem *first = categoryTree->topLevelItem(0);
     if (first)
-        tvSections->setCurrentItem(first);
-    ShowCategory(first);
-    tvSections->setFocus();
+        categoryTree->setCurrentItem(first);
+    showCategory(first);
+    categoryTree->setFocus();
     // 5
-    ApplyWordListFonts();
-    AdjustRowHeight();
+    applyWordListFonts();
+    adjustRowHeight();
 }
 
-void WordListWindow::TakeSoundPath()
+void WordListWindow::takeSoundPath()
 {
     // The document resolves a relative sound folder against the list file's
     // folder; an empty one is that folder itself.
-    msSoundPath = m_doc && !m_doc->FileSpec().isEmpty()
-                      ? m_doc->SoundFolder()
-                      : WithTrailingSlash(QFileInfo(msFilePath).absolutePath());
-    ssGrid->Model->SetSoundPath(msSoundPath);
+    m_soundPath = m_doc && !m_doc->fileSpec().isEmpty()
+                      ? m_doc->soundFolder()
+                      : withTrailingSlash(QFileInfo(m_filePath).absolutePath());
+    grid->model->setSoundPath(m_soundPath);
 }
 
-QString WordListWindow::FormTag() const
+QString WordListWindow::formTag() const
 {
     // Known by its file: the catalogue's rows may have moved since it opened.
-    if (msFilePath.isEmpty())
+    if (m_filePath.isEmpty())
         return m_formTag;
-    const int row = CatalogueRowOfFile(msFilePath);
+    const int row = catalogueRowOfFile(m_filePath);
     return row >= 0 ? QString::number(row) : QString();
 }
 
-void WordListWindow::ShowList(const QString &sFilePath, const QString &sTitle)
+void WordListWindow::showList(const QString &filePath, const QString &title)
 {
-    msFilePath = sFilePath;
-    msTitle = sTitle;
-    setWindowTitle(msTitle + QStringLiteral(" Word List"));
-    LoadWordList();
-    emit Signals()->StateChanged();
+    m_filePath = filePath;
+    m_title = title;
+    setWindowTitle(m_title + QStringLiteral(" Word List"));
+    loadWordList();
+    emit childSignals()->stateChanged();
 }
 
 // ---------------------------------------------------------------- categories
 
-void WordListWindow::ShowCategory(QTreeWidgetItem *node)
+void WordListWindow::showCategory(QTreeWidgetItem *node)
 {
     if (!node)
         return;
     if (node != m_currentNode) {
         // Edit mode stores the category on show first; when that fails the
         // grid stays on it, so nothing typed is lost.
-        if (mbEditMode && !m_edit->StoreShownCategory()) {
-            const QSignalBlocker block(tvSections);
-            tvSections->setCurrentItem(m_currentNode);
+        if (m_editMode && !m_edit->storeShownCategory()) {
+            const QSignalBlocker block(categoryTree);
+            categoryTree->setCurrentItem(m_currentNode);
             return;
         }
-        FillGridAt(tvSections->indexOfTopLevelItem(node));
-        ssGrid->SetCaption(node->text(0));
-        AutoSizeColumns();
-        AdjustRowHeight(); // also once widths are saved: two-line words keep both lines
+        fillGridAt(categoryTree->indexOfTopLevelItem(node));
+        grid->setCaption(node->text(0));
+        autoSizeColumns();
+        adjustRowHeight(); // also once widths are saved: two-line words keep both lines
     }
     m_currentNode = node;
 }
 
-void WordListWindow::NodeClick(QTreeWidgetItem *node, bool bTestStep)
+void WordListWindow::nodeClick(QTreeWidgetItem *node, bool testStep)
 {
-    ShowCategory(node);
+    showCategory(node);
     // Where the learner picks the categories, a click asks for a word from it.
-    if (bTestStep && node && gbTestMode && picTestMode && picTestMode->Running())
-        picTestMode->CategoryClicked();
+    if (testStep && node && gbTestMode && testModeView && testModeView->running())
+        testModeView->categoryClicked();
 }
 
-void WordListWindow::FillGrid(const QString &sCategoryName)
+void WordListWindow::fillGrid(const QString &categoryName)
 {
-    FillGridAt(m_doc ? int(m_doc->CategoryNames().indexOf(sCategoryName)) : -1);
+    fillGridAt(m_doc ? int(m_doc->categoryNames().indexOf(categoryName)) : -1);
 }
 
-void WordListWindow::FillGridAt(int iCategory)
+void WordListWindow::fillGridAt(int category)
 {
     if (m_player)
-        m_player->SetCancel(true);
-    const std::optional<WordTable> words = m_doc ? m_doc->WordsInCategoryAt(iCategory) : std::nullopt;
-    mbLoading = true;
-    ssGrid->SetRedraw(false);
+        m_player->setCancel(true);
+    const std::optional<WordTable> words = m_doc ? m_doc->wordsInCategoryAt(category) : std::nullopt;
+    m_loading = true;
+    grid->setRedraw(false);
     QVector<WordGridModel::GridRow> rows;
     if (words) {
         rows.reserve(words->size());
         for (const WordRecord &w : *words)
-            rows.append(WordGridModel::RowFromWord(w));
+            rows.append(WordGridModel::rowFromWord(w));
     }
-    ssGrid->Model->SetRows(std::move(rows));
+    grid->model->setRows(std::move(rows));
     m_nextSelectedRow = 0;
-    ssGrid->SetRedraw(true);
-    mbLoading = false;
+    grid->setRedraw(true);
+    m_loading = false;
 }
 
 // ---------------------------------------------------------------- fonts, sizes
 
-QFont WordListWindow::ListFont(const QString &sName, int iSize, bool bBold, bool bItalic) const
+QFont WordListWindow::listFont(const QString &name, int size, bool bold, bool italic) const
 {
-    QString family = sName;
+    QString family = name;
     // The maker's phonetic fonts are not on this system; the IPA font stands in.
-    if (sName.contains(QLatin1String("Brenlow"), Qt::CaseInsensitive))
+    if (name.contains(QLatin1String("Brenlow"), Qt::CaseInsensitive))
         family = QStringLiteral("Noto Serif");
-    else if (sName.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+    else if (name.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont f(family);
-    f.setPointSize(iSize > 0 ? iSize : 10);
-    f.setBold(bBold);
-    f.setItalic(bItalic);
+    f.setPointSize(size > 0 ? size : 10);
+    f.setBold(bold);
+    f.setItalic(italic);
     return f;
 }
 
-void WordListWindow::ApplyWordListFonts()
+void WordListWindow::applyWordListFonts()
 {
     if (!m_doc)
         return;
-    WordGridModel *m = ssGrid->Model;
+    WordGridModel *m = grid->model;
     static const char *const sets[kFontColumnCount] = {"IPA", "Ortho", "Gloss", "Dialect"};
-    const WordListFonts fonts = ReadWordListFonts(*m_doc);
+    const WordListFonts fonts = readWordListFonts(*m_doc);
     for (int i = 0; i < kFontColumnCount; ++i) {
         const WordListFont &f = fonts[i];
         if (f.name.isEmpty())
             continue; // the column keeps its built-in font
-        const QFont font = ListFont(f.name, f.size, f.bold, f.italic);
-        m->StyleSet(QString::fromLatin1(sets[i])).font = font;
+        const QFont font = listFont(f.name, f.size, f.bold, f.italic);
+        m->styleSet(QString::fromLatin1(sets[i])).font = font;
         if (i == static_cast<int>(FontColumn::Phonetic))
-            m->StyleSet(QStringLiteral("IPAAudio")).font = font;
+            m->styleSet(QStringLiteral("IPAAudio")).font = font;
     }
-    m->StylesChanged();
+    m->stylesChanged();
 }
 
-void WordListWindow::ApplyPhoneticFontStyle()
+void WordListWindow::applyPhoneticFontStyle()
 {
-    WordGridModel *m = ssGrid->Model;
-    m->StyleSet(QStringLiteral("IPAAudio")).font = m->StyleSet(QStringLiteral("IPA")).font;
-    m->StylesChanged();
+    WordGridModel *m = grid->model;
+    m->styleSet(QStringLiteral("IPAAudio")).font = m->styleSet(QStringLiteral("IPA")).font;
+    m->stylesChanged();
 }
 
-void WordListWindow::AdjustRowHeight(std::optional<bool> bTwoLines)
+void WordListWindow::adjustRowHeight(std::optional<bool> twoLines)
 {
     int tallest = 0; // pixels
     for (int c = 0; c < kWordGridColumnCount; ++c)
-        tallest = std::max(tallest, QFontMetrics(ssGrid->Model->ColumnFont(c)).height());
-    const int lines = bTwoLines ? (*bTwoLines ? 2 : 1) : (ssGrid->Model->HasLineBreak() ? 2 : 1);
-    ssGrid->SetRowHeight(lines * tallest + 3);
+        tallest = std::max(tallest, QFontMetrics(grid->model->columnFont(c)).height());
+    const int lines = twoLines ? (*twoLines ? 2 : 1) : (grid->model->hasLineBreak() ? 2 : 1);
+    grid->setRowHeight(lines * tallest + 3);
 }
 
-QVector<IniEntry> WordListWindow::ColumnWidthEntries() const
+QVector<IniEntry> WordListWindow::columnWidthEntries() const
 {
-    const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
+    const QString prefix = m_editMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
     QVector<IniEntry> entries;
     for (int c = 0; c < kWordGridColumnCount; ++c)
         entries.append({QStringLiteral("Settings"), prefix + QString::number(c),
-                        QString::number(qRound64(ssGrid->ColumnWidth(c)))});
+                        QString::number(qRound64(grid->columnWidth(c)))});
     return entries;
 }
 
-void WordListWindow::PersistColumnWidths(bool bSave)
+void WordListWindow::persistColumnWidths(bool save)
 {
-    if (bSave) {
-        WriteSettings(ColumnWidthEntries());
+    if (save) {
+        writeSettings(columnWidthEntries());
         return;
     }
-    const QString prefix = mbEditMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
+    const QString prefix = m_editMode ? QStringLiteral("EditModeColWidths") : QStringLiteral("ColWidths");
     for (int c = 0; c < kWordGridColumnCount; ++c) {
-        const double w = LeadingNumber(ReadIni(QStringLiteral("Settings"), prefix + QString::number(c)));
+        const double w = leadingNumber(readIni(QStringLiteral("Settings"), prefix + QString::number(c)));
         if (w > 0)
-            ssGrid->SetColumnWidth(c, w);
+            grid->setColumnWidth(c, w);
     }
 }
 
-void WordListWindow::AutoSizeColumns(std::optional<int> iColumn)
+void WordListWindow::autoSizeColumns(std::optional<int> column)
 {
     // Saved widths rule once any word list window has been closed.
-    if (LeadingNumber(ReadIni(QStringLiteral("Settings"), QStringLiteral("ColWidths0"))) != 0)
+    if (leadingNumber(readIni(QStringLiteral("Settings"), QStringLiteral("ColWidths0"))) != 0)
         return;
-    if (iColumn) {
-        if (*iColumn == gcPhonetic)
-            AdjustRowHeight();
+    if (column) {
+        if (*column == gcPhonetic)
+            adjustRowHeight();
         return;
     }
     const double px = giTwipsPerPixelX;
-    const double available = RoundHalfEven(PixelsToTwipsX(ssGrid->width() - 40));
-    const int visible = ssGrid->VisibleColumnCount();
+    const double available = roundHalfEven(pixelsToTwipsX(grid->width() - 40));
+    const int visible = grid->visibleColumnCount();
     if (visible <= 0)
         return;
-    const QFontMetrics fm(ssGrid->Model->ColumnFont(gcPhonetic));
-    double width = RoundHalfEven(available / visible);
-    const WordGridModel *m = ssGrid->Model;
+    const QFontMetrics fm(grid->model->columnFont(gcPhonetic));
+    double width = roundHalfEven(available / visible);
+    const WordGridModel *m = grid->model;
     // Widths add up from per-character advances (combining marks take no
     // room), which keeps long lists fast; text with surrogates is measured whole.
     std::vector<int> advance(0x10000, -1);
@@ -465,7 +465,7 @@ void WordListWindow::AutoSizeColumns(std::optional<int> iColumn)
     };
     int widestPx = 0;
     for (int r = 0, n = m->rowCount(); r < n; ++r) {
-        const QString &text = m->Row(r)[gcPhonetic];
+        const QString &text = m->row(r)[gcPhonetic];
         const int br = text.indexOf(QLatin1String("\r\n"));
         int needed;
         if (br < 0) {
@@ -479,44 +479,44 @@ void WordListWindow::AutoSizeColumns(std::optional<int> iColumn)
     }
     width = std::max(width, widestPx * px);
     width = std::clamp(width, m_minPhoneticWidth, std::max(m_minPhoneticWidth, m_maxPhoneticWidth));
-    ssGrid->SetColumnWidth(gcPhonetic, width);
+    grid->setColumnWidth(gcPhonetic, width);
     const double rest = available - width;
     const double gloss = m_minPhoneticWidth < rest ? rest / 2 : m_minPhoneticWidth / 2;
-    ssGrid->SetColumnWidth(gcGloss, RoundHalfEven(gloss));
-    ssGrid->SetColumnWidth(gcDialect, RoundHalfEven(gloss));
-    AdjustRowHeight();
+    grid->setColumnWidth(gcGloss, roundHalfEven(gloss));
+    grid->setColumnWidth(gcDialect, roundHalfEven(gloss));
+    adjustRowHeight();
 }
 
 // ---------------------------------------------------------------- layout, splitter
 
-void WordListWindow::SetSplitterLeft(int iPixels)
+void WordListWindow::setSplitterLeft(int pixels)
 {
-    m_splitterWanted = iPixels;
-    picSplitter->setGeometry(std::min(iPixels, MaxSplitterLeft(width())), 0, kSplitterWidth, height());
+    m_splitterWanted = pixels;
+    splitterView->setGeometry(std::min(pixels, maxSplitterLeft(width())), 0, kSplitterWidth, height());
 }
 
-void WordListWindow::ArrangeControls()
+void WordListWindow::arrangeControls()
 {
     const int h = height(), w = width();
     if (!m_dragging) {
         // A narrower window pulls the splitter in, so the grid never vanishes;
         // the position asked for comes back when there is room again.
-        const int left = std::min(m_splitterWanted, MaxSplitterLeft(w));
-        picSplitter->setGeometry(left, 0, kSplitterWidth, h);
-        picDragBar->setGeometry(left, 0, kSplitterWidth, h);
+        const int left = std::min(m_splitterWanted, maxSplitterLeft(w));
+        splitterView->setGeometry(left, 0, kSplitterWidth, h);
+        dragBarView->setGeometry(left, 0, kSplitterWidth, h);
     }
-    const int barLeft = picDragBar->x();
-    tvSections->setGeometry(-2, -2, barLeft + 4, h + 4);
-    const int gridLeft = barLeft + picDragBar->width() + 1;
-    ssGrid->setGeometry(gridLeft, 0, std::max(w - gridLeft, 0), h);
-    ssGrid->SetRedraw(false);
-    AutoSizeColumns();
-    ssGrid->SetRedraw(true);
+    const int barLeft = dragBarView->x();
+    categoryTree->setGeometry(-2, -2, barLeft + 4, h + 4);
+    const int gridLeft = barLeft + dragBarView->width() + 1;
+    grid->setGeometry(gridLeft, 0, std::max(w - gridLeft, 0), h);
+    grid->setRedraw(false);
+    autoSizeColumns();
+    grid->setRedraw(true);
     // The test panel lays out its own controls.
-    picTestMode->setGeometry(gridLeft, 18, ssGrid->width(), std::max(h - 18, 0));
+    testModeView->setGeometry(gridLeft, 18, grid->width(), std::max(h - 18, 0));
 }
 
-void WordListWindow::SplitterMouse(QMouseEvent *e)
+void WordListWindow::splitterMouse(QMouseEvent *e)
 {
     // Positions in this window's coordinates, wherever the event was sent.
     const int x = mapFromGlobal(e->globalPosition().toPoint()).x();
@@ -524,31 +524,31 @@ void WordListWindow::SplitterMouse(QMouseEvent *e)
     case QEvent::MouseButtonPress:
         if (e->button() != Qt::LeftButton || m_dragging)
             return;
-        m_dragOffset = x - picSplitter->x();
+        m_dragOffset = x - splitterView->x();
         m_dragging = true;
-        picDragBar->setGeometry(picSplitter->geometry());
-        picDragBar->show();
-        picDragBar->raise();
-        picDragBar->grabMouse(); // the splitter hides; the bar takes the drag
-        picSplitter->hide();
+        dragBarView->setGeometry(splitterView->geometry());
+        dragBarView->show();
+        dragBarView->raise();
+        dragBarView->grabMouse(); // the splitter hides; the bar takes the drag
+        splitterView->hide();
         break;
     case QEvent::MouseMove:
         if (m_dragging) {
             // Kept inside the window.
-            const int left = std::clamp(x - m_dragOffset, 0, MaxSplitterLeft(width()));
-            picDragBar->move(left, 0);
+            const int left = std::clamp(x - m_dragOffset, 0, maxSplitterLeft(width()));
+            dragBarView->move(left, 0);
         }
         break;
     case QEvent::MouseButtonRelease:
         if (!m_dragging)
             return;
         m_dragging = false;
-        picDragBar->releaseMouse();
-        picDragBar->hide();
-        picSplitter->setGeometry(picDragBar->geometry());
-        m_splitterWanted = picSplitter->x();
-        picSplitter->show();
-        ArrangeControls();
+        dragBarView->releaseMouse();
+        dragBarView->hide();
+        splitterView->setGeometry(dragBarView->geometry());
+        m_splitterWanted = splitterView->x();
+        splitterView->show();
+        arrangeControls();
         break;
     default:
         break;
@@ -557,75 +557,75 @@ void WordListWindow::SplitterMouse(QMouseEvent *e)
 
 void WordListWindow::resizeEvent(QResizeEvent *)
 {
-    ArrangeControls();
+    arrangeControls();
 }
 
 // ---------------------------------------------------------------- grid events
 
-bool WordListWindow::SelectionAllowed() const
+bool WordListWindow::selectionAllowed() const
 {
-    if (mbEditMode)
+    if (m_editMode)
         return true;
-    return ssGrid->Model->RowPlayable(ssGrid->CurrentRow());
+    return grid->model->rowPlayable(grid->currentRow());
 }
 
-void WordListWindow::EnableButtonsForRow(int iRow)
+void WordListWindow::enableButtonsForRow(int row)
 {
-    m_enabledButtons = ssGrid->Model->RowPlayable(iRow) ? kButtonSet : kNoSoundButtonSet;
-    emit Signals()->StateChanged();
+    m_enabledButtons = grid->model->rowPlayable(row) ? kButtonSet : kNoSoundButtonSet;
+    emit childSignals()->stateChanged();
 }
 
-void WordListWindow::OnCurrentRowChanged(int iRow, int iPrevious)
+void WordListWindow::onCurrentRowChanged(int row, int previous)
 {
-    if (iPrevious < 0 || !picTestMode || picTestMode->isVisible() || mbLoading || mbEditMode)
+    if (previous < 0 || !testModeView || testModeView->isVisible() || m_loading || m_editMode)
         return;
     QFile::remove(gsTempPath + gsRecordingFile);
-    EnableButtonsForRow(iRow);
+    enableButtonsForRow(row);
 }
 
 bool WordListWindow::eventFilter(QObject *obj, QEvent *e)
 {
-    if (obj == tvSections->viewport() && e->type() == QEvent::MouseButtonPress)
-        m_nodeAtPress = tvSections->currentItem();
-    if (obj == picSplitter || obj == picDragBar) {
+    if (obj == categoryTree->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_nodeAtPress = categoryTree->currentItem();
+    if (obj == splitterView || obj == dragBarView) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove ||
             e->type() == QEvent::MouseButtonRelease)
-            SplitterMouse(static_cast<QMouseEvent *>(e));
+            splitterMouse(static_cast<QMouseEvent *>(e));
         return false;
     }
-    if (e->type() == QEvent::KeyPress && (obj == tvSections || obj == ssGrid->View))
-        return mbEditMode ? m_edit->HandleKey(static_cast<QKeyEvent *>(e), obj == ssGrid->View)
-                          : HandleKey(static_cast<QKeyEvent *>(e));
-    if (mbEditMode && m_edit->Filter(obj, e))
+    if (e->type() == QEvent::KeyPress && (obj == categoryTree || obj == grid->view))
+        return m_editMode ? m_edit->handleKey(static_cast<QKeyEvent *>(e), obj == grid->view)
+                          : handleKey(static_cast<QKeyEvent *>(e));
+    if (m_editMode && m_edit->filter(obj, e))
         return true;
-    if (obj == ssGrid->View->viewport() && !mbEditMode) {
+    if (obj == grid->view->viewport() && !m_editMode) {
         if (e->type() == QEvent::MouseButtonPress) {
             auto *me = static_cast<QMouseEvent *>(e);
             if (!(me->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
-                ssGrid->ClearSelection();
+                grid->clearSelection();
         } else if (e->type() == QEvent::MouseButtonRelease) {
             auto *me = static_cast<QMouseEvent *>(e);
-            const QModelIndex idx = ssGrid->View->indexAt(me->position().toPoint());
+            const QModelIndex idx = grid->view->indexAt(me->position().toPoint());
             if (idx.isValid()) {
                 // Played once the click is fully handled: playback lets events
                 // run, and the view must not be inside its own handler then.
-                QTimer::singleShot(0, this, [this] { Play(-1); });
+                QTimer::singleShot(0, this, [this] { play(-1); });
             }
         }
     }
     return false;
 }
 
-bool WordListWindow::HandleKey(QKeyEvent *e)
+bool WordListWindow::handleKey(QKeyEvent *e)
 {
-    if (mbEditMode)
-        return m_edit->HandleKey(e, false);
+    if (m_editMode)
+        return m_edit->handleKey(e, false);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        QTimer::singleShot(0, this, [this] { Play(0); });
+        QTimer::singleShot(0, this, [this] { play(0); });
         return true;
     }
     if (e->key() == Qt::Key_Escape) {
-        QTimer::singleShot(0, this, [this] { CloseWindow(); });
+        QTimer::singleShot(0, this, [this] { closeWindow(); });
         return true;
     }
     return false;
@@ -633,168 +633,168 @@ bool WordListWindow::HandleKey(QKeyEvent *e)
 
 void WordListWindow::keyPressEvent(QKeyEvent *e)
 {
-    if (!HandleKey(e))
+    if (!handleKey(e))
         QWidget::keyPressEvent(e);
 }
 
 void WordListWindow::mouseMoveEvent(QMouseEvent *e)
 {
-    emit Signals()->StatusTextChanged(QString());
+    emit childSignals()->statusTextChanged(QString());
     QWidget::mouseMoveEvent(e);
 }
 
 // ---------------------------------------------------------------- protocol
 
-QString WordListWindow::SoundFile() const
+QString WordListWindow::soundFile() const
 {
-    return JoinPath(msSoundPath, ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile));
+    return joinPath(m_soundPath, grid->model->cell(grid->currentRow(), gcWavFile));
 }
 
-QString WordListWindow::GetGridData(const QString &Column) const
+QString WordListWindow::getGridData(const QString &Column) const
 {
-    return ssGrid->Model->Cell(ssGrid->CurrentRow(), WordGridModel::ColumnByName(Column));
+    return grid->model->cell(grid->currentRow(), WordGridModel::columnByName(Column));
 }
 
-int WordListWindow::PlayableWordCount() const { return ssGrid->Model->PlayableCount(); }
+int WordListWindow::playableWordCount() const { return grid->model->playableCount(); }
 
-void WordListWindow::UpdateAfterRecordAndPlayback()
+void WordListWindow::updateAfterRecordAndPlayback()
 {
     m_enabledButtons = kButtonSet;
-    emit Signals()->StateChanged();
+    emit childSignals()->stateChanged();
 }
 
-QuilletChild::Menus WordListWindow::FrameMenus() const
+QuilletChild::Menus WordListWindow::frameMenus() const
 {
     return gbWriteAccess ? Menu::Playback | Menu::Edit : Menus(Menu::Playback);
 }
 
-void WordListWindow::Activate()
+void WordListWindow::activate()
 {
     // Activation enables the whole button set again.
     m_enabledButtons = kButtonSet;
-    const bool testing = picTestMode->Running();
-    emit Signals()->StatusTextChanged(testing ? WordTestPanel::StatusText() : QStringLiteral("Click to select"));
+    const bool testing = testModeView->running();
+    emit childSignals()->statusTextChanged(testing ? WordTestPanel::statusText() : QStringLiteral("Click to select"));
     if (!testing)
-        tvSections->setFocus();
+        categoryTree->setFocus();
 }
 
 // ---------------------------------------------------------------- the test
 
-bool WordListWindow::TestRunsHere() const
+bool WordListWindow::testRunsHere() const
 {
-    return gbTestMode && gsTestForm == Name() && gsTestWordList == FormTag();
+    return gbTestMode && gsTestForm == name() && gsTestWordList == formTag();
 }
 
-void WordListWindow::UpdateFormForTest()
+void WordListWindow::updateFormForTest()
 {
     if (m_closed)
         return;
-    ssGrid->ClearSelection();
-    picTestMode->UpdateFormForTest(ssGrid->Model->StyleSetValue(QStringLiteral("IPA")).font);
+    grid->clearSelection();
+    testModeView->updateFormForTest(grid->model->styleSetValue(QStringLiteral("IPA")).font);
     updateGeometry(); // the panel's minimum holds while it shows
 }
 
 QSize WordListWindow::minimumSizeHint() const
 {
-    if (!picTestMode || !picTestMode->Running())
+    if (!testModeView || !testModeView->running())
         return QWidget::minimumSizeHint();
-    const QSize panel = picTestMode->minimumSizeHint();
+    const QSize panel = testModeView->minimumSizeHint();
     return {m_splitterWanted + kSplitterWidth + 1 + panel.width(), 18 + panel.height()};
 }
 
-void WordListWindow::TestPlay()
+void WordListWindow::testPlay()
 {
     if (!m_closed)
-        picTestMode->TestPlay();
+        testModeView->testPlay();
 }
 
-void WordListWindow::UpdateFormAfterTest()
+void WordListWindow::updateFormAfterTest()
 {
     if (m_closed)
         return;
     // 1: the grid comes back on the first category.
-    tvSections->setFocus();
-    if (QTreeWidgetItem *first = tvSections->topLevelItem(0)) {
-        tvSections->setCurrentItem(first);
-        ShowCategory(first);
+    categoryTree->setFocus();
+    if (QTreeWidgetItem *first = categoryTree->topLevelItem(0)) {
+        categoryTree->setCurrentItem(first);
+        showCategory(first);
     }
     // 2
-    picTestMode->UpdateFormAfterTest();
+    testModeView->updateFormAfterTest();
     updateGeometry();
     // 3
     m_enabledButtons = kButtonSet;
-    emit Signals()->StateChanged();
-    emit Signals()->StatusTextChanged(QStringLiteral("Click to select"));
+    emit childSignals()->stateChanged();
+    emit childSignals()->statusTextChanged(QStringLiteral("Click to select"));
 }
 
-void WordListWindow::EditMode()
+void WordListWindow::editMode()
 {
-    m_edit->EditMode();
+    m_edit->editMode();
 }
 
-void WordListWindow::EditFonts() { m_edit->EditFonts(); }
-void WordListWindow::EditTitle() { m_edit->EditTitle(); }
-void WordListWindow::EditSoundPath() { m_edit->EditSoundPath(); }
-void WordListWindow::AddNewCategory(int Index) { m_edit->AddNewCategory(Index); }
-void WordListWindow::DeleteCategory() { m_edit->DeleteCategory(); }
-QString WordListWindow::UndoText() const { return m_edit->UndoText(); }
-QString WordListWindow::RedoText() const { return m_edit->RedoText(); }
-void WordListWindow::EditUndo() { m_edit->Undo(); }
-void WordListWindow::EditRedo() { m_edit->Redo(); }
+void WordListWindow::editFonts() { m_edit->editFonts(); }
+void WordListWindow::editTitle() { m_edit->editTitle(); }
+void WordListWindow::editSoundPath() { m_edit->editSoundPath(); }
+void WordListWindow::addNewCategory(int index) { m_edit->addNewCategory(index); }
+void WordListWindow::deleteCategory() { m_edit->deleteCategory(); }
+QString WordListWindow::undoText() const { return m_edit->undoText(); }
+QString WordListWindow::redoText() const { return m_edit->redoText(); }
+void WordListWindow::editUndo() { m_edit->undo(); }
+void WordListWindow::editRedo() { m_edit->redo(); }
 
-void WordListWindow::UpdateAfterLeavingEditMode()
+void WordListWindow::updateAfterLeavingEditMode()
 {
-    m_enabledButtons = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile).isEmpty() ? kNoSoundButtonSet : kButtonSet;
-    emit Signals()->StateChanged();
+    m_enabledButtons = grid->model->cell(grid->currentRow(), gcWavFile).isEmpty() ? kNoSoundButtonSet : kButtonSet;
+    emit childSignals()->stateChanged();
 }
 
-void WordListWindow::CloseWindow()
+void WordListWindow::closeWindow()
 {
-    if (!Signals()->RequestClose())
+    if (!childSignals()->requestClose())
         close();
 }
 
 void WordListWindow::closeEvent(QCloseEvent *e)
 {
     if (!m_closed)
-        Closing(true);
+        closing(true);
     e->accept();
 }
 
-void WordListWindow::Closing(bool bClosed)
+void WordListWindow::closing(bool closed)
 {
     m_closed = true;
     // A test on this window ends with it: the frame releases the Test
     // button and the menus. (Destroyed with the frame, there is no frame to tell.)
-    const bool testing = TestRunsHere();
-    if (picTestMode->Running())
-        picTestMode->UpdateFormAfterTest();
-    if (bClosed && testing)
-        emit Signals()->StopTestRequested();
+    const bool testing = testRunsHere();
+    if (testModeView->running())
+        testModeView->updateFormAfterTest();
+    if (closed && testing)
+        emit childSignals()->stopTestRequested();
     // A sequence still waiting must not play on: it notices the new sequence number.
     ++m_sequence;
     if (m_player)
-        m_player->SetCancel(true);
-    Deactivate();
+        m_player->setCancel(true);
+    deactivate();
     // Leaving asks about keeping the changes. Should it fail to save, the
     // backup stays and is offered back at the next start.
-    if (mbEditMode && !m_edit->Leave(true))
-        mbEditMode = false;
+    if (m_editMode && !m_edit->leave(true))
+        m_editMode = false;
     // The splitter and the widths go in one write: a failure is said once.
     QVector<IniEntry> entries{{QStringLiteral("WordList"), QStringLiteral("SplitterLeft"),
-                               QString::number(qRound64(PixelsToTwipsX(picSplitter->x())))}};
-    entries += ColumnWidthEntries();
-    WriteSettings(entries);
+                               QString::number(qRound64(pixelsToTwipsX(splitterView->x())))}};
+    entries += columnWidthEntries();
+    writeSettings(entries);
     m_doc.reset();
 }
 
 // ---------------------------------------------------------------- playback
 
-QString WordListWindow::NextSelectedSoundFile(bool bRestart, bool bMakeCurrent)
+QString WordListWindow::nextSelectedSoundFile(bool restart, bool makeCurrent)
 {
-    if (bRestart)
+    if (restart)
         m_nextSelectedRow = 0;
-    const QList<int> selected = ssGrid->SelectedRows();
+    const QList<int> selected = grid->selectedRows();
     int found = -1;
     QString cell;
     if (!selected.isEmpty()) {
@@ -804,16 +804,16 @@ QString WordListWindow::NextSelectedSoundFile(bool bRestart, bool bMakeCurrent)
                 break;
             }
         if (found >= 0) {
-            cell = ssGrid->Model->Cell(found, gcWavFile);
-            if (bMakeCurrent)
-                ssGrid->SetCurrentRow(found);
+            cell = grid->model->cell(found, gcWavFile);
+            if (makeCurrent)
+                grid->setCurrentRow(found);
         }
     } else {
-        cell = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile);
+        cell = grid->model->cell(grid->currentRow(), gcWavFile);
         found = 0; // the current row counts as row 0
     }
-    const QString path = JoinPath(msSoundPath, cell);
-    if (SoundFileExists(path)) {
+    const QString path = joinPath(m_soundPath, cell);
+    if (soundFileExists(path)) {
         m_nextSelectedRow = found + 1;
         return path;
     }
@@ -821,12 +821,12 @@ QString WordListWindow::NextSelectedSoundFile(bool bRestart, bool bMakeCurrent)
     return QString();
 }
 
-void WordListWindow::Play(int iButton)
+void WordListWindow::play(int button)
 {
-    if (!CurrentBusyTag().isEmpty() || m_closed)
+    if (!currentBusyTag().isEmpty() || m_closed)
         return;
     if (m_player)
-        m_player->SetCancel(true);
+        m_player->setCancel(true);
     // At most one sequence per window: a newer Play (the second click of a
     // double click) supersedes one still in its initial delay.
     const quint64 seq = ++m_sequence;
@@ -835,49 +835,49 @@ void WordListWindow::Play(int iButton)
     auto player = std::make_shared<WordListPlayer>();
 
     // -1: the current word; anything else: the selected words, one per pass.
-    const bool bSelection = iButton != -1;
-    const int remembered = ssGrid->CurrentRow();
+    const bool selection = button != -1;
+    const int remembered = grid->currentRow();
     QString path;
     int n = 0;
-    if (bSelection) {
-        path = NextSelectedSoundFile(true, true);
-        n = RepeatCount();
+    if (selection) {
+        path = nextSelectedSoundFile(true, true);
+        n = repeatCount();
     } else {
-        path = JoinPath(msSoundPath, ssGrid->Model->Cell(remembered, gcWavFile));
-        if (!SoundFileExists(path))
+        path = joinPath(m_soundPath, grid->model->cell(remembered, gcWavFile));
+        if (!soundFileExists(path))
             path.clear();
     }
     if (path.isEmpty())
         return;
     m_player = player;
-    Pause(SettingNumber("InitialPlaybackDelay"));
+    pause(settingNumber("InitialPlaybackDelay"));
     if (!alive())
         return;
-    if (!bSelection)
-        n = RepeatCount();
+    if (!selection)
+        n = repeatCount();
     BusyGuard busy;
-    if (!CurrentBusyTag().isEmpty()) {
+    if (!currentBusyTag().isEmpty()) {
         m_player.reset(); // another window began to play meanwhile
         return;
     }
-    busy.Set();
+    busy.hold();
     for (int pass = 1; pass <= n; ++pass) {
-        player->Play(path);
+        player->play(path);
         if (!self)
             return;
-        if (bSelection) {
-            path = NextSelectedSoundFile(false, true);
+        if (selection) {
+            path = nextSelectedSoundFile(false, true);
             if (path.isEmpty())
                 break;
         }
-        if (player->Cancel() || n <= 1)
+        if (player->cancel() || n <= 1)
             break;
-        Pause(SettingNumber("DelayBetweenRepeatedPlaybacks"));
+        pause(settingNumber("DelayBetweenRepeatedPlaybacks"));
         if (!self)
             return;
     }
-    if (bSelection && remembered >= 0 && remembered < ssGrid->Model->rowCount())
-        ssGrid->SetCurrentRow(remembered);
+    if (selection && remembered >= 0 && remembered < grid->model->rowCount())
+        grid->setCurrentRow(remembered);
     if (m_player == player)
         m_player.reset();
 }
@@ -887,62 +887,62 @@ void WordListWindow::Play(int iButton)
 namespace {
 // The application title. The frame's own caption gains " - [child]" while a
 // child window is maximised, which is not what Ondrel is told.
-QString FrameCaption() { return QStringLiteral("Quillet"); }
+QString frameCaption() { return QStringLiteral("Quillet"); }
 
 // A line break would let the name add lines of its own to the list file.
-bool FitsOnOneLine(const QString &sPath)
+bool fitsOnOneLine(const QString &path)
 {
-    return !sPath.contains(QLatin1Char('\n')) && !sPath.contains(QLatin1Char('\r'));
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
-QString ListNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(gsOndrelListFile); }
+QString listNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(gsOndrelListFile); }
 } // namespace
 
-void WordListWindow::PlaySlow()
+void WordListWindow::playSlow()
 {
     QFile::remove(gsOndrelListFile);
-    const QString cell = ssGrid->Model->Cell(ssGrid->CurrentRow(), gcWavFile);
+    const QString cell = grid->model->cell(grid->currentRow(), gcWavFile);
     if (cell.isEmpty())
         return;
-    ssGrid->ClearSelection();
-    const QString path = JoinPath(msSoundPath, cell);
-    if (!SoundFileExists(path) || !FitsOnOneLine(path))
+    grid->clearSelection();
+    const QString path = joinPath(m_soundPath, cell);
+    if (!soundFileExists(path) || !fitsOnOneLine(path))
         return;
     QWidget *focus = focusWidget();
-    if (WriteSlowedReplayList(gsOndrelListFile, FrameCaption(), ResolvePathCase(path), giSlowedReplaySpeed))
-        emit Signals()->OndrelRequested();
+    if (writeSlowedReplayList(gsOndrelListFile, frameCaption(), resolvePathCase(path), giSlowedReplaySpeed))
+        emit childSignals()->ondrelRequested();
     else
-        emit Signals()->StatusTextChanged(ListNotWritten());
+        emit childSignals()->statusTextChanged(listNotWritten());
     if (focus)
         focus->setFocus();
 }
 
-void WordListWindow::ShowPitchPlot()
+void WordListWindow::showPitchPlot()
 {
     QFile::remove(gsOndrelListFile);
-    QString path = NextSelectedSoundFile(true, false);
+    QString path = nextSelectedSoundFile(true, false);
     if (path.isEmpty())
         return;
     QStringList files;
     while (!path.isEmpty()) {
         // A name with a line break is left out with its row.
-        if (FitsOnOneLine(path))
-            files << ResolvePathCase(path);
-        if (ssGrid->SelectedRows().isEmpty())
+        if (fitsOnOneLine(path))
+            files << resolvePathCase(path);
+        if (grid->selectedRows().isEmpty())
             break;
-        path = NextSelectedSoundFile(false, false);
+        path = nextSelectedSoundFile(false, false);
     }
     if (files.isEmpty())
         return;
     QWidget *top = window(); // the frame, whose outer rectangle places the graph
     const QRect g = top->frameGeometry();
     QString showWindow;
-    if (ClaimFirstPitchPlot(gsIniFile))
-        showWindow = PitchPlotShowWindow(PitchPlotPlacement(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()),
-                                                            PixelsToTwipsX(g.width()), PixelsToTwipsY(g.height()),
+    if (claimFirstPitchPlot(gsIniFile))
+        showWindow = pitchPlotShowWindow(pitchPlotPlacement(pixelsToTwipsX(g.x()), pixelsToTwipsY(g.y()),
+                                                            pixelsToTwipsX(g.width()), pixelsToTwipsY(g.height()),
                                                             giTwipsPerPixelX, giTwipsPerPixelY));
-    if (WritePitchPlotList(gsOndrelListFile, FrameCaption(), showWindow, files))
-        emit Signals()->OndrelRequested();
+    if (writePitchPlotList(gsOndrelListFile, frameCaption(), showWindow, files))
+        emit childSignals()->ondrelRequested();
     else
-        emit Signals()->StatusTextChanged(ListNotWritten());
+        emit childSignals()->statusTextChanged(listNotWritten());
 }

@@ -32,87 +32,87 @@ public:
     static const QString kNoSoundButtonSet; // "Test;Exit;"
 
     // Child-window protocol.
-    QString Name() const override { return QLatin1String(WindowNames::WordList); }
-    QWidget *Widget() override { return this; }
-    void Initialize(const QString &FormTag) override;
+    QString name() const override { return QLatin1String(WindowNames::WordList); }
+    QWidget *widget() override { return this; }
+    void initialize(const QString &formTag) override;
     // The list's first row in the catalogue now (empty when it has none).
-    QString FormTag() const override;
-    void Play(int iButton) override;
-    void PlaySlow() override;
-    void ShowPitchPlot() override;
-    void UpdateAfterRecordAndPlayback() override;
-    QString SoundFile() const override;
-    Kind WindowKind() const override { return Kind::WordList; }
-    QString TBarButtons() const override { return kButtonSet; }
-    QString TBarEnabledButtons() const override { return mbEditMode ? QStringLiteral("Exit;") : m_enabledButtons; }
-    Menus FrameMenus() const override;
-    bool EditModeOn() const override { return mbEditMode; }
-    void Activate() override;
+    QString formTag() const override;
+    void play(int button) override;
+    void playSlow() override;
+    void showPitchPlot() override;
+    void updateAfterRecordAndPlayback() override;
+    QString soundFile() const override;
+    Kind windowKind() const override { return Kind::WordList; }
+    QString toolbarButtons() const override { return kButtonSet; }
+    QString toolbarEnabledButtons() const override { return m_editMode ? QStringLiteral("Exit;") : m_enabledButtons; }
+    Menus frameMenus() const override;
+    bool editModeOn() const override { return m_editMode; }
+    void activate() override;
 
     // The word list test (WordTestPanel does the test; these host it).
-    void UpdateFormForTest() override;
-    void TestPlay() override;
-    void UpdateFormAfterTest() override;
+    void updateFormForTest() override;
+    void testPlay() override;
+    void updateFormAfterTest() override;
     // During a test, room for the tree as the user left it and the test panel's needs.
     QSize minimumSizeHint() const override;
 
     // Edit mode (EditModeView).
-    void EditMode() override;
-    void EditFonts() override;
-    void EditTitle() override;
-    void EditSoundPath() override;
-    void AddNewCategory(int Index) override;
-    void DeleteCategory() override;
-    QString UndoText() const override;
-    QString RedoText() const override;
-    void EditUndo() override;
-    void EditRedo() override;
-    EditModeView *Editing() const { return m_edit; }
-    // msSoundPath from the document's SoundPath; the grid's colours follow.
-    void TakeSoundPath();
+    void editMode() override;
+    void editFonts() override;
+    void editTitle() override;
+    void editSoundPath() override;
+    void addNewCategory(int index) override;
+    void deleteCategory() override;
+    QString undoText() const override;
+    QString redoText() const override;
+    void editUndo() override;
+    void editRedo() override;
+    EditModeView *editing() const { return m_edit; }
+    // m_soundPath from the document's soundPath; the grid's colours follow.
+    void takeSoundPath();
     // The toolbar after edit mode: all of it for a word with a sound file name.
-    void UpdateAfterLeavingEditMode();
+    void updateAfterLeavingEditMode();
 
-    void ApplyPhoneticFontStyle();
-    QString GetGridData(const QString &Column) const;
-    int PlayableWordCount() const;
+    void applyPhoneticFontStyle();
+    QString getGridData(const QString &Column) const;
+    int playableWordCount() const;
 
     // Loading and showing (edit mode reloads and refills through these).
-    void LoadWordList();
-    void ShowCategory(QTreeWidgetItem *node); // the tree's node click
-    void FillGrid(const QString &sCategoryName);
-    void FillGridAt(int iCategory); // by position: two categories may share a name
+    void loadWordList();
+    void showCategory(QTreeWidgetItem *node); // the tree's node click
+    void fillGrid(const QString &categoryName);
+    void fillGridAt(int category); // by position: two categories may share a name
     // Shows another list file in this window (the user's own copy of a list).
-    void ShowList(const QString &sFilePath, const QString &sTitle);
-    void ApplyWordListFonts();
-    void AdjustRowHeight(std::optional<bool> bTwoLines = std::nullopt);
-    void AutoSizeColumns(std::optional<int> iColumn = std::nullopt);
-    void PersistColumnWidths(bool bSave);
-    QVector<IniEntry> ColumnWidthEntries() const; // the widths to save, in the current mode's keys
-    void ArrangeControls();
+    void showList(const QString &filePath, const QString &title);
+    void applyWordListFonts();
+    void adjustRowHeight(std::optional<bool> twoLines = std::nullopt);
+    void autoSizeColumns(std::optional<int> column = std::nullopt);
+    void persistColumnWidths(bool save);
+    QVector<IniEntry> columnWidthEntries() const; // the widths to save, in the current mode's keys
+    void arrangeControls();
     // Returns true when the key was used up.
-    bool HandleKey(QKeyEvent *e);
+    bool handleKey(QKeyEvent *e);
 
     // The next selected row's sound file (or the current row's when none is
     // selected); empty when there is none or it does not exist.
-    QString NextSelectedSoundFile(bool bRestart = false, bool bMakeCurrent = false);
+    QString nextSelectedSoundFile(bool restart = false, bool makeCurrent = false);
 
     // Values other parts read.
-    QString msTitle;
-    QString msFilePath;
-    QString msSoundPath;
-    bool Playing() const { return static_cast<bool>(m_player); }
-    WordListDocument *Document() const { return m_doc.get(); }
-    QTreeWidgetItem *CurrentNode() const { return m_currentNode; }
-    double MinPhoneticWidth() const { return m_minPhoneticWidth; }
-    double MaxPhoneticWidth() const { return m_maxPhoneticWidth; }
+    QString m_title;
+    QString m_filePath;
+    QString m_soundPath;
+    bool playing() const { return static_cast<bool>(m_player); }
+    WordListDocument *document() const { return m_doc.get(); }
+    QTreeWidgetItem *currentNode() const { return m_currentNode; }
+    double minPhoneticWidth() const { return m_minPhoneticWidth; }
+    double maxPhoneticWidth() const { return m_maxPhoneticWidth; }
 
     // Controls.
-    QTreeWidget *tvSections = nullptr;
-    SplitterBar *picSplitter = nullptr;
-    SplitterBar *picDragBar = nullptr;
-    WordGrid *ssGrid = nullptr;
-    WordTestPanel *picTestMode = nullptr;
+    QTreeWidget *categoryTree = nullptr;
+    SplitterBar *splitterView = nullptr;
+    SplitterBar *dragBarView = nullptr;
+    WordGrid *grid = nullptr;
+    WordTestPanel *testModeView = nullptr;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
@@ -121,23 +121,23 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
 
-    bool mbEditMode = false;
-    bool mbLoading = false;
+    bool m_editMode = false;
+    bool m_loading = false;
 
 private:
     friend class EditModeView;
-    void Form_Load();
-    // bClosed: the window is being closed (not just destroyed with the frame).
-    void Closing(bool bClosed);
-    bool TestRunsHere() const;
-    void NodeClick(QTreeWidgetItem *node, bool bTestStep);
-    void CloseWindow();
-    void OnCurrentRowChanged(int iRow, int iPrevious);
-    bool SelectionAllowed() const;
-    void SplitterMouse(QMouseEvent *e);
-    void SetSplitterLeft(int iPixels);
-    void EnableButtonsForRow(int iRow);
-    QFont ListFont(const QString &sName, int iSize, bool bBold, bool bItalic) const;
+    void formLoad();
+    // closed: the window is being closed (not just destroyed with the frame).
+    void closing(bool closed);
+    bool testRunsHere() const;
+    void nodeClick(QTreeWidgetItem *node, bool testStep);
+    void closeWindow();
+    void onCurrentRowChanged(int row, int previous);
+    bool selectionAllowed() const;
+    void splitterMouse(QMouseEvent *e);
+    void setSplitterLeft(int pixels);
+    void enableButtonsForRow(int row);
+    QFont listFont(const QString &name, int size, bool bold, bool italic) const;
 
     QString m_formTag;
     std::unique_ptr<WordListDocument> m_doc;

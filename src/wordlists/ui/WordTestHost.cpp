@@ -6,57 +6,57 @@
 
 #include <QTreeWidget>
 
-QString WordTestHost::ListTitle() const { return m_w.msTitle; }
+QString WordTestHost::listTitle() const { return m_w.m_title; }
 
-int WordTestHost::CategoryCount() const { return m_w.tvSections->topLevelItemCount(); }
+int WordTestHost::categoryCount() const { return m_w.categoryTree->topLevelItemCount(); }
 
-int WordTestHost::ShownCategory() const
+int WordTestHost::shownCategory() const
 {
-    QTreeWidgetItem *node = m_w.CurrentNode();
-    return node ? m_w.tvSections->indexOfTopLevelItem(node) + 1 : 0;
+    QTreeWidgetItem *node = m_w.currentNode();
+    return node ? m_w.categoryTree->indexOfTopLevelItem(node) + 1 : 0;
 }
 
-void WordTestHost::ShowCategory(int iPosition)
+void WordTestHost::showCategory(int position)
 {
-    QTreeWidgetItem *node = m_w.tvSections->topLevelItem(iPosition - 1);
+    QTreeWidgetItem *node = m_w.categoryTree->topLevelItem(position - 1);
     if (!node)
         return;
-    m_w.tvSections->setCurrentItem(node);
-    m_w.ShowCategory(node); // nothing more when selecting it showed it already
+    m_w.categoryTree->setCurrentItem(node);
+    m_w.showCategory(node); // nothing more when selecting it showed it already
 }
 
-QString WordTestHost::CategoryName(int iPosition) const
+QString WordTestHost::categoryName(int position) const
 {
-    QTreeWidgetItem *node = m_w.tvSections->topLevelItem(iPosition - 1);
+    QTreeWidgetItem *node = m_w.categoryTree->topLevelItem(position - 1);
     return node ? node->text(0) : QString();
 }
 
-int WordTestHost::RowCount() const { return m_w.ssGrid->Model->rowCount(); }
+int WordTestHost::rowCount() const { return m_w.grid->model->rowCount(); }
 
-bool WordTestHost::RowPlayable(int iRow) const { return m_w.ssGrid->Model->RowPlayable(iRow); }
+bool WordTestHost::rowPlayable(int row) const { return m_w.grid->model->rowPlayable(row); }
 
-QString WordTestHost::Transcription(int iRow) const { return m_w.ssGrid->Model->Cell(iRow, gcPhonetic); }
+QString WordTestHost::transcription(int row) const { return m_w.grid->model->cell(row, gcPhonetic); }
 
-QString WordTestHost::SoundFile(int iRow) const { return m_w.ssGrid->Model->RowSoundFile(iRow); }
+QString WordTestHost::soundFile(int row) const { return m_w.grid->model->rowSoundFile(row); }
 
-void WordTestHost::MakeCurrent(int iRow)
+void WordTestHost::makeCurrent(int row)
 {
     // Play(0) plays the selected rows when there are any: only the word asked may play.
-    m_w.ssGrid->ClearSelection();
-    m_w.ssGrid->SetCurrentRow(iRow);
+    m_w.grid->clearSelection();
+    m_w.grid->setCurrentRow(row);
 }
 
-void WordTestHost::PlayCurrent() { m_w.Play(0); }
+void WordTestHost::playCurrent() { m_w.play(0); }
 
-QStringList WordTestHost::AllTranscriptions() const
+QStringList WordTestHost::allTranscriptions() const
 {
     QStringList cells;
-    const WordListDocument *doc = m_w.Document();
+    const WordListDocument *doc = m_w.document();
     if (!doc)
         return cells;
-    for (const QString &name : doc->CategoryNames())
-        if (const std::optional<WordTable> words = doc->WordsInCategory(name))
+    for (const QString &name : doc->categoryNames())
+        if (const std::optional<WordTable> words = doc->wordsInCategory(name))
             for (const WordRecord &w : *words)
-                cells << WordGridModel::RowFromWord(w)[gcPhonetic];
+                cells << WordGridModel::rowFromWord(w)[gcPhonetic];
     return cells;
 }

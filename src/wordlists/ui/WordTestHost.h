@@ -9,18 +9,18 @@ class WordTestHost : public WordTestList {
 public:
     explicit WordTestHost(WordListWindow &window) : m_w(window) {}
 
-    QString ListTitle() const override;
-    int CategoryCount() const override;
-    int ShownCategory() const override;
-    void ShowCategory(int iPosition) override;
-    QString CategoryName(int iPosition) const override;
-    int RowCount() const override;
-    bool RowPlayable(int iRow) const override;
-    QString Transcription(int iRow) const override;
-    QString SoundFile(int iRow) const override;
-    void MakeCurrent(int iRow) override;
-    void PlayCurrent() override;
-    QStringList AllTranscriptions() const override;
+    QString listTitle() const override;
+    int categoryCount() const override;
+    int shownCategory() const override;
+    void showCategory(int position) override;
+    QString categoryName(int position) const override;
+    int rowCount() const override;
+    bool rowPlayable(int row) const override;
+    QString transcription(int row) const override;
+    QString soundFile(int row) const override;
+    void makeCurrent(int row) override;
+    void playCurrent() override;
+    QStringList allTranscriptions() const override;
 
 private:
     WordListWindow &m_w;

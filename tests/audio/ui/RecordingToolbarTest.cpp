@@ -29,25 +29,25 @@ const QString kSample = QStringLiteral("Vow-01a.wav");
 // protocol of its Play.
 class FakeChart : public QWidget, public QuilletChild {
 public:
-    QString Name() const override { return QStringLiteral("frmDispVow"); }
-    QWidget *Widget() override { return this; }
-    QString TBarButtons() const override { return kVowelSet; }
-    void UpdateAfterRecordAndPlayback() override
+    QString name() const override { return QStringLiteral("frmDispVow"); }
+    QWidget *widget() override { return this; }
+    QString toolbarButtons() const override { return kVowelSet; }
+    void updateAfterRecordAndPlayback() override
     {
         ++updates;
-        QuilletChild::UpdateAfterRecordAndPlayback();
+        QuilletChild::updateAfterRecordAndPlayback();
     }
-    void Play(int) override
+    void play(int) override
     {
-        if (!gWaveDevice->Tag.isEmpty())
+        if (!gWaveDevice->tag.isEmpty())
             return;
         ++plays;
         if (onPlay)
             onPlay();
-        gWaveDevice->Tag.Set();
-        gWaveDevice->Wait = true;
-        PlayWaveFile(kSample);
-        gWaveDevice->Tag.clear();
+        gWaveDevice->tag.set();
+        gWaveDevice->wait = true;
+        playWaveFile(kSample);
+        gWaveDevice->tag.clear();
     }
     int plays = 0;
     int updates = 0;
@@ -57,9 +57,9 @@ public:
 // Tick and end times that fall late, as real timers do.
 class LateClock : public ManualClock {
 public:
-    void CallAt(qint64 atMs, QObject *context, std::function<void()> fn) override
+    void callAt(qint64 atMs, QObject *context, std::function<void()> fn) override
     {
-        ManualClock::CallAt(atMs + 37, context, std::move(fn));
+        ManualClock::callAt(atMs + 37, context, std::move(fn));
     }
 };
 
@@ -90,20 +90,20 @@ struct Harness {
     {
         gsTemplateWav = QStringLiteral("template.wav");
         gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
-        WriteWave(folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+        writeWave(folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                   std::vector<float>(2205, 0.0f));
-        WriteWave(folder.path(QStringLiteral("Sounds/") + kSample), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                  KnownSamples(22050 / 5, 1, 16));
+        writeWave(folder.path(QStringLiteral("Sounds/") + kSample), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                  knownSamples(22050 / 5, 1, 16));
         // The learner says a steady 0.25 for a second.
-        WriteRawFloat(disk.InFile(), std::vector<float>(22050, 0.25f));
+        writeRawFloat(disk.inFile(), std::vector<float>(22050, 0.25f));
         scopedClock = std::make_unique<ScopedClock>(useClock ? useClock : &clock);
         frame = std::make_unique<MainWindow>();
         dev = frame->mciIPA;
         chart = new FakeChart();
-        frame->AddChild(chart);
-        QObject::connect(dev, &WaveDevice::PlayEnded, [this](quint64, bool bNatural) {
-            if (bNatural)
-                played << QFileInfo(dev->FileName).fileName();
+        frame->addChild(chart);
+        QObject::connect(dev, &WaveDevice::playEnded, [this](quint64, bool natural) {
+            if (natural)
+                played << QFileInfo(dev->fileName).fileName();
         });
     }
     ~Harness()
@@ -111,42 +111,42 @@ struct Harness {
         if (frame)
             frame->close();
     }
-    void Click(const QString &key)
+    void click(const QString &key)
     {
-        QAction *a = frame->Button(key);
+        QAction *a = frame->button(key);
         ASSERT_TRUE(a);
         a->trigger();
     }
-    State Now() const
+    State now() const
     {
         State s{};
         for (const char *k : {"Record", "PlayRec", "PlayRecSpeaker"})
-            if (frame->IsButtonDown(QString::fromLatin1(k)))
+            if (frame->isButtonDown(QString::fromLatin1(k)))
                 s.down += QString::fromLatin1(k) + QLatin1Char(';');
-        s.busy = !dev->Tag.isEmpty();
-        const bool file = frame->mnuFileAction->isEnabled();
-        const bool same = frame->mnuTestAction->isEnabled() == file && frame->mnuWindowAction->isEnabled() == file &&
-                          frame->mnuHelpAction->isEnabled() == file;
+        s.busy = !dev->tag.isEmpty();
+        const bool file = frame->fileAction->isEnabled();
+        const bool same = frame->testAction->isEnabled() == file && frame->windowAction->isEnabled() == file &&
+                          frame->helpAction->isEnabled() == file;
         s.menus = same && file;
         if (!same)
             s.down += QStringLiteral("(menus mixed)");
-        for (const QString &k : MainWindow::ButtonKeys()) {
-            QAction *a = frame->Button(k);
+        for (const QString &k : MainWindow::buttonKeys()) {
+            QAction *a = frame->button(k);
             if (a->isVisible() && !a->isSeparator() && !k.endsWith(QLatin1String("Separator")) && a->isEnabled())
                 s.enabled += k + QLatin1Char(';');
         }
         return s;
     }
     // Records until the stop at two seconds.
-    void RecordTwoSeconds()
+    void recordTwoSeconds()
     {
-        Click(QStringLiteral("Record"));
-        ASSERT_EQ(dev->Mode(), WaveDevice::Recording);
-        ASSERT_TRUE(WaitUntil([&] { return dev->CapturedMs() >= 2100; }));
-        clock.Advance(2000);
-        ASSERT_EQ(dev->Mode(), WaveDevice::NotOpen);
+        click(QStringLiteral("Record"));
+        ASSERT_EQ(dev->mode(), WaveDevice::Recording);
+        ASSERT_TRUE(waitUntil([&] { return dev->capturedMs() >= 2100; }));
+        clock.advance(2000);
+        ASSERT_EQ(dev->mode(), WaveDevice::NotOpen);
     }
-    QString RecordingFile() const { return gsTempPath + gsRecordingFile; }
+    QString recordingFile() const { return gsTempPath + gsRecordingFile; }
 
     TempProgramFolder folder;
     DiskAudio disk;
@@ -176,64 +176,64 @@ TEST(RecordingStates, StateTableWalkedThrough)
         {"start-up: idle, no recording yet", [] {}, kIdleBeforeRecording},
         {"Record down: recording",
          [&] {
-             h.Click(QStringLiteral("Record"));
-             EXPECT_EQ(h.dev->Mode(), WaveDevice::Recording);
+             h.click(QStringLiteral("Record"));
+             EXPECT_EQ(h.dev->mode(), WaveDevice::Recording);
          },
          State{QStringLiteral("Record;"), true, true, QStringLiteral("Record;StopRec;")}},
         {"Record up: idle, playback now offered",
          [&] {
-             ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 600; }));
-             h.clock.Advance(500);
-             h.Click(QStringLiteral("Record"));
-             EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+             ASSERT_TRUE(waitUntil([&] { return h.dev->capturedMs() >= 600; }));
+             h.clock.advance(500);
+             h.click(QStringLiteral("Record"));
+             EXPECT_EQ(h.dev->mode(), WaveDevice::NotOpen);
          },
          kIdle},
-        {"Record down again", [&] { h.Click(QStringLiteral("Record")); },
+        {"Record down again", [&] { h.click(QStringLiteral("Record")); },
          State{QStringLiteral("Record;"), true, true, QStringLiteral("Record;StopRec;")}},
         {"StopRec while recording: idle",
          [&] {
-             ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 300; }));
-             h.clock.Advance(300);
-             h.Click(QStringLiteral("StopRec"));
+             ASSERT_TRUE(waitUntil([&] { return h.dev->capturedMs() >= 300; }));
+             h.clock.advance(300);
+             h.click(QStringLiteral("StopRec"));
          },
          kIdle},
-        {"status tick at 2000 ms ends the recording by itself", [&] { h.RecordTwoSeconds(); }, kIdle},
+        {"status tick at 2000 ms ends the recording by itself", [&] { h.recordTwoSeconds(); }, kIdle},
         {"PlayRec down: playing the recording (wait flag still False)",
          [&] {
-             h.Click(QStringLiteral("PlayRec"));
-             EXPECT_EQ(h.dev->Mode(), WaveDevice::Playing);
-             EXPECT_FALSE(h.frame->Comparing());
+             h.click(QStringLiteral("PlayRec"));
+             EXPECT_EQ(h.dev->mode(), WaveDevice::Playing);
+             EXPECT_FALSE(h.frame->comparing());
          },
          State{QStringLiteral("PlayRec;"), false, false, QStringLiteral("StopRec;PlayRec;")}},
         {"the recording's done notification: idle",
          [&] {
              VirtualTime vt(h.clock);
-             ASSERT_TRUE(WaitUntil([&] { return h.dev->Mode() == WaveDevice::NotOpen; }));
+             ASSERT_TRUE(waitUntil([&] { return h.dev->mode() == WaveDevice::NotOpen; }));
          },
          kIdle},
         {"PlayRecSpeaker down: recording, then the sample, button down to the end",
          [&] {
              VirtualTime vt(h.clock);
              QTimer::singleShot(0, [&] {
-                 duringRecordingPlay = h.Now();
-                 comparingDuringRecording = h.frame->Comparing();
+                 duringRecordingPlay = h.now();
+                 comparingDuringRecording = h.frame->comparing();
              });
              h.chart->onPlay = [&] {
-                 duringSample = h.Now();
-                 comparingDuringSample = h.frame->Comparing();
+                 duringSample = h.now();
+                 comparingDuringSample = h.frame->comparing();
              };
-             h.Click(QStringLiteral("PlayRecSpeaker"));
+             h.click(QStringLiteral("PlayRecSpeaker"));
              EXPECT_EQ(h.chart->plays, 1);
-             EXPECT_TRUE(h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker"))) << "until the sample's done";
+             EXPECT_TRUE(h.frame->isButtonDown(QStringLiteral("PlayRecSpeaker"))) << "until the sample's done";
          },
          State{QStringLiteral("PlayRecSpeaker;"), false, false, QStringLiteral("StopRec;PlayRecSpeaker;")}},
         {"the sample's done notification: idle",
-         [&] { ASSERT_TRUE(WaitUntil([&] { return h.Now() == kIdle; })); }, kIdle},
+         [&] { ASSERT_TRUE(waitUntil([&] { return h.now() == kIdle; })); }, kIdle},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
         s.act();
-        EXPECT_EQ(h.Now(), s.after);
+        EXPECT_EQ(h.now(), s.after);
     }
     EXPECT_EQ(duringRecordingPlay,
               (State{QStringLiteral("PlayRecSpeaker;"), false, false, QStringLiteral("StopRec;PlayRecSpeaker;")}));
@@ -243,26 +243,26 @@ TEST(RecordingStates, StateTableWalkedThrough)
     EXPECT_FALSE(comparingDuringSample);
     // The plain playback, then the comparison: recording first, sample second.
     EXPECT_EQ(h.played, (QStringList{QStringLiteral("~ipa-wav.tmp"), QStringLiteral("~ipa-wav.tmp"), kSample}));
-    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
-    EXPECT_FALSE(h.frame->Comparing());
+    EXPECT_EQ(h.dev->mode(), WaveDevice::NotOpen);
+    EXPECT_FALSE(h.frame->comparing());
 }
 
 TEST(RecordingStates, ComparisonWithTheWaitFlagSet)
 {
     Harness h;
-    h.RecordTwoSeconds();
+    h.recordTwoSeconds();
     VirtualTime vt(h.clock);
-    h.dev->Wait = true; // as once any chart has played
+    h.dev->wait = true; // as once any chart has played
     State duringRecordingPlay{};
-    QTimer::singleShot(0, [&] { duringRecordingPlay = h.Now(); });
-    h.Click(QStringLiteral("PlayRecSpeaker"));
+    QTimer::singleShot(0, [&] { duringRecordingPlay = h.now(); });
+    h.click(QStringLiteral("PlayRecSpeaker"));
     EXPECT_EQ(duringRecordingPlay,
               (State{QStringLiteral("PlayRecSpeaker;"), true, false, QStringLiteral("StopRec;PlayRecSpeaker;")}))
         << "busy during each play";
-    ASSERT_TRUE(WaitUntil([&] { return h.Now() == kIdle; }));
+    ASSERT_TRUE(waitUntil([&] { return h.now() == kIdle; }));
     EXPECT_EQ(h.played, (QStringList{QStringLiteral("~ipa-wav.tmp"), kSample}));
     // What reached the device: the learner's steady 0.25 before the sample's first 0.5.
-    const auto out = ReadRawFloat((h.dev->ReleaseAudio(), h.disk.OutFile()));
+    const auto out = readRawFloat((h.dev->releaseAudio(), h.disk.outFile()));
     const auto firstOf = [&](float v) { return std::find(out.begin(), out.end(), v) - out.begin(); };
     EXPECT_LT(firstOf(0.25f), firstOf(0.5f));
     EXPECT_LT(firstOf(0.5f), qint64(out.size()));
@@ -271,36 +271,36 @@ TEST(RecordingStates, ComparisonWithTheWaitFlagSet)
 TEST(RecordingStates, BusyDeviceRefusesRecordAndPlayback)
 {
     Harness h;
-    h.RecordTwoSeconds();
-    h.dev->Tag.Set(); // a chart sample plays
+    h.recordTwoSeconds();
+    h.dev->tag.set(); // a chart sample plays
     for (const char *key : {"Record", "PlayRec", "PlayRecSpeaker"}) {
         SCOPED_TRACE(key);
-        h.Click(QString::fromLatin1(key));
-        EXPECT_EQ(h.Now(), (State{QString(), true, true, kAllEnabled})) << "button back up, nothing else changed";
-        EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
+        h.click(QString::fromLatin1(key));
+        EXPECT_EQ(h.now(), (State{QString(), true, true, kAllEnabled})) << "button back up, nothing else changed";
+        EXPECT_EQ(h.dev->mode(), WaveDevice::NotOpen);
     }
-    h.dev->Tag.clear();
+    h.dev->tag.clear();
 }
 
 TEST(RecordingStates, StopRecStopsTheSound)
 {
     Harness h;
-    h.RecordTwoSeconds();
+    h.recordTwoSeconds();
     // Plain playback, wait flag False: the sound plays on after the click.
-    h.Click(QStringLiteral("PlayRec"));
-    ASSERT_EQ(h.dev->Mode(), WaveDevice::Playing);
-    h.Click(QStringLiteral("StopRec"));
-    EXPECT_EQ(h.Now(), kIdle);
-    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen) << "the sound is stopped, as the tooltip says";
+    h.click(QStringLiteral("PlayRec"));
+    ASSERT_EQ(h.dev->mode(), WaveDevice::Playing);
+    h.click(QStringLiteral("StopRec"));
+    EXPECT_EQ(h.now(), kIdle);
+    EXPECT_EQ(h.dev->mode(), WaveDevice::NotOpen) << "the sound is stopped, as the tooltip says";
 
     // Stopped while the comparison plays the recording: no sample follows.
     VirtualTime vt(h.clock);
-    h.dev->Wait = true;
-    QTimer::singleShot(0, [&] { h.Click(QStringLiteral("StopRec")); });
-    h.Click(QStringLiteral("PlayRecSpeaker"));
+    h.dev->wait = true;
+    QTimer::singleShot(0, [&] { h.click(QStringLiteral("StopRec")); });
+    h.click(QStringLiteral("PlayRecSpeaker"));
     EXPECT_EQ(h.chart->plays, 0);
-    EXPECT_EQ(h.Now(), kIdle);
-    EXPECT_FALSE(h.frame->Comparing());
+    EXPECT_EQ(h.now(), kIdle);
+    EXPECT_FALSE(h.frame->comparing());
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(h.chart->plays, 0);
@@ -313,15 +313,15 @@ TEST(RecordingStates, RecordingStopsAtTheFirstTickFromTwoSeconds)
     // 2000, and the recording must still end at the first one past it.
     LateClock late;
     Harness h(&late);
-    h.Click(QStringLiteral("Record"));
-    ASSERT_TRUE(WaitUntil([&] { return h.dev->CapturedMs() >= 2200; }));
-    late.AdvanceTo(2054);
-    EXPECT_EQ(h.dev->Mode(), WaveDevice::Recording);
-    EXPECT_EQ(h.dev->Position(), 2054);
-    late.AdvanceTo(2055);
-    EXPECT_EQ(h.dev->Mode(), WaveDevice::NotOpen);
-    EXPECT_EQ(h.Now(), kIdle);
-    const auto w = ReadWave(h.RecordingFile());
+    h.click(QStringLiteral("Record"));
+    ASSERT_TRUE(waitUntil([&] { return h.dev->capturedMs() >= 2200; }));
+    late.advanceTo(2054);
+    EXPECT_EQ(h.dev->mode(), WaveDevice::Recording);
+    EXPECT_EQ(h.dev->position(), 2054);
+    late.advanceTo(2055);
+    EXPECT_EQ(h.dev->mode(), WaveDevice::NotOpen);
+    EXPECT_EQ(h.now(), kIdle);
+    const auto w = readWave(h.recordingFile());
     ASSERT_TRUE(w.ok);
     EXPECT_EQ(w.info.frames, 22050 * 2055 / 1000);
     EXPECT_EQ(w.samples.front(), 0.25f);
@@ -346,10 +346,10 @@ TEST(RecordingStates, RecordingTakesTheTemplateFormatOrTheDefault)
         const QString tmpl = h.folder.path(QStringLiteral("Sounds/template.wav"));
         QFile::remove(tmpl);
         if (c.templ)
-            ASSERT_TRUE(WriteWave(tmpl, c.rate, c.channels, c.format, std::vector<float>(size_t(c.channels) * 100)));
-        WriteRawFloat(h.disk.InFile(), std::vector<float>(size_t(c.rate * c.channels), 0.25f));
-        h.RecordTwoSeconds();
-        const auto w = ReadWave(h.RecordingFile());
+            ASSERT_TRUE(writeWave(tmpl, c.rate, c.channels, c.format, std::vector<float>(size_t(c.channels) * 100)));
+        writeRawFloat(h.disk.inFile(), std::vector<float>(size_t(c.rate * c.channels), 0.25f));
+        h.recordTwoSeconds();
+        const auto w = readWave(h.recordingFile());
         ASSERT_TRUE(w.ok);
         EXPECT_EQ(w.info.samplerate, c.rate);
         EXPECT_EQ(w.info.channels, c.channels);
@@ -362,11 +362,11 @@ TEST(RecordingStates, RecordingTakesTheTemplateFormatOrTheDefault)
 TEST(RecordingStates, FrameGoesAwayDuringTheComparison)
 {
     Harness h;
-    h.RecordTwoSeconds();
+    h.recordTwoSeconds();
     VirtualTime vt(h.clock);
     QTimer::singleShot(0, [&] { h.frame.reset(); });
-    h.frame->SetButtonDown(QStringLiteral("PlayRecSpeaker"), true);
-    h.frame->ToolbarClick(QStringLiteral("PlayRecSpeaker"));
+    h.frame->setButtonDown(QStringLiteral("PlayRecSpeaker"), true);
+    h.frame->toolbarClick(QStringLiteral("PlayRecSpeaker"));
     EXPECT_EQ(h.frame, nullptr);
     EXPECT_EQ(gWaveDevice, nullptr);
 }
@@ -377,43 +377,43 @@ TEST(RecordingStates, FrameGoesAwayDuringTheComparison)
 TEST(RecordingStates, ComparisonEndsWhenItsChartGoesOrIsLeft)
 {
     struct Idle : public QWidget, public QuilletChild { // like the main menu: plays nothing
-        QString Name() const override { return QStringLiteral("frmMenu"); }
-        QWidget *Widget() override { return this; }
-        void Play(int) override { ++plays; }
+        QString name() const override { return QStringLiteral("frmMenu"); }
+        QWidget *widget() override { return this; }
+        void play(int) override { ++plays; }
         int plays = 0;
     };
     const struct {
         const char *name;
         std::function<void(Harness &, Idle *&)> duringRecording;
     } cases[] = {
-        {"chart closed", [](Harness &h, Idle *&) { h.frame->CloseChild(h.chart); }},
+        {"chart closed", [](Harness &h, Idle *&) { h.frame->closeChild(h.chart); }},
         {"another window activated",
          [](Harness &h, Idle *&other) {
              other = new Idle();
-             h.frame->AddChild(other);
+             h.frame->addChild(other);
          }},
         {"chart has nothing to play", [](Harness &h, Idle *&) { QFile::remove(h.folder.path("Sounds/") + kSample); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Harness h;
-        h.RecordTwoSeconds();
+        h.recordTwoSeconds();
         QPointer<FakeChart> chart(h.chart);
         Idle *other = nullptr;
         VirtualTime vt(h.clock);
-        h.dev->Wait = true;
+        h.dev->wait = true;
         QTimer::singleShot(0, [&] { c.duringRecording(h, other); });
-        h.Click(QStringLiteral("PlayRecSpeaker"));
-        ASSERT_TRUE(WaitUntil([&] { return !h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker")); }))
+        h.click(QStringLiteral("PlayRecSpeaker"));
+        ASSERT_TRUE(waitUntil([&] { return !h.frame->isButtonDown(QStringLiteral("PlayRecSpeaker")); }))
             << "the comparison never ends";
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();
-        EXPECT_FALSE(h.frame->IsButtonDown(QStringLiteral("PlayRecSpeaker")));
-        EXPECT_TRUE(h.frame->mnuFileAction->isEnabled());
-        EXPECT_TRUE(h.frame->mnuWindowAction->isEnabled());
-        EXPECT_TRUE(h.frame->mnuHelpAction->isEnabled());
-        EXPECT_TRUE(h.dev->Tag.isEmpty());
-        EXPECT_FALSE(h.frame->Comparing());
+        EXPECT_FALSE(h.frame->isButtonDown(QStringLiteral("PlayRecSpeaker")));
+        EXPECT_TRUE(h.frame->fileAction->isEnabled());
+        EXPECT_TRUE(h.frame->windowAction->isEnabled());
+        EXPECT_TRUE(h.frame->helpAction->isEnabled());
+        EXPECT_TRUE(h.dev->tag.isEmpty());
+        EXPECT_FALSE(h.frame->comparing());
         if (other)
             EXPECT_EQ(other->plays, 0) << "the sample belongs to the chart that was left";
         EXPECT_FALSE(h.played.contains(kSample));
@@ -425,21 +425,21 @@ TEST(RecordingStates, ComparisonEndsWhenItsChartGoesOrIsLeft)
 TEST(RecordingStates, NoCaptureDeviceReleasesTheButtonsAndOffersNoRecording)
 {
     Harness h;
-    QFile::remove(h.disk.InFile()); // the disk driver's capture cannot open
-    WriteWave(h.folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+    QFile::remove(h.disk.inFile()); // the disk driver's capture cannot open
+    writeWave(h.folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
               std::vector<float>(22050, 0.5f)); // a template that holds sound
-    h.Click(QStringLiteral("Record"));
-    EXPECT_EQ(h.Now(), kIdleBeforeRecording);
-    EXPECT_NE(h.dev->Mode(), WaveDevice::Recording);
-    EXPECT_FALSE(QFile::exists(h.RecordingFile()));
+    h.click(QStringLiteral("Record"));
+    EXPECT_EQ(h.now(), kIdleBeforeRecording);
+    EXPECT_NE(h.dev->mode(), WaveDevice::Recording);
+    EXPECT_FALSE(QFile::exists(h.recordingFile()));
     // In the learner's words, not the driver's.
-    const QString said = h.frame->StatusText();
+    const QString said = h.frame->statusText();
     EXPECT_TRUE(said.startsWith(QStringLiteral("No microphone could be opened"))) << said.toStdString();
     for (const char *raw : {"Couldn't", "sdlaudio", ".raw", "in.raw"})
         EXPECT_FALSE(said.contains(QLatin1String(raw))) << said.toStdString();
     for (const char *key : {"PlayRec", "PlayRecSpeaker"})
-        EXPECT_FALSE(h.frame->Button(QString::fromLatin1(key))->isEnabled()) << key;
+        EXPECT_FALSE(h.frame->button(QString::fromLatin1(key))->isEnabled()) << key;
     // A plain toolbar click cannot play the template either.
-    h.frame->ToolbarClick(QStringLiteral("PlayRec"));
+    h.frame->toolbarClick(QStringLiteral("PlayRec"));
     EXPECT_TRUE(h.played.isEmpty());
 }

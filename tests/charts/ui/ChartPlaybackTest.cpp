@@ -1,4 +1,4 @@
-// Every chart played for real: the sample goes through PlayWaveFile and the
+// Every chart played for real: the sample goes through playWaveFile and the
 // wave device to SDL's disk driver, and what reached the device is compared
 // with the sample file, for a single click (after the double-click time where
 // the chart waits for it), Enter and Shift+Enter.
@@ -19,21 +19,21 @@ protected:
     void SetUp() override
     {
         ChartWindowFixture::SetUp();
-        ChartWindow::PlayHook = nullptr; // the real thing
+        ChartWindow::playHook = nullptr; // the real thing
     }
     // What the device was given since the last call, with the device closed.
-    std::vector<float> TakeOutput()
+    std::vector<float> takeOutput()
     {
-        gWaveDevice->ReleaseAudio();
-        auto out = ReadRawFloat(disk.OutFile());
-        QFile::remove(disk.OutFile());
+        gWaveDevice->releaseAudio();
+        auto out = readRawFloat(disk.outFile());
+        QFile::remove(disk.outFile());
         return out;
     }
 
     DiskAudio disk; // set up before the first sound starts SDL
 };
 
-qint64 FirstLoud(const std::vector<float> &v)
+qint64 firstLoud(const std::vector<float> &v)
 {
     for (size_t i = 0; i < v.size(); ++i)
         if (std::fabs(v[i]) > 0.25f)
@@ -67,49 +67,49 @@ TEST_F(ChartPlaybackTest, ClicksAndKeysPlayTheSampleThroughTheDevice)
         const std::string what = std::string(c.chart) + " cell " + std::to_string(c.cell) + " gesture " +
                                  std::to_string(int(c.gesture));
         SCOPED_TRACE(what);
-        ChartWindow *w = Open(QString::fromLatin1(c.chart));
+        ChartWindow *w = open(QString::fromLatin1(c.chart));
         ASSERT_TRUE(w);
         // Every sample the chart could ask for here, each its own tone, so a
         // wrong file shows as well as a missing one.
         // (Some charts have one sample for both endings.)
         QMap<QString, std::vector<float>> written;
         for (int b : {0, 1}) {
-            const QString file = SampleFileName(w->WavNamePart1(), c.cell, b);
+            const QString file = sampleFileName(w->wavNamePart1(), c.cell, b);
             if (written.contains(file))
                 continue;
-            written[file] = KnownSamples(frames, 1, 16, 300.0 + 37.0 * ++n);
-            ASSERT_TRUE(WriteWave(dir.path(QStringLiteral("Sounds/") + file), 22050, 1,
+            written[file] = knownSamples(frames, 1, 16, 300.0 + 37.0 * ++n);
+            ASSERT_TRUE(writeWave(dir.path(QStringLiteral("Sounds/") + file), 22050, 1,
                                   SF_FORMAT_WAV | SF_FORMAT_PCM_16, written[file]));
         }
         const std::vector<float> expected =
-            c.button >= 0 ? written.value(SampleFileName(w->WavNamePart1(), c.cell, c.button)) : std::vector<float>();
-        TakeOutput();
+            c.button >= 0 ? written.value(sampleFileName(w->wavNamePart1(), c.cell, c.button)) : std::vector<float>();
+        takeOutput();
 
         if (c.gesture == Gesture::Click) {
-            Click(w, c.cell);
+            click(w, c.cell);
             // The charts that wait for a double click play when Timer1 fires
             // (the play waits for the end of the sound inside the tick).
-            if (frame->Timer1->isActive())
-                clock.Advance(QApplication::doubleClickInterval());
-            EXPECT_FALSE(frame->Timer1->isActive());
+            if (frame->timer1->isActive())
+                clock.advance(QApplication::doubleClickInterval());
+            EXPECT_FALSE(frame->timer1->isActive());
         } else {
-            w->SelectCell(c.cell, 1);
-            Key(w, Qt::Key_Return, c.gesture == Gesture::ShiftEnter ? Qt::ShiftModifier : Qt::NoModifier);
+            w->selectCell(c.cell, 1);
+            key(w, Qt::Key_Return, c.gesture == Gesture::ShiftEnter ? Qt::ShiftModifier : Qt::NoModifier);
         }
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        const auto out = TakeOutput();
+        const auto out = takeOutput();
         if (c.button < 0) {
-            EXPECT_LT(FirstLoud(out), 0) << "Shift+Enter plays nothing here";
+            EXPECT_LT(firstLoud(out), 0) << "Shift+Enter plays nothing here";
         } else {
-            const qint64 start = FirstLoud(out);
+            const qint64 start = firstLoud(out);
             ASSERT_GE(start, 0) << "no sound reached the device";
             ASSERT_GE(qint64(out.size()) - start, qint64(expected.size()));
             for (size_t i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(out[size_t(start) + i], expected[i]) << "sample " << i;
         }
-        EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
-        Key(w, Qt::Key_Escape);
+        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        key(w, Qt::Key_Escape);
         QApplication::processEvents();
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();

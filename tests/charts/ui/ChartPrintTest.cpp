@@ -21,7 +21,7 @@ namespace {
 
 // The text of a PDF, or "" when it cannot be read; laid out as on the
 // page, or in the order it was written.
-QString PdfText(const QString &path, bool layout = true)
+QString pdfText(const QString &path, bool layout = true)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), layout ? QStringList{QStringLiteral("-layout"), path, QStringLiteral("-")}
@@ -32,7 +32,7 @@ QString PdfText(const QString &path, bool layout = true)
 }
 
 // "Page size:" of pdfinfo as width and height in points.
-QSizeF PdfPageSize(const QString &path)
+QSizeF pdfPageSize(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
@@ -48,9 +48,9 @@ QSizeF PdfPageSize(const QString &path)
 }
 
 // A point inside a cell of the exported area, at the given factor.
-QPoint InsideCell(ChartWindow *w, int cell, const QRect &area, double factor = 1.0)
+QPoint insideCell(ChartWindow *w, int cell, const QRect &area, double factor = 1.0)
 {
-    const QRectF r = w->Canvas()->Model().CellRectTwips(cell);
+    const QRectF r = w->canvas()->model().cellRectTwips(cell);
     const QPointF designPx = r.topLeft() / ChartMapping::kDesignTwipsPerPixel + QPointF(2, 2) - area.topLeft();
     return (designPx * factor).toPoint();
 }
@@ -59,40 +59,40 @@ class ChartPrintFixture : public ChartWindowFixture {
 protected:
     void TearDown() override
     {
-        ChartOutput::ChoosePrinter = nullptr;
-        ChartOutput::ChooseExportFile = nullptr;
-        ChartOutput::ChoosePngFactor = pngFactorDialog;
+        ChartOutput::choosePrinter = nullptr;
+        ChartOutput::chooseExportFile = nullptr;
+        ChartOutput::choosePngFactor = pngFactorDialog;
         ChartWindowFixture::TearDown();
     }
     // Printing goes to a PDF file in the test's folder.
-    QString PrintToPdf(ChartWindow *w)
+    QString printToPdf(ChartWindow *w)
     {
         const QString pdf = dir.path(QStringLiteral("printed.pdf"));
-        ChartOutput::ChoosePrinter = [pdf](QPrinter &printer, QWidget *) {
+        ChartOutput::choosePrinter = [pdf](QPrinter &printer, QWidget *) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
             return true;
         };
-        w->QuilletPrint(true, false);
+        w->quilletPrint(true, false);
         return pdf;
     }
     // The export file dialog answers with each name in turn (and the
     // filter chosen), then cancels; the scale dialog with the factor.
-    void AnswerExportDialog(QStringList names, const QString &filter = QString(), double factor = 0)
+    void answerExportDialog(QStringList names, const QString &filter = QString(), double factor = 0)
     {
-        ChartOutput::ChooseExportFile = [this, names, filter](QWidget *, const QString &sTitle, QString *sFilter) mutable {
-            exportTitles << sTitle;
-            *sFilter = filter;
+        ChartOutput::chooseExportFile = [this, names, filter](QWidget *, const QString &title, QString *filterText) mutable {
+            exportTitles << title;
+            *filterText = filter;
             return names.isEmpty() ? QString() : names.takeFirst();
         };
-        ChartOutput::ChoosePngFactor = [factor](QWidget *, double *pngFactor) {
+        ChartOutput::choosePngFactor = [factor](QWidget *, double *pngFactor) {
             if (factor > 0)
                 *pngFactor = factor;
             return true;
         };
     }
     QStringList exportTitles;
-    const std::function<bool(QWidget *, double *)> pngFactorDialog = ChartOutput::ChoosePngFactor;
+    const std::function<bool(QWidget *, double *)> pngFactorDialog = ChartOutput::choosePngFactor;
 };
 
 } // namespace
@@ -101,19 +101,19 @@ TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
 {
     for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg"}) {
         SCOPED_TRACE(name);
-        ChartWindow *w = Open(QString::fromLatin1(name));
+        ChartWindow *w = open(QString::fromLatin1(name));
         ASSERT_TRUE(w);
-        const QColor face = w->Canvas()->palette().color(QPalette::Button);
+        const QColor face = w->canvas()->palette().color(QPalette::Button);
         ASSERT_NE(face, QColor(Qt::white)); // else the check below says nothing
-        const QRect exportArea = w->ExportArea();
-        ASSERT_FALSE(exportArea.isEmpty());
-        const QSize size = exportArea.size();
+        const QRect exportAreaItem = w->exportArea();
+        ASSERT_FALSE(exportAreaItem.isEmpty());
+        const QSize size = exportAreaItem.size();
 
         // A cell other than the selected one shows the button face.
-        w->QuilletPrint(false, false);
+        w->quilletPrint(false, false);
         const QImage white = QApplication::clipboard()->image();
         EXPECT_EQ(white.size(), size);
-        w->QuilletPrint(false, true);
+        w->quilletPrint(false, true);
         const QImage coloured = QApplication::clipboard()->image();
         EXPECT_EQ(coloured.size(), size);
         // Every button-face pixel turns white ...
@@ -130,11 +130,11 @@ TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
         // ... and the plain cells, button face on screen, are white.
         const QRect area(QPoint(), size);
         int cells = 0;
-        for (int i = 1; i < w->Canvas()->CellCount(); ++i) {
-            const SymbolLabel &cell = w->Canvas()->Cell(i);
-            if (!cell.Visible || cell.ColourState != SymbolLabel::Colours::Normal)
+        for (int i = 1; i < w->canvas()->cellCount(); ++i) {
+            const SymbolLabel &cellItem = w->canvas()->cell(i);
+            if (!cellItem.visible || cellItem.colourState != SymbolLabel::Colours::Normal)
                 continue;
-            const QPoint pt = InsideCell(w, i, exportArea);
+            const QPoint pt = insideCell(w, i, exportAreaItem);
             if (!area.contains(pt))
                 continue;
             // A ruling line may cross the corner.
@@ -143,8 +143,8 @@ TEST_F(ChartPrintFixture, ClipboardBitmapHasTheAreasSizeAndTheChosenBackground)
             EXPECT_EQ(white.pixelColor(pt), QColor(Qt::white)) << i;
             ++cells;
         }
-        EXPECT_GT(cells, w->Canvas()->CellCount() / 2);
-        Key(w, Qt::Key_Escape);
+        EXPECT_GT(cells, w->canvas()->cellCount() / 2);
+        key(w, Qt::Key_Escape);
     }
 }
 
@@ -154,13 +154,13 @@ TEST_F(ChartPrintFixture, ExportAreaHoldsTheWholeDrawing)
 {
     for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg"}) {
         SCOPED_TRACE(name);
-        ChartWindow *w = Open(QString::fromLatin1(name));
+        ChartWindow *w = open(QString::fromLatin1(name));
         ASSERT_TRUE(w);
-        const QRect area = w->ExportArea();
-        const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+        const QRect area = w->exportArea();
+        const ModelPicture picture = ChartExport::ofModel(w->canvas()->model(), w->canvas()->palette(), true);
         const int around = 60;
         for (double factor : {1.0, 4.0}) {
-            const QImage big = ChartExport::Image(picture, area.adjusted(-around, -around, around, around), factor);
+            const QImage big = ChartExport::image(picture, area.adjusted(-around, -around, around, around), factor);
             const QRect inside(QPointF(around * factor, around * factor).toPoint(),
                                QSizeF(area.size() * factor).toSize());
             QRect ink;
@@ -173,29 +173,29 @@ TEST_F(ChartPrintFixture, ExportAreaHoldsTheWholeDrawing)
                                               << ink.width() << "x" << ink.height() << " outside " << inside.x()
                                               << "," << inside.y() << " " << inside.width() << "x" << inside.height();
         }
-        Key(w, Qt::Key_Escape);
+        key(w, Qt::Key_Escape);
     }
 }
 
 TEST_F(ChartPrintFixture, SelectionNeverShowsInTheCopyAndStaysOnTheChart)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
     const int cell = 5;
-    w->SelectCell(cell, 1);
-    const QPalette pal = w->Canvas()->palette();
-    const QRect area = w->ExportArea();
-    const QPoint pt = InsideCell(w, cell, area);
+    w->selectCell(cell, 1);
+    const QPalette pal = w->canvas()->palette();
+    const QRect area = w->exportArea();
+    const QPoint pt = insideCell(w, cell, area);
     ASSERT_TRUE(area.contains(pt));
     // On screen the cell is highlighted ...
-    const QImage screen = w->Canvas()->grab().toImage();
-    EXPECT_EQ(screen.pixelColor(w->Canvas()->CellRect(cell).topLeft() + QPoint(2, 2)), pal.color(QPalette::Highlight));
+    const QImage screen = w->canvas()->grab().toImage();
+    EXPECT_EQ(screen.pixelColor(w->canvas()->cellRect(cell).topLeft() + QPoint(2, 2)), pal.color(QPalette::Highlight));
     // ... in the copies it is a plain cell, also drawn three times larger.
-    w->QuilletPrint(false, true);
+    w->quilletPrint(false, true);
     EXPECT_EQ(QApplication::clipboard()->image().pixelColor(pt), pal.color(QPalette::Button));
-    EXPECT_EQ(w->ExportImage(true, 3.0).pixelColor(InsideCell(w, cell, area, 3.0)), pal.color(QPalette::Button));
-    EXPECT_EQ(w->Canvas()->Cell(cell).ColourState, SymbolLabel::Colours::Selected);
-    EXPECT_EQ(w->CurrIndex(), cell);
+    EXPECT_EQ(w->exportImage(true, 3.0).pixelColor(insideCell(w, cell, area, 3.0)), pal.color(QPalette::Button));
+    EXPECT_EQ(w->canvas()->cell(cell).colourState, SymbolLabel::Colours::Selected);
+    EXPECT_EQ(w->currIndex(), cell);
 }
 
 TEST_F(ChartPrintFixture, PrintedPageHasTheTitleAndDateLinesInPortrait)
@@ -207,29 +207,29 @@ TEST_F(ChartPrintFixture, PrintedPageHasTheTitleAndDateLinesInPortrait)
     const Case cases[] = {{"frmDispCon", "IPA Consonants"}, {"frmDispVow", "IPA Vowels"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ChartWindow *w = Open(QString::fromLatin1(c.name));
+        ChartWindow *w = open(QString::fromLatin1(c.name));
         ASSERT_TRUE(w);
-        const QString pdf = PrintToPdf(w);
-        const QString text = PdfText(pdf);
+        const QString pdf = printToPdf(w);
+        const QString text = pdfText(pdf);
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("Chart:\\s+") + QString::fromLatin1(c.title)).match(text).hasMatch())
             << text.left(400).toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("Date/Time:")));
         EXPECT_TRUE(text.contains(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)));
-        const QSizeF page = PdfPageSize(pdf);
+        const QSizeF page = pdfPageSize(pdf);
         EXPECT_LT(page.width(), page.height());
-        Key(w, Qt::Key_Escape);
+        key(w, Qt::Key_Escape);
     }
     // The consonant chart's headings are printed as text, not as a bitmap.
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
-    EXPECT_TRUE(PdfText(PrintToPdf(w)).contains(QStringLiteral("Bilabial")));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
+    EXPECT_TRUE(pdfText(printToPdf(w)).contains(QStringLiteral("Bilabial")));
 }
 
 TEST_F(ChartPrintFixture, PictureWiderThanThePageIsPrintedInLandscape)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+    const ModelPicture picture = ChartExport::ofModel(w->canvas()->model(), w->canvas()->palette(), true);
     struct Case {
         int widthPx;
         bool landscape;
@@ -241,29 +241,29 @@ TEST_F(ChartPrintFixture, PictureWiderThanThePageIsPrintedInLandscape)
         const QString pdf = dir.path(QStringLiteral("wide.pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        ASSERT_TRUE(ChartExport::Print(printer, picture, QRect(0, 0, c.widthPx, 342), QStringLiteral("Chart:\t\tWide"),
+        ASSERT_TRUE(ChartExport::print(printer, picture, QRect(0, 0, c.widthPx, 342), QStringLiteral("Chart:\t\tWide"),
                                        QDateTime::currentDateTime()));
-        const QSizeF page = PdfPageSize(pdf);
+        const QSizeF page = pdfPageSize(pdf);
         EXPECT_EQ(page.width() > page.height(), c.landscape) << page.width() << " x " << page.height();
     }
 }
 
 TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
     // The frame's File menu offers it while a chart is active.
-    ASSERT_TRUE(frame->mnuExportChart->isVisible());
+    ASSERT_TRUE(frame->exportChartAction->isVisible());
 
     QString target = dir.path(QStringLiteral("chart.pdf"));
-    AnswerExportDialog({target});
-    frame->mnuExportChart->trigger();
-    EXPECT_TRUE(PdfText(target).contains(QStringLiteral("Bilabial")));
+    answerExportDialog({target});
+    frame->exportChartAction->trigger();
+    EXPECT_TRUE(pdfText(target).contains(QStringLiteral("Bilabial")));
     EXPECT_EQ(exportTitles.value(0), QStringLiteral("IPA Consonants"));
 
     target = dir.path(QStringLiteral("chart.svg"));
-    AnswerExportDialog({target});
-    frame->mnuExportChart->trigger();
+    answerExportDialog({target});
+    frame->exportChartAction->trigger();
     QFile svg(target);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&svg);
@@ -277,12 +277,12 @@ TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
     EXPECT_GT(elements, 50);
 
     target = dir.path(QStringLiteral("chart.png"));
-    AnswerExportDialog({target});
-    frame->mnuExportChart->trigger(); // the default scale
-    const QSize area = w->ExportArea().size();
+    answerExportDialog({target});
+    frame->exportChartAction->trigger(); // the default scale
+    const QSize area = w->exportArea().size();
     EXPECT_EQ(QImage(target).size(), area * 3);
-    AnswerExportDialog({target}, QString(), 2);
-    frame->mnuExportChart->trigger();
+    answerExportDialog({target}, QString(), 2);
+    frame->exportChartAction->trigger();
     EXPECT_EQ(QImage(target).size(), area * 2);
 }
 
@@ -292,7 +292,7 @@ TEST_F(ChartPrintFixture, ExportChartWritesValidPdfSvgAndPng)
 // one naming another image format gets that format, not PNG under its name.
 TEST_F(ChartPrintFixture, ExportAsksBeforeReplacingAndWritesTheFormatTheNameSays)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
     messageWatch->stop(); // the boxes are answered here
     const QString typed = dir.path(QStringLiteral("chart"));
@@ -309,10 +309,10 @@ TEST_F(ChartPrintFixture, ExportAsksBeforeReplacingAndWritesTheFormatTheNameSays
     };
     {
         ModalDriver modals;
-        modals.Answer(QMessageBox::No);
-        AnswerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
-        frame->mnuExportChart->trigger();
-        EXPECT_TRUE(modals.Idle());
+        modals.answer(QMessageBox::No);
+        answerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->exportChartAction->trigger();
+        EXPECT_TRUE(modals.idle());
         EXPECT_EQ(modals.texts, QStringList{QStringLiteral("chart.png already exists.\nDo you want to replace it?")});
         EXPECT_EQ(exportTitles.size(), 2); // the file dialog again, then cancelled
         QFile kept(png);
@@ -321,34 +321,34 @@ TEST_F(ChartPrintFixture, ExportAsksBeforeReplacingAndWritesTheFormatTheNameSays
     }
     {
         ModalDriver modals;
-        modals.Answer(QMessageBox::Yes);
-        AnswerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
-        frame->mnuExportChart->trigger();
-        EXPECT_TRUE(modals.Idle());
+        modals.answer(QMessageBox::Yes);
+        answerExportDialog({typed}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->exportChartAction->trigger();
+        EXPECT_TRUE(modals.idle());
         EXPECT_EQ(contentFormat(png), QStringLiteral("png"));
     }
     {
         // No file of the name with the filter's extension: nothing to ask.
         ModalDriver modals;
-        AnswerExportDialog({typed}, QStringLiteral("SVG drawing (*.svg)"));
-        frame->mnuExportChart->trigger();
+        answerExportDialog({typed}, QStringLiteral("SVG drawing (*.svg)"));
+        frame->exportChartAction->trigger();
         EXPECT_TRUE(modals.texts.isEmpty());
         EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".svg")));
         EXPECT_FALSE(QFile::exists(typed));
     }
     {
         ModalDriver modals;
-        modals.Answer(QMessageBox::Ok);
+        modals.answer(QMessageBox::Ok);
         const QString txt = dir.path(QStringLiteral("chart.txt"));
         const QString jpg = dir.path(QStringLiteral("chart.jpg"));
-        AnswerExportDialog({txt, jpg}, QStringLiteral("PNG image (*.png)"), 1);
-        frame->mnuExportChart->trigger();
-        EXPECT_TRUE(modals.Idle());
+        answerExportDialog({txt, jpg}, QStringLiteral("PNG image (*.png)"), 1);
+        frame->exportChartAction->trigger();
+        EXPECT_TRUE(modals.idle());
         ASSERT_EQ(modals.texts.size(), 1);
         EXPECT_TRUE(modals.texts[0].contains(QStringLiteral(".txt"))) << modals.texts[0].toStdString();
         EXPECT_FALSE(QFile::exists(txt));
         EXPECT_EQ(contentFormat(jpg), QStringLiteral("jpeg"));
-        EXPECT_EQ(QImage(jpg).size(), w->ExportImage(false).size());
+        EXPECT_EQ(QImage(jpg).size(), w->exportImage(false).size());
     }
 }
 
@@ -357,28 +357,28 @@ TEST_F(ChartPrintFixture, ExportAsksBeforeReplacingAndWritesTheFormatTheNameSays
 // Implosives" ran into "Ejectives").
 TEST_F(ChartPrintFixture, SvgLabelsStayInTheirBoxesInAnotherRenderer)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    const ChartModel &model = w->Canvas()->Model();
-    const QRect area = w->ExportArea();
+    const ChartModel &modelItem = w->canvas()->model();
+    const QRect area = w->exportArea();
     constexpr double kFactor = 3.0;
     // The chart exported as SVG and drawn by Qt's SVG renderer, with one
     // label's text or without it.
     const auto rendered = [&](const ChartItem &label, bool withText) {
         ChartDescription copy;
-        copy.Width = model.DesignWidth();
-        copy.Height = model.DesignHeight();
-        copy.Cells = model.Cells();
-        copy.Items = model.Items();
+        copy.width = modelItem.designWidth();
+        copy.height = modelItem.designHeight();
+        copy.cells = modelItem.cells();
+        copy.items = modelItem.items();
         if (!withText)
-            for (ChartItem &it : copy.Items)
-                if (it.Family == label.Family && it.Index == label.Index)
-                    it.Text.clear();
+            for (ChartItem &it : copy.items)
+                if (it.family == label.family && it.index == label.index)
+                    it.text.clear();
         const ChartModel changed(copy);
         const QString svg = dir.path(QStringLiteral("label.svg"));
         QString error;
-        EXPECT_TRUE(ChartExport::Save(svg, ChartExport::Format::Svg,
-                                      ChartExport::OfModel(changed, w->Canvas()->palette(), true), area, QString(),
+        EXPECT_TRUE(ChartExport::save(svg, ChartExport::Format::Svg,
+                                      ChartExport::ofModel(changed, w->canvas()->palette(), true), area, QString(),
                                       1.0, &error))
             << error.toStdString();
         QSvgRenderer renderer(svg);
@@ -388,13 +388,13 @@ TEST_F(ChartPrintFixture, SvgLabelsStayInTheirBoxesInAnotherRenderer)
         renderer.render(&p);
         return img;
     };
-    const ChartPainter painter(model, ChartMapping::Scaled(kFactor), w->Canvas()->palette());
+    const ChartPainter painter(modelItem, ChartMapping::scaled(kFactor), w->canvas()->palette());
     QStringList tested;
-    for (const ChartItem &label : model.Items()) {
-        if (label.ItemKind != ChartItem::Kind::Label || label.Width == 0 || label.WordWrap || !label.Visible
-            || !model.ContainerShown(label.Container))
+    for (const ChartItem &label : modelItem.items()) {
+        if (label.itemKind != ChartItem::Kind::Label || label.width == 0 || label.wordWrap || !label.visible
+            || !modelItem.containerShown(label.container))
             continue;
-        SCOPED_TRACE(label.Text.toStdString());
+        SCOPED_TRACE(label.text.toStdString());
         const QImage with = rendered(label, true);
         const QImage without = rendered(label, false);
         QRect ink;
@@ -403,11 +403,11 @@ TEST_F(ChartPrintFixture, SvgLabelsStayInTheirBoxesInAnotherRenderer)
                 if (with.pixel(x, y) != without.pixel(x, y))
                     ink |= QRect(x, y, 1, 1);
         ASSERT_FALSE(ink.isEmpty());
-        const QRect box = painter.ItemRect(label).translated(-(area.topLeft() * kFactor));
+        const QRect box = painter.itemRect(label).translated(-(area.topLeft() * kFactor));
         // A design pixel either side for the glyphs' side bearings.
         EXPECT_GE(ink.left(), box.left() - kFactor) << ink.left() << " < " << box.left();
         EXPECT_LE(ink.right(), box.right() + kFactor) << ink.right() << " > " << box.right();
-        tested << label.Text;
+        tested << label.text;
     }
     EXPECT_TRUE(tested.contains(QStringLiteral("Voiced Implosives"))) << tested.join(QLatin1Char(',')).toStdString();
 }
@@ -429,35 +429,35 @@ TEST_F(ChartPrintFixture, ExportedPdfHoldsTheSymbolsAsText)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.window);
-        QuilletChild *w = frame->OpenChildWindow(QString::fromLatin1(c.window));
+        QuilletChild *w = frame->openChildWindow(QString::fromLatin1(c.window));
         ASSERT_TRUE(w);
         QApplication::processEvents();
         const QString pdf = dir.path(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.window)));
-        AnswerExportDialog({pdf});
-        frame->mnuExportChart->trigger();
-        const QString text = PdfText(pdf, false).normalized(QString::NormalizationForm_C);
+        answerExportDialog({pdf});
+        frame->exportChartAction->trigger();
+        const QString text = pdfText(pdf, false).normalized(QString::NormalizationForm_C);
         ASSERT_FALSE(text.isEmpty());
         for (const QString &t : c.texts)
             EXPECT_TRUE(text.contains(t.normalized(QString::NormalizationForm_C))) << t.toStdString() << " not in\n"
                                                                                     << text.toStdString();
-        frame->CloseChild(w);
+        frame->closeChild(w);
         QApplication::processEvents();
     }
 }
 
 TEST_F(ChartPrintFixture, ExportIntoAMissingFolderFailsAndLeavesNoFile)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+    const ModelPicture picture = ChartExport::ofModel(w->canvas()->model(), w->canvas()->palette(), true);
     const QString path = dir.path(QStringLiteral("no/such/folder/chart.pdf"));
     QString error;
-    EXPECT_FALSE(ChartExport::Save(path, ChartExport::Format::Pdf, picture, QRect(0, 0, 595, 342), QString(), 1.0, &error));
+    EXPECT_FALSE(ChartExport::save(path, ChartExport::Format::Pdf, picture, QRect(0, 0, 595, 342), QString(), 1.0, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
     // A zero scale draws nothing and writes nothing.
     const QString png = dir.path(QStringLiteral("chart.png"));
-    EXPECT_FALSE(ChartExport::Save(png, ChartExport::Format::Png, picture, QRect(0, 0, 595, 342), QString(), 0.0, &error));
+    EXPECT_FALSE(ChartExport::save(png, ChartExport::Format::Png, picture, QRect(0, 0, 595, 342), QString(), 0.0, &error));
     EXPECT_FALSE(QFile::exists(png));
 }
 
@@ -465,9 +465,9 @@ TEST_F(ChartPrintFixture, ExportIntoAMissingFolderFailsAndLeavesNoFile)
 // in every format, and says so.
 TEST_F(ChartPrintFixture, ExportOnAFullDiskKeepsTheOldFile)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    const ModelPicture picture = ChartExport::OfModel(w->Canvas()->Model(), w->Canvas()->palette(), true);
+    const ModelPicture picture = ChartExport::ofModel(w->canvas()->model(), w->canvas()->palette(), true);
     for (ChartExport::Format format : {ChartExport::Format::Png, ChartExport::Format::Svg, ChartExport::Format::Pdf}) {
         SCOPED_TRACE(int(format));
         const QString path = dir.path(QStringLiteral("chart.out"));
@@ -479,7 +479,7 @@ TEST_F(ChartPrintFixture, ExportOnAFullDiskKeepsTheOldFile)
         {
             FileSizeLimit limit(2048); // every format here is larger
             EXPECT_FALSE(
-                ChartExport::Save(path, format, picture, QRect(0, 0, 595, 342), QString(), 1.0, &error));
+                ChartExport::save(path, format, picture, QRect(0, 0, 595, 342), QString(), 1.0, &error));
         }
         EXPECT_FALSE(error.isEmpty());
         QFile kept(path);

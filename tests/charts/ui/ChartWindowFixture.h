@@ -23,14 +23,14 @@ class ChartWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(UseShippedSettings(dir));
+        ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
         frame = std::make_unique<MainWindow>();
         frame->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-        ChartWindow::PlayHook = [this](const QString &file) {
+        ChartWindow::playHook = [this](const QString &file) {
             played << file;
             // The busy tag is held while the sample plays.
-            busyDuringPlay << (gWaveDevice ? gWaveDevice->Tag : QString());
+            busyDuringPlay << (gWaveDevice ? gWaveDevice->tag : QString());
         };
         // Message boxes are read and closed as soon as they show.
         messageWatch = new QTimer(frame.get());
@@ -45,35 +45,35 @@ protected:
 
     void TearDown() override
     {
-        ChartWindow::PlayHook = nullptr;
+        ChartWindow::playHook = nullptr;
         gbTestMode = false;
         frame.reset();
     }
 
-    ChartWindow *Open(const QString &name)
+    ChartWindow *open(const QString &name)
     {
-        auto *w = dynamic_cast<ChartWindow *>(frame->OpenChildWindow(name));
+        auto *w = dynamic_cast<ChartWindow *>(frame->openChildWindow(name));
         QApplication::processEvents();
         return w;
     }
 
-    QPoint CellCentre(ChartWindow *w, int i) { return w->Canvas()->CellRect(i).center(); }
-    void Click(ChartWindow *w, int i, Qt::MouseButton b = Qt::LeftButton)
+    QPoint cellCentre(ChartWindow *w, int i) { return w->canvas()->cellRect(i).center(); }
+    void click(ChartWindow *w, int i, Qt::MouseButton b = Qt::LeftButton)
     {
-        QTest::mouseClick(w->Canvas(), b, {}, CellCentre(w, i));
+        QTest::mouseClick(w->canvas(), b, {}, cellCentre(w, i));
     }
-    void DoubleClick(ChartWindow *w, int i)
+    void doubleClick(ChartWindow *w, int i)
     {
         // Press, release, then the double-click press and its release, as the system sends them.
-        QTest::mousePress(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
-        QTest::mouseRelease(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
-        QTest::mouseDClick(w->Canvas(), Qt::LeftButton, {}, CellCentre(w, i));
+        QTest::mousePress(w->canvas(), Qt::LeftButton, {}, cellCentre(w, i));
+        QTest::mouseRelease(w->canvas(), Qt::LeftButton, {}, cellCentre(w, i));
+        QTest::mouseDClick(w->canvas(), Qt::LeftButton, {}, cellCentre(w, i));
     }
-    void Key(ChartWindow *w, int key, Qt::KeyboardModifiers mods = {})
+    void key(ChartWindow *w, int keyValue, Qt::KeyboardModifiers mods = {})
     {
-        QTest::keyClick(w, Qt::Key(key), mods);
+        QTest::keyClick(w, Qt::Key(keyValue), mods);
     }
-    bool IsOpen(const QString &name) const { return frame->FindChild(name) != nullptr; }
+    bool isOpen(const QString &name) const { return frame->findChildWindow(name) != nullptr; }
 
     ManualClock clock; // Timer1 and Timer2 run on it
     ScopedClock useClock{&clock};

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString PdfText(const QString &path)
+QString pdfText(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
@@ -23,7 +23,7 @@ QString PdfText(const QString &path)
 }
 
 // The first page rendered in grey at 50 dpi.
-QImage PageImage(const QString &pdf, const QString &stem)
+QImage pageImage(const QString &pdf, const QString &stem)
 {
     QProcess p;
     p.start(QStringLiteral("pdftoppm"),
@@ -50,33 +50,33 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         {10, "frmDiagPtArtn", "Place of Articulation", "Points of Articulation", QSize(369, 356), "palatal-alveolar"},
     };
     auto *menu = new MainMenu();
-    frame->AddChild(menu);
+    frame->addChild(menu);
     const QString pdf = dir.path(QStringLiteral("printed.pdf"));
-    ChartOutput::ChoosePrinter = [pdf](QPrinter &printer, QWidget *) {
+    ChartOutput::choosePrinter = [pdf](QPrinter &printer, QWidget *) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frame->BringForward(menu);
-        menu->lnkChart_Click(c.link);
-        auto *w = dynamic_cast<DiagramWindow *>(frame->ActiveChild());
+        frame->bringForward(menu);
+        menu->chartLinkClicked(c.link);
+        auto *w = dynamic_cast<DiagramWindow *>(frame->activeChild());
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->Name(), QString::fromLatin1(c.name));
+        EXPECT_EQ(w->name(), QString::fromLatin1(c.name));
         EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
-        EXPECT_TRUE(frame->Button(QStringLiteral("Exit"))->isVisible());
-        EXPECT_FALSE(frame->Button(QStringLiteral("PlayOnly"))->isVisible());
-        EXPECT_FALSE(frame->mnuTestAction->isEnabled());
-        EXPECT_TRUE(frame->mnuExportBitmap->isVisible());
-        EXPECT_TRUE(frame->mnuPrint[0]->isVisible());
-        EXPECT_FALSE(frame->mnuBkgrdColor[1]->isEnabled());
+        EXPECT_TRUE(frame->button(QStringLiteral("Exit"))->isVisible());
+        EXPECT_FALSE(frame->button(QStringLiteral("PlayOnly"))->isVisible());
+        EXPECT_FALSE(frame->testAction->isEnabled());
+        EXPECT_TRUE(frame->exportBitmapAction->isVisible());
+        EXPECT_TRUE(frame->printAction[0]->isVisible());
+        EXPECT_FALSE(frame->bkgrdColorAction[1]->isEnabled());
 
         // The copy is the drawing at its screen size, whatever the colour choice.
-        frame->mnuBkgrdColor[0]->trigger();
+        frame->bkgrdColorAction[0]->trigger();
         const QImage copy = QApplication::clipboard()->image();
         EXPECT_EQ(copy.size(), c.picture);
-        w->QuilletPrint(false, true);
+        w->quilletPrint(false, true);
         EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(copy.format()), copy);
         // Line art: white paper with black lines on it.
         int black = 0;
@@ -86,14 +86,14 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
         EXPECT_GT(black, 500);
         EXPECT_EQ(copy.pixelColor(0, 0), QColor(Qt::white));
 
-        frame->mnuPrint[0]->trigger();
-        const QString text = PdfText(pdf);
+        frame->printAction[0]->trigger();
+        const QString text = pdfText(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("Chart:"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.title)));
         // The drawing's names are text on the page, though drawn as outlines.
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.label))) << text.toStdString();
         // The drawing is on the page under the title lines.
-        const QImage page = PageImage(pdf, dir.path(QStringLiteral("page")));
+        const QImage page = pageImage(pdf, dir.path(QStringLiteral("page")));
         ASSERT_FALSE(page.isNull());
         int ink = 0;
         for (int y = page.height() / 8; y < page.height() / 2; ++y)
@@ -103,17 +103,17 @@ TEST_F(ChartWindowFixture, DiagramsOpenFromTheMainMenuAndPrintAndCopyTheirDrawin
 
         QTest::keyClick(w, Qt::Key_Escape);
         QApplication::processEvents();
-        EXPECT_FALSE(IsOpen(QString::fromLatin1(c.name)));
-        EXPECT_TRUE(frame->mnuBkgrdColor[1]->isEnabled());
+        EXPECT_FALSE(isOpen(QString::fromLatin1(c.name)));
+        EXPECT_TRUE(frame->bkgrdColorAction[1]->isEnabled());
     }
-    ChartOutput::ChoosePrinter = nullptr;
+    ChartOutput::choosePrinter = nullptr;
 }
 
 namespace {
 
 // The drawing with some of its groups of elements left out: the figure,
 // the leader lines or the names.
-QImage DrawDiagram(const QString &resource, bool figure, bool leaders, bool names, double factor)
+QImage drawDiagram(const QString &resource, bool figure, bool leaders, bool names, double factor)
 {
     QFile file(resource);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -140,14 +140,14 @@ QImage DrawDiagram(const QString &resource, bool figure, bool leaders, bool name
     return img;
 }
 
-bool Ink(const QImage &img, int x, int y)
+bool ink(const QImage &img, int x, int y)
 {
     return img.rect().contains(x, y) && qGray(img.pixel(x, y)) < 160;
 }
 
 // The white area reached from the seed without crossing ink or going
 // below the bottom line.
-QImage Flood(const QImage &img, QPoint seed, int bottom)
+QImage flood(const QImage &img, QPoint seed, int bottom)
 {
     QImage reached(img.size(), QImage::Format_RGB32);
     reached.fill(Qt::black);
@@ -155,7 +155,7 @@ QImage Flood(const QImage &img, QPoint seed, int bottom)
     while (!todo.empty()) {
         const QPoint p = todo.back();
         todo.pop_back();
-        if (!img.rect().contains(p) || p.y() >= bottom || Ink(img, p.x(), p.y()) || reached.pixel(p) != qRgb(0, 0, 0))
+        if (!img.rect().contains(p) || p.y() >= bottom || ink(img, p.x(), p.y()) || reached.pixel(p) != qRgb(0, 0, 0))
             continue;
         reached.setPixel(p, qRgb(255, 255, 255));
         todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
@@ -174,16 +174,16 @@ TEST(Diagrams, NamesClearOfTheLinesAndTheOesophagusOpen)
     for (const char *resource : {":/diagrams/articulators.svg", ":/diagrams/places-of-articulation.svg"}) {
         SCOPED_TRACE(resource);
         const QString name = QString::fromLatin1(resource);
-        const QImage names = DrawDiagram(name, false, false, true, kFactor);
-        const QImage strokes = DrawDiagram(name, true, true, false, kFactor);
+        const QImage names = drawDiagram(name, false, false, true, kFactor);
+        const QImage strokes = drawDiagram(name, true, true, false, kFactor);
         QRect touching;
         for (int y = 0; y < names.height(); ++y)
             for (int x = 0; x < names.width(); ++x) {
-                if (!Ink(names, x, y))
+                if (!ink(names, x, y))
                     continue;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx)
-                        if (Ink(strokes, x + dx, y + dy))
+                        if (ink(strokes, x + dx, y + dy))
                             touching |= QRect(x, y, 1, 1);
             }
         EXPECT_TRUE(touching.isEmpty()) << "a line touches a name at " << touching.x() / kFactor << ","
@@ -192,8 +192,8 @@ TEST(Diagrams, NamesClearOfTheLinesAndTheOesophagusOpen)
         // The figure alone, the open ends at its foot closed: from between
         // the back of the larynx and the back wall of the throat, low down,
         // to the throat above the larynx.
-        const QImage figure = DrawDiagram(name, true, false, false, kFactor);
-        const QImage open = Flood(figure, (QPointF(399, 550) * kFactor).toPoint(), int(565 * kFactor));
+        const QImage figure = drawDiagram(name, true, false, false, kFactor);
+        const QImage open = flood(figure, (QPointF(399, 550) * kFactor).toPoint(), int(565 * kFactor));
         EXPECT_EQ(open.pixel((QPointF(385, 440) * kFactor).toPoint()), qRgb(255, 255, 255))
             << "the oesophagus is closed off";
     }

@@ -1,5 +1,5 @@
 // A chart test heard for real: five clock-seconds after Start the drawn
-// item's sample goes through PlayWaveFile and the wave device to SDL's disk
+// item's sample goes through playWaveFile and the wave device to SDL's disk
 // driver, and what reached the device is the sample, value for value.
 #include "ListeningFixture.h"
 #include "audio/AudioTestSupport.h"
@@ -19,17 +19,17 @@ protected:
     void SetUp() override
     {
         ListeningFixture::SetUp();
-        TestControl::PlayHook = nullptr; // the real sound path
+        TestControl::playHook = nullptr; // the real sound path
     }
     // What the device was given since the last call, with the device closed.
-    std::vector<float> TakeOutput()
+    std::vector<float> takeOutput()
     {
-        gWaveDevice->ReleaseAudio();
-        auto out = ReadRawFloat(disk.OutFile());
-        QFile::remove(disk.OutFile());
+        gWaveDevice->releaseAudio();
+        auto out = readRawFloat(disk.outFile());
+        QFile::remove(disk.outFile());
         return out;
     }
-    static qint64 FirstLoud(const std::vector<float> &v)
+    static qint64 firstLoud(const std::vector<float> &v)
     {
         for (size_t i = 0; i < v.size(); ++i)
             if (std::fabs(v[i]) > 0.25f)
@@ -46,8 +46,8 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
     const QString group = QStringLiteral("PlosCon");
     QMap<int, std::vector<float>> samples;
     for (int cell : gcolTestGroups.value(group)) {
-        samples[cell] = KnownSamples(22050 / 10, 1, 16, 300.0 + 41.0 * cell);
-        ASSERT_TRUE(WriteWave(gsSoundPath + TestRun::SampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+        samples[cell] = knownSamples(22050 / 10, 1, 16, 300.0 + 41.0 * cell);
+        ASSERT_TRUE(writeWave(gsSoundPath + TestRun::sampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                               samples[cell]));
     }
     gsTestGroup = group;
@@ -55,31 +55,31 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
     gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
     gsTestForm = QStringLiteral("frmDispCon");
     gsTestWordList.clear();
-    frame->StartTest();
+    frame->startTest();
     ASSERT_TRUE(gbTestMode);
-    TakeOutput();
+    takeOutput();
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const int before = giTestItem;
-        clock.Advance(round == 0 ? TestRun::kAnswerMs - 1 : TestRun::kAnswerMs + TestRun::kPauseMs - 1);
+        clock.advance(round == 0 ? TestRun::kAnswerMs - 1 : TestRun::kAnswerMs + TestRun::kPauseMs - 1);
         QApplication::processEvents();
         EXPECT_EQ(giTestItem, before);
-        EXPECT_LT(FirstLoud(TakeOutput()), 0) << "nothing is heard before its time";
+        EXPECT_LT(firstLoud(takeOutput()), 0) << "nothing is heard before its time";
 
-        clock.Advance(1);
+        clock.advance(1);
         ASSERT_TRUE(gbTestItemPending) << "an item was drawn";
         ASSERT_TRUE(samples.contains(giTestItem));
-        ASSERT_TRUE(WaitUntil([] { return gWaveDevice->Drained(); }));
-        const std::vector<float> out = TakeOutput();
+        ASSERT_TRUE(waitUntil([] { return gWaveDevice->drained(); }));
+        const std::vector<float> out = takeOutput();
         const std::vector<float> &expected = samples[giTestItem];
-        const qint64 start = FirstLoud(out);
+        const qint64 start = firstLoud(out);
         ASSERT_GE(start, 0) << "no sound reached the device";
         ASSERT_GE(qint64(out.size()) - start, qint64(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(out[size_t(start) + i], expected[i]) << "sample " << i << " of cell " << giTestItem;
     }
-    frame->mnuTestStopAction->trigger();
+    frame->testStopAction->trigger();
     EXPECT_FALSE(gbTestMode);
 }
 
@@ -90,18 +90,18 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
 TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
 {
     const QString group = QStringLiteral("PlosCon");
-    for (int cell : gcolTestGroups.value(group))
-        ASSERT_TRUE(WriteWave(gsSoundPath + TestRun::SampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
-                              KnownSamples(22050, 1, 16, 300.0 + 41.0 * cell))); // one second each
+    for (int cellValue : gcolTestGroups.value(group))
+        ASSERT_TRUE(writeWave(gsSoundPath + TestRun::sampleName(group, cellValue), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                              knownSamples(22050, 1, 16, 300.0 + 41.0 * cellValue))); // one second each
     gsTestGroup = group;
     gaTestItems = gcolTestGroups.value(group);
     gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
     gsTestForm = QStringLiteral("frmDispCon");
     gsTestWordList.clear();
-    gWaveDevice->Wait = true;
-    frame->StartTest();
+    gWaveDevice->wait = true;
+    frame->startTest();
     ASSERT_TRUE(gbTestMode);
-    auto *w = dynamic_cast<ChartWindow *>(frame->FindChild(gsTestForm));
+    auto *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(gsTestForm));
     ASSERT_TRUE(w);
 
     // While a play waits, the learner acts from inside it: so many clock
@@ -115,54 +115,54 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
     QTimer learner;
     learner.setInterval(0);
     QObject::connect(&learner, &QTimer::timeout, [&] {
-        const bool playing = gWaveDevice->Mode() == WaveDevice::Playing;
+        const bool playing = gWaveDevice->mode() == WaveDevice::Playing;
         if (!playing || inPlay || round >= 2) {
             inPlay = playing;
             return;
         }
         inPlay = true;
-        clock.Advance(into[round]);
+        clock.advance(into[round]);
         asked << giTestItem;
-        Click(w, giTestItem);
-        smiled << w->Canvas()->Item(QStringLiteral("lblSmile"))->Visible;
+        click(w, giTestItem);
+        smiled << w->canvas()->item(QStringLiteral("lblSmile"))->visible;
         ++round;
         // Once the device has taken the whole sound, the clock runs on to its end.
-        EXPECT_TRUE(WaitUntil([this] {
-            if (gWaveDevice->Drained())
-                clock.Advance(10);
-            return gWaveDevice->Mode() != WaveDevice::Playing;
+        EXPECT_TRUE(waitUntil([this] {
+            if (gWaveDevice->drained())
+                clock.advance(10);
+            return gWaveDevice->mode() != WaveDevice::Playing;
         }));
     });
     learner.start();
 
-    clock.Advance(TestRun::kAnswerMs); // the first item plays, is answered and ends
+    clock.advance(TestRun::kAnswerMs); // the first item plays, is answered and ends
     inPlay = false;
     ASSERT_EQ(round, 1) << "the first sample was not heard waiting for its end";
     // Two seconds after the right click the next item plays.
-    clock.AdvanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs - 1);
+    clock.advanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs - 1);
     EXPECT_EQ(round, 1) << "the next item came before two seconds had passed since the answer";
-    clock.AdvanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs);
+    clock.advanceTo(TestRun::kAnswerMs + into[0] + TestRun::kPauseMs);
     ASSERT_EQ(round, 2);
     learner.stop();
     EXPECT_EQ(smiled, QVector<bool>({true, true})) << "the smile shows over the cell clicked during the sound";
     EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[0]))], 1);
     EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[1]))], 1);
 
-    const QVector<TestAnswerRecord> kept = frame->Tests()->History().Read(TestAnswerRecord::kChart, group);
+    const QVector<TestAnswerRecord> kept = frame->tests()->history().read(TestAnswerRecord::kChart, group);
     ASSERT_EQ(kept.size(), 2) << "every click during a sound is an answer";
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(kept[i].Item, w->Canvas()->Model().CellText(w->Canvas()->Cell(asked[i])));
-        EXPECT_EQ(kept[i].Answer, kept[i].Item);
-        EXPECT_TRUE(kept[i].Correct);
-        EXPECT_EQ(kept[i].Attempt, 1);
-        EXPECT_EQ(kept[i].ResponseMs, into[i]) << "timed from the start of the sound";
+        EXPECT_EQ(kept[i].item, w->canvas()->model().cellText(w->canvas()->cell(asked[i])));
+        EXPECT_EQ(kept[i].answer, kept[i].item);
+        EXPECT_TRUE(kept[i].correct);
+        EXPECT_EQ(kept[i].attempt, 1);
+        EXPECT_EQ(kept[i].responseMs, into[i]) << "timed from the start of the sound";
     }
 
     // The results window shows the times as the learner took them.
-    frame->mnuTestStopAction->trigger();
+    frame->testStopAction->trigger();
     QApplication::processEvents();
-    TestResultsWindow *results = frame->Tests()->ResultsWindow();
+    TestResultsWindow *results = frame->tests()->resultsWindow();
     ASSERT_TRUE(results);
     QTableWidget *t = results->grdSymbols;
     QStringList times;

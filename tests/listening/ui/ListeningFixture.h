@@ -17,25 +17,25 @@ protected:
     void SetUp() override
     {
         ChartWindowFixture::SetUp();
-        InitTestGroups();
+        initTestGroups();
         gaTestResults = {};
         savedSoundPath = gsSoundPath;
         gsSoundPath = sounds.path() + QLatin1Char('/');
         for (int i = 0; i < 84; ++i)
             if (i != 71 && !missing.contains(i))
-                Touch(TestRun::SampleName(QStringLiteral("AllCon"), i));
+                touch(TestRun::sampleName(QStringLiteral("AllCon"), i));
         for (int i = 0; i < 28; ++i)
-            Touch(TestRun::SampleName(QStringLiteral("AllVow"), i));
-        TestControl::PlayHook = [this](const QString &f) { tested << f; };
+            touch(TestRun::sampleName(QStringLiteral("AllVow"), i));
+        TestControl::playHook = [this](const QString &f) { tested << f; };
     }
     void TearDown() override
     {
-        TestControl::PlayHook = nullptr;
+        TestControl::playHook = nullptr;
         gsSoundPath = savedSoundPath;
         gbTestItemPending = false;
         ChartWindowFixture::TearDown();
     }
-    void Touch(const QString &name)
+    void touch(const QString &name)
     {
         QFile f(sounds.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

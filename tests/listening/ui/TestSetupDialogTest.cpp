@@ -22,7 +22,7 @@ public:
     }
     // Catalogue rows: a title and how many of its five words have a sound
     // (-1: the file is missing; an empty title is a gap in the catalogue).
-    void Catalogue(const QVector<QPair<QString, int>> &rows)
+    void catalogue(const QVector<QPair<QString, int>> &rows)
     {
         WordListTable t;
         for (const auto &[title, sounds] : rows) {
@@ -30,7 +30,7 @@ public:
             if (!title.isEmpty()) {
                 const QString folder = lists.filePath(title);
                 QDir().mkpath(folder);
-                path = sounds < 0 ? folder + QStringLiteral("/gone.xml") : WriteTestWordList(folder, title, 5, sounds);
+                path = sounds < 0 ? folder + QStringLiteral("/gone.xml") : writeTestWordList(folder, title, 5, sounds);
             }
             t.append({title, path});
         }
@@ -44,27 +44,27 @@ TEST_F(TestSetup, OpensOnAllConsonantsWithTheFullChartAndNoRetest)
 {
     TestSetupDialog dlg(nullptr, frame.get());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Test Setup"));
-    EXPECT_TRUE(dlg.Option2[0]->isChecked());
-    EXPECT_EQ(dlg.Option2[0]->text(), QStringLiteral("All &Consonants"));
-    EXPECT_TRUE(dlg.Option1[0]->isChecked());
-    EXPECT_FALSE(dlg.Option3->isEnabled());
-    EXPECT_FALSE(dlg.mbRetest);
-    EXPECT_EQ(dlg.msGroup, QStringLiteral("AllCon"));
-    EXPECT_TRUE(dlg.cmdStart->isDefault());
-    EXPECT_FALSE(dlg.WordListTabShown()) << "no catalogued list can be tested here";
+    EXPECT_TRUE(dlg.option2[0]->isChecked());
+    EXPECT_EQ(dlg.option2[0]->text(), QStringLiteral("All &Consonants"));
+    EXPECT_TRUE(dlg.option1[0]->isChecked());
+    EXPECT_FALSE(dlg.option3->isEnabled());
+    EXPECT_FALSE(dlg.m_retest);
+    EXPECT_EQ(dlg.m_group, QStringLiteral("AllCon"));
+    EXPECT_TRUE(dlg.startButton->isDefault());
+    EXPECT_FALSE(dlg.wordListTabShown()) << "no catalogued list can be tested here";
     // Non-pulmonic has sounds for 8 of 13 cells: offered, and says so.
-    EXPECT_TRUE(dlg.Option2[5]->isEnabled());
-    EXPECT_EQ(dlg.Option2[5]->toolTip(), QStringLiteral("8 of 13 with sound"));
-    EXPECT_TRUE(dlg.Option2[1]->toolTip().isEmpty());
+    EXPECT_TRUE(dlg.option2[5]->isEnabled());
+    EXPECT_EQ(dlg.option2[5]->toolTip(), QStringLiteral("8 of 13 with sound"));
+    EXPECT_TRUE(dlg.option2[1]->toolTip().isEmpty());
 }
 
 TEST_F(TestSetup, AGroupWithoutSoundsIsOfferedDisabled)
 {
     for (int i = 58; i <= 70; ++i)
-        QFile::remove(sounds.filePath(TestRun::SampleName(QStringLiteral("AllCon"), i)));
+        QFile::remove(sounds.filePath(TestRun::sampleName(QStringLiteral("AllCon"), i)));
     TestSetupDialog dlg(nullptr, frame.get());
-    EXPECT_FALSE(dlg.Option2[5]->isEnabled());
-    EXPECT_EQ(dlg.Option2[5]->toolTip(), QStringLiteral("0 of 13 with sound"));
+    EXPECT_FALSE(dlg.option2[5]->isEnabled());
+    EXPECT_EQ(dlg.option2[5]->toolTip(), QStringLiteral("0 of 13 with sound"));
 }
 
 TEST_F(TestSetup, RetestIsChosenAfterAMissAndClearedByAGroup)
@@ -73,35 +73,35 @@ TEST_F(TestSetup, RetestIsChosenAfterAMissAndClearedByAGroup)
     gbTestAllCorrect = false;
     giTestLayout = 1;
     TestSetupDialog dlg(nullptr, frame.get());
-    EXPECT_TRUE(dlg.Option3->isEnabled());
-    EXPECT_TRUE(dlg.Option3->isChecked());
-    EXPECT_TRUE(dlg.Option2[3]->isChecked());
-    EXPECT_TRUE(dlg.Option1[1]->isChecked());
-    EXPECT_TRUE(dlg.mbRetest);
-    QTest::mouseClick(dlg.Option2[1], Qt::LeftButton);
-    EXPECT_FALSE(dlg.Option3->isChecked());
-    EXPECT_FALSE(dlg.mbRetest);
-    EXPECT_EQ(dlg.msGroup, QStringLiteral("PlosCon"));
-    QTest::mouseClick(dlg.Option3, Qt::LeftButton);
-    EXPECT_TRUE(dlg.mbRetest);
-    EXPECT_TRUE(dlg.Option2[3]->isChecked());
-    EXPECT_EQ(dlg.msGroup, QStringLiteral("FricCon"));
+    EXPECT_TRUE(dlg.option3->isEnabled());
+    EXPECT_TRUE(dlg.option3->isChecked());
+    EXPECT_TRUE(dlg.option2[3]->isChecked());
+    EXPECT_TRUE(dlg.option1[1]->isChecked());
+    EXPECT_TRUE(dlg.m_retest);
+    QTest::mouseClick(dlg.option2[1], Qt::LeftButton);
+    EXPECT_FALSE(dlg.option3->isChecked());
+    EXPECT_FALSE(dlg.m_retest);
+    EXPECT_EQ(dlg.m_group, QStringLiteral("PlosCon"));
+    QTest::mouseClick(dlg.option3, Qt::LeftButton);
+    EXPECT_TRUE(dlg.m_retest);
+    EXPECT_TRUE(dlg.option2[3]->isChecked());
+    EXPECT_EQ(dlg.m_group, QStringLiteral("FricCon"));
 }
 
 TEST_F(TestSetup, TheVowelChartPreselectsAllVowelsUnlessRetesting)
 {
-    ChartWindow *vowels = Open(QStringLiteral("frmDispVow"));
+    ChartWindow *vowels = open(QStringLiteral("frmDispVow"));
     ASSERT_TRUE(vowels);
     {
         TestSetupDialog dlg(vowels, frame.get());
-        EXPECT_TRUE(dlg.Option2[7]->isChecked());
-        EXPECT_EQ(dlg.msGroup, QStringLiteral("AllVow"));
+        EXPECT_TRUE(dlg.option2[7]->isChecked());
+        EXPECT_EQ(dlg.m_group, QStringLiteral("AllVow"));
     }
     gsTestGroup = QStringLiteral("PlosCon");
     gbTestAllCorrect = false;
     TestSetupDialog dlg(vowels, frame.get());
-    EXPECT_TRUE(dlg.mbRetest);
-    EXPECT_EQ(dlg.msGroup, QStringLiteral("PlosCon")) << "the results belong to the previous group";
+    EXPECT_TRUE(dlg.m_retest);
+    EXPECT_EQ(dlg.m_group, QStringLiteral("PlosCon")) << "the results belong to the previous group";
 }
 
 TEST_F(TestSetup, StartStoresTheChoices)
@@ -120,8 +120,8 @@ TEST_F(TestSetup, StartStoresTheChoices)
         gbTestAllCorrect = !c.retest;
         gaTestResults = {c.previousRun, {}};
         TestSetupDialog dlg(nullptr, frame.get());
-        QTest::mouseClick(dlg.Option1[1], Qt::LeftButton);
-        QTest::mouseClick(dlg.cmdStart, Qt::LeftButton);
+        QTest::mouseClick(dlg.option1[1], Qt::LeftButton);
+        QTest::mouseClick(dlg.startButton, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.what;
         EXPECT_EQ(gsTestForm, QStringLiteral("frmDispCon")) << c.what;
         EXPECT_EQ(gaTestItems, gcolTestGroups.value(QStringLiteral("PlosCon"))) << c.what;
@@ -133,34 +133,34 @@ TEST_F(TestSetup, StartStoresTheChoices)
 
 TEST_F(TestSetup, CancelAndTheWindowFrameStartNothing)
 {
-    ChartWindow *w = Open(QStringLiteral("frmDispCon"));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
     for (bool byFrame : {false, true}) {
-        frame->bStartTest = true;
-        frame->SetButtonDown(QStringLiteral("Test"), true);
+        frame->startTestRequested = true;
+        frame->setButtonDown(QStringLiteral("Test"), true);
         QTimer::singleShot(0, [byFrame] {
             auto *dlg = qobject_cast<TestSetupDialog *>(QApplication::activeModalWidget());
             ASSERT_TRUE(dlg);
             if (byFrame)
                 dlg->close();
             else
-                QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+                QTest::mouseClick(dlg->cancelButton, Qt::LeftButton);
         });
-        frame->mnuTestSetup->trigger();
-        EXPECT_FALSE(frame->bStartTest) << byFrame;
-        EXPECT_FALSE(frame->IsButtonDown(QStringLiteral("Test"))) << byFrame;
+        frame->testSetupAction->trigger();
+        EXPECT_FALSE(frame->startTestRequested) << byFrame;
+        EXPECT_FALSE(frame->isButtonDown(QStringLiteral("Test"))) << byFrame;
         EXPECT_FALSE(gbTestMode) << byFrame;
-        EXPECT_TRUE(frame->mnuFileAction->isEnabled()) << byFrame;
-        EXPECT_FALSE(frame->mnuTestStopAction->isEnabled()) << byFrame;
+        EXPECT_TRUE(frame->fileAction->isEnabled()) << byFrame;
+        EXPECT_FALSE(frame->testStopAction->isEnabled()) << byFrame;
     }
 }
 
 TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
 {
-    Catalogue({{"Three", 3}, {"Two", 2}, {"", 0}, {"Missing", -1}});
+    catalogue({{"Three", 3}, {"Two", 2}, {"", 0}, {"Missing", -1}});
     giWordTestCategoryMode = 1;
     TestSetupDialog dlg(nullptr, frame.get());
-    ASSERT_TRUE(dlg.WordListTabShown());
+    ASSERT_TRUE(dlg.wordListTabShown());
     const struct {
         const char *text;
         bool enabled;
@@ -169,18 +169,18 @@ TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
         {"&1 Three", true, false}, {"&2 Two", false, false}, {"", false, true}, {"&4 Missing", false, false}, {"&5", false, false},
     };
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(dlg.Option4[i]->text(), QString::fromUtf8(options[i].text)) << i;
-        EXPECT_EQ(dlg.Option4[i]->isEnabled(), options[i].enabled) << i;
-        EXPECT_EQ(dlg.Option4[i]->isHidden(), options[i].hidden) << i;
+        EXPECT_EQ(dlg.option4[i]->text(), QString::fromUtf8(options[i].text)) << i;
+        EXPECT_EQ(dlg.option4[i]->isEnabled(), options[i].enabled) << i;
+        EXPECT_EQ(dlg.option4[i]->isHidden(), options[i].hidden) << i;
     }
-    EXPECT_TRUE(dlg.Option4[0]->isChecked()) << "the first list that can be tested";
-    EXPECT_TRUE(dlg.Option5[1]->isChecked()) << "the category mode kept from last time";
+    EXPECT_TRUE(dlg.option4[0]->isChecked()) << "the first list that can be tested";
+    EXPECT_TRUE(dlg.option5[1]->isChecked()) << "the category mode kept from last time";
     EXPECT_EQ(dlg.SSTab1->currentIndex(), 0) << "no word list window is active";
 
     // Start on the word list tab: the list's catalogue row and the category mode.
     dlg.SSTab1->setCurrentIndex(1);
-    QTest::mouseClick(dlg.Option5[0], Qt::LeftButton);
-    QTest::mouseClick(dlg.cmdStart, Qt::LeftButton);
+    QTest::mouseClick(dlg.option5[0], Qt::LeftButton);
+    QTest::mouseClick(dlg.startButton, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(gsTestForm, QStringLiteral("frmWordList"));
     EXPECT_EQ(gsTestWordList, QStringLiteral("0"));
@@ -194,15 +194,15 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
         std::function<void(TestSetup &)> catalogue;
     } cases[] = {
         {"no catalogue", [](TestSetup &) { gaWordLists.reset(); }},
-        {"only two sounds, or none", [](TestSetup &t) { t.Catalogue({{"Two", 2}, {"None", 0}}); }},
-        {"files missing", [](TestSetup &t) { t.Catalogue({{"Missing", -1}}); }},
+        {"only two sounds, or none", [](TestSetup &t) { t.catalogue({{"Two", 2}, {"None", 0}}); }},
+        {"files missing", [](TestSetup &t) { t.catalogue({{"Missing", -1}}); }},
     };
     for (const auto &c : cases) {
         c.catalogue(*this);
         TestSetupDialog dlg(nullptr, frame.get());
-        EXPECT_FALSE(dlg.WordListTabShown()) << c.what;
+        EXPECT_FALSE(dlg.wordListTabShown()) << c.what;
         EXPECT_TRUE(dlg.SSTab1->isTabEnabled(0)) << c.what;
-        QTest::mouseClick(dlg.cmdStart, Qt::LeftButton);
+        QTest::mouseClick(dlg.startButton, Qt::LeftButton);
         EXPECT_EQ(gsTestForm, QStringLiteral("frmDispCon")) << c.what << ": a chart test starts";
     }
 }
@@ -214,11 +214,11 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
 TEST_F(TestSetup, LongWordListTitlesAreCutWithAnEllipsisAndShownWholeInTheTooltip)
 {
     const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
-    Catalogue({{longTitle, 3}, {"Three", 3}});
+    catalogue({{longTitle, 3}, {"Three", 3}});
     TestSetupDialog dlg(nullptr, frame.get());
-    ASSERT_TRUE(dlg.WordListTabShown());
+    ASSERT_TRUE(dlg.wordListTabShown());
     dlg.SSTab1->setCurrentIndex(1);
-    QRadioButton *b = dlg.Option4[0];
+    QRadioButton *b = dlg.option4[0];
     QString shown = b->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("&1 "))) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "cut without an ellipsis: " << shown.toStdString();
@@ -229,6 +229,6 @@ TEST_F(TestSetup, LongWordListTitlesAreCutWithAnEllipsisAndShownWholeInTheToolti
     const int indicator = b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &opt, b)
         + b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, b);
     EXPECT_LE(indicator + b->fontMetrics().horizontalAdvance(shown), b->width()) << "still cut mid-letter";
-    EXPECT_EQ(dlg.Option4[1]->text(), QStringLiteral("&2 Three"));
-    EXPECT_TRUE(dlg.Option4[1]->toolTip().isEmpty());
+    EXPECT_EQ(dlg.option4[1]->text(), QStringLiteral("&2 Three"));
+    EXPECT_TRUE(dlg.option4[1]->toolTip().isEmpty());
 }

@@ -35,54 +35,54 @@ protected:
     }
     // Starts a test on catalogue entry 0 as the setup dialog's Start would
     // have stored it; the first word plays inside (one clock second on).
-    void StartTest(int iMode)
+    void startTest(int mode)
     {
-        giWordTestCategoryMode = int16_t(iMode);
+        giWordTestCategoryMode = int16_t(mode);
         gsTestForm = QStringLiteral("frmWordList");
         gsTestWordList = QStringLiteral("0");
-        frame->StartTest();
-        win = dynamic_cast<WordListWindow *>(frame->FindChild(gsTestForm, gsTestWordList));
+        frame->startTest();
+        win = dynamic_cast<WordListWindow *>(frame->findChildWindow(gsTestForm, gsTestWordList));
     }
-    void Stop()
+    void stop()
     {
-        frame->mnuTestStopAction->trigger();
+        frame->testStopAction->trigger();
         QCoreApplication::processEvents();
     }
-    WordTestPanel *Panel() const { return win ? win->picTestMode : nullptr; }
+    WordTestPanel *panel() const { return win ? win->testModeView : nullptr; }
     // A click the panel handles once the event loop comes round, as a real one.
-    void Click(QAbstractButton *b)
+    void click(QAbstractButton *b)
     {
         QTest::mouseClick(b, Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    void ClickCategory(const QString &name)
+    void clickCategory(const QString &name)
     {
-        const auto items = win->tvSections->findItems(name, Qt::MatchExactly);
+        const auto items = win->categoryTree->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        const QPoint at = win->tvSections->visualItemRect(items[0]).center();
-        QTest::mouseClick(win->tvSections->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at = win->categoryTree->visualItemRect(items[0]).center();
+        QTest::mouseClick(win->categoryTree->viewport(), Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     }
-    QString LastFile() const { return played.empty() ? QString() : played.back().file; }
+    QString lastFile() const { return played.empty() ? QString() : played.back().file; }
     // The test is over and the frame says so.
-    void ExpectNoTest()
+    void expectNoTest()
     {
         EXPECT_FALSE(gbTestMode);
-        EXPECT_FALSE(frame->IsButtonDown(QStringLiteral("Test")));
-        EXPECT_TRUE(frame->mnuFileAction->isEnabled());
-        EXPECT_TRUE(frame->mnuWindowAction->isEnabled());
-        EXPECT_TRUE(frame->mnuTestSetup->isEnabled());
-        EXPECT_FALSE(frame->mnuTestStopAction->isEnabled());
+        EXPECT_FALSE(frame->isButtonDown(QStringLiteral("Test")));
+        EXPECT_TRUE(frame->fileAction->isEnabled());
+        EXPECT_TRUE(frame->windowAction->isEnabled());
+        EXPECT_TRUE(frame->testSetupAction->isEnabled());
+        EXPECT_FALSE(frame->testStopAction->isEnabled());
     }
 
     // The frame at the size it opens with (its outer size in twips; no
     // window manager frame here), or so small that the test's word list
     // window has the least room it allows.
-    void ResizeFrame(bool bSmallest)
+    void resizeFrame(bool smallest)
     {
-        frame->resize(TwipsToPixelsX(9105), TwipsToPixelsY(6645));
+        frame->resize(twipsToPixelsX(9105), twipsToPixelsY(6645));
         QCoreApplication::processEvents();
-        if (!bSmallest)
+        if (!smallest)
             return;
         ASSERT_TRUE(win);
         const QSize least = win->minimumSizeHint();
@@ -94,15 +94,15 @@ protected:
     // Each button of the panel can be clicked where it shows, whole, with
     // its caption, and clear of what scrolls above it; what is typed and
     // read can be reached.
-    void ExpectPanelUsable()
+    void expectPanelUsable()
     {
-        WordTestPanel *panel = Panel();
-        ASSERT_TRUE(panel);
-        const QRect inPanel = panel->rect();
-        auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("scrTestMode"));
+        WordTestPanel *panelItem = panel();
+        ASSERT_TRUE(panelItem);
+        const QRect inPanel = panelItem->rect();
+        auto *scroll = panelItem->findChild<QScrollArea *>(QStringLiteral("testModeArea"));
         ASSERT_TRUE(scroll);
-        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{panel->cmdReplay, panel->cmdVerify, panel->cmdNext,
-                                                                         panel->chkKeepScore}) {
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{panelItem->replayButton, panelItem->verifyButton, panelItem->nextButton,
+                                                                         panelItem->keepScoreCheckBox}) {
             SCOPED_TRACE(b->text().toStdString());
             EXPECT_TRUE(b->isVisible());
             EXPECT_TRUE(inPanel.contains(b->geometry())) << "inside the panel";
@@ -117,7 +117,7 @@ protected:
         EXPECT_TRUE(inPanel.contains(scroll->geometry()));
         EXPECT_TRUE(scroll->verticalScrollBar()->isVisible() || scroll->widget()->height() <= scroll->viewport()->height())
             << "what does not show can be scrolled to";
-        EXPECT_GE(scroll->viewport()->height(), panel->txtUserTr->height()) << "room for the answer box";
+        EXPECT_GE(scroll->viewport()->height(), panelItem->userTrEdit->height()) << "room for the answer box";
     }
 
     ModalDriver modals; // message boxes are read and closed

@@ -22,39 +22,39 @@ const QStringList kToneFiles{"ma4.wav", "ma1.wav"};
 
 TEST_F(WordTestFixture, StartCoversTheGridAndPlaysAWordOneSecondLater)
 {
-    const qint64 t0 = clock.NowMs();
-    StartTest(0);
+    const qint64 t0 = clock.nowMs();
+    startTest(0);
     ASSERT_TRUE(win) << "the window was opened for the test";
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].at - t0, 1000);
     EXPECT_TRUE(kVowelFiles.contains(played[0].file)) << played[0].file.toStdString() << ": from the first category";
 
     // The panel lies over the grid below its caption line.
-    WordTestPanel *panel = Panel();
-    ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->geometry(), QRect(win->ssGrid->x(), 18, win->ssGrid->width(), win->height() - 18));
-    const QPoint inGrid = win->ssGrid->geometry().center();
+    WordTestPanel *panelItem = panel();
+    ASSERT_TRUE(panelItem->isVisible());
+    EXPECT_EQ(panelItem->geometry(), QRect(win->grid->x(), 18, win->grid->width(), win->height() - 18));
+    const QPoint inGrid = win->grid->geometry().center();
     QWidget *top = win->childAt(inGrid);
-    EXPECT_TRUE(top == panel || panel->isAncestorOf(top)) << "the words cannot be read";
-    EXPECT_TRUE(win->tvSections->isVisible());
+    EXPECT_TRUE(top == panelItem || panelItem->isAncestorOf(top)) << "the words cannot be read";
+    EXPECT_TRUE(win->categoryTree->isVisible());
     // Both boxes in the grid's phonetic font.
-    const QFont ipa = win->ssGrid->Model->StyleSetValue(QStringLiteral("IPA")).font;
-    for (QWidget *box : std::initializer_list<QWidget *>{panel->txtUserTr, panel->txtCorrectTr}) {
+    const QFont ipa = win->grid->model->styleSetValue(QStringLiteral("IPA")).font;
+    for (QWidget *box : std::initializer_list<QWidget *>{panelItem->userTrEdit, panelItem->correctTrEdit}) {
         EXPECT_EQ(box->font().family(), ipa.family());
         EXPECT_EQ(box->font().pointSize(), 14);
         EXPECT_EQ(box->font().bold(), ipa.bold());
         EXPECT_EQ(box->font().italic(), ipa.italic());
     }
-    EXPECT_TRUE(panel->cmdReplay->isEnabled());
-    EXPECT_TRUE(panel->cmdVerify->isEnabled());
+    EXPECT_TRUE(panelItem->replayButton->isEnabled());
+    EXPECT_TRUE(panelItem->verifyButton->isEnabled());
     // Test mode in the frame: Test alone, pressed.
-    EXPECT_TRUE(frame->IsButtonDown(QStringLiteral("Test")));
-    EXPECT_FALSE(frame->Button(QStringLiteral("PlayOnly"))->isEnabled());
-    EXPECT_FALSE(frame->mnuFileAction->isEnabled());
+    EXPECT_TRUE(frame->isButtonDown(QStringLiteral("Test")));
+    EXPECT_FALSE(frame->button(QStringLiteral("PlayOnly"))->isEnabled());
+    EXPECT_FALSE(frame->fileAction->isEnabled());
 
-    Stop();
-    EXPECT_FALSE(frame->FindChild(QStringLiteral("frmWordList"))) << "opened for the test, closed after it";
-    ExpectNoTest();
+    stop();
+    EXPECT_FALSE(frame->findChildWindow(QStringLiteral("frmWordList"))) << "opened for the test, closed after it";
+    expectNoTest();
 }
 
 TEST_F(WordTestFixture, StatusTextOfEachCategoryMode)
@@ -62,84 +62,84 @@ TEST_F(WordTestFixture, StatusTextOfEachCategoryMode)
     const std::pair<int, const char *> cases[] = {{0, "Select category to start test"},
                                                   {1, "Enter transcription when item is pronounced"}};
     for (const auto &[mode, text] : cases) {
-        StartTest(mode);
+        startTest(mode);
         ASSERT_TRUE(win);
-        EXPECT_EQ(frame->StatusText(), QString::fromLatin1(text)) << mode;
-        Stop();
+        EXPECT_EQ(frame->statusText(), QString::fromLatin1(text)) << mode;
+        stop();
     }
 }
 
 TEST_F(WordTestFixture, AWindowOpenBeforeGetsItsGridBackOnTheFirstCategory)
 {
-    ASSERT_TRUE(Open());
-    ShowCategory(QStringLiteral("Tones"));
-    StartTest(0);
+    ASSERT_TRUE(open());
+    showCategory(QStringLiteral("Tones"));
+    startTest(0);
     ASSERT_EQ(played.size(), 1u);
     EXPECT_TRUE(kToneFiles.contains(played[0].file)) << "from the category on show";
-    Stop();
+    stop();
     ASSERT_TRUE(win) << "stays open";
-    ExpectNoTest();
-    EXPECT_FALSE(Panel()->isVisible());
-    EXPECT_EQ(win->tvSections->currentItem(), win->tvSections->topLevelItem(0));
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Vowels"));
-    EXPECT_EQ(win->ssGrid->Model->rowCount(), 4);
-    EXPECT_TRUE(frame->Button(QStringLiteral("PlayOnly"))->isEnabled());
-    EXPECT_EQ(frame->StatusText(), QStringLiteral("Click to select"));
+    expectNoTest();
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_EQ(win->categoryTree->currentItem(), win->categoryTree->topLevelItem(0));
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Vowels"));
+    EXPECT_EQ(win->grid->model->rowCount(), 4);
+    EXPECT_TRUE(frame->button(QStringLiteral("PlayOnly"))->isEnabled());
+    EXPECT_EQ(frame->statusText(), QStringLiteral("Click to select"));
 }
 
 TEST_F(WordTestFixture, ReplayVerifyAndNextWord)
 {
-    StartTest(0);
-    WordTestPanel *panel = Panel();
-    ASSERT_TRUE(panel);
-    const QString first = LastFile();
-    const int row = win->ssGrid->CurrentRow();
-    const QString phonetic = win->ssGrid->Model->Cell(row, gcPhonetic);
+    startTest(0);
+    WordTestPanel *panelItem = panel();
+    ASSERT_TRUE(panelItem);
+    const QString first = lastFile();
+    const int row = win->grid->currentRow();
+    const QString phonetic = win->grid->model->cell(row, gcPhonetic);
 
-    Click(panel->cmdReplay);
+    click(panelItem->replayButton);
     ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(LastFile(), first);
+    EXPECT_EQ(lastFile(), first);
 
-    panel->txtUserTr->insert(QStringLiteral("pət")); // typed through an input method
-    Click(panel->cmdVerify);
-    EXPECT_EQ(panel->txtCorrectTr->toPlainText(), phonetic);
-    EXPECT_TRUE(panel->Comparison->HasAlignment());
-    EXPECT_EQ(panel->Comparison->Summary(), QStringLiteral("1 difference: 1 different."));
-    EXPECT_FALSE(panel->cmdVerify->isEnabled());
-    EXPECT_TRUE(panel->cmdReplay->isEnabled());
+    panelItem->userTrEdit->insert(QStringLiteral("pət")); // typed through an input method
+    click(panelItem->verifyButton);
+    EXPECT_EQ(panelItem->correctTrEdit->toPlainText(), phonetic);
+    EXPECT_TRUE(panelItem->comparison->hasAlignment());
+    EXPECT_EQ(panelItem->comparison->summary(), QStringLiteral("1 difference: 1 different."));
+    EXPECT_FALSE(panelItem->verifyButton->isEnabled());
+    EXPECT_TRUE(panelItem->replayButton->isEnabled());
     // Enter replays, the same word.
-    QTest::keyClick(panel->txtUserTr, Qt::Key_Return);
+    QTest::keyClick(panelItem->userTrEdit, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(played.size(), 3u);
-    EXPECT_EQ(LastFile(), first);
+    EXPECT_EQ(lastFile(), first);
 
-    Click(panel->cmdNext);
-    EXPECT_TRUE(panel->txtUserTr->text().isEmpty());
-    EXPECT_TRUE(panel->txtCorrectTr->toPlainText().isEmpty());
-    EXPECT_FALSE(panel->Comparison->HasAlignment());
-    EXPECT_TRUE(panel->cmdVerify->isEnabled());
+    click(panelItem->nextButton);
+    EXPECT_TRUE(panelItem->userTrEdit->text().isEmpty());
+    EXPECT_TRUE(panelItem->correctTrEdit->toPlainText().isEmpty());
+    EXPECT_FALSE(panelItem->comparison->hasAlignment());
+    EXPECT_TRUE(panelItem->verifyButton->isEnabled());
     ASSERT_EQ(played.size(), 4u);
-    EXPECT_NE(LastFile(), first) << "another word of the category";
-    EXPECT_TRUE(kVowelFiles.contains(LastFile()));
-    Stop();
+    EXPECT_NE(lastFile(), first) << "another word of the category";
+    EXPECT_TRUE(kVowelFiles.contains(lastFile()));
+    stop();
 }
 
 TEST_F(WordTestFixture, ATwoLineWordShowsBothLinesAndIsJudgedOnBoth)
 {
-    ASSERT_TRUE(Open());
-    ShowCategory(QStringLiteral("Tones"));
-    StartTest(0);
-    WordTestPanel *panel = Panel();
-    QTest::keyClicks(panel->txtUserTr, QStringLiteral("ma"));
-    Click(panel->cmdVerify);
-    EXPECT_TRUE(panel->txtCorrectTr->toPlainText() == QStringLiteral("˥˩\nma") ||
-                panel->txtCorrectTr->toPlainText() == QStringLiteral("˥\nma"))
-        << panel->txtCorrectTr->toPlainText().toStdString();
-    EXPECT_EQ(panel->Comparison->Summary(), QStringLiteral("1 difference: 1 missing.")) << "the tone was left out";
+    ASSERT_TRUE(open());
+    showCategory(QStringLiteral("Tones"));
+    startTest(0);
+    WordTestPanel *panelItem = panel();
+    QTest::keyClicks(panelItem->userTrEdit, QStringLiteral("ma"));
+    click(panelItem->verifyButton);
+    EXPECT_TRUE(panelItem->correctTrEdit->toPlainText() == QStringLiteral("˥˩\nma") ||
+                panelItem->correctTrEdit->toPlainText() == QStringLiteral("˥\nma"))
+        << panelItem->correctTrEdit->toPlainText().toStdString();
+    EXPECT_EQ(panelItem->comparison->summary(), QStringLiteral("1 difference: 1 missing.")) << "the tone was left out";
     // Both lines fit in the box.
-    const QFontMetrics fm(panel->txtCorrectTr->font());
-    EXPECT_GE(panel->txtCorrectTr->viewport()->height(), 2 * fm.lineSpacing());
-    Stop();
+    const QFontMetrics fm(panelItem->correctTrEdit->font());
+    EXPECT_GE(panelItem->correctTrEdit->viewport()->height(), 2 * fm.lineSpacing());
+    stop();
 }
 
 // The shipped Mandarin list: each word is judged with its tone, and the
@@ -151,32 +151,32 @@ protected:
         WordTestFixture::SetUp();
         QFile shipped(QStringLiteral(QUILLET_SOURCE_DIR "/data/WordLists/mandarin-tones.xml"));
         ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        WriteList(shipped.readAll(), QStringLiteral("lists/mandarin-tones.xml"));
+        writeList(shipped.readAll(), QStringLiteral("lists/mandarin-tones.xml"));
         for (const char *syllable : {"ma", "tang", "shi", "yi"})
             for (int tone = 1; tone <= 4; ++tone)
                 dir.write(QStringLiteral("lists/mandarin-tones/%1%2.wav").arg(QLatin1String(syllable)).arg(tone), "RIFF");
     }
     // Asks words of a category until the one with this sound file comes.
-    void AskFor(const QString &category, const QString &file)
+    void askFor(const QString &category, const QString &file)
     {
-        ClickCategory(category);
-        for (int i = 0; i < 200 && LastFile() != file; ++i)
-            Click(Panel()->cmdNext);
-        ASSERT_EQ(LastFile(), file);
+        clickCategory(category);
+        for (int i = 0; i < 200 && lastFile() != file; ++i)
+            click(panel()->nextButton);
+        ASSERT_EQ(lastFile(), file);
     }
-    QString Verdict(const QString &typed)
+    QString verdict(const QString &typed)
     {
-        WordTestPanel *panel = Panel();
-        panel->txtUserTr->setText(typed);
-        Click(panel->cmdVerify);
-        return panel->Comparison->Summary();
+        WordTestPanel *panelItem = panel();
+        panelItem->userTrEdit->setText(typed);
+        click(panelItem->verifyButton);
+        return panelItem->comparison->summary();
     }
 };
 
 TEST_F(MandarinTest, EachWordIsJudgedWithItsTone)
 {
-    StartTest(0);
-    ASSERT_TRUE(Panel());
+    startTest(0);
+    ASSERT_TRUE(panel());
     const struct {
         const char *category, *file, *typed, *verdict;
     } cases[] = {
@@ -191,117 +191,117 @@ TEST_F(MandarinTest, EachWordIsJudgedWithItsTone)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         // Another word first, so the one wanted is asked anew.
-        ClickCategory(QStringLiteral("ma"));
-        ASSERT_NO_FATAL_FAILURE(AskFor(QString::fromUtf8(c.category), QString::fromUtf8(c.file)));
-        EXPECT_EQ(Verdict(QString::fromUtf8(c.typed)), QString::fromUtf8(c.verdict));
+        clickCategory(QStringLiteral("ma"));
+        ASSERT_NO_FATAL_FAILURE(askFor(QString::fromUtf8(c.category), QString::fromUtf8(c.file)));
+        EXPECT_EQ(verdict(QString::fromUtf8(c.typed)), QString::fromUtf8(c.verdict));
     }
     // The palette: the list's letters and diacritics and its tone letters.
-    const QStringList palette = Panel()->Palette->Symbols();
+    const QStringList palette = panel()->ipaPalette->symbols();
     for (const char *symbol : {"ʂ", "ɻ", "\u0329", "ʰ", "ŋ", "˥", "˦", "˧", "˨", "˩"})
         EXPECT_TRUE(palette.contains(QString::fromUtf8(symbol))) << symbol;
-    Stop();
+    stop();
 }
 
 TEST_F(WordTestFixture, ClickingACategoryPlaysAWordFromIt)
 {
-    ASSERT_TRUE(Open());
-    StartTest(0);
+    ASSERT_TRUE(open());
+    startTest(0);
     ASSERT_EQ(played.size(), 1u);
-    ClickCategory(QStringLiteral("Tones"));
+    clickCategory(QStringLiteral("Tones"));
     ASSERT_EQ(played.size(), 2u) << "one word per click";
-    EXPECT_TRUE(kToneFiles.contains(LastFile()));
+    EXPECT_TRUE(kToneFiles.contains(lastFile()));
     // The category on show again: another of its words.
-    const QString before = LastFile();
-    ClickCategory(QStringLiteral("Tones"));
+    const QString before = lastFile();
+    clickCategory(QStringLiteral("Tones"));
     ASSERT_EQ(played.size(), 3u);
-    EXPECT_NE(LastFile(), before);
+    EXPECT_NE(lastFile(), before);
 
     // A category without sound says so and plays nothing; there is nothing to replay.
-    ClickCategory(QStringLiteral("Empty"));
+    clickCategory(QStringLiteral("Empty"));
     EXPECT_EQ(played.size(), 3u);
     EXPECT_EQ(messages, QStringList{QStringLiteral("No valid sound files found for this category.")});
-    EXPECT_FALSE(Panel()->cmdReplay->isEnabled());
-    EXPECT_FALSE(Panel()->cmdVerify->isEnabled());
-    Stop();
+    EXPECT_FALSE(panel()->replayButton->isEnabled());
+    EXPECT_FALSE(panel()->verifyButton->isEnabled());
+    stop();
 }
 
 TEST_F(WordTestFixture, RandomModeTakesEachWordFromTheOtherCategoryWithSound)
 {
-    ASSERT_TRUE(Open());
-    StartTest(1);
+    ASSERT_TRUE(open());
+    startTest(1);
     // Vowels was on show: the first word comes from Tones, and from then on
     // the two take turns (Empty has no sound).
     ASSERT_EQ(played.size(), 1u);
-    EXPECT_TRUE(kToneFiles.contains(LastFile()));
+    EXPECT_TRUE(kToneFiles.contains(lastFile()));
     for (int i = 0; i < 6; ++i) {
-        const bool tones = kToneFiles.contains(LastFile());
-        Click(Panel()->cmdNext);
+        const bool tones = kToneFiles.contains(lastFile());
+        click(panel()->nextButton);
         ASSERT_EQ(played.size(), size_t(i + 2));
-        EXPECT_EQ(kToneFiles.contains(LastFile()), !tones) << i;
-        EXPECT_EQ(win->ssGrid->Caption(), tones ? QStringLiteral("Vowels") : QStringLiteral("Tones"));
+        EXPECT_EQ(kToneFiles.contains(lastFile()), !tones) << i;
+        EXPECT_EQ(win->grid->caption(), tones ? QStringLiteral("Vowels") : QStringLiteral("Tones"));
     }
     // A look at another category does not draw a word; Replay goes back to the word asked.
-    const QString asked = LastFile();
-    ClickCategory(QStringLiteral("Empty"));
+    const QString asked = lastFile();
+    clickCategory(QStringLiteral("Empty"));
     EXPECT_EQ(played.size(), 7u);
     EXPECT_TRUE(messages.isEmpty());
-    Click(Panel()->cmdReplay);
-    EXPECT_EQ(LastFile(), asked);
-    Stop();
+    click(panel()->replayButton);
+    EXPECT_EQ(lastFile(), asked);
+    stop();
 }
 
 TEST_F(WordTestFixture, ThePaletteOffersTheListsSymbolsAndTypesAtTheCursor)
 {
-    StartTest(0);
-    WordTestPanel *panel = Panel();
+    startTest(0);
+    WordTestPanel *panelItem = panel();
     // The Phonetic column's symbols beyond ASCII, the pitch lines' tone letters too.
-    EXPECT_EQ(panel->Palette->Symbols(), (QStringList{QStringLiteral("æ"), QStringLiteral("ɛ"), QStringLiteral("ɪ"),
+    EXPECT_EQ(panelItem->ipaPalette->symbols(), (QStringList{QStringLiteral("æ"), QStringLiteral("ɛ"), QStringLiteral("ɪ"),
                                                       QStringLiteral("ʌ"), QStringLiteral("˥"), QStringLiteral("˩")}));
-    QTest::keyClicks(panel->txtUserTr, QStringLiteral("pt"));
-    panel->txtUserTr->setCursorPosition(1);
-    QToolButton *b = panel->Palette->Button(QStringLiteral("ʌ"));
+    QTest::keyClicks(panelItem->userTrEdit, QStringLiteral("pt"));
+    panelItem->userTrEdit->setCursorPosition(1);
+    QToolButton *b = panelItem->ipaPalette->button(QStringLiteral("ʌ"));
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->isVisible());
     QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(panel->txtUserTr->text(), QStringLiteral("pʌt"));
-    EXPECT_EQ(panel->txtUserTr->cursorPosition(), 2);
-    EXPECT_TRUE(panel->txtUserTr->hasFocus() || !QApplication::focusWidget());
-    Stop();
+    EXPECT_EQ(panelItem->userTrEdit->text(), QStringLiteral("pʌt"));
+    EXPECT_EQ(panelItem->userTrEdit->cursorPosition(), 2);
+    EXPECT_TRUE(panelItem->userTrEdit->hasFocus() || !QApplication::focusWidget());
+    stop();
 }
 
 TEST_F(WordTestFixture, KeepScoreRecordsVerifiedWordsInTheHistory)
 {
-    StartTest(0);
-    WordTestPanel *panel = Panel();
-    ASSERT_TRUE(panel);
-    Click(panel->cmdVerify);
-    EXPECT_FALSE(QFile::exists(TestHistory::DefaultFile())) << "no score kept unless asked";
+    startTest(0);
+    WordTestPanel *panelItem = panel();
+    ASSERT_TRUE(panelItem);
+    click(panelItem->verifyButton);
+    EXPECT_FALSE(QFile::exists(TestHistory::defaultFile())) << "no score kept unless asked";
 
-    Click(panel->chkKeepScore);
+    click(panelItem->keepScoreCheckBox);
     struct Word {
         QString asked, typed;
     };
     std::vector<Word> words;
     for (const char *typed : {"", "x"}) {
-        Click(panel->cmdNext);
-        const QString asked = win->ssGrid->Model->Cell(win->ssGrid->CurrentRow(), gcPhonetic);
+        click(panelItem->nextButton);
+        const QString asked = win->grid->model->cell(win->grid->currentRow(), gcPhonetic);
         words.push_back({asked, *typed ? QString::fromLatin1(typed) : asked});
-        panel->txtUserTr->insert(words.back().typed);
-        clock.Advance(1500);
-        Click(panel->cmdVerify);
+        panelItem->userTrEdit->insert(words.back().typed);
+        clock.advance(1500);
+        click(panelItem->verifyButton);
     }
     TestHistory history;
-    const QVector<TestAnswerRecord> kept = history.Read(TestAnswerRecord::kWordList);
+    const QVector<TestAnswerRecord> kept = history.read(TestAnswerRecord::kWordList);
     ASSERT_EQ(kept.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(kept[i].Source, QStringLiteral("Sample"));
-        EXPECT_EQ(kept[i].Item, words[size_t(i)].asked);
-        EXPECT_EQ(kept[i].Answer, words[size_t(i)].typed);
-        EXPECT_EQ(kept[i].Correct, i == 0);
-        EXPECT_EQ(kept[i].ResponseMs, 700 + 1500) << "the word's play and the wait";
-        EXPECT_EQ(kept[i].RunStarted, kept[0].RunStarted);
+        EXPECT_EQ(kept[i].source, QStringLiteral("Sample"));
+        EXPECT_EQ(kept[i].item, words[size_t(i)].asked);
+        EXPECT_EQ(kept[i].answer, words[size_t(i)].typed);
+        EXPECT_EQ(kept[i].correct, i == 0);
+        EXPECT_EQ(kept[i].responseMs, 700 + 1500) << "the word's play and the wait";
+        EXPECT_EQ(kept[i].runStarted, kept[0].runStarted);
     }
-    Stop();
+    stop();
 }
 
 // At the size the program opens with and at the smallest the frame allows,
@@ -311,18 +311,18 @@ TEST_F(WordTestFixture, ThePanelHoldsAtTheOpeningAndTheSmallestSize)
 {
     for (bool smallest : {false, true}) {
         SCOPED_TRACE(smallest ? "smallest" : "opening size");
-        StartTest(0);
-        ASSERT_TRUE(Panel());
-        ASSERT_NO_FATAL_FAILURE(ResizeFrame(smallest));
-        Panel()->txtUserTr->setText(QStringLiteral("pɪt"));
-        ExpectPanelUsable();
-        const QPoint verify = Panel()->cmdVerify->mapTo(frame.get(), Panel()->cmdVerify->rect().center());
+        startTest(0);
+        ASSERT_TRUE(panel());
+        ASSERT_NO_FATAL_FAILURE(resizeFrame(smallest));
+        panel()->userTrEdit->setText(QStringLiteral("pɪt"));
+        expectPanelUsable();
+        const QPoint verify = panel()->verifyButton->mapTo(frame.get(), panel()->verifyButton->rect().center());
         ASSERT_TRUE(frame->childAt(verify));
         QTest::mouseClick(frame->childAt(verify), Qt::LeftButton, {}, frame->childAt(verify)->mapFrom(frame.get(), verify));
         QCoreApplication::processEvents();
-        EXPECT_FALSE(Panel()->txtCorrectTr->toPlainText().isEmpty()) << "the click verified";
-        ExpectPanelUsable();
-        Stop();
+        EXPECT_FALSE(panel()->correctTrEdit->toPlainText().isEmpty()) << "the click verified";
+        expectPanelUsable();
+        stop();
     }
 }
 
@@ -332,40 +332,40 @@ TEST_F(WordTestFixture, ThePanelHoldsAtTheOpeningAndTheSmallestSize)
 // confused.
 TEST_F(WordTestFixture, HistoryOpensOnTheWordListTestJustTaken)
 {
-    StartTest(0);
-    WordTestPanel *panel = Panel();
-    ASSERT_TRUE(panel);
-    Click(panel->chkKeepScore);
+    startTest(0);
+    WordTestPanel *panelItem = panel();
+    ASSERT_TRUE(panelItem);
+    click(panelItem->keepScoreCheckBox);
     QStringList asked;
     for (int i = 0; i < 2; ++i) {
         if (i)
-            Click(panel->cmdNext);
-        const QString word = win->ssGrid->Model->Cell(win->ssGrid->CurrentRow(), gcPhonetic);
+            click(panelItem->nextButton);
+        const QString word = win->grid->model->cell(win->grid->currentRow(), gcPhonetic);
         ASSERT_EQ(word.size(), 3) << word.toStdString();
         asked << word;
         QString typed = i == 0 ? QStringLiteral(" [ %1 ]").arg(word) : word;
         if (i == 1)
             typed[1] = QChar(u'ə');
-        panel->txtUserTr->setText(typed);
-        Click(panel->cmdVerify);
-        EXPECT_EQ(panel->Comparison->Summary(), i == 0 ? QStringLiteral("All 3 symbols right.")
+        panelItem->userTrEdit->setText(typed);
+        click(panelItem->verifyButton);
+        EXPECT_EQ(panelItem->comparison->summary(), i == 0 ? QStringLiteral("All 3 symbols right.")
                                                        : QStringLiteral("1 difference: 1 different."));
     }
-    Stop();
+    stop();
 
-    QAction *history = frame->findChild<QAction *>(QStringLiteral("mnuTestHistory"));
+    QAction *history = frame->findChild<QAction *>(QStringLiteral("testHistoryAction"));
     ASSERT_TRUE(history);
     history->trigger();
-    TestResultsWindow *r = frame->Tests()->ResultsWindow();
+    TestResultsWindow *r = frame->tests()->resultsWindow();
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->cboSource->currentText(), QStringLiteral("Word list: Sample"));
-    EXPECT_TRUE(r->chkLastRun->isChecked());
-    const QString summary = r->lblSummary->text();
+    EXPECT_EQ(r->sourceCombo->currentText(), QStringLiteral("Word list: Sample"));
+    EXPECT_TRUE(r->lastRunCheckBox->isChecked());
+    const QString summary = r->summaryLabel->text();
     EXPECT_TRUE(summary.startsWith(QStringLiteral("2 answers in the last test"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Words right: 1 of 2. Symbols right: 5 of 6."))) << summary.toStdString();
     EXPECT_EQ(r->grdSymbols->rowCount(), 2) << "one row per word";
-    ASSERT_EQ(r->lstConfusions->count(), 1);
-    EXPECT_EQ(r->lstConfusions->item(0)->text(), QStringLiteral("You heard %1 and wrote ə once").arg(asked[1][1]));
+    ASSERT_EQ(r->confusionsList->count(), 1);
+    EXPECT_EQ(r->confusionsList->item(0)->text(), QStringLiteral("You heard %1 and wrote ə once").arg(asked[1][1]));
 }
 
 class WordTestClosing : public WordTestFixture,
@@ -375,33 +375,33 @@ TEST_P(WordTestClosing, ClosingTheWindowEndsTheTest)
 {
     const auto [openBefore, how] = GetParam();
     if (openBefore)
-        ASSERT_TRUE(Open());
-    StartTest(0);
+        ASSERT_TRUE(open());
+    startTest(0);
     ASSERT_TRUE(win);
     ASSERT_TRUE(gbTestMode);
     const std::string way = how;
     if (way == "Escape")
-        QTest::keyClick(win->tvSections, Qt::Key_Escape);
+        QTest::keyClick(win->categoryTree, Qt::Key_Escape);
     else if (way == "CloseChild")
-        frame->CloseChild(win);
+        frame->closeChild(win);
     else
         frame->close(); // the program ends
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(win) << "closed";
-    ExpectNoTest();
+    expectNoTest();
     // Nothing of the test is left to run: time goes on without a sound.
     const size_t n = played.size();
-    clock.Advance(10000);
+    clock.advance(10000);
     QCoreApplication::processEvents();
     EXPECT_EQ(played.size(), n);
     if (way == "FrameClose")
         return;
     // A new test starts as usual.
-    StartTest(0);
+    startTest(0);
     ASSERT_TRUE(win);
     EXPECT_EQ(played.size(), n + 1);
-    Stop();
+    stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WordTestClosing,
@@ -409,31 +409,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, WordTestClosing,
 
 TEST_F(WordTestFixture, ClosingDuringTheFirstSecondPlaysNothing)
 {
-    clock.OnWait = [this] {
-        if (auto *w = dynamic_cast<WordListWindow *>(frame->FindChild(QStringLiteral("frmWordList"))))
-            frame->CloseChild(w);
+    clock.onWait = [this] {
+        if (auto *w = dynamic_cast<WordListWindow *>(frame->findChildWindow(QStringLiteral("frmWordList"))))
+            frame->closeChild(w);
     };
-    StartTest(0);
+    startTest(0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(played.empty());
-    ExpectNoTest();
+    expectNoTest();
 }
 
 TEST_F(WordTestFixture, ClosingWhileAWordPlaysEndsTheTest)
 {
-    StartTest(0);
+    startTest(0);
     ASSERT_TRUE(win);
     // Next Word, then Replay, each on a new test's window.
     for (bool next : {true, false}) {
-        onPlay = [this] { frame->CloseChild(win); };
-        Click(next ? Panel()->cmdNext : Panel()->cmdReplay);
+        onPlay = [this] { frame->closeChild(win); };
+        click(next ? panel()->nextButton : panel()->replayButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(win);
-        ExpectNoTest();
-        StartTest(0);
+        expectNoTest();
+        startTest(0);
         ASSERT_TRUE(win);
     }
-    Stop();
+    stop();
 }
 
 } // namespace

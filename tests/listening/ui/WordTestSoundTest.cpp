@@ -15,31 +15,31 @@ protected:
     void SetUp() override
     {
         WordTestFixture::SetUp();
-        WordListPlayer::SetPlayFunction({}); // PlayWaveFile, the real thing
+        WordListPlayer::setPlayFunction({}); // playWaveFile, the real thing
         // Each word its own tone, so a wrong file shows as well as a missing one.
         int n = 0;
         for (const char *f : {"pit.wav", "Pet.Wav", "putt.wav", "ma4.wav", "ma1.wav"}) {
             const QString path = dir.path(QStringLiteral("lists/Sounds/") + QString::fromLatin1(f));
-            written[QString::fromLatin1(f).toLower()] = KnownSamples(2205, 1, 16, 300.0 + 53.0 * ++n);
-            ASSERT_TRUE(WriteWave(path, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, written[QString::fromLatin1(f).toLower()]));
+            written[QString::fromLatin1(f).toLower()] = knownSamples(2205, 1, 16, 300.0 + 53.0 * ++n);
+            ASSERT_TRUE(writeWave(path, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, written[QString::fromLatin1(f).toLower()]));
         }
     }
     // What the device was given since the last call, with the device closed.
-    std::vector<float> TakeOutput()
+    std::vector<float> takeOutput()
     {
         if (gWaveDevice)
-            gWaveDevice->ReleaseAudio();
-        auto out = ReadRawFloat(disk.OutFile());
-        QFile::remove(disk.OutFile());
+            gWaveDevice->releaseAudio();
+        auto out = readRawFloat(disk.outFile());
+        QFile::remove(disk.outFile());
         return out;
     }
     // The sound of the word asked (the grid's current row) reached the device whole.
-    void ExpectAskedWordPlayed()
+    void expectAskedWordPlayed()
     {
-        const QString file = QFileInfo(win->SoundFile()).fileName();
+        const QString file = QFileInfo(win->soundFile()).fileName();
         ASSERT_TRUE(written.contains(file)) << file.toStdString();
         const std::vector<float> &expected = written[file];
-        const std::vector<float> out = TakeOutput();
+        const std::vector<float> out = takeOutput();
         qint64 start = -1;
         for (size_t i = 0; i < out.size() && start < 0; ++i)
             if (std::fabs(out[i]) > 0.25f)
@@ -48,7 +48,7 @@ protected:
         ASSERT_GE(qint64(out.size()) - start, qint64(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(out[size_t(start) + i], expected[i]) << file.toStdString() << " sample " << i;
-        EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
+        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
     }
 
     DiskAudio disk; // before the frame's device first opens SDL
@@ -58,18 +58,18 @@ protected:
 TEST_F(WordTestSound, EachWordAskedReachesTheDevice)
 {
     VirtualTime vt(clock);
-    ASSERT_TRUE(Open());
-    TakeOutput();
-    StartTest(1);
+    ASSERT_TRUE(open());
+    takeOutput();
+    startTest(1);
     ASSERT_TRUE(win);
-    ExpectAskedWordPlayed();
+    expectAskedWordPlayed();
     for (int i = 0; i < 3; ++i) {
-        Click(Panel()->cmdNext);
-        ExpectAskedWordPlayed();
-        Click(Panel()->cmdReplay);
-        ExpectAskedWordPlayed();
+        click(panel()->nextButton);
+        expectAskedWordPlayed();
+        click(panel()->replayButton);
+        expectAskedWordPlayed();
     }
-    Stop();
+    stop();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" | ").toStdString();
 }
 

@@ -13,7 +13,7 @@
 
 class ReadOnlyFolder {
 public:
-    explicit ReadOnlyFolder(const QString &sFolder) : m_folder(QDir::cleanPath(sFolder))
+    explicit ReadOnlyFolder(const QString &folder) : m_folder(QDir::cleanPath(folder))
     {
         const QByteArray p = QFile::encodeName(m_folder);
         if (geteuid() == 0) {
@@ -47,7 +47,7 @@ public:
     }
     ReadOnlyFolder(const ReadOnlyFolder &) = delete;
     ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
-    bool Ready() const { return m_ready; }
+    bool ready() const { return m_ready; }
 
 private:
     QString m_folder;

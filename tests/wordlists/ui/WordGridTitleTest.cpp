@@ -18,27 +18,27 @@ const QString kLongCategory =
 
 TEST_F(WordGridTitle, ALongCategoryCaptionIsCutWithAnEllipsisAndShownWhole)
 {
-    WriteList(MakeWordList(QStringLiteral("Sounds"), {{kLongCategory, {{"", "pɪt", "pit", "pit.wav"}}},
+    writeList(makeWordList(QStringLiteral("Sounds"), {{kLongCategory, {{"", "pɪt", "pit", "pit.wav"}}},
                                                       {QStringLiteral("Short"), {{"", "pɛt", "pet", "PET.WAV"}}}}));
     frame->resize(683, 384); // a 1366x768 screen at scale 2
-    WordListWindow *w = Open();
+    WordListWindow *w = open();
     ASSERT_TRUE(w);
-    ShowCategory(kLongCategory);
+    showCategory(kLongCategory);
     QCoreApplication::processEvents();
-    QLabel *bar = w->ssGrid->CaptionBar;
+    QLabel *bar = w->grid->captionBar;
     const QString shown = bar->text();
     ASSERT_GT(bar->fontMetrics().horizontalAdvance(kLongCategory), bar->contentsRect().width()) << "fits: no test";
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "cut without an ellipsis: " << shown.toStdString();
     EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->contentsRect().width()) << "cut mid-letter";
     EXPECT_EQ(bar->toolTip(), kLongCategory);
-    EXPECT_EQ(w->ssGrid->Caption(), kLongCategory) << "the whole caption for whoever asks";
+    EXPECT_EQ(w->grid->caption(), kLongCategory) << "the whole caption for whoever asks";
     EXPECT_GE(bar->height(), bar->fontMetrics().height()) << "letters cut at the bottom";
 
     // A wider window shows more of it; a short caption needs no tooltip.
     frame->resize(1600, 700);
     QCoreApplication::processEvents();
     EXPECT_GT(bar->text().size(), shown.size());
-    ShowCategory(QStringLiteral("Short"));
+    showCategory(QStringLiteral("Short"));
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->text(), QStringLiteral("Short"));
     EXPECT_TRUE(bar->toolTip().isEmpty());
@@ -46,12 +46,12 @@ TEST_F(WordGridTitle, ALongCategoryCaptionIsCutWithAnEllipsisAndShownWhole)
 
 TEST_F(WordGridTitle, AColumnTitleCutByItsWidthShowsWholeInATooltip)
 {
-    WordListWindow *w = Open();
+    WordListWindow *w = open();
     ASSERT_TRUE(w);
-    ShowCategory(QStringLiteral("Vowels"));
-    QHeaderView *h = w->ssGrid->View->horizontalHeader();
+    showCategory(QStringLiteral("Vowels"));
+    QHeaderView *h = w->grid->view->horizontalHeader();
     const int col = gcPhonetic;
-    const QString title = w->ssGrid->Model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString title = w->grid->model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
     ASSERT_FALSE(title.isEmpty());
     h->resizeSection(col, h->fontMetrics().horizontalAdvance(title) / 3);
     QCoreApplication::processEvents();

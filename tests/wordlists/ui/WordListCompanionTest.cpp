@@ -16,10 +16,10 @@
 
 namespace {
 
-// A vowel-like buzz at f0 Hz for dSeconds, 22050 Hz mono.
-std::vector<float> Buzz(double f0, double dSeconds)
+// A vowel-like buzz at f0 Hz for seconds, 22050 Hz mono.
+std::vector<float> buzz(double f0, double seconds)
 {
-    std::vector<float> v(size_t(dSeconds * 22050));
+    std::vector<float> v(size_t(seconds * 22050));
     for (size_t i = 0; i < v.size(); ++i) {
         double s = 0;
         for (int k = 1; k <= 12; ++k)
@@ -31,7 +31,7 @@ std::vector<float> Buzz(double f0, double dSeconds)
 
 // Whether a process started on this hand-off list is still running. The
 // companion is started detached, so the test finds it by its arguments.
-bool CompanionRunning()
+bool companionRunning()
 {
     const QByteArray list = QFile::encodeName(gsOndrelListFile);
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -44,13 +44,13 @@ bool CompanionRunning()
 
 // The file the companion writes, once it has ended (in real time: it is
 // another process; the deadline only catches one that never ends).
-QByteArray FileAfterCompanion(const QString &path)
+QByteArray fileAfterCompanion(const QString &path)
 {
     QDeadlineTimer deadline(120000);
-    while (CompanionRunning() && !deadline.hasExpired())
+    while (companionRunning() && !deadline.hasExpired())
         QThread::msleep(20);
     QFile f(path);
-    return !CompanionRunning() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return !companionRunning() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -63,21 +63,21 @@ protected:
         // The program folder as shipped: the companion beside the program,
         // named relative to it.
         QFile::link(QStringLiteral(QUILLET_PROGRAM_DIR "/quillet-analysis"), dir.path("quillet-analysis"));
-        WriteIni("Paths", "OND", "./quillet-analysis");
+        writeIni("Paths", "OND", "./quillet-analysis");
         const std::pair<const char *, double> words[] = {{"pit.wav", 110}, {"Pet.Wav", 150}, {"putt.wav", 200}};
         for (const auto &[name, f0] : words)
-            audiotest::WriteWave(dir.path(QStringLiteral("lists/Sounds/") + name), 22050, 1,
-                                 SF_FORMAT_WAV | SF_FORMAT_PCM_16, Buzz(f0, 0.5));
+            audiotest::writeWave(dir.path(QStringLiteral("lists/Sounds/") + name), 22050, 1,
+                                 SF_FORMAT_WAV | SF_FORMAT_PCM_16, buzz(f0, 0.5));
     }
     audiotest::DiskAudio disk; // the companion inherits the environment
 };
 
 TEST_F(WordListCompanionTest, F5PlaysTheCurrentWordSlowed)
 {
-    ASSERT_TRUE(Open());
-    ClickCell(1);
-    frame->mnuPlayback[1]->trigger();
-    const QByteArray out = FileAfterCompanion(disk.OutFile());
+    ASSERT_TRUE(open());
+    clickCell(1);
+    frame->playbackAction[1]->trigger();
+    const QByteArray out = fileAfterCompanion(disk.outFile());
     // 0.5 s at the shipped 50 %: about a second of sound.
     int loud = 0;
     for (qsizetype i = 0; i + 4 <= out.size(); i += 4) {
@@ -91,13 +91,13 @@ TEST_F(WordListCompanionTest, F5PlaysTheCurrentWordSlowed)
 TEST_F(WordListCompanionTest, PitchShowsTheSelectedWords)
 {
     const QString picture = dir.path("pitch.png");
-    disk.env.Set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
-    ASSERT_TRUE(Open());
-    ClickCell(0);
+    disk.env.set("QUILLET_ANALYSIS_SNAPSHOT", QFile::encodeName(picture));
+    ASSERT_TRUE(open());
+    clickCell(0);
     for (int r : {0, 1, 3})
-        win->ssGrid->SelectRow(r);
-    frame->ToolbarClick(QStringLiteral("Pitch"));
-    ASSERT_FALSE(FileAfterCompanion(picture).isEmpty()) << "the companion showed no window";
+        win->grid->selectRow(r);
+    frame->toolbarClick(QStringLiteral("Pitch"));
+    ASSERT_FALSE(fileAfterCompanion(picture).isEmpty()) << "the companion showed no window";
     const QImage img(picture);
     // The three words' contours in the first three track colours.
     for (const QColor c : {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 158, 115)}) {

@@ -25,7 +25,7 @@
 namespace {
 
 template <class Dialog>
-Dialog *As(QWidget *w)
+Dialog *as(QWidget *w)
 {
     return qobject_cast<Dialog *>(w);
 }
@@ -49,20 +49,20 @@ TEST(RenameWLTitle, ShowsTheTrimmedTitleAndTellsCancelled)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RenameTitleDialog dlg;
-        dlg.SetTitle(QStringLiteral("  Sample "));
-        EXPECT_EQ(dlg.lblInfo->text(), QStringLiteral("Rename \"Sample\" to:"));
-        EXPECT_EQ(dlg.txtTitle->text(), QStringLiteral("Sample"));
-        EXPECT_EQ(dlg.txtTitle->selectedText(), QStringLiteral("Sample"));
+        dlg.setTitle(QStringLiteral("  Sample "));
+        EXPECT_EQ(dlg.infoLabel->text(), QStringLiteral("Rename \"Sample\" to:"));
+        EXPECT_EQ(dlg.titleEdit->text(), QStringLiteral("Sample"));
+        EXPECT_EQ(dlg.titleEdit->selectedText(), QStringLiteral("Sample"));
         ModalDriver driver;
-        driver.Then([&](QWidget *w) {
-            auto *d = As<RenameTitleDialog>(w);
+        driver.then([&](QWidget *w) {
+            auto *d = as<RenameTitleDialog>(w);
             if (c.typed)
-                d->txtTitle->setText(QString::fromUtf8(c.typed));
-            (c.ok ? d->cmdOK : d->cmdCancel)->click();
+                d->titleEdit->setText(QString::fromUtf8(c.typed));
+            (c.ok ? d->okButton : d->cancelButton)->click();
         });
         dlg.exec();
-        EXPECT_EQ(dlg.Canceled(), c.canceled);
-        EXPECT_EQ(dlg.Title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(dlg.canceled(), c.canceled);
+        EXPECT_EQ(dlg.title(), QString::fromUtf8(c.title));
         EXPECT_TRUE(driver.unexpected.isEmpty());
     }
 }
@@ -70,23 +70,23 @@ TEST(RenameWLTitle, ShowsTheTrimmedTitleAndTellsCancelled)
 TEST(RenameWLTitle, AnEmptyTitleIsRefused)
 {
     RenameTitleDialog dlg;
-    dlg.SetTitle(QStringLiteral("Sample"));
+    dlg.setTitle(QStringLiteral("Sample"));
     ModalDriver driver;
-    driver.Then([](QWidget *w) {
-        auto *d = As<RenameTitleDialog>(w);
-        d->txtTitle->setText(QStringLiteral("   "));
-        d->cmdOK->click();
+    driver.then([](QWidget *w) {
+        auto *d = as<RenameTitleDialog>(w);
+        d->titleEdit->setText(QStringLiteral("   "));
+        d->okButton->click();
     });
-    driver.Answer(QMessageBox::Ok);
-    driver.Then([](QWidget *w) { // still open: give it a title
-        auto *d = As<RenameTitleDialog>(w);
-        d->txtTitle->setText(QStringLiteral("Given"));
-        d->cmdOK->click();
+    driver.answer(QMessageBox::Ok);
+    driver.then([](QWidget *w) { // still open: give it a title
+        auto *d = as<RenameTitleDialog>(w);
+        d->titleEdit->setText(QStringLiteral("Given"));
+        d->okButton->click();
     });
     dlg.exec();
     EXPECT_EQ(driver.texts, QStringList{QStringLiteral("You must specify a title.")});
-    EXPECT_FALSE(dlg.Canceled());
-    EXPECT_EQ(dlg.Title(), QStringLiteral("Given"));
+    EXPECT_FALSE(dlg.canceled());
+    EXPECT_EQ(dlg.title(), QStringLiteral("Given"));
 }
 
 // ---------------------------------------------------------------- folder
@@ -94,17 +94,17 @@ TEST(RenameWLTitle, AnEmptyTitleIsRefused)
 class FilePathTest : public ::testing::Test {
 protected:
     // Types the text into the dialog and presses OK.
-    static ModalDriver::Handler TypeAndOK(const QString &text)
+    static ModalDriver::Handler typeAndOK(const QString &text)
     {
         return [text](QWidget *w) {
-            auto *d = As<FilePathDialog>(w);
-            d->txtDir->setText(text);
-            d->cmdOKCancel[0]->click();
+            auto *d = as<FilePathDialog>(w);
+            d->dirEdit->setText(text);
+            d->okCancelButton[0]->click();
         };
     }
-    static ModalDriver::Handler Cancel()
+    static ModalDriver::Handler cancel()
     {
-        return [](QWidget *w) { As<FilePathDialog>(w)->cmdOKCancel[1]->click(); };
+        return [](QWidget *w) { as<FilePathDialog>(w)->okCancelButton[1]->click(); };
     }
     TempProgramFolder dir;
 };
@@ -115,12 +115,12 @@ TEST_F(FilePathTest, BadCharactersAreRefusedWithTheMessage)
         SCOPED_TRACE(typed);
         FilePathDialog dlg;
         ModalDriver driver;
-        driver.Then(TypeAndOK(QString::fromUtf8(typed)));
-        driver.Answer(QMessageBox::Ok);
-        driver.Then(Cancel());
+        driver.then(typeAndOK(QString::fromUtf8(typed)));
+        driver.answer(QMessageBox::Ok);
+        driver.then(cancel());
         EXPECT_EQ(dlg.exec(), QDialog::Rejected);
         EXPECT_EQ(driver.texts, QStringList{QStringLiteral("Invalid character in directory specification.")});
-        EXPECT_EQ(dlg.sDir, QString());
+        EXPECT_EQ(dlg.dir, QString());
     }
 }
 
@@ -141,11 +141,11 @@ TEST_F(FilePathTest, AnExistingFolderComesBackWithATrailingSlash)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FilePathDialog dlg;
-        dlg.BaseFolder = c.base;
+        dlg.baseFolder = c.base;
         ModalDriver driver;
-        driver.Then(TypeAndOK(QStringLiteral("  ") + c.typed));
+        driver.then(typeAndOK(QStringLiteral("  ") + c.typed));
         ASSERT_EQ(dlg.exec(), QDialog::Accepted);
-        EXPECT_EQ(dlg.sDir, c.expected);
+        EXPECT_EQ(dlg.dir, c.expected);
         EXPECT_TRUE(driver.texts.isEmpty());
     }
 }
@@ -154,17 +154,17 @@ TEST_F(FilePathTest, AMissingFolderIsCreatedOnYesAndAcceptedByTheNextOK)
 {
     const QString missing = dir.path(QStringLiteral("New Sounds"));
     FilePathDialog dlg;
-    dlg.sDir = dir.path();
+    dlg.dir = dir.path();
     ModalDriver driver;
-    driver.Then(TypeAndOK(missing));
-    driver.Answer(QMessageBox::Yes);
-    driver.Then([&](QWidget *w) { // still open, the folder made
+    driver.then(typeAndOK(missing));
+    driver.answer(QMessageBox::Yes);
+    driver.then([&](QWidget *w) { // still open, the folder made
         EXPECT_TRUE(QFileInfo(missing).isDir());
-        As<FilePathDialog>(w)->cmdOKCancel[0]->click();
+        as<FilePathDialog>(w)->okCancelButton[0]->click();
     });
     ASSERT_EQ(dlg.exec(), QDialog::Accepted);
     EXPECT_EQ(driver.texts, QStringList{QStringLiteral("Directory does not exist. Would you like to create it?")});
-    EXPECT_EQ(dlg.sDir, missing + QLatin1Char('/'));
+    EXPECT_EQ(dlg.dir, missing + QLatin1Char('/'));
 }
 
 TEST_F(FilePathTest, NoKeepsTheDialogOpenAndAFailedCreateTellsWhy)
@@ -172,38 +172,38 @@ TEST_F(FilePathTest, NoKeepsTheDialogOpenAndAFailedCreateTellsWhy)
     const QString missing = dir.path(QStringLiteral("no/such/parent"));
     FilePathDialog dlg;
     ModalDriver driver;
-    driver.Then(TypeAndOK(missing));
-    driver.Answer(QMessageBox::No);
-    driver.Then([&](QWidget *w) {
-        auto *d = As<FilePathDialog>(w);
-        EXPECT_EQ(d->txtDir->selectedText(), missing) << "the text selected for retyping";
-        d->cmdOKCancel[0]->click();
+    driver.then(typeAndOK(missing));
+    driver.answer(QMessageBox::No);
+    driver.then([&](QWidget *w) {
+        auto *d = as<FilePathDialog>(w);
+        EXPECT_EQ(d->dirEdit->selectedText(), missing) << "the text selected for retyping";
+        d->okCancelButton[0]->click();
     });
-    driver.Answer(QMessageBox::Yes);
-    driver.Answer(QMessageBox::Ok);
-    driver.Then(Cancel());
+    driver.answer(QMessageBox::Yes);
+    driver.answer(QMessageBox::Ok);
+    driver.then(cancel());
     EXPECT_EQ(dlg.exec(), QDialog::Rejected);
     ASSERT_EQ(driver.texts.size(), 3);
     EXPECT_EQ(driver.texts[2], QStringLiteral("The folder \"%1\" could not be created: No such file or directory")
                                    .arg(missing));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_EQ(dlg.sDir, QString()) << "cancelled";
+    EXPECT_EQ(dlg.dir, QString()) << "cancelled";
 }
 
 TEST_F(FilePathTest, OpensOnTheFolderGivenAndFollowsTheTree)
 {
     QDir().mkpath(dir.path(QStringLiteral("a/b")));
     FilePathDialog dlg;
-    dlg.sDir = dir.path(QStringLiteral("a"));
+    dlg.dir = dir.path(QStringLiteral("a"));
     dlg.show();
-    EXPECT_EQ(dlg.txtDir->text(), dir.path(QStringLiteral("a")));
+    EXPECT_EQ(dlg.dirEdit->text(), dir.path(QStringLiteral("a")));
     EXPECT_EQ(dlg.dirSndDir->currentIndex().data(QFileSystemModel::FilePathRole).toString(),
               QFileInfo(dir.path(QStringLiteral("a"))).canonicalFilePath());
     auto *fs = static_cast<QFileSystemModel *>(dlg.dirSndDir->model());
     dlg.dirSndDir->setCurrentIndex(fs->index(dir.path(QStringLiteral("a/b"))));
-    EXPECT_EQ(dlg.txtDir->text(), fs->filePath(fs->index(dir.path(QStringLiteral("a/b")))));
+    EXPECT_EQ(dlg.dirEdit->text(), fs->filePath(fs->index(dir.path(QStringLiteral("a/b")))));
     dlg.reject();
-    EXPECT_EQ(dlg.sDir, QString());
+    EXPECT_EQ(dlg.dir, QString());
 }
 
 // ---------------------------------------------------------------- sound file
@@ -215,11 +215,11 @@ protected:
         for (const char *f : {"pit.wav", "pet.wav", "PAT.WAV", "notes.txt"})
             dir.write(QStringLiteral("snd/") + QString::fromLatin1(f), "RIFF");
     }
-    QStringList Listed(const SoundFileDialog &d) const
+    QStringList listed(const SoundFileDialog &d) const
     {
         QStringList l;
-        for (int i = 0; i < d.File1->count(); ++i)
-            l << d.File1->item(i)->text();
+        for (int i = 0; i < d.file1->count(); ++i)
+            l << d.file1->item(i)->text();
         return l;
     }
     TempProgramFolder dir;
@@ -228,53 +228,53 @@ protected:
 TEST_F(GetSoundFileTest, ListsWaveFilesInAnyCaseAndPreselectsTheGivenName)
 {
     SoundFileDialog dlg;
-    dlg.SetFileName(QStringLiteral("PET.WAV"));
-    dlg.SetFolder(dir.path(QStringLiteral("snd")));
-    EXPECT_EQ(Listed(dlg), QStringList({"PAT.WAV", "pet.wav", "pit.wav"}));
-    EXPECT_EQ(dlg.cboFileTypes->currentText(), QStringLiteral("Wave Files (*.wav)"));
+    dlg.setFileName(QStringLiteral("PET.WAV"));
+    dlg.setFolder(dir.path(QStringLiteral("snd")));
+    EXPECT_EQ(listed(dlg), QStringList({"PAT.WAV", "pet.wav", "pit.wav"}));
+    EXPECT_EQ(dlg.fileTypesCombo->currentText(), QStringLiteral("Wave Files (*.wav)"));
     ModalDriver driver;
-    driver.Then([](QWidget *w) {
-        auto *d = As<SoundFileDialog>(w);
-        EXPECT_EQ(d->FileName(), QStringLiteral("pet.wav"));
-        d->cboFileTypes->setCurrentIndex(1);
-        EXPECT_EQ(d->File1->count(), 4);
-        d->cboFileTypes->setCurrentIndex(0);
-        d->File1->setCurrentRow(2);
-        d->cmdOK->click();
+    driver.then([](QWidget *w) {
+        auto *d = as<SoundFileDialog>(w);
+        EXPECT_EQ(d->fileName(), QStringLiteral("pet.wav"));
+        d->fileTypesCombo->setCurrentIndex(1);
+        EXPECT_EQ(d->file1->count(), 4);
+        d->fileTypesCombo->setCurrentIndex(0);
+        d->file1->setCurrentRow(2);
+        d->okButton->click();
     });
     dlg.exec();
-    EXPECT_FALSE(dlg.Canceled());
-    EXPECT_EQ(dlg.FileName(), QStringLiteral("pit.wav"));
+    EXPECT_FALSE(dlg.canceled());
+    EXPECT_EQ(dlg.fileName(), QStringLiteral("pit.wav"));
 }
 
 TEST_F(GetSoundFileTest, CancelAndAnEmptyFolder)
 {
     {
         SoundFileDialog dlg;
-        dlg.SetFolder(dir.path(QStringLiteral("snd")));
+        dlg.setFolder(dir.path(QStringLiteral("snd")));
         ModalDriver driver;
-        driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdCancel->click(); });
+        driver.then([](QWidget *w) { as<SoundFileDialog>(w)->cancelButton->click(); });
         dlg.exec();
-        EXPECT_TRUE(dlg.Canceled());
+        EXPECT_TRUE(dlg.canceled());
     }
     {
         QDir().mkpath(dir.path(QStringLiteral("empty")));
         SoundFileDialog dlg;
-        dlg.SetFileName(QStringLiteral("gone.wav"));
-        dlg.SetFolder(dir.path(QStringLiteral("empty")));
+        dlg.setFileName(QStringLiteral("gone.wav"));
+        dlg.setFolder(dir.path(QStringLiteral("empty")));
         ModalDriver driver;
-        driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdOK->click(); });
+        driver.then([](QWidget *w) { as<SoundFileDialog>(w)->okButton->click(); });
         dlg.exec();
-        EXPECT_FALSE(dlg.Canceled());
-        EXPECT_EQ(dlg.FileName(), QString()) << "nothing selected";
+        EXPECT_FALSE(dlg.canceled());
+        EXPECT_EQ(dlg.fileName(), QString()) << "nothing selected";
     }
 }
 
 TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
 {
     SoundFileDialog dlg;
-    EXPECT_EQ(dlg.cmdSynthesise->isVisibleTo(&dlg), !WordSoundMaker::EspeakProgram().isEmpty());
-    if (WordSoundMaker::EspeakProgram().isEmpty())
+    EXPECT_EQ(dlg.synthesiseButton->isVisibleTo(&dlg), !WordSoundMaker::espeakProgram().isEmpty());
+    if (WordSoundMaker::espeakProgram().isEmpty())
         GTEST_SKIP() << "espeak-ng is not installed";
     // A template of its own kind: 16 kHz stereo 24-bit.
     SF_INFO t{};
@@ -286,14 +286,14 @@ TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
     sf_close(sf);
     gsTemplateWav = QStringLiteral("template.wav");
 
-    dlg.SetFolder(dir.path(QStringLiteral("snd")));
-    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
+    dlg.setFolder(dir.path(QStringLiteral("snd")));
+    dlg.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
     ModalDriver driver;
-    driver.Then([](QWidget *w) { As<SoundFileDialog>(w)->cmdSynthesise->click(); });
+    driver.then([](QWidget *w) { as<SoundFileDialog>(w)->synthesiseButton->click(); });
     dlg.exec();
     EXPECT_TRUE(driver.texts.isEmpty()) << driver.texts.join('\n').toStdString();
-    EXPECT_FALSE(dlg.Canceled());
-    EXPECT_EQ(dlg.FileName(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
+    EXPECT_FALSE(dlg.canceled());
+    EXPECT_EQ(dlg.fileName(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
     SF_INFO got{};
     sf = sf_open(QFile::encodeName(dir.path(QStringLiteral("snd/pit-2.wav"))).constData(), SFM_READ, &got);
     ASSERT_TRUE(sf);
@@ -308,48 +308,48 @@ TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
 TEST_F(GetSoundFileTest, SynthesiseWithoutATranscriptionIsNotOffered)
 {
     SoundFileDialog dlg;
-    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("˥˩"));
-    EXPECT_FALSE(dlg.cmdSynthesise->isEnabled());
-    dlg.SetWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
-    EXPECT_TRUE(dlg.cmdSynthesise->isEnabled());
+    dlg.setWord(QStringLiteral("Pit"), QStringLiteral("˥˩"));
+    EXPECT_FALSE(dlg.synthesiseButton->isEnabled());
+    dlg.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));
+    EXPECT_TRUE(dlg.synthesiseButton->isEnabled());
 }
 
 // ---------------------------------------------------------------- fonts
 
 class EditFontsTest : public WordListWindowTest {
 protected:
-    QStringList Entries(const FontsDialog &d) const
+    QStringList entries(const FontsDialog &d) const
     {
         QStringList l;
-        for (int i = 0; i < d.lstCols->count(); ++i)
-            l << d.lstCols->item(i)->text();
+        for (int i = 0; i < d.colsList->count(); ++i)
+            l << d.colsList->item(i)->text();
         return l;
     }
-    QFont StyleFont(const char *set) const { return win->ssGrid->Model->StyleSetValue(QString::fromLatin1(set)).font; }
+    QFont styleFont(const char *set) const { return win->grid->model->styleSetValue(QString::fromLatin1(set)).font; }
 };
 
 TEST_F(EditFontsTest, EntriesAreTheShownTextColumnsWithTheirFonts)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     FontsDialog dlg;
-    dlg.SetWordlistForm(win);
-    EXPECT_EQ(Entries(dlg), QStringList({"Phonetic", "Gloss", "Dialect"}));
-    ASSERT_EQ(dlg.maColFonts.size(), 3);
-    EXPECT_EQ(dlg.maColFonts[0].styleSet, dlg.FindStyleSet(QStringLiteral("IPA")));
-    EXPECT_EQ(dlg.maColFonts[0].size, 14) << "the list's phonetic font";
-    EXPECT_EQ(dlg.maColFonts[1].name, StyleFont("Gloss").family()) << "the list names no gloss font: the built-in one";
-    EXPECT_EQ(dlg.FindStyleSet(QStringLiteral("Nowhere")), -1);
-    EXPECT_EQ(dlg.lstCols->currentRow(), 0);
-    EXPECT_EQ(dlg.lblSample->font().pointSize(), 24);
-    EXPECT_EQ(dlg.lblFontSpec->text(), dlg.maColFonts[0].name + QStringLiteral(", 14 pt."));
-    EXPECT_EQ(FontsDialog::Describe({0, QStringLiteral("DejaVu Sans"), 12, true, false}),
+    dlg.setWordlistForm(win);
+    EXPECT_EQ(entries(dlg), QStringList({"Phonetic", "Gloss", "Dialect"}));
+    ASSERT_EQ(dlg.m_colFonts.size(), 3);
+    EXPECT_EQ(dlg.m_colFonts[0].styleSet, dlg.findStyleSet(QStringLiteral("IPA")));
+    EXPECT_EQ(dlg.m_colFonts[0].size, 14) << "the list's phonetic font";
+    EXPECT_EQ(dlg.m_colFonts[1].name, styleFont("Gloss").family()) << "the list names no gloss font: the built-in one";
+    EXPECT_EQ(dlg.findStyleSet(QStringLiteral("Nowhere")), -1);
+    EXPECT_EQ(dlg.colsList->currentRow(), 0);
+    EXPECT_EQ(dlg.sampleLabel->font().pointSize(), 24);
+    EXPECT_EQ(dlg.fontSpecLabel->text(), dlg.m_colFonts[0].name + QStringLiteral(", 14 pt."));
+    EXPECT_EQ(FontsDialog::describe({0, QStringLiteral("DejaVu Sans"), 12, true, false}),
               QStringLiteral("DejaVu Sans, 12 pt., bold"));
-    EXPECT_EQ(FontsDialog::Describe({0, QStringLiteral("A"), 9, true, true}), QStringLiteral("A, 9 pt., bold, italic"));
+    EXPECT_EQ(FontsDialog::describe({0, QStringLiteral("A"), 9, true, true}), QStringLiteral("A, 9 pt., bold, italic"));
 }
 
 TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     QFont chosen(QStringLiteral("DejaVu Sans"));
     chosen.setPointSize(15);
     chosen.setBold(true);
@@ -368,27 +368,27 @@ TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        win->ssGrid->Model->StyleSet(QStringLiteral("Gloss")).font = QFont(QStringLiteral("Noto Sans"), 12);
+        win->grid->model->styleSet(QStringLiteral("Gloss")).font = QFont(QStringLiteral("Noto Sans"), 12);
         FontsDialog dlg;
         QString askedTitle;
-        dlg.ChooseFont = [&](const QFont &, const QString &title) -> std::optional<QFont> {
+        dlg.chooseFont = [&](const QFont &, const QString &title) -> std::optional<QFont> {
             askedTitle = title;
             return c.pick ? std::optional<QFont>(chosen) : std::nullopt;
         };
-        dlg.SetWordlistForm(win);
-        dlg.lstCols->setCurrentRow(1);
-        dlg.cmdChange_Click();
+        dlg.setWordlistForm(win);
+        dlg.colsList->setCurrentRow(1);
+        dlg.changeButtonClicked();
         EXPECT_EQ(askedTitle, QStringLiteral("Set Gloss Font"));
-        EXPECT_EQ(dlg.cmdApply->isEnabled(), c.pick);
+        EXPECT_EQ(dlg.applyButton->isEnabled(), c.pick);
         if (c.pick)
-            EXPECT_EQ(dlg.lblFontSpec->text(), QStringLiteral("DejaVu Sans, 15 pt., bold"));
+            EXPECT_EQ(dlg.fontSpecLabel->text(), QStringLiteral("DejaVu Sans, 15 pt., bold"));
         if (c.apply) {
-            dlg.cmdApply->click();
-            EXPECT_FALSE(dlg.cmdApply->isEnabled());
+            dlg.applyButton->click();
+            EXPECT_FALSE(dlg.applyButton->isEnabled());
         }
-        (c.ok ? dlg.cmdOK : dlg.cmdCancel)->click();
-        EXPECT_EQ(dlg.Canceled(), c.canceled);
-        const QFont gloss = StyleFont("Gloss");
+        (c.ok ? dlg.okButton : dlg.cancelButton)->click();
+        EXPECT_EQ(dlg.canceled(), c.canceled);
+        const QFont gloss = styleFont("Gloss");
         EXPECT_EQ(gloss.family() == QStringLiteral("DejaVu Sans") && gloss.pointSize() == 15 && gloss.bold(),
                   c.gridChanged);
     }
@@ -396,19 +396,19 @@ TEST_F(EditFontsTest, ChangeApplyOKAndCancel)
 
 TEST_F(EditFontsTest, ClosingFromOutsideIsOKAndThePhoneticFontReachesPlayableWords)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     FontsDialog dlg;
     QFont chosen(QStringLiteral("DejaVu Serif"));
     chosen.setPointSize(18);
-    dlg.ChooseFont = [&](const QFont &, const QString &) { return std::optional<QFont>(chosen); };
-    dlg.SetWordlistForm(win);
+    dlg.chooseFont = [&](const QFont &, const QString &) { return std::optional<QFont>(chosen); };
+    dlg.setWordlistForm(win);
     dlg.show();
-    dlg.lstCols->setCurrentRow(0);
-    dlg.cmdChange_Click();
+    dlg.colsList->setCurrentRow(0);
+    dlg.changeButtonClicked();
     dlg.close();
-    EXPECT_FALSE(dlg.Canceled());
-    EXPECT_EQ(StyleFont("IPA").family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(StyleFont("IPAAudio").pointSize(), 18);
+    EXPECT_FALSE(dlg.canceled());
+    EXPECT_EQ(styleFont("IPA").family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(styleFont("IPAAudio").pointSize(), 18);
 }
 
 } // namespace

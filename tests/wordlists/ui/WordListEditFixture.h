@@ -25,55 +25,55 @@ protected:
     void TearDown() override
     {
         // Whatever a test left open is left without asking.
-        if (win && win->EditModeOn()) {
-            driver.Answer(QMessageBox::Yes);
-            win->EditMode();
+        if (win && win->editModeOn()) {
+            driver.answer(QMessageBox::Yes);
+            win->editMode();
         }
         WordListWindowTest::TearDown();
         gbWriteAccess = m_savedAccess;
     }
-    void Enter()
+    void enter()
     {
-        ASSERT_TRUE(Open());
-        driver.Answer(QMessageBox::Yes);
-        frame->mnuEditMode->trigger();
-        ASSERT_TRUE(win->EditModeOn());
+        ASSERT_TRUE(open());
+        driver.answer(QMessageBox::Yes);
+        frame->editModeAction->trigger();
+        ASSERT_TRUE(win->editModeOn());
     }
-    void Leave(bool keep)
+    void leave(bool keep)
     {
-        driver.Answer(keep ? QMessageBox::Yes : QMessageBox::No);
-        frame->mnuEditMode->trigger();
+        driver.answer(keep ? QMessageBox::Yes : QMessageBox::No);
+        frame->editModeAction->trigger();
     }
-    std::unique_ptr<WordListDocument> File() const
+    std::unique_ptr<WordListDocument> file() const
     {
         auto d = std::make_unique<WordListDocument>();
-        d->Load(listFile);
+        d->load(listFile);
         return d;
     }
-    QStringList Tree() const
+    QStringList tree() const
     {
         QStringList l;
-        for (int i = 0; i < win->tvSections->topLevelItemCount(); ++i)
-            l << win->tvSections->topLevelItem(i)->text(0);
+        for (int i = 0; i < win->categoryTree->topLevelItemCount(); ++i)
+            l << win->categoryTree->topLevelItem(i)->text(0);
         return l;
     }
-    QString Cell(int row, int col) const { return win->ssGrid->Model->Cell(row, col); }
-    void SetCurrent(int row, int col)
+    QString cell(int row, int col) const { return win->grid->model->cell(row, col); }
+    void setCurrent(int row, int col)
     {
-        win->ssGrid->View->setCurrentIndex(win->ssGrid->Model->index(row, col));
+        win->grid->view->setCurrentIndex(win->grid->model->index(row, col));
     }
-    QWidget *CellEditor() const { return win->ssGrid->View->indexWidget(win->ssGrid->View->currentIndex()); }
+    QWidget *cellEditor() const { return win->grid->view->indexWidget(win->grid->view->currentIndex()); }
     // Renames the selected category by typing into the tree's editor.
-    void TypeCategoryName(const QString &name)
+    void typeCategoryName(const QString &name)
     {
-        QTest::keyClick(win->tvSections, Qt::Key_F2);
-        auto *ed = qobject_cast<QLineEdit *>(win->tvSections->indexWidget(win->tvSections->currentIndex()));
+        QTest::keyClick(win->categoryTree, Qt::Key_F2);
+        auto *ed = qobject_cast<QLineEdit *>(win->categoryTree->indexWidget(win->categoryTree->currentIndex()));
         ASSERT_TRUE(ed) << "F2 starts editing the name";
         ed->setText(name);
         QTest::keyClick(ed, Qt::Key_Return);
         QCoreApplication::processEvents();
     }
-    bool Enabled(const char *button) const { return frame->Button(QString::fromLatin1(button))->isEnabled(); }
+    bool enabled(const char *buttonItem) const { return frame->button(QString::fromLatin1(buttonItem))->isEnabled(); }
 
     ModalDriver driver;
     QString listFile;

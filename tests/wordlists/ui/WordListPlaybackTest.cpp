@@ -15,7 +15,7 @@ struct Expect {
 
 TEST_F(WordListWindowTest, ClickPlaysTheWordRepeatCountTimes)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     // Delay 1 s, word 0.7 s, gap 2 s: a delay follows every pass when n > 1.
     struct Case {
         const char *repeat;
@@ -30,31 +30,31 @@ TEST_F(WordListWindowTest, ClickPlaysTheWordRepeatCountTimes)
         {"2.5", {1000, 3700}, 1000 + 2 * 700 + 2 * 2000}, // halves to even
     };
     for (const Case &c : cases) {
-        SetPlayback("1", c.repeat, "2");
+        setPlayback("1", c.repeat, "2");
         played.clear();
-        const qint64 t0 = clock.NowMs();
-        ClickCell(3);
+        const qint64 t0 = clock.nowMs();
+        clickCell(3);
         ASSERT_EQ(played.size(), c.starts.size()) << c.repeat;
         for (size_t i = 0; i < played.size(); ++i) {
             EXPECT_EQ(played[i].file, QStringLiteral("putt.wav"));
             EXPECT_EQ(played[i].at - t0, c.starts[i]) << c.repeat << " pass " << i;
             EXPECT_EQ(played[i].busy, QStringLiteral("Busy"));
         }
-        EXPECT_EQ(clock.NowMs() - t0, c.busyUntil) << c.repeat;
-        EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
-        EXPECT_FALSE(win->Playing());
+        EXPECT_EQ(clock.nowMs() - t0, c.busyUntil) << c.repeat;
+        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        EXPECT_FALSE(win->playing());
     }
     // A word without sound plays nothing, without waiting.
     played.clear();
-    const qint64 t0 = clock.NowMs();
-    ClickCell(2);
+    const qint64 t0 = clock.nowMs();
+    clickCell(2);
     EXPECT_TRUE(played.empty());
-    EXPECT_EQ(clock.NowMs(), t0);
+    EXPECT_EQ(clock.nowMs(), t0);
 }
 
 TEST_F(WordListWindowTest, EnterPlaysSelectionInGridOrder)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     struct Case {
         const char *repeat;
         QList<int> selected; // empty: none, current row 1
@@ -69,17 +69,17 @@ TEST_F(WordListWindowTest, EnterPlaysSelectionInGridOrder)
         {"2", {0, 1, 3}, {{"pit.wav", 500, 0}, {"pet.wav", 2200, 1}}},
     };
     for (const Case &c : cases) {
-        SetPlayback("0.5", c.repeat, "1");
-        ClickCell(1);
+        setPlayback("0.5", c.repeat, "1");
+        clickCell(1);
         played.clear();
         for (int r : c.selected)
-            win->ssGrid->SelectRow(r);
-        win->ssGrid->SetCurrentRow(2);
+            win->grid->selectRow(r);
+        win->grid->setCurrentRow(2);
         if (c.selected.isEmpty())
-            win->ssGrid->SetCurrentRow(1);
-        const int remembered = win->ssGrid->CurrentRow();
-        const qint64 t0 = clock.NowMs();
-        QTest::keyClick(win->ssGrid->View, Qt::Key_Return);
+            win->grid->setCurrentRow(1);
+        const int remembered = win->grid->currentRow();
+        const qint64 t0 = clock.nowMs();
+        QTest::keyClick(win->grid->view, Qt::Key_Return);
         QCoreApplication::processEvents();
         ASSERT_EQ(played.size(), c.expected.size()) << c.repeat;
         for (size_t i = 0; i < played.size(); ++i) {
@@ -87,52 +87,52 @@ TEST_F(WordListWindowTest, EnterPlaysSelectionInGridOrder)
             EXPECT_EQ(played[i].at - t0, c.expected[i].at) << c.repeat << " " << i;
             EXPECT_EQ(played[i].currentRow, c.expected[i].currentRow) << c.repeat << " " << i;
         }
-        EXPECT_EQ(win->ssGrid->CurrentRow(), remembered);
-        EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
-        win->ssGrid->ClearSelection();
+        EXPECT_EQ(win->grid->currentRow(), remembered);
+        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        win->grid->clearSelection();
     }
 }
 
 TEST_F(WordListWindowTest, ShowingAnotherCategoryEndsTheSequence)
 {
-    ASSERT_TRUE(Open());
-    SetPlayback("0", "3", "1");
-    onPlay = [this] { ShowCategory("Tones"); };
-    ClickCell(0);
-    EXPECT_EQ(PlayedFiles(), QStringList({"pit.wav"}));
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
-    EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
-    EXPECT_FALSE(win->Playing());
+    ASSERT_TRUE(open());
+    setPlayback("0", "3", "1");
+    onPlay = [this] { showCategory("Tones"); };
+    clickCell(0);
+    EXPECT_EQ(playedFiles(), QStringList({"pit.wav"}));
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Tones"));
+    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+    EXPECT_FALSE(win->playing());
 }
 
 TEST_F(WordListWindowTest, PlayWhileBusyIsIgnored)
 {
-    ASSERT_TRUE(Open());
-    SetPlayback("0", "2", "1");
-    onPlay = [this] { win->Play(-1); }; // a click on a second word while the first plays
-    ClickCell(0);
-    EXPECT_EQ(PlayedFiles(), QStringList({"pit.wav", "pit.wav"}));
+    ASSERT_TRUE(open());
+    setPlayback("0", "2", "1");
+    onPlay = [this] { win->play(-1); }; // a click on a second word while the first plays
+    clickCell(0);
+    EXPECT_EQ(playedFiles(), QStringList({"pit.wav", "pit.wav"}));
     // Nothing of this window plays while another sound holds the device.
     played.clear();
-    gWaveDevice->Tag.Set();
-    win->Play(-1);
-    win->Play(0);
+    gWaveDevice->tag.set();
+    win->play(-1);
+    win->play(0);
     EXPECT_TRUE(played.empty());
-    gWaveDevice->Tag.clear();
+    gWaveDevice->tag.clear();
 }
 
 TEST_F(WordListWindowTest, SecondPlayDuringInitialDelayReplacesTheFirst)
 {
-    ASSERT_TRUE(Open());
-    SetPlayback("1", "2", "1");
-    ClickCell(0);
+    ASSERT_TRUE(open());
+    setPlayback("1", "2", "1");
+    clickCell(0);
     played.clear();
     // The second click of a double click arrives while the first waits.
-    clock.OnWait = [this] { win->Play(-1); };
-    win->Play(-1);
-    EXPECT_EQ(PlayedFiles(), QStringList({"pit.wav", "pit.wav"}));
-    EXPECT_TRUE(gWaveDevice->Tag.isEmpty());
-    EXPECT_FALSE(win->Playing());
+    clock.onWait = [this] { win->play(-1); };
+    win->play(-1);
+    EXPECT_EQ(playedFiles(), QStringList({"pit.wav", "pit.wav"}));
+    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+    EXPECT_FALSE(win->playing());
 }
 
 TEST_F(WordListWindowTest, ClosingDuringPlaybackEndsTheSequence)
@@ -141,35 +141,35 @@ TEST_F(WordListWindowTest, ClosingDuringPlaybackEndsTheSequence)
         const char *when;
     } cases[] = {{"initial delay"}, {"word"}, {"gap"}};
     for (const Case &c : cases) {
-        ASSERT_TRUE(Open());
-        SetPlayback("1", "3", "1");
-        ClickCell(1);
+        ASSERT_TRUE(open());
+        setPlayback("1", "3", "1");
+        clickCell(1);
         played.clear();
-        auto close = [this] { CloseWindow(); };
+        auto close = [this] { closeWindow(); };
         const QString when = QString::fromLatin1(c.when);
         if (when == "initial delay")
-            clock.OnWait = close;
+            clock.onWait = close;
         else if (when == "word")
             onPlay = close;
         else
-            onPlay = [this, close] { clock.OnWait = close; };
-        win->Play(0);
+            onPlay = [this, close] { clock.onWait = close; };
+        win->play(0);
         QCoreApplication::processEvents();
         EXPECT_FALSE(win) << c.when;
         EXPECT_EQ(played.size(), when == "initial delay" ? 0u : 1u) << c.when;
-        EXPECT_TRUE(gWaveDevice->Tag.isEmpty()) << c.when;
+        EXPECT_TRUE(gWaveDevice->tag.isEmpty()) << c.when;
     }
 }
 
 TEST_F(WordListWindowTest, ClosingTheFrameDuringPlaybackIsSafe)
 {
-    ASSERT_TRUE(Open());
-    SetPlayback("0", "3", "1");
+    ASSERT_TRUE(open());
+    setPlayback("0", "3", "1");
     onPlay = [this] {
         frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    ClickCell(0);
+    clickCell(0);
     EXPECT_FALSE(win);
     EXPECT_EQ(played.size(), 1u);
 }

@@ -15,23 +15,23 @@ TEST_F(WordListWindowTest, ScreenshotOfPitchCategory)
     if (QFile::exists(shipped)) {
         gaWordLists = WordListTable{{QStringLiteral("Mandarin Tones"), shipped}};
     } else {
-        auto cats = StandardCategories();
+        auto cats = standardCategories();
         cats[1].words.append({{"˧˥", "ma", "hemp", "ma2.wav"}, {"˨˩˦", "ma", "horse", "ma3.wav"}});
-        WriteList(MakeWordList(QStringLiteral("Sounds"), cats));
+        writeList(makeWordList(QStringLiteral("Sounds"), cats));
     }
     frame->resize(900, 560);
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     // The first category with a two-line word.
-    for (int i = 0; i < win->tvSections->topLevelItemCount(); ++i) {
-        win->tvSections->setCurrentItem(win->tvSections->topLevelItem(i));
-        if (win->ssGrid->Model->HasLineBreak())
+    for (int i = 0; i < win->categoryTree->topLevelItemCount(); ++i) {
+        win->categoryTree->setCurrentItem(win->categoryTree->topLevelItem(i));
+        if (win->grid->model->hasLineBreak())
             break;
     }
-    ASSERT_TRUE(win->ssGrid->Model->HasLineBreak());
-    win->ssGrid->SetCurrentRow(0);
-    win->ssGrid->SelectRow(0);
+    ASSERT_TRUE(win->grid->model->hasLineBreak());
+    win->grid->setCurrentRow(0);
+    win->grid->selectRow(0);
     QCoreApplication::processEvents();
-    const QString file = SaveScreenshot(frame.get(), QStringLiteral("wordlist-pitch"));
+    const QString file = saveScreenshot(frame.get(), QStringLiteral("wordlist-pitch"));
     const QImage img(file);
     ASSERT_FALSE(img.isNull());
     EXPECT_GE(img.width(), 600);

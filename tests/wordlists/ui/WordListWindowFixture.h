@@ -32,32 +32,32 @@ struct TestCategory {
     QVector<TestWord> words;
 };
 
-inline QString XmlEscape(QString s)
+inline QString xmlEscape(QString s)
 {
     return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
 }
 
-inline QByteArray MakeWordList(const QString &soundPath, const QVector<TestCategory> &cats)
+inline QByteArray makeWordList(const QString &soundPath, const QVector<TestCategory> &cats)
 {
     QString x = "<?xml version='1.0'?><IPAWordListDef ID=\"Sample\"><GeneralInfo>"
                 "<PhoneticFont><Name>BrenlowTarnbyIPA</Name><Size>14</Size><Bold>False</Bold><Italic>False</Italic></PhoneticFont>"
                 "<OrthoFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></OrthoFont>"
                 "<GlossFont><Name/><Size/><Bold>False</Bold><Italic>True</Italic></GlossFont>"
                 "<DialectFont><Name/><Size/><Bold>False</Bold><Italic>False</Italic></DialectFont>"
-                "<SoundPath>" + XmlEscape(soundPath) + "</SoundPath><GraphicPath/></GeneralInfo><Categories>";
+                "<SoundPath>" + xmlEscape(soundPath) + "</SoundPath><GraphicPath/></GeneralInfo><Categories>";
     for (const TestCategory &c : cats) {
-        x += "<Category>" + XmlEscape(c.name);
+        x += "<Category>" + xmlEscape(c.name);
         for (const TestWord &w : c.words)
-            x += "<Word><Pitch>" + XmlEscape(w.pitch) + "</Pitch><Phonetic>" + XmlEscape(w.phonetic) +
-                 "</Phonetic><Orthographic/><Gloss>" + XmlEscape(w.gloss) + "</Gloss><Dialect/><SoundFile>" +
-                 XmlEscape(w.sound) + "</SoundFile><GraphicFile/></Word>";
+            x += "<Word><Pitch>" + xmlEscape(w.pitch) + "</Pitch><Phonetic>" + xmlEscape(w.phonetic) +
+                 "</Phonetic><Orthographic/><Gloss>" + xmlEscape(w.gloss) + "</Gloss><Dialect/><SoundFile>" +
+                 xmlEscape(w.sound) + "</SoundFile><GraphicFile/></Word>";
         x += "</Category>";
     }
     return (x + "</Categories></IPAWordListDef>").toUtf8();
 }
 
 // Vowels: pit, pet (name in capitals in the list), pat (no sound file), putt.
-inline QVector<TestCategory> StandardCategories()
+inline QVector<TestCategory> standardCategories()
 {
     return {
         {"Vowels",
@@ -83,73 +83,73 @@ protected:
         dir.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
         for (const char *f : {"pit.wav", "Pet.Wav", "putt.wav", "ma4.wav", "ma1.wav"})
             dir.write(QStringLiteral("lists/Sounds/") + QString::fromLatin1(f), "RIFF");
-        WriteList(MakeWordList(QStringLiteral("Sounds"), StandardCategories()));
+        writeList(makeWordList(QStringLiteral("Sounds"), standardCategories()));
         frame = std::make_unique<MainWindow>();
         frame->resize(900, 600);
         frame->show();
-        WordListPlayer::SetPlayFunction([this](const QString &f) {
-            played.push_back({QFileInfo(f).fileName(), clock.NowMs(), gWaveDevice ? gWaveDevice->Tag : QString(),
-                              win ? win->ssGrid->CurrentRow() : -2});
-            clock.Advance(700);
+        WordListPlayer::setPlayFunction([this](const QString &f) {
+            played.push_back({QFileInfo(f).fileName(), clock.nowMs(), gWaveDevice ? gWaveDevice->tag : QString(),
+                              win ? win->grid->currentRow() : -2});
+            clock.advance(700);
             if (auto h = std::exchange(onPlay, {}))
                 h();
         });
     }
     void TearDown() override
     {
-        WordListPlayer::SetPlayFunction({});
+        WordListPlayer::setPlayFunction({});
         if (frame)
             frame->close();
         frame.reset();
         gaWordLists.reset();
     }
-    void WriteList(const QByteArray &xml, const QString &rel = QStringLiteral("lists/sample.xml"))
+    void writeList(const QByteArray &xml, const QString &rel = QStringLiteral("lists/sample.xml"))
     {
         dir.write(rel, xml);
         gaWordLists = WordListTable{{QStringLiteral("Sample"), dir.path(rel)}};
     }
-    WordListWindow *Open(int index = 0)
+    WordListWindow *open(int index = 0)
     {
-        win = dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(index));
+        win = dynamic_cast<WordListWindow *>(frame->openWordListWindow(index));
         QCoreApplication::processEvents();
         return win;
     }
-    void CloseWindow()
+    void closeWindow()
     {
-        frame->CloseChild(win);
+        frame->closeChild(win);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    void ShowCategory(const QString &name)
+    void showCategory(const QString &name)
     {
-        const auto items = win->tvSections->findItems(name, Qt::MatchExactly);
+        const auto items = win->categoryTree->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        win->tvSections->setCurrentItem(items[0]);
+        win->categoryTree->setCurrentItem(items[0]);
     }
-    QPoint CellCentre(int row, int col = gcPhonetic) const
+    QPoint cellCentre(int row, int col = gcPhonetic) const
     {
-        return win->ssGrid->View->visualRect(win->ssGrid->Model->index(row, col)).center();
+        return win->grid->view->visualRect(win->grid->model->index(row, col)).center();
     }
-    void ClickCell(int row, Qt::KeyboardModifiers mods = {})
+    void clickCell(int row, Qt::KeyboardModifiers mods = {})
     {
-        QTest::mouseClick(win->ssGrid->View->viewport(), Qt::LeftButton, mods, CellCentre(row));
+        QTest::mouseClick(win->grid->view->viewport(), Qt::LeftButton, mods, cellCentre(row));
         QCoreApplication::processEvents();
     }
-    void ClickSelector(int row, Qt::KeyboardModifiers mods = {})
+    void clickSelector(int row, Qt::KeyboardModifiers mods = {})
     {
-        QHeaderView *v = win->ssGrid->View->verticalHeader();
+        QHeaderView *v = win->grid->view->verticalHeader();
         const int y = v->sectionViewportPosition(row) + v->sectionSize(row) / 2;
         QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, QPoint(v->width() / 2, y));
         QCoreApplication::processEvents();
     }
-    void SetPlayback(const char *initial, const char *repeat, const char *between)
+    void setPlayback(const char *initial, const char *repeat, const char *between)
     {
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay"), QString::fromLatin1(initial));
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"), QString::fromLatin1(repeat));
-        WriteIni(QStringLiteral("Settings"), QStringLiteral("DelayBetweenRepeatedPlaybacks"),
+        writeIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay"), QString::fromLatin1(initial));
+        writeIni(QStringLiteral("Settings"), QStringLiteral("RepeatCount"), QString::fromLatin1(repeat));
+        writeIni(QStringLiteral("Settings"), QStringLiteral("DelayBetweenRepeatedPlaybacks"),
                  QString::fromLatin1(between));
     }
-    QStringList PlayedFiles() const
+    QStringList playedFiles() const
     {
         QStringList l;
         for (const PlayedWord &p : played)

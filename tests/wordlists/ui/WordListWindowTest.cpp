@@ -12,68 +12,68 @@
 #include <gtest/gtest.h>
 
 namespace {
-int TallestText(WordListWindow *w)
+int tallestText(WordListWindow *w)
 {
     int tallest = 0;
     for (int c = 0; c < kWordGridColumnCount; ++c)
-        tallest = std::max(tallest, QFontMetrics(w->ssGrid->Model->ColumnFont(c)).height());
+        tallest = std::max(tallest, QFontMetrics(w->grid->model->columnFont(c)).height());
     return tallest;
 }
-QStringList TreeNames(WordListWindow *w)
+QStringList treeNames(WordListWindow *w)
 {
     QStringList l;
-    for (int i = 0; i < w->tvSections->topLevelItemCount(); ++i)
-        l << w->tvSections->topLevelItem(i)->text(0);
+    for (int i = 0; i < w->categoryTree->topLevelItemCount(); ++i)
+        l << w->categoryTree->topLevelItem(i)->text(0);
     return l;
 }
 } // namespace
 
 TEST_F(WordListWindowTest, OpensOnFirstCategoryAndSwitches)
 {
-    ASSERT_TRUE(Open());
-    EXPECT_EQ(win->FormTag(), QStringLiteral("0"));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(win->formTag(), QStringLiteral("0"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Sample Word List"));
-    EXPECT_EQ(TreeNames(win), QStringList({"Vowels", "Tones", "Empty"}));
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Vowels"));
-    WordGridModel *m = win->ssGrid->Model;
+    EXPECT_EQ(treeNames(win), QStringList({"Vowels", "Tones", "Empty"}));
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Vowels"));
+    WordGridModel *m = win->grid->model;
     ASSERT_EQ(m->rowCount(), 4);
-    EXPECT_EQ(m->Cell(1, gcPhonetic), QStringLiteral("pɛt"));
-    EXPECT_EQ(m->Cell(1, gcWavFile), QStringLiteral("pet.wav")); // lower-cased
-    EXPECT_EQ(m->Cell(1, gcGloss), QStringLiteral("pet"));
+    EXPECT_EQ(m->cell(1, gcPhonetic), QStringLiteral("pɛt"));
+    EXPECT_EQ(m->cell(1, gcWavFile), QStringLiteral("pet.wav")); // lower-cased
+    EXPECT_EQ(m->cell(1, gcGloss), QStringLiteral("pet"));
     for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
-        EXPECT_TRUE(win->ssGrid->ColumnHidden(c)) << c;
-    EXPECT_EQ(win->ssGrid->VisibleColumnCount(), 3);
-    EXPECT_EQ(win->ssGrid->RowHeight(), TallestText(win) + 3);
+        EXPECT_TRUE(win->grid->columnHidden(c)) << c;
+    EXPECT_EQ(win->grid->visibleColumnCount(), 3);
+    EXPECT_EQ(win->grid->rowHeight(), tallestText(win) + 3);
     // The list's phonetic font size reaches both phonetic style sets.
-    EXPECT_EQ(m->StyleSet("IPA").font.pointSize(), 14);
-    EXPECT_EQ(m->StyleSet("IPAAudio").font.pointSize(), 14);
-    EXPECT_TRUE(m->StyleSet("Gloss").font.italic() == false); // no gloss font named: built-in font
-    EXPECT_EQ(m->StyleSet("Gloss").font.pointSize(), 12);
+    EXPECT_EQ(m->styleSet("IPA").font.pointSize(), 14);
+    EXPECT_EQ(m->styleSet("IPAAudio").font.pointSize(), 14);
+    EXPECT_TRUE(m->styleSet("Gloss").font.italic() == false); // no gloss font named: built-in font
+    EXPECT_EQ(m->styleSet("Gloss").font.pointSize(), 12);
 
-    ShowCategory("Tones");
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
+    showCategory("Tones");
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Tones"));
     ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(m->Cell(0, gcPhonetic), QStringLiteral("˥˩\r\nma"));
+    EXPECT_EQ(m->cell(0, gcPhonetic), QStringLiteral("˥˩\r\nma"));
     EXPECT_EQ(m->data(m->index(0, gcPhonetic), Qt::DisplayRole).toString(), QStringLiteral("˥˩\nma"));
-    EXPECT_EQ(win->ssGrid->RowHeight(), 2 * TallestText(win) + 3);
-    EXPECT_EQ(win->GetGridData("Phonetic"), QString()); // no current row yet
+    EXPECT_EQ(win->grid->rowHeight(), 2 * tallestText(win) + 3);
+    EXPECT_EQ(win->getGridData("Phonetic"), QString()); // no current row yet
 
-    ShowCategory("Empty");
+    showCategory("Empty");
     EXPECT_EQ(m->rowCount(), 0);
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Empty"));
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Empty"));
 
     // The main menu finds the open window again instead of opening another.
-    EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->OpenWordListWindow(0)), win.data());
+    EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->openWordListWindow(0)), win.data());
 }
 
 TEST_F(WordListWindowTest, OpensOnPitchCategoryWithTwoLineRows)
 {
-    auto cats = StandardCategories();
+    auto cats = standardCategories();
     std::swap(cats[0], cats[1]);
-    WriteList(MakeWordList(QStringLiteral("Sounds"), cats));
-    ASSERT_TRUE(Open());
-    EXPECT_EQ(win->ssGrid->Caption(), QStringLiteral("Tones"));
-    EXPECT_EQ(win->ssGrid->RowHeight(), 2 * TallestText(win) + 3);
+    writeList(makeWordList(QStringLiteral("Sounds"), cats));
+    ASSERT_TRUE(open());
+    EXPECT_EQ(win->grid->caption(), QStringLiteral("Tones"));
+    EXPECT_EQ(win->grid->rowHeight(), 2 * tallestText(win) + 3);
 }
 
 TEST_F(WordListWindowTest, UnreadableListOrIndexGivesEmptyWindow)
@@ -84,16 +84,16 @@ TEST_F(WordListWindowTest, UnreadableListOrIndexGivesEmptyWindow)
         QString title;
     } cases[] = {
         {"<IPAWordListDef><broken", 0, "Sample Word List"},
-        {MakeWordList("Sounds", {}), 0, "Sample Word List"},
-        {MakeWordList("Sounds", StandardCategories()), 5, " Word List"},
+        {makeWordList("Sounds", {}), 0, "Sample Word List"},
+        {makeWordList("Sounds", standardCategories()), 5, " Word List"},
     };
     for (const Case &c : cases) {
-        WriteList(c.xml);
-        ASSERT_TRUE(Open(c.index));
+        writeList(c.xml);
+        ASSERT_TRUE(open(c.index));
         EXPECT_EQ(win->windowTitle(), c.title);
-        EXPECT_EQ(win->tvSections->topLevelItemCount(), 0);
-        EXPECT_EQ(win->ssGrid->Model->rowCount(), 0);
-        CloseWindow();
+        EXPECT_EQ(win->categoryTree->topLevelItemCount(), 0);
+        EXPECT_EQ(win->grid->model->rowCount(), 0);
+        closeWindow();
     }
 }
 
@@ -110,54 +110,54 @@ TEST_F(WordListWindowTest, PhoneticCellsGreyWhenSoundIsMissing)
         {"", dir.path("lists/"), 0}, // none: the list file's own folder
     };
     for (const Case &c : cases) {
-        WriteList(MakeWordList(c.soundPath, StandardCategories()));
-        ASSERT_TRUE(Open());
-        EXPECT_EQ(win->msSoundPath, c.expectedFolder);
-        EXPECT_EQ(win->PlayableWordCount(), c.playable) << c.soundPath.toStdString();
-        WordGridModel *m = win->ssGrid->Model;
-        const QColor grey = m->StyleSet("IPA").fore;
-        const QColor normal = m->StyleSet("IPAAudio").fore;
+        writeList(makeWordList(c.soundPath, standardCategories()));
+        ASSERT_TRUE(open());
+        EXPECT_EQ(win->m_soundPath, c.expectedFolder);
+        EXPECT_EQ(win->playableWordCount(), c.playable) << c.soundPath.toStdString();
+        WordGridModel *m = win->grid->model;
+        const QColor grey = m->styleSet("IPA").fore;
+        const QColor normal = m->styleSet("IPAAudio").fore;
         ASSERT_NE(grey, normal);
         for (int r = 0; r < m->rowCount(); ++r) {
             const bool playable = c.playable > 0 && r != 2; // pat.wav is missing
             EXPECT_EQ(m->data(m->index(r, gcPhonetic), Qt::ForegroundRole).value<QColor>(), playable ? normal : grey)
                 << r;
             EXPECT_EQ(m->data(m->index(r, gcPhonetic), Qt::BackgroundRole).value<QColor>(),
-                      m->StyleSet(playable ? "IPAAudio" : "IPA").back);
+                      m->styleSet(playable ? "IPAAudio" : "IPA").back);
             // Other columns keep their own style set.
-            EXPECT_EQ(m->data(m->index(r, gcGloss), Qt::ForegroundRole).value<QColor>(), m->StyleSet("Gloss").fore);
+            EXPECT_EQ(m->data(m->index(r, gcGloss), Qt::ForegroundRole).value<QColor>(), m->styleSet("Gloss").fore);
         }
-        CloseWindow();
+        closeWindow();
     }
 }
 
 TEST_F(WordListWindowTest, RowSelectorsSelectOnlyWordsWithSound)
 {
-    ASSERT_TRUE(Open());
-    WordGrid *g = win->ssGrid;
-    ClickSelector(0);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0}));
-    ClickSelector(3, Qt::ControlModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
+    ASSERT_TRUE(open());
+    WordGrid *g = win->grid;
+    clickSelector(0);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0}));
+    clickSelector(3, Qt::ControlModifier);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 3}));
     // pat has no sound: the row becomes current, the selection stays.
-    ClickSelector(2, Qt::ControlModifier);
-    EXPECT_EQ(g->CurrentRow(), 2);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
-    ClickSelector(2);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 3}));
+    clickSelector(2, Qt::ControlModifier);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 3}));
+    clickSelector(2);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 3}));
     // Shift extends from the anchor, leaving out pat, which has no sound.
-    ClickSelector(1);
-    ClickSelector(3, Qt::ShiftModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 3}));
-    ClickSelector(3);
-    ClickSelector(0, Qt::ShiftModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
+    clickSelector(1);
+    clickSelector(3, Qt::ShiftModifier);
+    EXPECT_EQ(g->selectedRows(), QList<int>({1, 3}));
+    clickSelector(3);
+    clickSelector(0, Qt::ShiftModifier);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 1, 3}));
     // Shift onto pat itself changes nothing.
-    ClickSelector(2, Qt::ShiftModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
+    clickSelector(2, Qt::ShiftModifier);
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 1, 3}));
     // Dragging over the selectors leaves it out too.
-    ClickSelector(0);
-    QHeaderView *v = g->View->verticalHeader();
+    clickSelector(0);
+    QHeaderView *v = g->view->verticalHeader();
     const auto y = [&](int row) { return v->sectionViewportPosition(row) + v->sectionSize(row) / 2; };
     QTest::mousePress(v->viewport(), Qt::LeftButton, {}, QPoint(v->width() / 2, y(0)));
     for (int row = 1; row <= 3; ++row) {
@@ -167,94 +167,94 @@ TEST_F(WordListWindowTest, RowSelectorsSelectOnlyWordsWithSound)
     }
     QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, QPoint(v->width() / 2, y(3)));
     QCoreApplication::processEvents();
-    EXPECT_EQ(g->SelectedRows(), QList<int>({0, 1, 3}));
+    EXPECT_EQ(g->selectedRows(), QList<int>({0, 1, 3}));
     // A plain press on a cell clears it; Ctrl keeps it.
-    ClickSelector(1);
-    ClickSelector(3, Qt::ShiftModifier);
-    ClickCell(1, Qt::ControlModifier);
-    EXPECT_EQ(g->SelectedRows(), QList<int>({1, 3}));
-    ClickCell(1);
-    EXPECT_TRUE(g->SelectedRows().isEmpty());
+    clickSelector(1);
+    clickSelector(3, Qt::ShiftModifier);
+    clickCell(1, Qt::ControlModifier);
+    EXPECT_EQ(g->selectedRows(), QList<int>({1, 3}));
+    clickCell(1);
+    EXPECT_TRUE(g->selectedRows().isEmpty());
 }
 
 TEST_F(WordListWindowTest, ToolbarFollowsWhetherCurrentWordHasSound)
 {
-    ASSERT_TRUE(Open());
-    auto enabled = [&](const char *key) { return frame->Button(QString::fromLatin1(key))->isEnabled(); };
-    auto visible = [&](const char *key) { return frame->Button(QString::fromLatin1(key))->isVisible(); };
+    ASSERT_TRUE(open());
+    auto enabled = [&](const char *key) { return frame->button(QString::fromLatin1(key))->isEnabled(); };
+    auto visible = [&](const char *key) { return frame->button(QString::fromLatin1(key))->isVisible(); };
     EXPECT_TRUE(visible("PlaySlow"));
     EXPECT_TRUE(visible("Pitch"));
     EXPECT_FALSE(visible("PlayInterVocalic"));
-    EXPECT_TRUE(frame->mnuPlayback[0]->isVisible());
-    ClickCell(0);
-    ClickCell(2); // pat: no sound
+    EXPECT_TRUE(frame->playbackAction[0]->isVisible());
+    clickCell(0);
+    clickCell(2); // pat: no sound
     EXPECT_FALSE(enabled("PlayOnly"));
     EXPECT_FALSE(enabled("PlaySlow"));
     EXPECT_FALSE(enabled("Pitch"));
     EXPECT_TRUE(enabled("Exit"));
-    ClickCell(3);
+    clickCell(3);
     EXPECT_TRUE(enabled("PlayOnly"));
     EXPECT_TRUE(enabled("PlaySlow"));
     EXPECT_TRUE(enabled("Pitch"));
     // The learner's recording goes when the word changes.
     dir.write("tmp/~ipa-wav.tmp", "RIFF");
-    ClickCell(0);
+    clickCell(0);
     EXPECT_FALSE(QFile::exists(dir.path("tmp/~ipa-wav.tmp")));
 }
 
 TEST_F(WordListWindowTest, ColumnWidthsAndSplitterAreSavedAndRestored)
 {
-    ASSERT_TRUE(Open());
-    WordGrid *g = win->ssGrid;
+    ASSERT_TRUE(open());
+    WordGrid *g = win->grid;
     // Automatic widths: Phonetic within its bounds, Gloss and Dialect share the rest.
-    EXPECT_GE(g->ColumnWidth(gcPhonetic), win->MinPhoneticWidth());
-    EXPECT_LE(g->ColumnWidth(gcPhonetic), win->MaxPhoneticWidth());
-    EXPECT_EQ(g->ColumnWidth(gcGloss), g->ColumnWidth(gcDialect));
-    EXPECT_NEAR(win->MinPhoneticWidth() / win->MaxPhoneticWidth(), 0.5, 0.01);
-    EXPECT_TRUE(ReadIni("Settings", "ColWidths0").isEmpty());
+    EXPECT_GE(g->columnWidth(gcPhonetic), win->minPhoneticWidth());
+    EXPECT_LE(g->columnWidth(gcPhonetic), win->maxPhoneticWidth());
+    EXPECT_EQ(g->columnWidth(gcGloss), g->columnWidth(gcDialect));
+    EXPECT_NEAR(win->minPhoneticWidth() / win->maxPhoneticWidth(), 0.5, 0.01);
+    EXPECT_TRUE(readIni("Settings", "ColWidths0").isEmpty());
 
-    g->View->horizontalHeader()->resizeSection(gcGloss, 123);
-    const double gloss = g->ColumnWidth(gcGloss);
+    g->view->horizontalHeader()->resizeSection(gcGloss, 123);
+    const double gloss = g->columnWidth(gcGloss);
     EXPECT_EQ(gloss, 123 * giTwipsPerPixelX);
-    CloseWindow();
+    closeWindow();
     EXPECT_FALSE(win);
     for (int c = 0; c < kWordGridColumnCount; ++c)
-        EXPECT_FALSE(ReadIni("Settings", QStringLiteral("ColWidths%1").arg(c)).isEmpty()) << c;
-    EXPECT_EQ(ReadIni("Settings", "ColWidths2"), QString::number(qRound(gloss)));
-    EXPECT_EQ(ReadIni("WordList", "SplitterLeft"), QString::number(200 * giTwipsPerPixelX));
+        EXPECT_FALSE(readIni("Settings", QStringLiteral("ColWidths%1").arg(c)).isEmpty()) << c;
+    EXPECT_EQ(readIni("Settings", "ColWidths2"), QString::number(qRound(gloss)));
+    EXPECT_EQ(readIni("WordList", "SplitterLeft"), QString::number(200 * giTwipsPerPixelX));
 
-    WriteIni("Settings", "ColWidths0", "2400");
-    WriteIni("WordList", "SplitterLeft", "1500");
-    ASSERT_TRUE(Open());
-    EXPECT_EQ(win->ssGrid->ColumnWidth(gcPhonetic), 2400);
-    EXPECT_EQ(win->ssGrid->View->columnWidth(gcPhonetic), 2400 / giTwipsPerPixelX);
-    EXPECT_EQ(win->ssGrid->ColumnWidth(gcGloss), gloss);
-    EXPECT_EQ(win->picSplitter->x(), 100);
+    writeIni("Settings", "ColWidths0", "2400");
+    writeIni("WordList", "SplitterLeft", "1500");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(win->grid->columnWidth(gcPhonetic), 2400);
+    EXPECT_EQ(win->grid->view->columnWidth(gcPhonetic), 2400 / giTwipsPerPixelX);
+    EXPECT_EQ(win->grid->columnWidth(gcGloss), gloss);
+    EXPECT_EQ(win->splitterView->x(), 100);
     // Saved widths switch the automatic sizing off, on resize and category change too.
     win->resize(win->width() - 50, win->height());
-    ShowCategory("Tones");
-    EXPECT_EQ(win->ssGrid->ColumnWidth(gcPhonetic), 2400);
+    showCategory("Tones");
+    EXPECT_EQ(win->grid->columnWidth(gcPhonetic), 2400);
 }
 
 // Columns never sized by the user or the automatic sizing (the hidden ones
 // above all) keep their design widths and are saved with them, never as 0.
 TEST_F(WordListWindowTest, HiddenColumnsKeepTheirDesignWidths)
 {
-    ASSERT_TRUE(Open());
+    ASSERT_TRUE(open());
     const double design[kWordGridColumnCount] = {0, 3200, 0, 0, 3201, 3200, 609};
     for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
-        EXPECT_EQ(win->ssGrid->ColumnWidth(c), design[c]) << c;
-    CloseWindow();
+        EXPECT_EQ(win->grid->columnWidth(c), design[c]) << c;
+    closeWindow();
     for (int c : {gcOrtho, gcWavFile, gcGraphicFile, gcEditWavButton})
-        EXPECT_EQ(ReadIni("Settings", QStringLiteral("ColWidths%1").arg(c)), QString::number(design[c])) << c;
+        EXPECT_EQ(readIni("Settings", QStringLiteral("ColWidths%1").arg(c)), QString::number(design[c])) << c;
     // A settings file from before, with 0 saved: the design widths stand.
     for (int c : {gcWavFile, gcEditWavButton})
-        WriteIni("Settings", QStringLiteral("ColWidths%1").arg(c), "0");
-    ASSERT_TRUE(Open());
-    win->ssGrid->SetColumnHidden(gcWavFile, false);
-    win->ssGrid->SetColumnHidden(gcEditWavButton, false);
-    EXPECT_EQ(win->ssGrid->View->columnWidth(gcWavFile), qRound(3201.0 / giTwipsPerPixelX));
-    EXPECT_EQ(win->ssGrid->View->columnWidth(gcEditWavButton), qRound(609.0 / giTwipsPerPixelX));
+        writeIni("Settings", QStringLiteral("ColWidths%1").arg(c), "0");
+    ASSERT_TRUE(open());
+    win->grid->setColumnHidden(gcWavFile, false);
+    win->grid->setColumnHidden(gcEditWavButton, false);
+    EXPECT_EQ(win->grid->view->columnWidth(gcWavFile), qRound(3201.0 / giTwipsPerPixelX));
+    EXPECT_EQ(win->grid->view->columnWidth(gcEditWavButton), qRound(609.0 / giTwipsPerPixelX));
 }
 
 // Whatever position the settings file holds, the splitter opens inside the
@@ -275,80 +275,80 @@ TEST_F(WordListWindowTest, SavedSplitterPositionIsKeptInsideTheWindow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.saved);
-        WriteIni("WordList", "SplitterLeft", c.saved);
-        ASSERT_TRUE(Open());
-        const int left = win->picSplitter->x();
+        writeIni("WordList", "SplitterLeft", c.saved);
+        ASSERT_TRUE(open());
+        const int left = win->splitterView->x();
         EXPECT_GE(left, 0);
-        EXPECT_GE(win->ssGrid->width(), 60) << "the grid is in sight";
-        EXPECT_LE(win->ssGrid->geometry().right(), win->width());
+        EXPECT_GE(win->grid->width(), 60) << "the grid is in sight";
+        EXPECT_LE(win->grid->geometry().right(), win->width());
         if (c.farRight)
             EXPECT_GT(left, win->width() / 2);
         if (c.exactly >= 0)
             EXPECT_EQ(left, c.exactly);
-        CloseWindow();
+        closeWindow();
     }
-    WriteIni("WordList", "SplitterLeft", "6000"); // 400 pixels
-    ASSERT_TRUE(Open());
-    ASSERT_EQ(win->picSplitter->x(), 400);
+    writeIni("WordList", "SplitterLeft", "6000"); // 400 pixels
+    ASSERT_TRUE(open());
+    ASSERT_EQ(win->splitterView->x(), 400);
     frame->resize(300, 400);
     QCoreApplication::processEvents();
-    EXPECT_LT(win->picSplitter->x(), 400);
-    EXPECT_GE(win->ssGrid->width(), 60);
+    EXPECT_LT(win->splitterView->x(), 400);
+    EXPECT_GE(win->grid->width(), 60);
     frame->resize(900, 600);
     QCoreApplication::processEvents();
-    EXPECT_EQ(win->picSplitter->x(), 400) << "the place asked for comes back with the room";
+    EXPECT_EQ(win->splitterView->x(), 400) << "the place asked for comes back with the room";
 }
 
 TEST_F(WordListWindowTest, SplitterDragMovesOnlyTheBarUntilReleased)
 {
-    ASSERT_TRUE(Open());
-    const int start = win->picSplitter->x();
-    const int treeWidth = win->tvSections->width();
+    ASSERT_TRUE(open());
+    const int start = win->splitterView->x();
+    const int treeWidth = win->categoryTree->width();
     auto send = [&](QWidget *target, QEvent::Type type, int windowX) {
         const QPoint local = target->mapFrom(win, QPoint(windowX, 50));
         QMouseEvent e(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &e);
     };
-    send(win->picSplitter, QEvent::MouseButtonPress, start + 3);
-    EXPECT_TRUE(win->picDragBar->isVisible());
-    EXPECT_FALSE(win->picSplitter->isVisible());
-    send(win->picDragBar, QEvent::MouseMove, start + 83);
-    EXPECT_EQ(win->picDragBar->x(), start + 80);
-    EXPECT_EQ(win->tvSections->width(), treeWidth); // nothing laid out yet
-    send(win->picDragBar, QEvent::MouseButtonRelease, start + 83);
-    EXPECT_FALSE(win->picDragBar->isVisible());
-    EXPECT_TRUE(win->picSplitter->isVisible());
-    EXPECT_EQ(win->picSplitter->x(), start + 80);
-    EXPECT_EQ(win->tvSections->width(), start + 80 + 4);
-    EXPECT_EQ(win->ssGrid->x(), start + 80 + 8 + 1);
-    EXPECT_EQ(win->ssGrid->x() + win->ssGrid->width(), win->width());
+    send(win->splitterView, QEvent::MouseButtonPress, start + 3);
+    EXPECT_TRUE(win->dragBarView->isVisible());
+    EXPECT_FALSE(win->splitterView->isVisible());
+    send(win->dragBarView, QEvent::MouseMove, start + 83);
+    EXPECT_EQ(win->dragBarView->x(), start + 80);
+    EXPECT_EQ(win->categoryTree->width(), treeWidth); // nothing laid out yet
+    send(win->dragBarView, QEvent::MouseButtonRelease, start + 83);
+    EXPECT_FALSE(win->dragBarView->isVisible());
+    EXPECT_TRUE(win->splitterView->isVisible());
+    EXPECT_EQ(win->splitterView->x(), start + 80);
+    EXPECT_EQ(win->categoryTree->width(), start + 80 + 4);
+    EXPECT_EQ(win->grid->x(), start + 80 + 8 + 1);
+    EXPECT_EQ(win->grid->x() + win->grid->width(), win->width());
     // Dragging far to the left keeps the bar inside the window.
-    send(win->picSplitter, QEvent::MouseButtonPress, start + 83);
-    send(win->picDragBar, QEvent::MouseMove, -500);
-    send(win->picDragBar, QEvent::MouseButtonRelease, -500);
-    EXPECT_EQ(win->picSplitter->x(), 0);
+    send(win->splitterView, QEvent::MouseButtonPress, start + 83);
+    send(win->dragBarView, QEvent::MouseMove, -500);
+    send(win->dragBarView, QEvent::MouseButtonRelease, -500);
+    EXPECT_EQ(win->splitterView->x(), 0);
 }
 
 TEST_F(WordListWindowTest, EscapeClosesAndActivationShowsMenus)
 {
-    ASSERT_TRUE(Open());
-    EXPECT_EQ(frame->StatusText(), QStringLiteral("Click to select"));
-    EXPECT_TRUE(frame->mnuPlayback[1]->isVisible());
-    EXPECT_EQ(frame->mnuEditAction->isVisible(), gbWriteAccess);
-    QTest::keyClick(win->tvSections, Qt::Key_Escape);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(frame->statusText(), QStringLiteral("Click to select"));
+    EXPECT_TRUE(frame->playbackAction[1]->isVisible());
+    EXPECT_EQ(frame->editAction->isVisible(), gbWriteAccess);
+    QTest::keyClick(win->categoryTree, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(win);
-    EXPECT_FALSE(frame->mnuPlayback[1]->isVisible());
+    EXPECT_FALSE(frame->playbackAction[1]->isVisible());
 }
 
 // Closing when the settings cannot be written: one status line, the old
 // settings kept, the window closed all the same.
 TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
 {
-    ASSERT_TRUE(Open());
-    const QByteArray before = FileBytes(gsIniFile);
+    ASSERT_TRUE(open());
+    const QByteArray before = fileBytes(gsIniFile);
     QStringList shown;
     QObject::connect(frame->panStatus, &QStatusBar::messageChanged, frame.get(), [&](const QString &s) {
         if (!s.isEmpty())
@@ -356,27 +356,27 @@ TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
     });
     {
         FileSizeLimit limit(0);
-        ASSERT_TRUE(limit.Active());
-        CloseWindow();
+        ASSERT_TRUE(limit.active());
+        closeWindow();
     }
     EXPECT_FALSE(win);
-    EXPECT_EQ(FileBytes(gsIniFile), before);
+    EXPECT_EQ(fileBytes(gsIniFile), before);
     ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
     EXPECT_TRUE(shown[0].contains(gsIniFile));
-    EXPECT_EQ(frame->StatusText(), shown[0]);
+    EXPECT_EQ(frame->statusText(), shown[0]);
 }
 
 TEST_F(WordListWindowTest, AListWithEntitiesSaysWhyAndShowsNothing)
 {
     QStringList warnings;
-    const auto saved = WordListDocument::ShowWarning;
-    WordListDocument::ShowWarning = [&](const QString &s) { warnings << s; };
-    WriteList("<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
+    const auto saved = WordListDocument::showWarning;
+    WordListDocument::showWarning = [&](const QString &s) { warnings << s; };
+    writeList("<?xml version='1.0'?><!DOCTYPE IPAWordListDef [<!ENTITY x \"XX\">]>"
               "<IPAWordListDef ID=\"&x;\"><GeneralInfo/><Categories><Category>&x;</Category></Categories>"
               "</IPAWordListDef>");
-    ASSERT_TRUE(Open());
-    WordListDocument::ShowWarning = saved;
+    ASSERT_TRUE(open());
+    WordListDocument::showWarning = saved;
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(dir.path("lists/sample.xml"))) << warnings[0].toStdString();
-    EXPECT_EQ(win->tvSections->topLevelItemCount(), 0);
+    EXPECT_EQ(win->categoryTree->topLevelItemCount(), 0);
 }

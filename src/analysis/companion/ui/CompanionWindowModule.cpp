@@ -15,7 +15,7 @@ namespace {
 
 class WindowActions : public PlayingActions {
 public:
-    void DisplayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
+    void displayPitchPlot(const QStringList &files, const std::optional<QRect> &placement) override
     {
         auto *w = new PitchPlotWindow(files);
         w->setAttribute(Qt::WA_DeleteOnClose);
@@ -31,7 +31,7 @@ public:
             QTimer::singleShot(300, w, [w, snapshot] {
                 const bool saved = w->grab().save(snapshot);
                 if (!saved)
-                    CompanionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
+                    companionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
                 QCoreApplication::exit(saved ? 0 : 1);
             });
     }
@@ -39,29 +39,29 @@ public:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT int QuilletAnalysisRunWindow(int *argc, char **argv, const AnalysisList *list)
+extern "C" Q_DECL_EXPORT int quilletAnalysisRunWindow(int *argc, char **argv, const AnalysisList *list)
 {
     QApplication app(*argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet analysis"));
-    QuitEventLoopsOnSignal([] { QApplication::closeAllWindows(); });
+    quitEventLoopsOnSignal([] { QApplication::closeAllWindows(); });
     WindowActions actions;
-    const CompanionOutcome out = RunAnalysisCommands(*list, actions, CompanionComplain);
-    const int code = out.windowShown && !QuitSignal() ? QApplication::exec() : out.exitCode;
-    return QuitSignal() ? QuitExitCode() : code;
+    const CompanionOutcome out = runAnalysisCommands(*list, actions, companionComplain);
+    const int code = out.windowShown && !quitSignal() ? QApplication::exec() : out.exitCode;
+    return quitSignal() ? quitExitCode() : code;
 }
 
-extern "C" Q_DECL_EXPORT void QuilletAnalysisShowMessage(int *argc, char **argv, const char *sMessage)
+extern "C" Q_DECL_EXPORT void quilletAnalysisShowMessage(int *argc, char **argv, const char *message)
 {
     QApplication app(*argc, argv);
-    QuitEventLoopsOnSignal();
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillet analysis"), QString::fromUtf8(sMessage),
+    quitEventLoopsOnSignal();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quillet analysis"), QString::fromUtf8(message),
                     QMessageBox::Ok);
     // As for the pitch window: a picture of the box instead of waiting for a click.
     const QString snapshot = qEnvironmentVariable("QUILLET_ANALYSIS_SNAPSHOT");
     if (!snapshot.isEmpty())
         QTimer::singleShot(300, &box, [&box, snapshot] {
             if (!box.grab().save(snapshot))
-                CompanionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
+                companionComplain(QStringLiteral("Cannot save the picture %1").arg(snapshot));
             box.accept();
         });
     box.exec();

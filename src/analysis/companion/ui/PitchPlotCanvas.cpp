@@ -11,47 +11,47 @@ PitchPlotCanvas::PitchPlotCanvas(const PitchPlotModel &model, QWidget *parent) :
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PitchPlotCanvas::SetShowHz(bool b)
+void PitchPlotCanvas::setShowHz(bool b)
 {
     m_hz = b;
     update();
 }
 
-void PitchPlotCanvas::SetCursor(int iTrack, double dSeconds)
+void PitchPlotCanvas::setPlayCursor(int track, double seconds)
 {
-    if (iTrack == m_cursorTrack && dSeconds == m_cursorSeconds)
+    if (track == m_cursorTrack && seconds == m_cursorSeconds)
         return;
-    m_cursorTrack = iTrack;
-    m_cursorSeconds = iTrack >= 0 ? dSeconds : -1;
+    m_cursorTrack = track;
+    m_cursorSeconds = track >= 0 ? seconds : -1;
     update();
 }
 
-PitchPlotPainter PitchPlotCanvas::Painter() const
+PitchPlotPainter PitchPlotCanvas::painter() const
 {
     PitchPlotPainter painter(m_model, m_hz, font());
-    painter.SetCursor(m_cursorTrack, m_cursorSeconds);
+    painter.setCursor(m_cursorTrack, m_cursorSeconds);
     return painter;
 }
 
-int PitchPlotCanvas::TrackAt(const QPoint &pt) const { return Painter().TrackAt(pt, rect()); }
+int PitchPlotCanvas::trackAt(const QPoint &pt) const { return painter().trackAt(pt, rect()); }
 
-QString PitchPlotCanvas::ToolTipAt(const QPoint &pt) const
+QString PitchPlotCanvas::toolTipAt(const QPoint &pt) const
 {
-    const PitchPlotPainter painter = Painter();
-    const int i = painter.LabelAt(pt, rect());
+    const PitchPlotPainter painterItem = painter();
+    const int i = painterItem.labelAt(pt, rect());
     if (i < 0)
         return {};
-    const PitchPlotTrack &t = m_model.Tracks()[i];
+    const PitchPlotTrack &t = m_model.tracks()[i];
     if (t.missing)
-        return t.Caption() + QStringLiteral(": ") + t.problem;
-    return painter.LaneLabel(i, rect()) != t.word ? t.word : QString();
+        return t.caption() + QStringLiteral(": ") + t.problem;
+    return painterItem.laneLabel(i, rect()) != t.word ? t.word : QString();
 }
 
 bool PitchPlotCanvas::event(QEvent *e)
 {
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
-        const QString tip = ToolTipAt(help->pos());
+        const QString tip = toolTipAt(help->pos());
         if (tip.isEmpty())
             QToolTip::hideText();
         else
@@ -64,20 +64,20 @@ bool PitchPlotCanvas::event(QEvent *e)
 void PitchPlotCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    Painter().Paint(p, rect());
+    painter().paint(p, rect());
 }
 
 void PitchPlotCanvas::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton)
         return;
-    const int i = TrackAt(e->position().toPoint());
+    const int i = trackAt(e->position().toPoint());
     if (i >= 0)
-        emit TrackClicked(i);
+        emit trackClicked(i);
 }
 
 void PitchPlotCanvas::mouseMoveEvent(QMouseEvent *e)
 {
     // A hand over anything that plays.
-    setCursor(TrackAt(e->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(trackAt(e->position().toPoint()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

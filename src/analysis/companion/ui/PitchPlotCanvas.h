@@ -11,24 +11,24 @@ class PitchPlotCanvas : public QWidget {
     Q_OBJECT
 public:
     PitchPlotCanvas(const PitchPlotModel &model, QWidget *parent = nullptr);
-    void SetShowHz(bool b);
-    bool ShowHz() const { return m_hz; }
-    // The playback cursor at dSeconds into file iTrack; iTrack -1 hides it.
-    void SetCursor(int iTrack, double dSeconds);
-    int CursorTrack() const { return m_cursorTrack; }
-    double CursorSeconds() const { return m_cursorSeconds; }
+    void setShowHz(bool b);
+    bool showHz() const { return m_hz; }
+    // The playback cursor at seconds into file track; track -1 hides it.
+    void setPlayCursor(int track, double seconds);
+    int cursorTrack() const { return m_cursorTrack; }
+    double cursorSeconds() const { return m_cursorSeconds; }
     // The painter as this widget paints, for mapping points.
-    PitchPlotPainter Painter() const;
+    PitchPlotPainter painter() const;
     // The file under a point of the widget, -1 for none.
-    int TrackAt(const QPoint &pt) const;
+    int trackAt(const QPoint &pt) const;
     // The tooltip for a point: the whole name and any problem of the file
     // whose name is there; empty elsewhere.
-    QString ToolTipAt(const QPoint &pt) const;
+    QString toolTipAt(const QPoint &pt) const;
     QSize sizeHint() const override { return {760, 440}; }
     QSize minimumSizeHint() const override { return {360, 240}; }
 
 signals:
-    void TrackClicked(int iTrack);
+    void trackClicked(int track);
 
 protected:
     bool event(QEvent *e) override;

@@ -25,38 +25,38 @@ public:
     explicit PitchPlotWindow(const QStringList &files, QWidget *parent = nullptr);
     ~PitchPlotWindow() override;
 
-    const PitchPlotModel &Model() const { return m_model; }
-    // Plays file iTrack at the slider's speed; false when it cannot be played.
-    bool PlayTrack(int iTrack);
-    bool IsPlaying();
+    const PitchPlotModel &model() const { return m_model; }
+    // Plays file track at the slider's speed; false when it cannot be played.
+    bool playTrack(int track);
+    bool isPlaying();
     // Moves the playback cursor to where the sound is (run by the clock
     // while a file plays); hides it once the play has ended.
-    void UpdateCursor();
-    int SelectedTrack() const;
-    double Speed() const;
+    void updateCursor();
+    int selectedTrack() const;
+    double speed() const;
     // Records the learner and draws the attempt over the selected word.
-    bool StartRecording();
-    bool IsRecording() const { return m_recorder.IsRecording(); }
+    bool startRecording();
+    bool isRecording() const { return m_recorder.isRecording(); }
     // Compares a recording with the selected word as if just recorded.
-    void ShowLearner(const SoundData &recording);
+    void showLearner(const SoundData &recording);
 
-    PitchPlotCanvas *picPlot = nullptr;
-    QCheckBox *chkHz = nullptr;
+    PitchPlotCanvas *plotView = nullptr;
+    QCheckBox *hzCheckBox = nullptr;
     QSlider *sldSpeed = nullptr;
-    QLabel *lblSpeed = nullptr;
-    QComboBox *cboWord = nullptr;
-    QPushButton *cmdPlay = nullptr;
-    QPushButton *cmdRecord = nullptr;
-    QLabel *lblCloseness = nullptr;
-    QLabel *lblStatus = nullptr;
+    QLabel *speedLabel = nullptr;
+    QComboBox *wordCombo = nullptr;
+    QPushButton *playButton = nullptr;
+    QPushButton *recordButton = nullptr;
+    QLabel *closenessLabel = nullptr;
+    QLabel *statusLabel = nullptr;
 
 signals:
-    void PlayStarted(int iTrack, double dSpeedPercent);
-    void RecordingDone();
+    void playStarted(int track, double speedPercent);
+    void recordingDone();
 
 private:
-    void UpdateSpeedLabel();
-    void PollRecording();
+    void updateSpeedLabel();
+    void pollRecording();
 
     PitchPlotModel m_model;
     StretchPlayer m_player;
