@@ -113,10 +113,10 @@ int main(int argc, char **argv)
 
     // A program folder holding the shipped settings; no advice box on activation.
     QTemporaryDir dir;
-    gsIniFile = dir.filePath(QStringLiteral("Quillet.ini"));
-    gsSoundPath = dir.path() + QLatin1Char('/');
-    QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), gsIniFile);
-    QFile::setPermissions(gsIniFile, QFile::ReadOwner | QFile::WriteOwner);
+    appContext().settingsFile = dir.filePath(QStringLiteral("Quillet.ini"));
+    appContext().soundFolder = dir.path() + QLatin1Char('/');
+    QFile::copy(QStringLiteral(QUILLET_SOURCE_DIR "/data/Quillet.ini"), appContext().settingsFile);
+    QFile::setPermissions(appContext().settingsFile, QFile::ReadOwner | QFile::WriteOwner);
     writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
 
     MainWindow frame;

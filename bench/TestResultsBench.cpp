@@ -142,7 +142,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    initTestGroups();
     benchmark::Initialize(&argc, argv);
     history();
     RatioReporter reporter;

@@ -50,8 +50,8 @@ struct BenchList {
             s.open(QIODevice::WriteOnly);
         }
         setProgramFolder(dir.path());
-        gsIniFile = dir.path() + QStringLiteral("/Quillet.ini");
-        gsTempPath = dir.path() + QStringLiteral("/");
+        appContext().settingsFile = dir.path() + QStringLiteral("/Quillet.ini");
+        appContext().tempFolder = dir.path() + QStringLiteral("/");
         gaWordLists = WordListTable{{QStringLiteral("Bench"), file}};
     }
 };
@@ -82,7 +82,7 @@ void BM_OpenWindow(benchmark::State &state)
         w.initialize(QStringLiteral("0"));
         benchmark::DoNotOptimize(w.grid->model->rowCount());
         state.PauseTiming();
-        QFile::remove(gsIniFile); // every opening sizes its columns afresh
+        QFile::remove(appContext().settingsFile); // every opening sizes its columns afresh
         state.ResumeTiming();
     }
 }
@@ -91,7 +91,7 @@ BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 void BM_SwitchCategory(benchmark::State &state)
 {
     list();
-    QFile::remove(gsIniFile);
+    QFile::remove(appContext().settingsFile);
     WordListWindow w;
     w.resize(900, 600);
     w.initialize(QStringLiteral("0"));
@@ -112,7 +112,7 @@ BENCHMARK(BM_SwitchCategory)->Unit(benchmark::kMillisecond);
 void BM_SwitchParts(benchmark::State &state)
 {
     list();
-    QFile::remove(gsIniFile);
+    QFile::remove(appContext().settingsFile);
     WordListWindow w;
     w.resize(900, 600);
     w.initialize(QStringLiteral("0"));

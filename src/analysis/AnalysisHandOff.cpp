@@ -140,19 +140,19 @@ AnalysisStart startOndrel(const QString &programText, const QString &listFile, Q
 bool runOndrelHandOff(bool ctrlLaunchFlag, const AnalysisHandOffUi &ui)
 {
     if (ctrlLaunchFlag && ui.openInEditor)
-        ui.openInEditor(gsOndrelListFile);
-    gsOndrelPath = readIni(QStringLiteral("Paths"), QStringLiteral("OND"));
-    const QString arguments = QStringLiteral(" -l ") + gsOndrelListFile;
+        ui.openInEditor(appContext().analysisListFile);
+    appContext().analysisProgram = readIni(QStringLiteral("Paths"), QStringLiteral("OND"));
+    const QString arguments = QStringLiteral(" -l ") + appContext().analysisListFile;
     if (ctrlLaunchFlag && ui.confirm) {
         const QString q = QStringLiteral("Command Line: \n") + arguments + QStringLiteral("\n\nDo you want to run this?");
         if (!ui.confirm(q))
             return ctrlLaunchFlag;
     }
     QString error;
-    const AnalysisStart r = ui.start ? ui.start(gsOndrelPath, gsOndrelListFile, &error) : AnalysisStart::Failed;
+    const AnalysisStart r = ui.start ? ui.start(appContext().analysisProgram, appContext().analysisListFile, &error) : AnalysisStart::Failed;
     if (r == AnalysisStart::Started)
         return false;
     if (ui.inform)
-        ui.inform(r == AnalysisStart::NotFound ? gsOndrelPath + QStringLiteral(" not found.") : error);
+        ui.inform(r == AnalysisStart::NotFound ? appContext().analysisProgram + QStringLiteral(" not found.") : error);
     return ctrlLaunchFlag;
 }

@@ -53,6 +53,6 @@ struct AnalysisHandOffUi {
     std::function<AnalysisStart(const QString &, const QString &, QString *)> start = startOndrel;
 };
 
-// The launch: reads [Paths] OND into gsOndrelPath and starts it on
-// gsOndrelListFile. Returns the new value of the Ctrl-launch flag.
+// The launch: reads [Paths] OND into analysisProgram and starts it on
+// analysisListFile. Returns the new value of the Ctrl-launch flag.
 bool runOndrelHandOff(bool ctrlLaunch, const AnalysisHandOffUi &ui);

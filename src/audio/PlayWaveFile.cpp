@@ -10,7 +10,7 @@ void playWaveFile(const QString &wavFile)
     // 1. Whatever the device held is stopped and closed.
     dev->close();
     // 2. A relative name lives in the sound folder; an absolute path is used as it is.
-    const QString file = wavFile.startsWith(QLatin1Char('/')) ? wavFile : withTrailingSlash(gsSoundPath) + wavFile;
+    const QString file = wavFile.startsWith(QLatin1Char('/')) ? wavFile : withTrailingSlash(appContext().soundFolder) + wavFile;
     // 3.
     dev->fileName = resolvePathCase(file);
     dev->open();

@@ -21,7 +21,7 @@ Recording::Recording(WaveDevice *device, RecordingUi &ui, QObject *parent)
 {
 }
 
-QString Recording::recordingPath() const { return gsTempPath + gsRecordingFile; }
+QString Recording::recordingPath() const { return appContext().tempFolder + appContext().recordingFile; }
 
 void Recording::setButtons(const QString &keys, bool lockMenus)
 {
@@ -51,7 +51,7 @@ void Recording::recordSound(bool start)
     const QString rec = recordingPath();
     QFile::remove(rec);
     // The copy gives the recording the template's wave format.
-    const QString tmpl = withTrailingSlash(gsSoundPath) + gsTemplateWav;
+    const QString tmpl = withTrailingSlash(appContext().soundFolder) + appContext().templateWav;
     if (fileExists(tmpl))
         QFile::copy(resolvePathCase(tmpl), rec);
     setButtons(QStringLiteral("Record;StopRec;"), m_locksMenus);

@@ -103,7 +103,7 @@ QString activeSoundFileOf(const QuilletChild *child)
         return QString();
     const QString name = child->name();
     if (isIpaChartName(name))
-        return gsSoundPath + sampleFileName(child->wavNamePart1(), child->currIndex(), QStringLiteral("b"));
+        return appContext().soundFolder + sampleFileName(child->wavNamePart1(), child->currIndex(), QStringLiteral("b"));
     if (name == QLatin1String(WindowNames::WordList))
         return child->soundFile();
     return QString();

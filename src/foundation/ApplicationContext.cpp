@@ -9,32 +9,29 @@
 #include <QCoreApplication>
 #include <cmath>
 
-QString gsIniFile;
-QString gsSoundPath;
-int16_t giSlowedReplaySpeed = 50;
-QString gsTempPath;
-QString gsTemplateWav = QStringLiteral("template.wav");
-QString gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
-QString gsOndrelListFile;
-QString gsOndrelPath;
-bool gbWriteAccess = false;
-int16_t giTwipsPerPixelX = 15;
-int16_t giTwipsPerPixelY = 15;
-bool gbTestMode = false;
-
-static QString g_programFolderOverride;
-
 namespace {
-struct InstalledFolders {
-    QString data, userData, userSettings;
-};
-std::optional<InstalledFolders> g_installed;
+ApplicationContext &current()
+{
+    static ApplicationContext context;
+    return context;
+}
 } // namespace
+
+ApplicationContext &appContext() { return current(); }
+
+ScopedApplicationContext::ScopedApplicationContext() : m_saved(current()) {}
+
+ScopedApplicationContext::ScopedApplicationContext(ApplicationContext context) : m_saved(current())
+{
+    current() = std::move(context);
+}
+
+ScopedApplicationContext::~ScopedApplicationContext() { current() = std::move(m_saved); }
 
 QString programFolder()
 {
-    if (!g_programFolderOverride.isEmpty())
-        return g_programFolderOverride;
+    if (!current().programFolder.isEmpty())
+        return current().programFolder;
     QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                : QDir::currentPath();
     return withTrailingSlash(dir);
@@ -42,25 +39,25 @@ QString programFolder()
 
 void setProgramFolder(const QString &folder)
 {
-    g_programFolderOverride = folder.isEmpty() ? QString() : withTrailingSlash(folder);
-    g_installed.reset();
+    current().programFolder = folder.isEmpty() ? QString() : withTrailingSlash(folder);
+    current().installed.reset();
 }
 
-bool installedMode() { return g_installed.has_value(); }
+bool installedMode() { return current().installed.has_value(); }
 
-QString dataFolder() { return g_installed ? g_installed->data : programFolder(); }
+QString dataFolder() { return current().installed ? current().installed->data : programFolder(); }
 
-QString userDataFolder() { return g_installed ? g_installed->userData : programFolder(); }
+QString userDataFolder() { return current().installed ? current().installed->userData : programFolder(); }
 
-QString userSettingsFolder() { return g_installed ? g_installed->userSettings : programFolder(); }
+QString userSettingsFolder() { return current().installed ? current().installed->userSettings : programFolder(); }
 
 void setInstalledFolders(const QString &data, const QString &userData, const QString &userSettings)
 {
-    g_installed = InstalledFolders{withTrailingSlash(data), withTrailingSlash(userData),
-                                   withTrailingSlash(userSettings)};
+    current().installed = InstalledFolders{withTrailingSlash(data), withTrailingSlash(userData),
+                                           withTrailingSlash(userSettings)};
 }
 
-void clearInstalledFolders() { g_installed.reset(); }
+void clearInstalledFolders() { current().installed.reset(); }
 
 QString dataPath(const QString &path)
 {
@@ -72,9 +69,9 @@ QString dataPath(const QString &path)
 QString editModeBackupFile()
 {
     const QString backup = QStringLiteral("~wlXMLBackup.tmp");
-    if (!g_installed)
-        return gsIniFile + backup;
-    return userDataFolder() + QFileInfo(gsIniFile).fileName() + backup;
+    if (!current().installed)
+        return current().settingsFile + backup;
+    return userDataFolder() + QFileInfo(current().settingsFile).fileName() + backup;
 }
 
 QString withTrailingSlash(const QString &folder)
@@ -233,10 +230,10 @@ std::optional<int16_t> leadingInt16(const QString &text)
     return static_cast<int16_t>(r);
 }
 
-int twipsToPixelsX(double twips) { return int(std::lround(twips / giTwipsPerPixelX)); }
-int twipsToPixelsY(double twips) { return int(std::lround(twips / giTwipsPerPixelY)); }
-double pixelsToTwipsX(int px) { return double(px) * giTwipsPerPixelX; }
-double pixelsToTwipsY(int px) { return double(px) * giTwipsPerPixelY; }
+int twipsToPixelsX(double twips) { return int(std::lround(twips / current().twipsPerPixelX)); }
+int twipsToPixelsY(double twips) { return int(std::lround(twips / current().twipsPerPixelY)); }
+double pixelsToTwipsX(int px) { return double(px) * current().twipsPerPixelX; }
+double pixelsToTwipsY(int px) { return double(px) * current().twipsPerPixelY; }
 
 #include <chrono>
 #include <random>

@@ -1,5 +1,6 @@
 #pragma once
-// Program-wide application state and the path and number helpers every
+// Where the program's files are and the few values every part of it reads,
+// gathered in one application context, and the path and number helpers every
 // subsystem shares. Nothing here needs a display.
 #include <QString>
 #include <QStringList>
@@ -7,19 +8,47 @@
 #include <cstdint>
 #include <optional>
 
-// Application state (set by the start-up sequence, a few later by preferences).
-extern QString gsIniFile;          // full path of the settings file Quillet.ini
-extern QString gsSoundPath;        // sound folder, ends with "/"
-extern int16_t giSlowedReplaySpeed; // percent of normal speed
-extern QString gsTempPath;         // temporary folder, ends with "/"
-extern QString gsTemplateWav;      // "template.wav"
-extern QString gsRecordingFile;    // "~ipa-wav.tmp"
-extern QString gsOndrelListFile;   // full path of quillet.lst
-extern QString gsOndrelPath;       // Ondrel program, read at each hand-off
-extern bool gbWriteAccess;
-extern int16_t giTwipsPerPixelX;
-extern int16_t giTwipsPerPixelY;
-extern bool gbTestMode;
+// The folders of an installed program (see installedMode).
+struct InstalledFolders {
+    QString data, userData, userSettings; // each ends with "/"
+};
+
+// The application context: built by the start-up (initApplicationState)
+// before any window opens and read through appContext(). Only the start-up
+// and the preferences change it once the program runs. Tests put their own in
+// place with ScopedApplicationContext.
+struct ApplicationContext {
+    QString programFolder;                // ends with "/"; empty: the executable's folder
+    std::optional<InstalledFolders> installed; // none: portable, everything in the program folder
+    QString settingsFile;                 // full path of the settings file Quillet.ini
+    QString soundFolder;                  // ends with "/"
+    int16_t slowedReplaySpeed = 50;       // percent of normal speed
+    QString tempFolder;                   // temporary folder, ends with "/"
+    QString templateWav = QStringLiteral("template.wav");
+    QString recordingFile = QStringLiteral("~ipa-wav.tmp");
+    QString analysisListFile;             // full path of quillet.lst, the list the analysis program reads
+    QString analysisProgram;              // the analysis program, read again at each hand-off
+    bool writeAccess = false;             // the settings can be kept
+    int16_t twipsPerPixelX = 15;
+    int16_t twipsPerPixelY = 15;
+};
+
+// The program's one context.
+ApplicationContext &appContext();
+
+// Keeps the context as it is now and puts it back when it ends; in between the
+// holder may change it freely, or start from the context given.
+class ScopedApplicationContext {
+public:
+    ScopedApplicationContext();
+    explicit ScopedApplicationContext(ApplicationContext context);
+    ~ScopedApplicationContext();
+    ScopedApplicationContext(const ScopedApplicationContext &) = delete;
+    ScopedApplicationContext &operator=(const ScopedApplicationContext &) = delete;
+
+private:
+    ApplicationContext m_saved;
+};
 
 // The folder of the running program, ending with "/". Tests may point it
 // elsewhere with setProgramFolder.
@@ -73,7 +102,7 @@ double roundHalfEven(double d);
 // result does not fit.
 std::optional<int16_t> leadingInt16(const QString &text);
 
-// Twips <-> pixels through giTwipsPerPixelX/Y.
+// Twips <-> pixels through the context's twips per pixel.
 int twipsToPixelsX(double twips);
 int twipsToPixelsY(double twips);
 double pixelsToTwipsX(int px);

@@ -72,32 +72,32 @@ bool initApplicationState(const QString &tempFolder, QString *error)
     const QFileInfo beside(resolvePathCase(program + kIniName));
     if (beside.isFile() && beside.isWritable()) {
         clearInstalledFolders(); // portable: everything beside the program
-        gsIniFile = program + kIniName;
+        appContext().settingsFile = program + kIniName;
         probeFolder = program;
     } else {
         const QString data = installedDataFolder(program);
         setInstalledFolders(data, userFolder(QStandardPaths::GenericDataLocation),
                             userFolder(QStandardPaths::GenericConfigLocation));
         const QString shipped = resolvePathCase(data + kIniName);
-        gsIniFile = userSettingsFile(userSettingsFolder(), shipped);
-        if (gsIniFile != shipped)
+        appContext().settingsFile = userSettingsFile(userSettingsFolder(), shipped);
+        if (appContext().settingsFile != shipped)
             probeFolder = userSettingsFolder();
     }
     const QString folder = dataFolder();
 
     const QString sounds = dataPath(readIni(QStringLiteral("Paths"), QStringLiteral("Sounds")));
     if (fileExists(sounds))
-        gsSoundPath = sounds;
+        appContext().soundFolder = sounds;
     else if (fileExists(folder + QStringLiteral("Sounds/*.*")))
-        gsSoundPath = resolvePathCase(folder + QStringLiteral("Sounds/"));
+        appContext().soundFolder = resolvePathCase(folder + QStringLiteral("Sounds/"));
     else
-        gsSoundPath = folder;
+        appContext().soundFolder = folder;
 
     // A value outside 16 bits is taken as absent rather than ending start-up.
     const QString speed = readIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed"));
-    giSlowedReplaySpeed = 50;
+    appContext().slowedReplaySpeed = 50;
     if (!speed.isEmpty())
-        giSlowedReplaySpeed = leadingInt16(speed).value_or(50);
+        appContext().slowedReplaySpeed = leadingInt16(speed).value_or(50);
 
     // The system's temporary folder is shared by every local user: the
     // recording and the list file live in a folder of this user's alone.
@@ -105,14 +105,14 @@ bool initApplicationState(const QString &tempFolder, QString *error)
     if (temp.isEmpty())
         temp = userDataFolder();
     temp = temp.trimmed();
-    gsOndrelListFile = joinPath(temp, QStringLiteral("quillet.lst"));
+    appContext().analysisListFile = joinPath(temp, QStringLiteral("quillet.lst"));
 
-    gbWriteAccess = false;
+    appContext().writeAccess = false;
     if (!probeFolder.isEmpty()) {
         const QString probe = joinPath(probeFolder, QStringLiteral("AccessTest.ini"));
         writeIni(QStringLiteral("Test"), QStringLiteral("WriteAccess"), QStringLiteral("True"), probe);
         if (fileExists(probe)) {
-            gbWriteAccess = true;
+            appContext().writeAccess = true;
             QFile::remove(probe);
         }
     }
@@ -124,9 +124,9 @@ bool initApplicationState(const QString &tempFolder, QString *error)
             reg.setValue(QStringLiteral("Location"), QDir::toNativeSeparators(program));
     }
 
-    gsTemplateWav = QStringLiteral("template.wav");
-    gsTempPath = withTrailingSlash(temp);
-    gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
+    appContext().templateWav = QStringLiteral("template.wav");
+    appContext().tempFolder = withTrailingSlash(temp);
+    appContext().recordingFile = QStringLiteral("~ipa-wav.tmp");
     return true;
 }
 
@@ -166,14 +166,14 @@ QString privateTempFolder(const QString &baseText)
 
 void deleteRecordingFile()
 {
-    if (!gsTempPath.isEmpty())
-        QFile::remove(gsTempPath + gsRecordingFile);
+    if (!appContext().tempFolder.isEmpty())
+        QFile::remove(appContext().tempFolder + appContext().recordingFile);
 }
 
 void setTwipsPerPixel(double dpiX, double dpiY)
 {
     if (dpiX > 0)
-        giTwipsPerPixelX = int16_t(qRound(1440.0 / dpiX));
+        appContext().twipsPerPixelX = int16_t(qRound(1440.0 / dpiX));
     if (dpiY > 0)
-        giTwipsPerPixelY = int16_t(qRound(1440.0 / dpiY));
+        appContext().twipsPerPixelY = int16_t(qRound(1440.0 / dpiY));
 }

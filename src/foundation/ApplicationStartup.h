@@ -19,5 +19,5 @@ QString privateTempFolder(const QString &base);
 // Deletes the learner's recording left by an earlier run (or at the end of this one).
 void deleteRecordingFile();
 
-// giTwipsPerPixelX/Y from the screen's logical dots per inch.
+// twipsPerPixelX/Y from the screen's logical dots per inch.
 void setTwipsPerPixel(double dpiX, double dpiY);

@@ -19,7 +19,7 @@ struct IniRow {
 using IniTable = QVector<IniRow>;
 
 // Value of the key, trimmed; empty when key, section or file is absent.
-QString readIni(const QString &section, const QString &key, const QString &file = gsIniFile);
+QString readIni(const QString &section, const QString &key, const QString &file = appContext().settingsFile);
 
 // Writes key=value, creating file, section or key as needed. No key removes
 // the whole section; a key with no value removes that key. A file whose text
@@ -27,7 +27,7 @@ QString readIni(const QString &section, const QString &key, const QString &file 
 // on failure the file is left as it was and *error holds the reason. A name
 // or value with a line break is refused, so a value never adds a line.
 bool writeIni(const QString &section, const std::optional<QString> &key,
-              const std::optional<QString> &value, const QString &file = gsIniFile,
+              const std::optional<QString> &value, const QString &file = appContext().settingsFile,
               QString *error = nullptr);
 
 // One key=value of writeIni (no value removes the key).
@@ -45,7 +45,7 @@ bool writeIniEntries(const QString &file, const QVector<IniEntry> &entries, QStr
 // Settings the user changed, written to the settings file in one go. A
 // failure is shown as one line in the status bar (never a message box) and
 // the caller goes on.
-bool writeSettings(const QVector<IniEntry> &entries, const QString &file = gsIniFile);
+bool writeSettings(const QVector<IniEntry> &entries, const QString &file = appContext().settingsFile);
 // That status-bar line, for writers of their own.
 void reportSettingsWriteFailure(const QString &file, const QString &why);
 

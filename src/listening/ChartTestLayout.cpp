@@ -1,6 +1,7 @@
 #include "listening/ChartTestLayout.h"
 
 #include "charts/ChartModel.h"
+#include "listening/TestGroups.h"
 #include "listening/TestSession.h"
 
 namespace {
@@ -21,7 +22,7 @@ int half(int v)
 
 int rows(int n) { return (n + kPerRow - 1) / kPerRow; }
 
-bool toBeAsked(int p) { return p >= gaTestResults[1].size() || gaTestResults[1][p] != 1; }
+bool toBeAsked(const TestSession &s, int p) { return p >= s.results[1].size() || s.results[1][p] != 1; }
 
 QStringList furnitureFamilies(const QString &chart)
 {
@@ -57,32 +58,32 @@ void placeInRow(ChartModel &chart, int cell, int b, int &h, int &c)
     ++h;
 }
 
-void briefConsonants(ChartModel &chart)
+void briefConsonants(ChartModel &chart, const TestSession &s)
 {
     ChartItem *frame1 = chart.item(QStringLiteral("Frame1"));
     ChartItem *frame2 = chart.item(QStringLiteral("Frame2"));
     if (!frame1 || !frame2)
         return;
-    const int n = int(gaTestItems.size());
+    const int n = int(s.items.size());
     int counts[3] = {0, 0, 0}; // pulmonic, non-pulmonic, other symbols
     auto range = [](int cell) { return cell <= 57 ? 0 : cell <= 71 ? 1 : 2; };
     for (int p = 0; p < n; ++p)
-        if (toBeAsked(p))
-            ++counts[range(gaTestItems[p])];
+        if (toBeAsked(s, p))
+            ++counts[range(s.items[p])];
 
     const int width = chart.designWidth();
     const int height = chart.designHeight();
     int pulmonicTop = 0;
-    if (gsTestGroup == QLatin1String("AllCon")) {
+    if (s.group == QLatin1String("AllCon")) {
         // Centred in the room above the frames; six rows centred on the
         // window less a frame's height would run into them.
         pulmonicTop = half(frame1->top - rows(counts[0]) * kRowStep);
-    } else if (gsTestGroup == QLatin1String("NonPulCon")) {
+    } else if (s.group == QLatin1String("NonPulCon")) {
         frame2->visible = false;
         frame1->top = half(frame1->top);
         frame1->left = half(frame2->width);
         counts[0] = counts[2] = 0;
-    } else if (gsTestGroup == QLatin1String("OtherCon")) {
+    } else if (s.group == QLatin1String("OtherCon")) {
         frame1->visible = false;
         frame2->top = half(frame2->top);
         frame2->left = half(frame1->width);
@@ -98,10 +99,10 @@ void briefConsonants(ChartModel &chart)
     int b = 0;
     int c = 0;
     for (int p = 0; p < n; ++p) {
-        const int cell = gaTestItems[p];
+        const int cell = s.items[p];
         if (cell < 0 || cell >= chart.cellCount())
             continue;
-        if (p == 0 || chart.cell(cell).container != chart.cell(qBound(0, int(gaTestItems[p - 1]), chart.cellCount() - 1)).container) {
+        if (p == 0 || chart.cell(cell).container != chart.cell(qBound(0, int(s.items[p - 1]), chart.cellCount() - 1)).container) {
             h = 0;
             const int r = range(cell);
             const int k = qMin(counts[r], kPerRow);
@@ -114,25 +115,25 @@ void briefConsonants(ChartModel &chart)
                 c = half(frame->height - rows(counts[r]) * kRowStep);
             }
         }
-        if (toBeAsked(p))
+        if (toBeAsked(s, p))
             placeInRow(chart, cell, b, h, c);
     }
 }
 
-void briefVowels(ChartModel &chart)
+void briefVowels(ChartModel &chart, const TestSession &s)
 {
     int n = 0;
-    for (int p = 0; p < gaTestItems.size(); ++p)
-        if (toBeAsked(p))
+    for (int p = 0; p < s.items.size(); ++p)
+        if (toBeAsked(s, p))
             ++n;
     const int b = half(chart.designWidth() - qMin(n, kPerRow) * kPitch);
     // (n + 10) / 10, not a true row count: with exactly ten or twenty cells
     // the block sits half a row high, as the design does.
     int c = half(chart.designHeight() - ((n + kPerRow) / kPerRow) * kRowStep);
     int h = 0;
-    for (int p = 0; p < gaTestItems.size(); ++p) {
-        const int cell = gaTestItems[p];
-        if (toBeAsked(p) && cell >= 0 && cell < chart.cellCount())
+    for (int p = 0; p < s.items.size(); ++p) {
+        const int cell = s.items[p];
+        if (toBeAsked(s, p) && cell >= 0 && cell < chart.cellCount())
             placeInRow(chart, cell, b, h, c);
     }
 }
@@ -160,29 +161,29 @@ bool restorePositionFromTag(QString &tag, int &leftValue, int &topValue)
     return true;
 }
 
-void updateChartForTest(ChartModel &chart, const QString &chartText)
+void updateChartForTest(ChartModel &chart, const QString &chartText, const TestSession &s)
 {
-    const bool brief = giTestLayout == 1;
+    const bool brief = s.layout == 1;
     for (SymbolLabel &cell : chart.cells()) {
         cell.enabled = false;
         if (brief)
             cell.visible = false;
     }
     if (!brief) {
-        for (int p = 0; p < gaTestItems.size(); ++p)
-            if (toBeAsked(p) && gaTestItems[p] >= 0 && gaTestItems[p] < chart.cellCount())
-                chart.cell(gaTestItems[p]).enabled = true;
+        for (int p = 0; p < s.items.size(); ++p)
+            if (toBeAsked(s, p) && s.items[p] >= 0 && s.items[p] < chart.cellCount())
+                chart.cell(s.items[p]).enabled = true;
     } else {
         setFurnitureVisible(chart, chartText, false);
         if (chartText == QLatin1String("Vow"))
-            briefVowels(chart);
+            briefVowels(chart, s);
         else
-            briefConsonants(chart);
+            briefConsonants(chart, s);
     }
     chart.notifyChanged();
 }
 
-void updateChartAfterTest(ChartModel &chart, const QString &chartText)
+void updateChartAfterTest(ChartModel &chart, const QString &chartText, const TestSession &s)
 {
     for (const char *mark : {"lblSmile", "lblFrown"})
         if (ChartItem *m = chart.item(QString::fromLatin1(mark)))
@@ -190,8 +191,8 @@ void updateChartAfterTest(ChartModel &chart, const QString &chartText)
     // The test run takes its reveal back itself; cell 0 ends selected.
     chart.setCellColours(0, SymbolLabel::Colours::Selected);
 
-    const bool brief = giTestLayout == 1;
-    const QVector<int16_t> all = gcolTestGroups.value(chartText == QLatin1String("Vow") ? QStringLiteral("AllVow")
+    const bool brief = s.layout == 1;
+    const QVector<int16_t> all = testGroups().value(chartText == QLatin1String("Vow") ? QStringLiteral("AllVow")
                                                                                      : QStringLiteral("AllCon"));
     // Both lists ascend, so one cursor in each walks them alongside the cells.
     qsizetype a = 0;
@@ -200,8 +201,8 @@ void updateChartAfterTest(ChartModel &chart, const QString &chartText)
         if (a >= all.size() || all[a] != i)
             continue; // in no group (consonant cell 71): stays disabled
         SymbolLabel &cell = chart.cell(i);
-        if (brief && g < gaTestItems.size() && gaTestItems[g] == i) {
-            if (toBeAsked(int(g))) {
+        if (brief && g < s.items.size() && s.items[g] == i) {
+            if (toBeAsked(s, int(g))) {
                 cell.visible = false;
                 restorePositionFromTag(cell.tag, cell.left, cell.top);
             } else {

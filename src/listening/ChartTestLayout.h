@@ -6,11 +6,12 @@
 #include <QString>
 
 class ChartModel;
+class TestSession;
 
 // wavPart is the chart's sample-name part: "Con" or "Vow".
-void updateChartForTest(ChartModel &chart, const QString &wavPart);
+void updateChartForTest(ChartModel &chart, const QString &wavPart, const TestSession &session);
 // Restores what updateChartForTest changed; cell 0 ends selected.
-void updateChartAfterTest(ChartModel &chart, const QString &wavPart);
+void updateChartAfterTest(ChartModel &chart, const QString &wavPart, const TestSession &session);
 
 // A cell's design position kept in front of its tag while it is moved.
 QString savePositionInTag(int left, int top, const QString &tag);

@@ -1,6 +1,5 @@
 #include "listening/TestGroups.h"
 
-#include "listening/TestSession.h"
 
 namespace {
 
@@ -40,17 +39,26 @@ const QVector<GroupRow> &rows()
 
 } // namespace
 
-void initTestGroups()
+const QHash<QString, QVector<int16_t>> &testGroups()
 {
-    gcolTestGroups.clear();
-    gaTestGroupNames.clear();
-    for (const GroupRow &r : rows()) {
-        gcolTestGroups.insert(QString::fromLatin1(r.key), r.cells);
-        gaTestGroupNames.append(QString::fromLatin1(r.key));
-    }
-    gsTestGroup = QStringLiteral("AllCon");
-    giTestLayout = 0;
-    gbTestAllCorrect = true;
+    static const QHash<QString, QVector<int16_t>> groups = [] {
+        QHash<QString, QVector<int16_t>> g;
+        for (const GroupRow &r : rows())
+            g.insert(QString::fromLatin1(r.key), r.cells);
+        return g;
+    }();
+    return groups;
+}
+
+const QStringList &testGroupNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const GroupRow &r : rows())
+            n.append(QString::fromLatin1(r.key));
+        return n;
+    }();
+    return names;
 }
 
 QString testGroupCaption(int i)

@@ -11,8 +11,8 @@
 #include "listening/TestSession.h"
 #include "listening/TestGroups.h"
 
-TestRun::TestRun(ClockTimer *timer, Hooks hooks, QObject *parent)
-    : QObject(parent), m_timer(timer), m_hooks(std::move(hooks))
+TestRun::TestRun(TestSession &session, ClockTimer *timer, Hooks hooks, QObject *parent)
+    : QObject(parent), m_session(session), m_timer(timer), m_hooks(std::move(hooks))
 {
     if (m_timer)
         connect(m_timer, &ClockTimer::timeout, this, &TestRun::tick);
@@ -21,7 +21,7 @@ TestRun::TestRun(ClockTimer *timer, Hooks hooks, QObject *parent)
 TestRun::~TestRun()
 {
     if (m_runStarted.isValid())
-        setTestAnswerObserver({});
+        m_session.setAnswerObserver({});
 }
 
 QString TestRun::sampleName(const QString &group, int cell)
@@ -45,12 +45,12 @@ QVector<bool> TestRun::playable(const QString &group, const QVector<int16_t> &it
 
 void TestRun::start()
 {
-    gbTestMode = true;
-    gbTestItemPending = false;
-    m_playable = playable(gsTestGroup, gaTestItems, m_hooks.sampleExists);
+    m_session.running = true;
+    m_session.itemPending = false;
+    m_playable = playable(m_session.group, m_session.items, m_hooks.sampleExists);
     m_runStarted = QDateTime::currentDateTimeUtc();
     m_attempts = 0;
-    setTestAnswerObserver([this](int result, std::optional<int> index) { answered(result, index); });
+    m_session.setAnswerObserver([this](int result, std::optional<int> index) { answered(result, index); });
     if (m_timer)
         m_timer->start(kPauseMs);
     setTestTimer();
@@ -58,18 +58,18 @@ void TestRun::start()
 
 void TestRun::stop()
 {
-    if (!gbTestMode)
+    if (!m_session.running)
         return;
-    tallyTestResults(m_playable);
-    setTestAnswerObserver({});
+    m_session.tallyResults(m_playable);
+    m_session.setAnswerObserver({});
     m_runStarted = {};
-    gbTestMode = false;
+    m_session.running = false;
     if (ChartModel *chart = m_hooks.testChart ? m_hooks.testChart() : nullptr) {
         hideMarks(chart);
         unreveal(chart);
     }
     m_revealed = {};
-    gbTestItemPending = false;
+    m_session.itemPending = false;
     setTestTimer();
 }
 
@@ -77,7 +77,7 @@ void TestRun::setTestTimer()
 {
     if (!m_timer)
         return;
-    if (gbTestMode)
+    if (m_session.running)
         m_timer->start(kAnswerMs);
     else
         m_timer->stop();
@@ -85,11 +85,11 @@ void TestRun::setTestTimer()
 
 TestRun::State TestRun::currentState() const
 {
-    if (!gbTestMode)
+    if (!m_session.running)
         return State::Idle;
-    if (!gbTestItemPending)
+    if (!m_session.itemPending)
         return State::Waiting;
-    if (gbTestItemCorrect)
+    if (m_session.itemCorrect)
         return State::Correct;
     return m_timer && m_timer->interval() == kPauseMs ? State::Revealed : State::Answering;
 }
@@ -116,13 +116,13 @@ void TestRun::unreveal(ChartModel *chart)
 
 void TestRun::tick()
 {
-    if (!gbTestMode || !m_timer)
+    if (!m_session.running || !m_timer)
         return;
-    const bool missed = gbTestItemPending && !gbTestItemCorrect;
+    const bool missed = m_session.itemPending && !m_session.itemCorrect;
     if (missed)
-        recordTestAnswer(0);
+        m_session.recordAnswer(0);
     ChartModel *chart = m_hooks.testChart ? m_hooks.testChart() : nullptr;
-    const bool onChart = chart && giTestItem >= 0 && giTestItem < chart->cellCount();
+    const bool onChart = chart && m_session.item >= 0 && m_session.item < chart->cellCount();
     if (chart)
         hideMarks(chart);
     if (chart)
@@ -130,12 +130,12 @@ void TestRun::tick()
 
     if (m_timer->interval() == kAnswerMs && missed) {
         if (onChart) {
-            SymbolLabel &cell = chart->cell(giTestItem);
-            m_revealed = {giTestItem, int(cell.colourState), cell.backColor, cell.foreColor};
+            SymbolLabel &cell = chart->cell(m_session.item);
+            m_revealed = {m_session.item, int(cell.colourState), cell.backColor, cell.foreColor};
             const ChartItem *smile = chart->item(QStringLiteral("lblSmile"));
             cell.backColor = smile ? smile->backColor : QColor(0xC0, 0xFF, 0xFF);
             cell.foreColor = QGuiApplication::palette().color(QPalette::ButtonText);
-            chart->setCellColours(giTestItem, SymbolLabel::Colours::Custom);
+            chart->setCellColours(m_session.item, SymbolLabel::Colours::Custom);
         }
         m_timer->start(kPauseMs);
         return;
@@ -144,11 +144,11 @@ void TestRun::tick()
     // Draw among the items still to be asked that have a sound: no loop that
     // could spin when every item is done.
     QVector<int> open;
-    for (int p = 0; p < gaTestItems.size(); ++p)
-        if ((p >= gaTestResults[1].size() || gaTestResults[1][p] != 1) && (p >= m_playable.size() || m_playable[p]))
+    for (int p = 0; p < m_session.items.size(); ++p)
+        if ((p >= m_session.results[1].size() || m_session.results[1][p] != 1) && (p >= m_playable.size() || m_playable[p]))
             open.append(p);
     if (open.isEmpty()) {
-        gbTestItemPending = false;
+        m_session.itemPending = false;
         m_timer->start(kAnswerMs);
         return;
     }
@@ -156,15 +156,15 @@ void TestRun::tick()
     // The item is asked from the moment its sound starts: a play may wait for
     // its end while clicks come in, and each of them answers this item, timed
     // from the start. So the state is set and the answer window opened first.
-    giTestItem = gaTestItems[p];
-    gbTestItemPending = true;
-    gbTestItemCorrect = false;
+    m_session.item = m_session.items[p];
+    m_session.itemPending = true;
+    m_session.itemCorrect = false;
     m_playedAtMs = theClock().nowMs();
     m_attempts = 0;
     m_timer->start(kAnswerMs);
-    emit itemPlayed(giTestItem);
+    emit itemPlayed(m_session.item);
     if (m_hooks.play)
-        m_hooks.play(sampleName(gsTestGroup, giTestItem));
+        m_hooks.play(sampleName(m_session.group, m_session.item));
     // Nothing after the play: an answer, a tick or Stop may have come meanwhile.
 }
 
@@ -175,14 +175,14 @@ QString TestRun::symbol(ChartModel *chart, int cell) const
         if (!text.isEmpty())
             return text;
     }
-    return sampleName(gsTestGroup, cell); // a cell without a caption still needs a name
+    return sampleName(m_session.group, cell); // a cell without a caption still needs a name
 }
 
 // One row of the history per answer: every click on the item played until it
 // is answered right, or the miss when none came in time.
 void TestRun::answered(int result, std::optional<int> index)
 {
-    if (!gbTestMode || !gbTestItemPending || gbTestItemCorrect || !m_hooks.record)
+    if (!m_session.running || !m_session.itemPending || m_session.itemCorrect || !m_hooks.record)
         return;
     if (!index && m_attempts > 0)
         return; // the time ran out after a wrong click: that answer is recorded
@@ -191,12 +191,12 @@ void TestRun::answered(int result, std::optional<int> index)
     r.time = QDateTime::currentDateTimeUtc();
     r.runStarted = m_runStarted;
     r.kind = TestAnswerRecord::kChart;
-    r.source = gsTestGroup;
-    r.item = symbol(chart, giTestItem);
-    r.itemSound = sampleName(gsTestGroup, giTestItem);
+    r.source = m_session.group;
+    r.item = symbol(chart, m_session.item);
+    r.itemSound = sampleName(m_session.group, m_session.item);
     if (index) {
         r.answer = symbol(chart, *index);
-        r.answerSound = sampleName(gsTestGroup, *index);
+        r.answerSound = sampleName(m_session.group, *index);
     }
     r.correct = result == 1;
     r.responseMs = int(qBound(qint64(0), theClock().nowMs() - m_playedAtMs, qint64(24 * 3600 * 1000)));

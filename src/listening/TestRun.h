@@ -12,6 +12,7 @@
 
 class ChartModel;
 class ClockTimer;
+class TestSession;
 struct TestAnswerRecord;
 
 class TestRun : public QObject {
@@ -31,10 +32,11 @@ public:
         std::function<void(const TestAnswerRecord &)> record; // every answer, for the history
     };
 
-    TestRun(ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
+    TestRun(TestSession &session, ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
+    TestSession &session() const { return m_session; }
     ~TestRun() override;
 
-    // Starts the cycle over gaTestItems: the first item plays five seconds on.
+    // Starts the cycle over items: the first item plays five seconds on.
     void start();
     // Tallies the run and stops the timer; nothing when no test runs.
     void stop();
@@ -67,6 +69,7 @@ private:
         QColor fore;
     } m_revealed;
 
+    TestSession &m_session;
     QPointer<ClockTimer> m_timer;
     Hooks m_hooks;
     QVector<bool> m_playable;

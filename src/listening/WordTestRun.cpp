@@ -5,7 +5,6 @@
 #include "listening/PhoneticFeatures.h"
 #include "listening/TranscriptionSymbols.h"
 #include "listening/WordTestList.h"
-#include "listening/TestSession.h"
 
 #include <QVector>
 #include <climits>
@@ -107,7 +106,6 @@ WordTestRun::Outcome WordTestRun::drawWord(int categoryMode)
         rows.removeOne(previous->row);
     const int row = rows[draw(int(rows.size()))];
     m_list.makeCurrent(row);
-    giTestItem = int16_t(row);
     m_asked = Asked{category, row, m_list.transcription(row), m_list.soundFile(row), theClock().nowMs()};
     m_verified = false;
     return moved ? Outcome::Drawn : Outcome::DrawnFromSameCategory;

@@ -29,7 +29,7 @@ bool writeIfChanged(const QString &section, const QString &key, const QString &v
     if (writeIni(section, key, value))
         return true;
     if (error)
-        *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
+        *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(appContext().settingsFile);
     return false;
 }
 
@@ -54,7 +54,7 @@ PreferenceSettings Preferences::load()
     const QString speed = readIni(kSettings, QStringLiteral("SlowedReplaySpeed"));
     const double n = leadingNumber(speed);
     s.replaySpeed = speed.isEmpty() || n == 0 ? QStringLiteral("50") : QString::number(n);
-    if (const auto section = readIniSection(gsIniFile, QStringLiteral("WordListPaths"))) {
+    if (const auto section = readIniSection(appContext().settingsFile, QStringLiteral("WordListPaths"))) {
         for (const IniRow &r : *section) {
             QString path = r.value.trimmed();
             if (path.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
@@ -220,7 +220,7 @@ bool Preferences::save(const PreferenceSettings &loaded, const PreferenceSetting
     const WordListTable now = gaWordLists.value_or(WordListTable());
     if (!sameRows(now, loaded.lists) && !saveWordListCatalogue()) {
         if (error)
-            *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(gsIniFile);
+            *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(appContext().settingsFile);
         return false;
     }
     CatalogueNotifier::notify();
@@ -229,17 +229,17 @@ bool Preferences::save(const PreferenceSettings &loaded, const PreferenceSetting
     if (!edited.soundFolder.isEmpty()) {
         if (!writeIfChanged(kPaths, QStringLiteral("Sounds"), edited.soundFolder, error))
             return false;
-        gsSoundPath = withTrailingSlash(edited.soundFolder);
+        appContext().soundFolder = withTrailingSlash(edited.soundFolder);
     }
     if (!writeIfChanged(kPaths, QStringLiteral("OND"), edited.ondrelPath, error))
         return false;
-    gsOndrelPath = edited.ondrelPath;
-    giSlowedReplaySpeed = int16_t(std::clamp(roundHalfEven(leadingNumber(edited.replaySpeed)), 10.0, 333.0));
+    appContext().analysisProgram = edited.ondrelPath;
+    appContext().slowedReplaySpeed = int16_t(std::clamp(roundHalfEven(leadingNumber(edited.replaySpeed)), 10.0, 333.0));
     const std::pair<const char *, QString> settings[] = {
         {"InitialPlaybackDelay", edited.initialDelay},
         {"RepeatCount", edited.repeatCount},
         {"DelayBetweenRepeatedPlaybacks", edited.delayBetween},
-        {"SlowedReplaySpeed", QString::number(giSlowedReplaySpeed)},
+        {"SlowedReplaySpeed", QString::number(appContext().slowedReplaySpeed)},
     };
     for (const auto &[key, value] : settings)
         if (!writeIfChanged(kSettings, QString::fromLatin1(key), value, error))

@@ -15,7 +15,6 @@
 #include "audio/Recording.h"
 #include "audio/WaveDevice.h"
 #include "charts/ChartSymbols.h"
-#include "listening/TestGroups.h"
 #include "listening/ui/TestControl.h"
 #include "wordlists/WordListCatalogue.h"
 #include "wordlists/CatalogueNotifier.h"
@@ -162,8 +161,8 @@ bool MainWindow::startup()
         QMessageBox::information(this, QStringLiteral("Quillet"), error);
         return false;
     }
-    preferencesAction->setEnabled(gbWriteAccess);
-    editModeAction->setEnabled(gbWriteAccess);
+    preferencesAction->setEnabled(appContext().writeAccess);
+    editModeAction->setEnabled(appContext().writeAccess);
     // From here on failures are skipped.
     deleteRecordingFile();
     if (QScreen *s = screen())
@@ -183,8 +182,6 @@ bool MainWindow::startup()
     auto *menu = new MainMenu();
     m_menu = menu;
     addChild(menu);
-    if (onInitTestGroups)
-        onInitTestGroups();
     return true;
 }
 
@@ -326,7 +323,6 @@ void MainWindow::installTests()
     onTestSetup = [this] { m_tests->setup(); };
     onStartTest = [this] { m_tests->startTest(); };
     onStopTest = [this] { m_tests->stopTest(); };
-    onInitTestGroups = [] { initTestGroups(); };
 }
 
 void MainWindow::applyChildState()
@@ -346,12 +342,12 @@ void MainWindow::applyChildState()
     } else {
         showTBarButtons(shown);
         const QString recording = m_recording->buttonSet();
-        if (gbTestMode)
+        if (testRunning())
             enableTBarButtons(QStringLiteral("Test;"));
         else
             enableTBarButtons(recording.isEmpty() ? c->toolbarEnabledButtons() : recording);
     }
-    if (gbTestMode)
+    if (testRunning())
         setButtonDown(QStringLiteral("Test"), true);
     applyMenus(c);
     // The main menu and the word lists decide the Test menu by their sound;
@@ -390,14 +386,14 @@ void MainWindow::applyMenus(QuilletChild *c)
     // The learner's playback locks File, Test, Window and Help; edit mode
     // locks File, Test and Window.
     const bool playing = m_recording->locksMenus();
-    fileAction->setEnabled(!playing && !editMode && !gbTestMode);
-    testAction->setEnabled(gbTestMode
+    fileAction->setEnabled(!playing && !editMode && !testRunning());
+    testAction->setEnabled(testRunning()
                               || (!playing && !editMode && !menus.testFlag(QuilletChild::Menu::NoTest)));
-    windowAction->setEnabled(!playing && !editMode && !gbTestMode);
+    windowAction->setEnabled(!playing && !editMode && !testRunning());
     helpAction->setEnabled(!playing);
     // A running test offers only its Stop.
-    testSetupAction->setEnabled(!gbTestMode);
-    testStopAction->setEnabled(gbTestMode);
+    testSetupAction->setEnabled(!testRunning());
+    testStopAction->setEnabled(testRunning());
 }
 
 QuilletChild *MainWindow::findChildWindow(const QString &name, const QString &tag) const
@@ -600,15 +596,15 @@ void MainWindow::updateTestAvailability()
     const QString name = c ? c->name() : QString();
     bool enabled = false;
     if (name == QLatin1String(WindowNames::ConsonantChart))
-        enabled = fileExists(gsSoundPath + QStringLiteral("Con*.wav"));
+        enabled = fileExists(appContext().soundFolder + QStringLiteral("Con*.wav"));
     else if (name == QLatin1String(WindowNames::VowelChart))
-        enabled = fileExists(gsSoundPath + QStringLiteral("Vow*.wav"));
+        enabled = fileExists(appContext().soundFolder + QStringLiteral("Vow*.wav"));
     else if (name == QLatin1String(WindowNames::WordList) || name == QLatin1String(WindowNames::MainMenu))
         enabled = true;
     // The learner's playback and word list edit mode keep the Test menu shut.
     if (m_recording->locksMenus() || (c && c->editModeOn()))
         enabled = false;
-    enabled = enabled || gbTestMode; // Stop stays in reach
+    enabled = enabled || testRunning(); // Stop stays in reach
     testAction->setEnabled(enabled);
     button(QStringLiteral("Test"))->setEnabled(enabled);
 }
@@ -663,3 +659,5 @@ void centerForm(QWidget *w, bool onScreen)
     else
         w->move(left, top);
 }
+
+bool MainWindow::testRunning() const { return m_tests && m_tests->testRunning(); }

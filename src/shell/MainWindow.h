@@ -79,7 +79,7 @@ public:
     void toolbarClick(const QString &key); // as if the button was clicked
     void startTest();                       // listening tests hook in here
     void testStopMenuClicked();
-    void callOND(); // hand-off to Ondrel on gsOndrelListFile (src/analysis)
+    void callOND(); // hand-off to Ondrel on analysisListFile (src/analysis)
 
     // Recording and comparison (audio).
     void recordSound(bool start);
@@ -141,8 +141,8 @@ public:
     std::function<void()> onTestSetup;
     std::function<void()> onStartTest;
     std::function<void()> onStopTest;
-    std::function<void()> onInitTestGroups;
     TestControl *tests() const { return m_tests; }
+    bool testRunning() const;
 
     // Where the start-up takes the temporary folder from (tests); null = system.
     QString tempFolderOverride;

@@ -193,7 +193,7 @@ void MainWindow::buildMenus()
     for (int i = 0; i < 3; ++i) {
         const QString key = QString::fromLatin1(recordItems[i].key);
         QAction *item = fileMenu->addAction(QString::fromLatin1(recordItems[i].caption));
-        item->setObjectName(QStringLiteral("mnu") + key);
+        item->setObjectName(key.left(1).toLower() + key.mid(1) + QStringLiteral("Action"));
         item->setShortcut(QKeySequence(recordItems[i].shortcut));
         item->setCheckable(true);
         // Also on the frame itself: the keys still stop a playback while it
@@ -420,7 +420,7 @@ void MainWindow::enableTBarButtons(const QString &keys)
             continue;
         const bool member = inSet(keys, key);
         if (key.contains(QLatin1String("PlayRec")) && member)
-            a->setEnabled(fileExists(gsTempPath + gsRecordingFile));
+            a->setEnabled(fileExists(appContext().tempFolder + appContext().recordingFile));
         else if (key == QLatin1String("StopRec") && member)
             a->setEnabled(isButtonDown(QStringLiteral("Record")) || isButtonDown(QStringLiteral("PlayRec")) ||
                           isButtonDown(QStringLiteral("PlayRecSpeaker")));

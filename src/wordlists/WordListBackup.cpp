@@ -100,8 +100,8 @@ QString fitBytes(const QString &text, int bytesValue)
 QStringList backupFolders()
 {
     QStringList dirs{userDataFolder()};
-    if (!gsIniFile.isEmpty()) {
-        const QString beside = withTrailingSlash(QFileInfo(gsIniFile).absolutePath());
+    if (!appContext().settingsFile.isEmpty()) {
+        const QString beside = withTrailingSlash(QFileInfo(appContext().settingsFile).absolutePath());
         if (QFileInfo(beside).canonicalFilePath() != QFileInfo(dirs[0]).canonicalFilePath())
             dirs << beside;
     }
@@ -110,7 +110,7 @@ QStringList backupFolders()
 
 QString iniName()
 {
-    const QString name = QFileInfo(gsIniFile).fileName();
+    const QString name = QFileInfo(appContext().settingsFile).fileName();
     return fitBytes(name.isEmpty() ? QStringLiteral("Quillet.ini") : name, 40);
 }
 
@@ -223,7 +223,7 @@ std::optional<WordListBackup::LeftBehind> WordListBackup::leftHere() const
 QVector<WordListBackup::LeftBehind> WordListBackup::findLeftBehind()
 {
     QVector<LeftBehind> found;
-    if (gsIniFile.isEmpty())
+    if (appContext().settingsFile.isEmpty())
         return found;
     for (const QString &folder : backupFolders()) {
         const QDir dir(folder);

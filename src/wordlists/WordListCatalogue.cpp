@@ -61,7 +61,7 @@ void loadWordListCatalogue()
 {
     // A section of comments only is empty too: nothing is written back, so
     // the comments stay.
-    const auto section = readIniSection(gsIniFile, kSection);
+    const auto section = readIniSection(appContext().settingsFile, kSection);
     if (!section || section->isEmpty())
         return;
     WordListTable rows;
@@ -150,10 +150,10 @@ bool saveWordListCatalogue(const std::optional<WordListTable> &rows)
     }
     // Every row is its own line, so equal titles never hide a list.
     QString why;
-    const bool ok = lines.isEmpty() ? writeIni(kSection, std::nullopt, std::nullopt, gsIniFile, &why)
-                                    : writeIniSection(gsIniFile, kSection, lines, &why);
+    const bool ok = lines.isEmpty() ? writeIni(kSection, std::nullopt, std::nullopt, appContext().settingsFile, &why)
+                                    : writeIniSection(appContext().settingsFile, kSection, lines, &why);
     if (!ok)
-        reportSettingsWriteFailure(gsIniFile, why);
+        reportSettingsWriteFailure(appContext().settingsFile, why);
     return ok;
 }
 

@@ -10,7 +10,7 @@
 
 WordRecorder::WordRecorder(WaveDevice *device, QObject *parent) : QObject(parent), m_device(device)
 {
-    const QString temp = gsTempPath.isEmpty() ? withTrailingSlash(QDir::tempPath()) : gsTempPath;
+    const QString temp = appContext().tempFolder.isEmpty() ? withTrailingSlash(QDir::tempPath()) : appContext().tempFolder;
     m_file = temp + QStringLiteral("~word-rec.tmp");
     if (m_device)
         connect(m_device, &WaveDevice::statusUpdate, this, &WordRecorder::tick);

@@ -150,7 +150,7 @@ bool WordSoundMaker::storeSound(const QString &source, const QString &folderText
 
 QString WordSoundMaker::templateFile()
 {
-    return resolvePathCase(withTrailingSlash(gsSoundPath) + gsTemplateWav);
+    return resolvePathCase(withTrailingSlash(appContext().soundFolder) + appContext().templateWav);
 }
 
 bool WordSoundMaker::convertToFormatOf(const QString &source, const QString &target, const QString &templateName,
@@ -238,8 +238,8 @@ bool WordSoundMaker::synthesise(const QString &phonetic, const QString &target, 
     QString sayable = phonemes;
     if (sayable.remove(QLatin1Char('\'')).remove(QLatin1Char(',')).trimmed().isEmpty())
         return fail(QStringLiteral("The transcription holds no sound that espeak-ng can say."));
-    QTemporaryDir work(gsTempPath.isEmpty() ? QDir::tempPath() + QStringLiteral("/quillet-XXXXXX")
-                                            : gsTempPath + QStringLiteral("synth-XXXXXX"));
+    QTemporaryDir work(appContext().tempFolder.isEmpty() ? QDir::tempPath() + QStringLiteral("/quillet-XXXXXX")
+                                            : appContext().tempFolder + QStringLiteral("synth-XXXXXX"));
     if (!work.isValid())
         return fail(QStringLiteral("No temporary folder: %1").arg(work.errorString()));
     const QString raw = work.filePath(QStringLiteral("espeak.wav"));

@@ -57,11 +57,11 @@ TEST(OndrelListFile, SlowedReplayTextPerSpeed)
     for (const Case &c : cases) {
         // An old list file must not leave anything behind.
         tmp.write(QStringLiteral("tmp/quillet.lst"), "[Old]\nx=1\n[Commands]\nCommand7=Stale\n");
-        writeSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pat.wav"), c.speed);
+        writeSlowedReplayList(appContext().analysisListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pat.wav"), c.speed);
         const QByteArray expected = "[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=/w l/Snd/pat.wav\n"
                                     "[Commands]\ncommand0=SelectFile(0)\ncommand1=" +
                                     QByteArray(c.command1) + "\ncommand2=Return(2)\n";
-        EXPECT_EQ(readAll(gsOndrelListFile), expected) << c.speed;
+        EXPECT_EQ(readAll(appContext().analysisListFile), expected) << c.speed;
     }
 }
 
@@ -69,13 +69,13 @@ TEST(OndrelListFile, PitchPlotWithAndWithoutPlacement)
 {
     TempProgramFolder tmp;
     const QStringList files = {QStringLiteral("/s/a.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
-    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
-    EXPECT_EQ(readAll(gsOndrelListFile),
+    writePitchPlotList(appContext().analysisListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
+    EXPECT_EQ(readAll(appContext().analysisListFile),
               QByteArray("[Settings]\nShowWindow=Size(500,212,400,221)\nCallingApp=Quillet\n"
                          "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
                          "[AudioFiles]\nFile0=/s/a.wav\nFile1=/s/b b.wav\nFile2=/s/\xC3\xBC.wav\n"));
-    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), {files[0]});
-    EXPECT_EQ(readAll(gsOndrelListFile), QByteArray("[Settings]\nCallingApp=Quillet\n"
+    writePitchPlotList(appContext().analysisListFile, QStringLiteral("Quillet"), QString(), {files[0]});
+    EXPECT_EQ(readAll(appContext().analysisListFile), QByteArray("[Settings]\nCallingApp=Quillet\n"
                                                     "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n"
                                                     "[AudioFiles]\nFile0=/s/a.wav\n"));
 }
@@ -103,12 +103,12 @@ TEST(OndrelListFile, FirstPitchPlotIsClaimedOnce)
 {
     TempProgramFolder tmp;
     tmp.write(QStringLiteral("Quillet.ini"), "[Settings]\nRepeatCount=1\n");
-    EXPECT_TRUE(claimFirstPitchPlot(gsIniFile));
+    EXPECT_TRUE(claimFirstPitchPlot(appContext().settingsFile));
     EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown")), QStringLiteral("1"));
-    EXPECT_FALSE(claimFirstPitchPlot(gsIniFile));
+    EXPECT_FALSE(claimFirstPitchPlot(appContext().settingsFile));
     // Removing the key brings the placement back.
     writeIni(QStringLiteral("Settings"), QStringLiteral("PitchPlotHasBeenShown"), std::nullopt);
-    EXPECT_TRUE(claimFirstPitchPlot(gsIniFile));
+    EXPECT_TRUE(claimFirstPitchPlot(appContext().settingsFile));
 }
 
 TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
@@ -117,16 +117,16 @@ TEST(OndrelLaunch, StandInGetsExactArgumentsWithoutShell)
     const QString out = tmp.path(QStringLiteral("args.txt"));
     // Spaces and shell characters in both paths must reach the program untouched.
     const QString program = writeStandIn(tmp, QStringLiteral("An Ondrel $(x)/ondrel; echo"), out);
-    gsOndrelListFile = tmp.path(QStringLiteral("tmp/list `touch pwned` & x.lst"));
+    appContext().analysisListFile = tmp.path(QStringLiteral("tmp/list `touch pwned` & x.lst"));
     tmp.write(QStringLiteral("Quillet.ini"), "[Paths]\nOND=" + program.toUtf8() + "\n");
 
     QStringList messages;
     AnalysisHandOffUi ui;
     ui.inform = [&](const QString &m) { messages << m; };
     EXPECT_FALSE(runOndrelHandOff(false, ui));
-    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(waitForFile(out), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(gsOndrelPath, program);
+    EXPECT_EQ(appContext().analysisProgram, program);
     EXPECT_FALSE(QFile::exists(tmp.path(QStringLiteral("tmp/pwned"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 }
@@ -188,17 +188,17 @@ TEST(OndrelLaunch, CtrlLaunchShowsFileThenAsks)
         return startOndrel(p, l, e);
     };
 
-    const QString question = "Command Line: \n -l " + gsOndrelListFile + "\n\nDo you want to run this?";
+    const QString question = "Command Line: \n -l " + appContext().analysisListFile + "\n\nDo you want to run this?";
     // No: nothing is started and the flag stays set, so the next hand-off asks again.
     EXPECT_TRUE(runOndrelHandOff(true, ui));
-    EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
+    EXPECT_EQ(events, QStringList({"editor " + appContext().analysisListFile, question}));
     EXPECT_EQ(starts, 0);
     events.clear();
     answer = true;
     EXPECT_FALSE(runOndrelHandOff(true, ui));
-    EXPECT_EQ(events, QStringList({"editor " + gsOndrelListFile, question}));
+    EXPECT_EQ(events, QStringList({"editor " + appContext().analysisListFile, question}));
     EXPECT_EQ(starts, 1);
-    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(waitForFile(out), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
     // Without Ctrl: neither editor nor question.
     events.clear();
     EXPECT_FALSE(runOndrelHandOff(false, ui));
@@ -256,16 +256,16 @@ TEST(OndrelLaunch, BareNameIsLookedUpOnTheSearchPathOnly)
 
     qputenv("PATH", "/nonexistent");
     QString error;
-    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::NotFound)
+    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), appContext().analysisListFile, &error), AnalysisStart::NotFound)
         << "the copy in the current folder is not taken";
 
     qputenv("PATH", QFile::encodeName(tmp.path(QStringLiteral("bin"))) + ":/usr/bin:/bin");
-    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started);
-    EXPECT_EQ(waitForFile(out), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(startOndrel(QStringLiteral("ondrel-standin"), appContext().analysisListFile, &error), AnalysisStart::Started);
+    EXPECT_EQ(waitForFile(out), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
 
-    EXPECT_EQ(startOndrel(QStringLiteral("./cwd/ondrel-standin"), gsOndrelListFile, &error), AnalysisStart::Started)
+    EXPECT_EQ(startOndrel(QStringLiteral("./cwd/ondrel-standin"), appContext().analysisListFile, &error), AnalysisStart::Started)
         << "a relative path is a path from the program folder";
-    EXPECT_EQ(waitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(waitForFile(tmp.path(QStringLiteral("planted.txt"))), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
 
     qputenv("PATH", savedPath);
     QDir::setCurrent(savedCwd);
@@ -282,24 +282,24 @@ TEST(OndrelListFile, AListNotWrittenCompletelyIsNotLeft)
         std::function<bool()> write;
     } cases[] = {
         {"slowed replay, name with a line break",
-         [&] { return writeSlowedReplayList(gsOndrelListFile, "Quillet", injected, 50); }},
+         [&] { return writeSlowedReplayList(appContext().analysisListFile, "Quillet", injected, 50); }},
         {"pitch graph, name with a line break",
-         [&] { return writePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", injected}); }},
+         [&] { return writePitchPlotList(appContext().analysisListFile, "Quillet", QString(), {"/s/a.wav", injected}); }},
         {"slowed replay, disk full",
          [&] {
              FileSizeLimit limit(20);
-             return writeSlowedReplayList(gsOndrelListFile, "Quillet", "/s/a.wav", 50);
+             return writeSlowedReplayList(appContext().analysisListFile, "Quillet", "/s/a.wav", 50);
          }},
         {"pitch graph, disk full",
          [&] {
              FileSizeLimit limit(20);
-             return writePitchPlotList(gsOndrelListFile, "Quillet", QString(), {"/s/a.wav", "/s/b.wav"});
+             return writePitchPlotList(appContext().analysisListFile, "Quillet", QString(), {"/s/a.wav", "/s/b.wav"});
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         tmp.write(QStringLiteral("tmp/quillet.lst"), "[Old]\nx=1\n");
         EXPECT_FALSE(c.write());
-        EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+        EXPECT_FALSE(QFile::exists(appContext().analysisListFile));
     }
 }

@@ -59,10 +59,10 @@ public:
 struct RecordingRig {
     RecordingRig()
     {
-        gsTemplateWav = QStringLiteral("template.wav");
-        gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
-        gsTempPath = folder.path(QStringLiteral("tmp/"));
-        gsSoundPath = folder.path(QStringLiteral("Sounds/"));
+        appContext().templateWav = QStringLiteral("template.wav");
+        appContext().recordingFile = QStringLiteral("~ipa-wav.tmp");
+        appContext().tempFolder = folder.path(QStringLiteral("tmp/"));
+        appContext().soundFolder = folder.path(QStringLiteral("Sounds/"));
         writeWave(folder.path(QStringLiteral("Sounds/template.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                   std::vector<float>(1600, 0.0f));
         writeWave(folder.path(QStringLiteral("Sounds/Vow-01W.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
@@ -144,7 +144,7 @@ TEST(Recording, StopsByItselfAtTheLimitAndHandsTheToolbarBack)
     EXPECT_TRUE(r.recording.buttonSet().isEmpty());
     EXPECT_GE(r.child.updates, 1);
     // Two seconds in the template's format: 16 kHz mono.
-    const WaveContents rec = readWave(gsTempPath + gsRecordingFile);
+    const WaveContents rec = readWave(appContext().tempFolder + appContext().recordingFile);
     ASSERT_TRUE(rec.ok);
     EXPECT_EQ(rec.info.samplerate, 16000);
     EXPECT_EQ(rec.info.channels, 1);

@@ -53,7 +53,7 @@ TEST(ReadChartSymbols, SectionsGoodAndBad)
             dir.write(QStringLiteral("Quillet.ini"), c.ini);
         QVector<SymbolLabel> cells = builtCells(28);
         int16_t curr = -1;
-        EXPECT_EQ(readChartSymbols(gsIniFile, QStringLiteral("Vowels"), cells, curr, false), c.ok);
+        EXPECT_EQ(readChartSymbols(appContext().settingsFile, QStringLiteral("Vowels"), cells, curr, false), c.ok);
         EXPECT_EQ(curr, c.currIndex);
         const int filled = int(std::count_if(cells.cbegin(), cells.cend(), [](const SymbolLabel &l) { return !l.tag.isEmpty(); }));
         EXPECT_EQ(filled, c.filled);
@@ -67,7 +67,7 @@ TEST(ReadChartSymbols, LineNGoesToCellN)
     dir.write(QStringLiteral("Quillet.ini"), "[Consonants]\na=112;p;pie\nno equals sign\nc=098;b;buy\n");
     QVector<SymbolLabel> cells = builtCells(84);
     int16_t curr = -1;
-    ASSERT_TRUE(readChartSymbols(gsIniFile, QStringLiteral("Consonants"), cells, curr, true));
+    ASSERT_TRUE(readChartSymbols(appContext().settingsFile, QStringLiteral("Consonants"), cells, curr, true));
     EXPECT_EQ(cells[0].caption, QByteArray("p"));
     EXPECT_EQ(cells[0].tag, QStringLiteral("p;pie"));
     EXPECT_EQ(cells[1].caption, QByteArray("?"));

@@ -112,8 +112,8 @@ private:
 
 TEST(ActiveSoundFile, InContextSampleOfChartsAndWordListSound)
 {
-    const QString saved = gsSoundPath;
-    gsSoundPath = QStringLiteral("/snd/");
+    const QString saved = appContext().soundFolder;
+    appContext().soundFolder = QStringLiteral("/snd/");
     const StubChild con(QStringLiteral("frmDispCon"), QStringLiteral("Con"), 7);
     const StubChild dia(QStringLiteral("frmDispDia"), QStringLiteral("Dia"), 3);
     const StubChild vow(QStringLiteral("frmDispVow"), QStringLiteral("Vow"), 12);
@@ -125,5 +125,5 @@ TEST(ActiveSoundFile, InContextSampleOfChartsAndWordListSound)
     EXPECT_EQ(activeSoundFileOf(&list), QStringLiteral("/lists/w.wav"));
     EXPECT_EQ(activeSoundFileOf(&menu), QString());
     EXPECT_EQ(activeSoundFileOf(nullptr), QString());
-    gsSoundPath = saved;
+    appContext().soundFolder = saved;
 }

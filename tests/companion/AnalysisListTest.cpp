@@ -19,10 +19,10 @@ QStringList names(const AnalysisList &l)
 TEST(AnalysisList, SlowedReplayFileAsQuilletWritesIt)
 {
     TempProgramFolder tmp;
-    writeSlowedReplayList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pät.wav"), 33);
+    writeSlowedReplayList(appContext().analysisListFile, QStringLiteral("Quillet"), QStringLiteral("/w l/Snd/pät.wav"), 33);
     AnalysisList l;
     QString err;
-    ASSERT_TRUE(l.load(gsOndrelListFile, &err)) << err.toStdString();
+    ASSERT_TRUE(l.load(appContext().analysisListFile, &err)) << err.toStdString();
     EXPECT_TRUE(l.hidden());
     EXPECT_FALSE(l.placement());
     EXPECT_EQ(l.setting(QStringLiteral("callingapp")), QStringLiteral("Quillet"));
@@ -35,10 +35,10 @@ TEST(AnalysisList, PitchPlotFileAsQuilletWritesIt)
 {
     TempProgramFolder tmp;
     const QStringList files = {QStringLiteral("/s/ma1.wav"), QStringLiteral("/s/b b.wav"), QStringLiteral("/s/ü.wav")};
-    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
+    writePitchPlotList(appContext().analysisListFile, QStringLiteral("Quillet"), QStringLiteral("Size(500,212,400,221)"), files);
     AnalysisList l;
     QString err;
-    ASSERT_TRUE(l.load(gsOndrelListFile, &err)) << err.toStdString();
+    ASSERT_TRUE(l.load(appContext().analysisListFile, &err)) << err.toStdString();
     EXPECT_FALSE(l.hidden());
     ASSERT_TRUE(l.placement());
     EXPECT_EQ(*l.placement(), QRect(500, 212, 400, 221));
@@ -46,8 +46,8 @@ TEST(AnalysisList, PitchPlotFileAsQuilletWritesIt)
     EXPECT_EQ(names(l), (QStringList{"DisplayPlot|Pitch", "Return|2"}));
 
     // The later hand-offs carry no placement.
-    writePitchPlotList(gsOndrelListFile, QStringLiteral("Quillet"), QString(), files.mid(0, 1));
-    ASSERT_TRUE(l.load(gsOndrelListFile, &err));
+    writePitchPlotList(appContext().analysisListFile, QStringLiteral("Quillet"), QString(), files.mid(0, 1));
+    ASSERT_TRUE(l.load(appContext().analysisListFile, &err));
     EXPECT_FALSE(l.placement());
     EXPECT_EQ(l.audioFiles().size(), 1);
 }

@@ -35,7 +35,7 @@ TEST(ApplicationState, SlowedReplaySpeedRule)
     for (const auto &c : cases) {
         TempProgramFolder dir;
         EXPECT_TRUE(initWith(dir, c.ini)) << c.ini;
-        EXPECT_EQ(giSlowedReplaySpeed, c.expected) << c.ini;
+        EXPECT_EQ(appContext().slowedReplaySpeed, c.expected) << c.ini;
     }
 }
 
@@ -47,7 +47,7 @@ TEST(ApplicationState, SoundFolderRule)
         other.write(QStringLiteral("samples/x.wav"), "x");
         dir.write(QStringLiteral("Sounds/a.wav"), "x");
         initWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples/")).toUtf8() + "\n");
-        EXPECT_EQ(gsSoundPath, other.path(QStringLiteral("samples/")));
+        EXPECT_EQ(appContext().soundFolder, other.path(QStringLiteral("samples/")));
     }
     {   // Without the final "/" the value names no files: the default folder.
         TempProgramFolder other; // made first: the last one made is the program folder
@@ -55,12 +55,12 @@ TEST(ApplicationState, SoundFolderRule)
         other.write(QStringLiteral("samples/x.wav"), "x");
         dir.write(QStringLiteral("Sounds/a.wav"), "x");
         initWith(dir, "[Paths]\nSounds=" + other.path(QStringLiteral("samples")).toUtf8() + "\n");
-        EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
+        EXPECT_EQ(appContext().soundFolder, dir.path(QStringLiteral("Sounds/")));
     }
     {   // An empty Sounds subfolder: the program folder itself.
         TempProgramFolder dir;
         initWith(dir, "[Paths]\nSounds=\n");
-        EXPECT_EQ(gsSoundPath, dir.path());
+        EXPECT_EQ(appContext().soundFolder, dir.path());
     }
 }
 
@@ -68,16 +68,16 @@ TEST(ApplicationState, TemporaryFilesAndSettingsFile)
 {
     TempProgramFolder dir;
     initWith(dir, "");
-    EXPECT_EQ(gsIniFile, dir.path(QStringLiteral("Quillet.ini")));
-    EXPECT_EQ(gsTempPath, dir.path(QStringLiteral("tmp/")));
-    EXPECT_EQ(gsOndrelListFile, dir.path(QStringLiteral("tmp/quillet.lst")));
-    EXPECT_EQ(gsRecordingFile, QStringLiteral("~ipa-wav.tmp"));
-    EXPECT_EQ(gsTemplateWav, QStringLiteral("template.wav"));
+    EXPECT_EQ(appContext().settingsFile, dir.path(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(appContext().tempFolder, dir.path(QStringLiteral("tmp/")));
+    EXPECT_EQ(appContext().analysisListFile, dir.path(QStringLiteral("tmp/quillet.lst")));
+    EXPECT_EQ(appContext().recordingFile, QStringLiteral("~ipa-wav.tmp"));
+    EXPECT_EQ(appContext().templateWav, QStringLiteral("template.wav"));
 
     // The system reports no temporary folder: the program folder instead.
     initWith(dir, "", QStringLiteral(""));
-    EXPECT_EQ(gsTempPath, dir.path());
-    EXPECT_EQ(gsOndrelListFile, dir.path(QStringLiteral("quillet.lst")));
+    EXPECT_EQ(appContext().tempFolder, dir.path());
+    EXPECT_EQ(appContext().analysisListFile, dir.path(QStringLiteral("quillet.lst")));
 
     // A recording left behind is deleted once asked.
     dir.write(QStringLiteral("~ipa-wav.tmp"), "old");
@@ -90,14 +90,14 @@ TEST(ApplicationState, WriteAccessProbe)
     {
         TempProgramFolder dir;
         initWith(dir, "");
-        EXPECT_TRUE(gbWriteAccess);
+        EXPECT_TRUE(appContext().writeAccess);
         EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("AccessTest.ini"))));
     }
     {   // A folder in the probe's place makes the write fail even for root.
         TempProgramFolder dir;
         QDir().mkpath(dir.path(QStringLiteral("AccessTest.ini")));
         initWith(dir, "");
-        EXPECT_FALSE(gbWriteAccess);
+        EXPECT_FALSE(appContext().writeAccess);
         EXPECT_TRUE(QFileInfo(dir.path(QStringLiteral("AccessTest.ini"))).isDir());
     }
 }
@@ -110,10 +110,10 @@ TEST(ApplicationState, TwipsPerPixelFromTheScreensDpi)
     } cases[] = {{96, 15}, {192, 8}, {120, 12}, {144, 10}};
     for (const auto &c : cases) {
         setTwipsPerPixel(c.dpi, c.dpi);
-        EXPECT_EQ(giTwipsPerPixelX, c.twips) << c.dpi;
-        EXPECT_EQ(giTwipsPerPixelY, c.twips) << c.dpi;
+        EXPECT_EQ(appContext().twipsPerPixelX, c.twips) << c.dpi;
+        EXPECT_EQ(appContext().twipsPerPixelY, c.twips) << c.dpi;
     }
     setTwipsPerPixel(0, -1); // no answer from the screen: unchanged
-    EXPECT_EQ(giTwipsPerPixelX, 10);
+    EXPECT_EQ(appContext().twipsPerPixelX, 10);
     setTwipsPerPixel(96, 96);
 }

@@ -174,7 +174,7 @@ TEST(SettingsOnAFullDisk, FileSizeLimitGivesTheSameFailures)
 TEST(WriteSettings, AFailureIsOneStatusLineNamingTheFile)
 {
     TempProgramFolder dir;
-    putFile(gsIniFile, settingsText());
+    putFile(appContext().settingsFile, settingsText());
     QStringList shown;
     setStatusSink([&](const QString &s) { shown << s; });
     {
@@ -184,6 +184,6 @@ TEST(WriteSettings, AFailureIsOneStatusLineNamingTheFile)
     }
     setStatusSink({});
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(gsIniFile)) << shown[0].toStdString();
-    EXPECT_EQ(fileBytes(gsIniFile), settingsText());
+    EXPECT_TRUE(shown[0].contains(appContext().settingsFile)) << shown[0].toStdString();
+    EXPECT_EQ(fileBytes(appContext().settingsFile), settingsText());
 }

@@ -94,8 +94,8 @@ TEST(PrivateTempFolder, StartupPutsTheTemporaryFilesThere)
         qunsetenv("TMPDIR");
     ASSERT_TRUE(ok);
     const QString expected = shared.path() + QStringLiteral("/quillet-%1/").arg(::geteuid());
-    EXPECT_EQ(gsTempPath, expected);
-    EXPECT_EQ(gsOndrelListFile, expected + "quillet.lst");
-    EXPECT_EQ(gsRecordingFile, "~ipa-wav.tmp");
+    EXPECT_EQ(appContext().tempFolder, expected);
+    EXPECT_EQ(appContext().analysisListFile, expected + "quillet.lst");
+    EXPECT_EQ(appContext().recordingFile, "~ipa-wav.tmp");
     EXPECT_EQ(modeOf(expected), mode_t(0700));
 }

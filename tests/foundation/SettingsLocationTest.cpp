@@ -44,7 +44,7 @@ QString initAsOrdinaryUser(const InstalledTree &t)
 {
     if (::geteuid() != 0) {
         init(t);
-        return gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'));
+        return appContext().settingsFile + QLatin1Char('|') + (appContext().writeAccess ? QLatin1Char('1') : QLatin1Char('0'));
     }
     for (QDirIterator it(t.root() + QStringLiteral("/.."), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();)
@@ -63,7 +63,7 @@ QString initAsOrdinaryUser(const InstalledTree &t)
             ::_exit(2);
         QString error;
         initApplicationState(t.home(QStringLiteral("tmp")), &error);
-        const QByteArray out = (gsIniFile + QLatin1Char('|') + (gbWriteAccess ? QLatin1Char('1') : QLatin1Char('0'))).toUtf8();
+        const QByteArray out = (appContext().settingsFile + QLatin1Char('|') + (appContext().writeAccess ? QLatin1Char('1') : QLatin1Char('0'))).toUtf8();
         const bool sent = ::write(fds[1], out.constData(), size_t(out.size())) == out.size();
         ::_exit(sent ? 0 : 3);
     }
@@ -90,24 +90,24 @@ TEST(SettingsLocation, InstalledFirstStartMakesTheUsersOwnSettingsFromTheDefault
     ASSERT_TRUE(init(t));
 
     EXPECT_TRUE(installedMode());
-    EXPECT_EQ(gsIniFile, t.userSettings());
-    EXPECT_EQ(InstalledTree::read(gsIniFile), kDefaultIni);
+    EXPECT_EQ(appContext().settingsFile, t.userSettings());
+    EXPECT_EQ(InstalledTree::read(appContext().settingsFile), kDefaultIni);
     EXPECT_EQ(dataFolder(), t.share());
     EXPECT_EQ(userDataFolder(), t.home(QStringLiteral(".local/share/Quillet/")));
     EXPECT_EQ(userSettingsFolder(), t.home(QStringLiteral(".config/Quillet/")));
-    EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
+    EXPECT_EQ(appContext().soundFolder, t.share(QStringLiteral("Sounds/")));
     EXPECT_EQ(readIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
     // Preferences and edit mode work: the user's settings folder is writable.
-    EXPECT_TRUE(gbWriteAccess);
+    EXPECT_TRUE(appContext().writeAccess);
     EXPECT_FALSE(QFile::exists(t.home(QStringLiteral(".config/Quillet/AccessTest.ini"))));
     EXPECT_EQ(t.snapshot(), before) << "nothing is written under the installed prefix";
 
     // Settings the user changed survive the next start; the default is not copied again.
     writeIni(QStringLiteral("Settings"), QStringLiteral("NewUserAdvice"), QStringLiteral("0"));
-    const QByteArray changed = InstalledTree::read(gsIniFile);
+    const QByteArray changed = InstalledTree::read(appContext().settingsFile);
     ASSERT_NE(changed, kDefaultIni);
     ASSERT_TRUE(init(t));
-    EXPECT_EQ(InstalledTree::read(gsIniFile), changed);
+    EXPECT_EQ(InstalledTree::read(appContext().settingsFile), changed);
     EXPECT_EQ(t.snapshot(), before);
 }
 
@@ -120,11 +120,11 @@ TEST(SettingsLocation, WritableSettingsBesideTheProgramKeepEverythingThere)
     ASSERT_TRUE(init(t));
 
     EXPECT_FALSE(installedMode());
-    EXPECT_EQ(gsIniFile, t.bin(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(appContext().settingsFile, t.bin(QStringLiteral("Quillet.ini")));
     EXPECT_EQ(dataFolder(), t.bin());
     EXPECT_EQ(userDataFolder(), t.bin());
-    EXPECT_EQ(gsSoundPath, t.bin(QStringLiteral("Sounds/")));
-    EXPECT_TRUE(gbWriteAccess);
+    EXPECT_EQ(appContext().soundFolder, t.bin(QStringLiteral("Sounds/")));
+    EXPECT_TRUE(appContext().writeAccess);
     EXPECT_FALSE(QFileInfo::exists(t.home(QStringLiteral(".config/Quillet")))) << "the user's folders stay untouched";
     EXPECT_FALSE(QFileInfo::exists(t.home(QStringLiteral(".local/share/Quillet"))));
 }
@@ -146,7 +146,7 @@ TEST(SettingsLocation, SettingsBesideTheProgramThatCannotBeWrittenMeanInstalled)
         QDir().mkpath(t.bin(QStringLiteral("Quillet.ini")));
         ASSERT_TRUE(init(t));
         EXPECT_TRUE(installedMode());
-        EXPECT_EQ(gsIniFile, t.userSettings());
+        EXPECT_EQ(appContext().settingsFile, t.userSettings());
         EXPECT_EQ(dataFolder(), t.share());
     }
 }
@@ -162,10 +162,10 @@ TEST(SettingsLocation, UserFolderThatCannotBeWrittenReadsTheShippedDefault)
     ASSERT_TRUE(init(t));
 
     // The charts still open from the default; nothing offers to change it.
-    EXPECT_EQ(gsIniFile, t.share(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(appContext().settingsFile, t.share(QStringLiteral("Quillet.ini")));
     EXPECT_EQ(readIni(QStringLiteral("Consonants"), QStringLiteral("Con00")), QStringLiteral("112;p;as in pie"));
-    EXPECT_FALSE(gbWriteAccess);
-    EXPECT_EQ(gsSoundPath, t.share(QStringLiteral("Sounds/")));
+    EXPECT_FALSE(appContext().writeAccess);
+    EXPECT_EQ(appContext().soundFolder, t.share(QStringLiteral("Sounds/")));
     EXPECT_EQ(t.snapshot(), before);
 }
 
@@ -187,7 +187,7 @@ TEST(SettingsLocation, RelativeSoundFolderIsInsideTheDataFolder)
         ASSERT_TRUE(init(t));
         QDir::setCurrent(cwd);
         EXPECT_EQ(installedMode(), c.installed);
-        EXPECT_EQ(gsSoundPath, data + QStringLiteral("Voices/"));
+        EXPECT_EQ(appContext().soundFolder, data + QStringLiteral("Voices/"));
     }
 }
 

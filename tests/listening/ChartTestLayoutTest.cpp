@@ -22,15 +22,16 @@ ChartModel chart(const QString &chartText)
     return ChartModel(*ChartDescription::load(file));
 }
 
-void startOn(const QString &group, int layout, const QVector<int8_t> &previous = {})
+TestSession startOn(const QString &group, int layout, const QVector<int8_t> &previous = {})
 {
-    initTestGroups();
-    gsTestGroup = group;
-    giTestLayout = int16_t(layout);
-    gaTestItems = gcolTestGroups.value(group);
-    const auto n = gaTestItems.size();
-    gaTestResults = {QVector<int8_t>(n, 2), previous.isEmpty() ? QVector<int8_t>(n, 2) : previous};
-    giTestItem = 0;
+    TestSession session;
+    session.group = group;
+    session.layout = int16_t(layout);
+    session.items = testGroups().value(group);
+    const auto n = session.items.size();
+    session.results = {QVector<int8_t>(n, 2), previous.isEmpty() ? QVector<int8_t>(n, 2) : previous};
+    session.item = 0;
+    return session;
 }
 
 struct Block {
@@ -40,20 +41,20 @@ struct Block {
 };
 
 // The expected place of every asked cell: blocks in item order, ten a row.
-void expectRows(const ChartModel &chart, const QVector<Block> &blocks)
+void expectRows(const ChartModel &chart, const TestSession &session, const QVector<Block> &blocks)
 {
     QHash<QString, int> placed;
-    for (int p = 0; p < gaTestItems.size(); ++p) {
-        if (gaTestResults[1][p] == 1)
+    for (int p = 0; p < session.items.size(); ++p) {
+        if (session.results[1][p] == 1)
             continue;
-        const SymbolLabel &cell = chart.cell(gaTestItems[p]);
+        const SymbolLabel &cell = chart.cell(session.items[p]);
         const auto block = std::find_if(blocks.begin(), blocks.end(),
                                         [&](const Block &b) { return b.container == cell.container; });
-        ASSERT_NE(block, blocks.end()) << gaTestItems[p];
+        ASSERT_NE(block, blocks.end()) << session.items[p];
         const int k = placed[cell.container]++;
-        EXPECT_EQ(cell.left, block->left + (k % 10) * 315) << "cell " << gaTestItems[p];
-        EXPECT_EQ(cell.top, block->top + (k / 10) * 425) << "cell " << gaTestItems[p];
-        EXPECT_TRUE(cell.visible && cell.enabled) << gaTestItems[p];
+        EXPECT_EQ(cell.left, block->left + (k % 10) * 315) << "cell " << session.items[p];
+        EXPECT_EQ(cell.top, block->top + (k / 10) * 425) << "cell " << session.items[p];
+        EXPECT_TRUE(cell.visible && cell.enabled) << session.items[p];
     }
 }
 
@@ -80,16 +81,16 @@ TEST(ChartTestLayout, BriefConsonantGroupsFollowTheDesignArithmetic)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group);
         ChartModel chartItem = chart(QStringLiteral("Con"));
-        startOn(QString::fromLatin1(c.group), 1);
-        updateChartForTest(chartItem, QStringLiteral("Con"));
-        expectRows(chartItem, c.blocks);
+        TestSession session = startOn(QString::fromLatin1(c.group), 1);
+        updateChartForTest(chartItem, QStringLiteral("Con"), session);
+        expectRows(chartItem, session, c.blocks);
         EXPECT_EQ(chartItem.item(QStringLiteral("Frame1"))->visible, c.frame1);
         EXPECT_EQ(chartItem.item(QStringLiteral("Frame2"))->visible, c.frame2);
         for (const char *family : {"Line1", "label1", "Shape1"})
             for (const ChartItem *item : chartItem.family(QString::fromLatin1(family)))
                 EXPECT_FALSE(item->visible) << family;
         for (int i = 0; i < chartItem.cellCount(); ++i)
-            if (!gaTestItems.contains(int16_t(i)))
+            if (!session.items.contains(int16_t(i)))
                 EXPECT_FALSE(chartItem.cell(i).visible || chartItem.cell(i).enabled) << i;
     }
     // The moved frames: up to half their top, across to half the other's width.
@@ -100,8 +101,8 @@ TEST(ChartTestLayout, BriefConsonantGroupsFollowTheDesignArithmetic)
     } frames[] = {{"NonPulCon", "Frame1", r(F2W / 2.0)}, {"OtherCon", "Frame2", r(F1W / 2.0)}};
     for (const auto &f : frames) {
         ChartModel chartItem = chart(QStringLiteral("Con"));
-        startOn(QString::fromLatin1(f.group), 1);
-        updateChartForTest(chartItem, QStringLiteral("Con"));
+        TestSession session = startOn(QString::fromLatin1(f.group), 1);
+        updateChartForTest(chartItem, QStringLiteral("Con"), session);
         EXPECT_EQ(chartItem.item(QString::fromLatin1(f.moved))->top, 1530) << f.group;
         EXPECT_EQ(chartItem.item(QString::fromLatin1(f.moved))->left, f.left) << f.group;
     }
@@ -113,10 +114,10 @@ TEST(ChartTestLayout, BriefVowelsSitByTheirOwnFormula)
     for (const char *group : {"FrontVow", "AllVow", "CentVow"}) {
         SCOPED_TRACE(group);
         ChartModel chartItem = chart(QStringLiteral("Vow"));
-        startOn(QString::fromLatin1(group), 1);
-        const int n = int(gaTestItems.size());
-        updateChartForTest(chartItem, QStringLiteral("Vow"));
-        expectRows(chartItem, {{"", r((W - std::min(n, 10) * 315) / 2.0), r((H - ((n + 10) / 10) * 425) / 2.0)}});
+        TestSession session = startOn(QString::fromLatin1(group), 1);
+        const int n = int(session.items.size());
+        updateChartForTest(chartItem, QStringLiteral("Vow"), session);
+        expectRows(chartItem, session, {{"", r((W - std::min(n, 10) * 315) / 2.0), r((H - ((n + 10) / 10) * 425) / 2.0)}});
     }
 }
 
@@ -125,8 +126,8 @@ TEST(ChartTestLayout, ARetestShowsOnlyWhatIsLeft)
     ChartModel chartItem = chart(QStringLiteral("Con"));
     QVector<int8_t> previous(13, 1);
     previous[4] = previous[11] = 2;
-    startOn(QStringLiteral("PlosCon"), 1, previous);
-    updateChartForTest(chartItem, QStringLiteral("Con"));
+    TestSession session = startOn(QStringLiteral("PlosCon"), 1, previous);
+    updateChartForTest(chartItem, QStringLiteral("Con"), session);
     for (int i = 0; i <= 12; ++i)
         EXPECT_EQ(chartItem.cell(i).visible, i == 4 || i == 11) << i;
     const int b = r((8985 - 2 * 315) / 2.0);
@@ -137,8 +138,8 @@ TEST(ChartTestLayout, ARetestShowsOnlyWhatIsLeft)
 TEST(ChartTestLayout, TheFullChartOnlyEnablesTheAskedCells)
 {
     ChartModel chartItem = chart(QStringLiteral("Con"));
-    startOn(QStringLiteral("FricCon"), 0);
-    updateChartForTest(chartItem, QStringLiteral("Con"));
+    TestSession session = startOn(QStringLiteral("FricCon"), 0);
+    updateChartForTest(chartItem, QStringLiteral("Con"), session);
     for (int i = 0; i < chartItem.cellCount(); ++i) {
         EXPECT_EQ(chartItem.cell(i).enabled, i >= 25 && i <= 48) << i;
         EXPECT_TRUE(chartItem.cell(i).visible) << i;
@@ -161,11 +162,11 @@ TEST(ChartTestLayout, AfterTheTestEverythingIsBackExactly)
         const QString chartText = QString::fromLatin1(c.chart);
         ChartModel chartItem = chart(chartText);
         const ChartModel design = chart(chartText);
-        startOn(QString::fromLatin1(c.group), c.layout);
-        updateChartForTest(chartItem, chartText);
-        chartItem.showMarkOver(QStringLiteral("lblFrown"), gaTestItems[0]);
-        giTestItem = gaTestItems[0];
-        updateChartAfterTest(chartItem, chartText);
+        TestSession session = startOn(QString::fromLatin1(c.group), c.layout);
+        updateChartForTest(chartItem, chartText, session);
+        chartItem.showMarkOver(QStringLiteral("lblFrown"), session.items[0]);
+        session.item = session.items[0];
+        updateChartAfterTest(chartItem, chartText, session);
         for (int i = 0; i < chartItem.cellCount(); ++i) {
             const SymbolLabel &now = chartItem.cell(i);
             const SymbolLabel &was = design.cell(i);

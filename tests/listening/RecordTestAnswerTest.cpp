@@ -12,22 +12,23 @@ struct Answer {
     std::optional<int> clicked;
 };
 
-QVector<int8_t> recordAll(const QVector<Answer> &answers)
+QVector<int8_t> recordAll(TestSession &session, const QVector<Answer> &answers)
 {
-    gaTestItems = {3, 5, 8, 13};
-    gaTestResults = {QVector<int8_t>(4, 2), QVector<int8_t>(4, 2)};
-    gbTestItemCorrect = false;
+    session.items = {3, 5, 8, 13};
+    session.results = {QVector<int8_t>(4, 2), QVector<int8_t>(4, 2)};
+    session.itemCorrect = false;
     for (const Answer &a : answers) {
-        giTestItem = int16_t(a.item);
-        recordTestAnswer(a.result, a.clicked);
+        session.item = int16_t(a.item);
+        session.recordAnswer(a.result, a.clicked);
     }
-    return gaTestResults[0];
+    return session.results[0];
 }
 
 } // namespace
 
 TEST(RecordTestAnswer, MarksTheItemAndTheConfusedCell)
 {
+    TestSession session;
     const struct {
         const char *what;
         QVector<Answer> answers;
@@ -41,15 +42,16 @@ TEST(RecordTestAnswer, MarksTheItemAndTheConfusedCell)
         {"right then wrong turns wrong", {{5, 1, std::nullopt}, {5, 0, 3}}, {0, 0, 2, 2}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(recordAll(c.answers), c.row) << c.what;
+        EXPECT_EQ(recordAll(session, c.answers), c.row) << c.what;
     // The previous run's row is left alone.
-    EXPECT_EQ(gaTestResults[1], QVector<int8_t>(4, 2));
+    EXPECT_EQ(session.results[1], QVector<int8_t>(4, 2));
 }
 
 TEST(RecordTestAnswer, ARightAnswerSetsTheCorrectFlag)
 {
-    recordAll({{8, 0, std::nullopt}});
-    EXPECT_FALSE(gbTestItemCorrect);
-    recordAll({{8, 1, std::nullopt}});
-    EXPECT_TRUE(gbTestItemCorrect);
+    TestSession session;
+    recordAll(session, {{8, 0, std::nullopt}});
+    EXPECT_FALSE(session.itemCorrect);
+    recordAll(session, {{8, 1, std::nullopt}});
+    EXPECT_TRUE(session.itemCorrect);
 }

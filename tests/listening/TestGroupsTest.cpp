@@ -8,10 +8,7 @@
 
 TEST(TestGroups, TheElevenGroupsInOptionOrder)
 {
-    gsTestGroup = QStringLiteral("FricCon");
-    giTestLayout = 1;
-    gbTestAllCorrect = false;
-    initTestGroups();
+    TestSession session;
     const struct {
         const char *key;
         int count;
@@ -23,11 +20,11 @@ TEST(TestGroups, TheElevenGroupsInOptionOrder)
         {"OtherCon", 12, 72, 83}, {"AllVow", 28, 0, 27},  {"FrontVow", 11, 0, 25},
         {"CentVow", 8, 2, 23},   {"BackVow", 9, 4, 27},
     };
-    ASSERT_EQ(gaTestGroupNames.size(), 11);
+    ASSERT_EQ(testGroupNames().size(), 11);
     for (int i = 0; i < 11; ++i) {
         const QString key = QString::fromLatin1(rows[i].key);
-        EXPECT_EQ(gaTestGroupNames[i], key);
-        const QVector<int16_t> cells = gcolTestGroups.value(key);
+        EXPECT_EQ(testGroupNames()[i], key);
+        const QVector<int16_t> cells = testGroups().value(key);
         EXPECT_EQ(cells.size(), rows[i].count) << rows[i].key;
         ASSERT_FALSE(cells.isEmpty()) << rows[i].key;
         EXPECT_EQ(cells.first(), rows[i].first) << rows[i].key;
@@ -38,14 +35,13 @@ TEST(TestGroups, TheElevenGroupsInOptionOrder)
     }
     EXPECT_EQ(testGroupCaption(0), QStringLiteral("All &Consonants"));
     EXPECT_EQ(testGroupCaption(5), QStringLiteral("Non P&ulmonic"));
-    EXPECT_EQ(gsTestGroup, QStringLiteral("AllCon"));
-    EXPECT_EQ(giTestLayout, 0);
-    EXPECT_TRUE(gbTestAllCorrect);
+    EXPECT_EQ(session.group, QStringLiteral("AllCon"));
+    EXPECT_EQ(session.layout, 0);
+    EXPECT_TRUE(session.allCorrect);
 }
 
 TEST(TestGroups, SubgroupsPartitionTheirAllGroup)
 {
-    initTestGroups();
     const struct {
         const char *all;
         QStringList parts;
@@ -56,18 +52,19 @@ TEST(TestGroups, SubgroupsPartitionTheirAllGroup)
     for (const auto &c : cases) {
         QVector<int16_t> joined;
         for (const QString &part : c.parts)
-            joined += gcolTestGroups.value(part);
+            joined += testGroups().value(part);
         std::sort(joined.begin(), joined.end());
-        EXPECT_EQ(joined, gcolTestGroups.value(QString::fromLatin1(c.all))) << c.all;
+        EXPECT_EQ(joined, testGroups().value(QString::fromLatin1(c.all))) << c.all;
     }
-    EXPECT_FALSE(gcolTestGroups.value(QStringLiteral("AllCon")).contains(71));
-    EXPECT_TRUE(gcolTestGroups.value(QStringLiteral("BackVow")).contains(4));
-    EXPECT_TRUE(gcolTestGroups.value(QStringLiteral("CentVow")).contains(11));
-    EXPECT_TRUE(gcolTestGroups.value(QStringLiteral("FrontVow")).contains(25));
+    EXPECT_FALSE(testGroups().value(QStringLiteral("AllCon")).contains(71));
+    EXPECT_TRUE(testGroups().value(QStringLiteral("BackVow")).contains(4));
+    EXPECT_TRUE(testGroups().value(QStringLiteral("CentVow")).contains(11));
+    EXPECT_TRUE(testGroups().value(QStringLiteral("FrontVow")).contains(25));
 }
 
 TEST(TallyTestResults, ClosesTheRun)
 {
+    TestSession session;
     const struct {
         const char *what;
         QVector<int8_t> row;
@@ -83,10 +80,10 @@ TEST(TallyTestResults, ClosesTheRun)
         {"empty table", {}, {}, {}, true},
     };
     for (const auto &c : cases) {
-        gaTestResults = {c.row, QVector<int8_t>(c.row.size(), 2)};
-        gbTestAllCorrect = !c.allCorrect;
-        tallyTestResults(c.playable);
-        EXPECT_EQ(gaTestResults[0], c.after) << c.what;
-        EXPECT_EQ(gbTestAllCorrect, c.allCorrect) << c.what;
+        session.results = {c.row, QVector<int8_t>(c.row.size(), 2)};
+        session.allCorrect = !c.allCorrect;
+        session.tallyResults(c.playable);
+        EXPECT_EQ(session.results[0], c.after) << c.what;
+        EXPECT_EQ(session.allCorrect, c.allCorrect) << c.what;
     }
 }

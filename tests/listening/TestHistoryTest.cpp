@@ -343,18 +343,18 @@ TEST_F(TestHistoryTest, CopiesMakingTheHistoryAtOnceAllKeepTheirAnswers)
 // killed while the test runs with an item waiting for its answer.
 TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
 {
+    TestSession session;
     const QString file = qEnvironmentVariable("QUILLET_HISTORY_FILE");
     ASSERT_FALSE(file.isEmpty());
-    initTestGroups();
-    gsTestGroup = QStringLiteral("PlosCon");
-    gaTestItems = gcolTestGroups.value(gsTestGroup);
-    gaTestResults = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 2)};
+    session.group = QStringLiteral("PlosCon");
+    session.items = testGroups().value(session.group);
+    session.results = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 2)};
     ManualClock clock;
     ScopedClock scoped(&clock);
     ClockTimer timer;
     ChartModel chart(*ChartDescription::load(QStringLiteral(":/charts/consonants.chart")));
     TestHistory history(file);
-    TestRun run(&timer, {[&] { return &chart; }, {}, {}, [&](const TestAnswerRecord &r) { history.append(r); }});
+    TestRun run(session, &timer, {[&] { return &chart; }, {}, {}, [&](const TestAnswerRecord &r) { history.append(r); }});
     run.start();
     clock.advance(TestRun::kAnswerMs);
     QTextStream out(stdout);
@@ -362,13 +362,13 @@ TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
     const auto answer = [&](int cellValue, int ms) {
         clock.advance(ms);
         sincePlay += ms;
-        out << ChartModel::cellText(chart.cell(giTestItem)) << ' ' << ChartModel::cellText(chart.cell(cellValue)) << ' '
+        out << ChartModel::cellText(chart.cell(session.item)) << ' ' << ChartModel::cellText(chart.cell(cellValue)) << ' '
             << sincePlay << '\n';
         out.flush();
-        recordTestAnswer(cellValue == giTestItem ? 1 : 0, cellValue);
+        session.recordAnswer(cellValue == session.item ? 1 : 0, cellValue);
     };
     for (int i = 0; i < 12; ++i) {
-        const int item = giTestItem;
+        const int item = session.item;
         sincePlay = 0;
         if (i % 2)
             answer(item == 12 ? 11 : item + 1, 300 + 10 * i);
@@ -376,7 +376,7 @@ TEST(TestHistoryKilled, DISABLED_ChildAnswersAndIsKilledMidTest)
         timer.start(TestRun::kPauseMs); // what the chart asks for after a right answer
         clock.advance(TestRun::kPauseMs);
     }
-    ASSERT_TRUE(gbTestMode && gbTestItemPending);
+    ASSERT_TRUE(session.running && session.itemPending);
     std::raise(SIGKILL);
 }
 

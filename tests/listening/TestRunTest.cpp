@@ -26,40 +26,37 @@ class TestRunTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        initTestGroups();
-        gbTestMode = false;
         startOn(QStringLiteral("PlosCon"));
     }
     void TearDown() override
     {
         run.stop();
-        gbTestMode = false;
     }
 
     void startOn(const QString &group, bool retest = false)
     {
-        gsTestGroup = group;
-        gaTestItems = gcolTestGroups.value(group);
+        session.group = group;
+        session.items = testGroups().value(group);
         if (retest)
-            gaTestResults[1] = gaTestResults[0];
+            session.results[1] = session.results[0];
         else
-            gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
+            session.results = {QVector<int8_t>(session.items.size(), 2), QVector<int8_t>(session.items.size(), 2)};
         plays.clear();
         run.start();
     }
     // What a chart window does on a click during a test.
     void click(int cell)
     {
-        if (cell == giTestItem) {
+        if (cell == session.item) {
             chart.showMarkOver(QStringLiteral("lblSmile"), cell);
-            recordTestAnswer(1, cell);
+            session.recordAnswer(1, cell);
             timer.start(TestRun::kPauseMs);
         } else {
             chart.showMarkOver(QStringLiteral("lblFrown"), cell);
-            recordTestAnswer(0, cell);
+            session.recordAnswer(0, cell);
         }
     }
-    int position(int cell) const { return int(gaTestItems.indexOf(int16_t(cell))); }
+    int position(int cell) const { return int(session.items.indexOf(int16_t(cell))); }
     bool markShown(const char *mark) { return chart.item(QString::fromLatin1(mark))->visible; }
     SymbolLabel::Colours colours(int cell) const { return chart.cell(cell).colourState; }
 
@@ -70,7 +67,8 @@ public:
     QStringList plays;
     QSet<QString> silent;
     QVector<TestAnswerRecord> records;
-    TestRun run{&timer,
+    TestSession session;
+    TestRun run{session, &timer,
                 {[this] { return &chart; }, [this](const QString &f) { plays << f; },
                  [this](const QString &f) { return !silent.contains(f); },
                  [this](const TestAnswerRecord &r) { records << r; }}};
@@ -83,14 +81,14 @@ TEST_F(TestRunTest, DoingNothingPlaysRevealsAndMovesOn)
     EXPECT_TRUE(plays.isEmpty()) << "the first item waits five seconds";
     clock.advance(1);
     ASSERT_EQ(plays.size(), 1);
-    const int first = giTestItem;
+    const int first = session.item;
     EXPECT_EQ(plays[0], TestRun::sampleName(QStringLiteral("PlosCon"), first));
     EXPECT_EQ(run.currentState(), State::Answering);
     clock.advance(5000);
     EXPECT_EQ(run.currentState(), State::Revealed);
     EXPECT_EQ(colours(first), SymbolLabel::Colours::Custom);
     EXPECT_EQ(chart.cell(first).backColor, QColor(0xC0, 0xFF, 0xFF));
-    EXPECT_EQ(gaTestResults[0][position(first)], 0) << "missed";
+    EXPECT_EQ(session.results[0][position(first)], 0) << "missed";
     EXPECT_EQ(plays.size(), 1);
     clock.advance(2000);
     EXPECT_EQ(run.currentState(), State::Answering);
@@ -102,10 +100,10 @@ TEST_F(TestRunTest, RightClickSmilesAndTheNextItemFollowsTwoSecondsLater)
 {
     clock.advance(5000);
     clock.advance(2000);
-    click(giTestItem);
+    click(session.item);
     EXPECT_EQ(run.currentState(), State::Correct);
     EXPECT_TRUE(markShown("lblSmile"));
-    EXPECT_EQ(gaTestResults[0][position(giTestItem)], 1);
+    EXPECT_EQ(session.results[0][position(session.item)], 1);
     clock.advance(1999);
     EXPECT_EQ(plays.size(), 1);
     clock.advance(1);
@@ -117,15 +115,15 @@ TEST_F(TestRunTest, RightClickSmilesAndTheNextItemFollowsTwoSecondsLater)
 TEST_F(TestRunTest, WrongThenRightStillCountsWrong)
 {
     clock.advance(5000);
-    const int item = giTestItem;
+    const int item = session.item;
     const int other = item == 0 ? 1 : 0;
     click(other);
     EXPECT_EQ(run.currentState(), State::Answering) << "the answer window keeps running";
     EXPECT_TRUE(markShown("lblFrown"));
     click(item);
     EXPECT_EQ(run.currentState(), State::Correct);
-    EXPECT_EQ(gaTestResults[0][position(item)], 0);
-    EXPECT_EQ(gaTestResults[0][position(other)], 0) << "the confused item too";
+    EXPECT_EQ(session.results[0][position(item)], 0);
+    EXPECT_EQ(session.results[0][position(other)], 0) << "the confused item too";
     click(other);
     EXPECT_TRUE(markShown("lblSmile")) << "a wrong click is ignored while the smile shows";
 }
@@ -134,10 +132,10 @@ TEST_F(TestRunTest, RightClickWhileRevealedKeepsTheMiss)
 {
     clock.advance(10000);
     ASSERT_EQ(run.currentState(), State::Revealed);
-    const int item = giTestItem;
+    const int item = session.item;
     click(item);
     EXPECT_EQ(run.currentState(), State::Correct);
-    EXPECT_EQ(gaTestResults[0][position(item)], 0);
+    EXPECT_EQ(session.results[0][position(item)], 0);
 }
 
 TEST_F(TestRunTest, StopInEveryStateEndsTheCycle)
@@ -148,17 +146,17 @@ TEST_F(TestRunTest, StopInEveryStateEndsTheCycle)
     } cases[] = {
         {State::Waiting, [](TestRunTest &) {}},
         {State::Answering, [](TestRunTest &t) { t.clock.advance(5000); }},
-        {State::Correct, [](TestRunTest &t) { t.clock.advance(5000); t.click(giTestItem); }},
+        {State::Correct, [](TestRunTest &t) { t.clock.advance(5000); t.click(t.session.item); }},
         {State::Revealed, [](TestRunTest &t) { t.clock.advance(10000); }},
     };
     for (const auto &c : cases) {
         startOn(QStringLiteral("PlosCon"));
         c.reach(*this);
         ASSERT_EQ(run.currentState(), c.state);
-        const int item = giTestItem;
+        const int item = session.item;
         run.stop();
         EXPECT_EQ(run.currentState(), State::Idle);
-        EXPECT_FALSE(gbTestMode);
+        EXPECT_FALSE(session.running);
         EXPECT_FALSE(timer.isActive());
         EXPECT_EQ(colours(item), SymbolLabel::Colours::Normal) << "no highlight left";
         EXPECT_FALSE(markShown("lblSmile"));
@@ -173,28 +171,28 @@ TEST_F(TestRunTest, RetestAsksOnlyWhatIsNotRight)
     // Run 1: answer every item that comes up right, except cell 3.
     clock.advance(5000);
     for (int i = 0; i < 200; ++i) {
-        if (giTestItem != 3) {
-            click(giTestItem);
+        if (session.item != 3) {
+            click(session.item);
             clock.advance(2000);
         } else {
             clock.advance(7000);
         }
     }
     run.stop();
-    EXPECT_FALSE(gbTestAllCorrect);
-    EXPECT_EQ(gaTestResults[0][position(3)], 2) << "the miss turned 2";
+    EXPECT_FALSE(session.allCorrect);
+    EXPECT_EQ(session.results[0][position(3)], 2) << "the miss turned 2";
 
     startOn(QStringLiteral("PlosCon"), true);
     QSet<int> asked;
     clock.advance(5000);
     for (int i = 0; i < 40; ++i) {
-        asked.insert(giTestItem);
-        click(giTestItem);
+        asked.insert(session.item);
+        click(session.item);
         clock.advance(2000);
     }
     EXPECT_EQ(asked, QSet<int>{3});
     run.stop();
-    EXPECT_TRUE(gbTestAllCorrect);
+    EXPECT_TRUE(session.allCorrect);
 }
 
 TEST_F(TestRunTest, ItemsWithoutSoundAreNeverDrawn)
@@ -213,17 +211,17 @@ TEST_F(TestRunTest, ItemsWithoutSoundAreNeverDrawn)
 TEST_F(TestRunTest, AShadedCellGetsItsOwnColoursBackAfterTheReveal)
 {
     run.stop();
-    gsTestGroup = QStringLiteral("NonPulCon");
-    gaTestItems = gcolTestGroups.value(gsTestGroup);
+    session.group = QStringLiteral("NonPulCon");
+    session.items = testGroups().value(session.group);
     const int p68 = position(68);
-    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 1), QVector<int8_t>(gaTestItems.size(), 1)};
-    gaTestResults[0][p68] = gaTestResults[1][p68] = 2;
+    session.results = {QVector<int8_t>(session.items.size(), 1), QVector<int8_t>(session.items.size(), 1)};
+    session.results[0][p68] = session.results[1][p68] = 2;
     const QColor shade = chart.cell(68).backColor;
     ASSERT_EQ(colours(68), SymbolLabel::Colours::Custom);
     for (bool stopWhileRevealed : {false, true}) {
         run.start();
         clock.advance(10000);
-        ASSERT_EQ(giTestItem, 68);
+        ASSERT_EQ(session.item, 68);
         ASSERT_EQ(run.currentState(), State::Revealed);
         EXPECT_NE(chart.cell(68).backColor, shade);
         if (stopWhileRevealed)
@@ -240,7 +238,7 @@ TEST_F(TestRunTest, EveryAnswerGoesToTheHistoryOnce)
 {
     const auto symbol = [this](int cellValue) { return ChartModel::cellText(chart.cell(cellValue)); };
     clock.advance(5000);
-    const int first = giTestItem;
+    const int first = session.item;
     const int other = first == 0 ? 1 : 0;
     clock.advance(1200);
     click(other);
@@ -248,19 +246,19 @@ TEST_F(TestRunTest, EveryAnswerGoesToTheHistoryOnce)
     click(first);
     click(first); // a second click on the smile is no new answer
     clock.advance(2000);
-    const int missed = giTestItem;
+    const int missed = session.item;
     clock.advance(5000); // no answer: revealed
     clock.advance(2000); // the reveal ends, the next item plays
-    const int third = giTestItem;
+    const int third = session.item;
     const int wrong = third == 0 ? 1 : 0;
     clock.advance(400);
     click(wrong);
     clock.advance(4600); // time runs out after the wrong click
     run.stop();
-    giTestItem = int16_t(third);
-    gbTestItemPending = true;
-    recordTestAnswer(0, wrong); // after the stop nothing is recorded
-    gbTestItemPending = false;
+    session.item = int16_t(third);
+    session.itemPending = true;
+    session.recordAnswer(0, wrong); // after the stop nothing is recorded
+    session.itemPending = false;
 
     const struct {
         int item;

@@ -78,7 +78,7 @@ TEST_F(WordTestRunTest, ReplayPlaysTheWordAskedAgainFromItsCategory)
     ASSERT_EQ(next(run), Outcome::Drawn);
     ASSERT_EQ(list.plays.size(), 1u);
     const FakeList::Play asked = list.plays[0];
-    EXPECT_EQ(giTestItem, asked.row);
+    EXPECT_EQ(run.askedRow(), asked.row);
     run.playWord();
     run.playWord();
     ASSERT_EQ(list.plays.size(), 3u);

@@ -105,7 +105,7 @@ TEST(Screenshots, ShippedProgramFolderEndToEnd)
     frame.tempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.startup());
     frame.resize(1000, 720);
-    EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("Sounds/")));
+    EXPECT_EQ(appContext().soundFolder, dir.path(QStringLiteral("Sounds/")));
     MainMenu *menu = frame.menuWindow();
     ASSERT_NE(menu, nullptr);
     ASSERT_GE(wordListCount(), 2);

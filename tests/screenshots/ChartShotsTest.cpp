@@ -152,7 +152,7 @@ TEST(Screenshots, ConsonantChartFillsLargeFrames)
             << chart.width() << "x" << chart.height() << " in " << canvas->width() << "x" << canvas->height();
         EXPECT_TRUE(canvas->rect().contains(chart));
         // The last cell lies well beyond where it is at design size.
-        const ChartPainter designSize(canvas->model(), ChartMapping::scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
+        const ChartPainter designSize(canvas->model(), ChartMapping::scaled(1, appContext().twipsPerPixelX, appContext().twipsPerPixelY), {});
         const QRect last = canvas->cellRect(83);
         EXPECT_GT(last.right(), designSize.cellRect(83).right() * 3 / 2);
         EXPECT_GT(last.bottom(), designSize.cellRect(83).bottom() * 3 / 2);

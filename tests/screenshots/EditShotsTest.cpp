@@ -33,8 +33,8 @@ class EditShots : public WordListWindowTest {};
 
 TEST_F(EditShots, WindowInEditModeAndItsDialogs)
 {
-    const bool access = gbWriteAccess;
-    gbWriteAccess = true;
+    const bool access = appContext().writeAccess;
+    appContext().writeAccess = true;
     frame->resize(900, 560);
     ASSERT_TRUE(open());
     QTimer::singleShot(0, [] {
@@ -82,7 +82,7 @@ TEST_F(EditShots, WindowInEditModeAndItsDialogs)
             box->button(QMessageBox::Yes)->click();
     });
     win->editMode();
-    gbWriteAccess = access;
+    appContext().writeAccess = access;
 }
 
 } // namespace

@@ -33,24 +33,23 @@ TEST(Screenshots, ChartListeningTest)
     ASSERT_NO_FATAL_FAILURE(useShippedSettings(dir));
     ManualClock clock;
     ScopedClock scoped(&clock);
-    initTestGroups();
     TestControl::playHook = [](const QString &) {};
-    const QString savedSounds = gsSoundPath;
+    const QString savedSounds = appContext().soundFolder;
     // Silent stand-ins for the samples: the groups are offered by them.
     QTemporaryDir sounds;
-    gsSoundPath = sounds.path() + QLatin1Char('/');
+    appContext().soundFolder = sounds.path() + QLatin1Char('/');
     for (int i = 0; i < 84; ++i)
         if (i < 58 || i > 64)
-            QFile(gsSoundPath + TestRun::sampleName(QStringLiteral("AllCon"), i)).open(QIODevice::WriteOnly);
+            QFile(appContext().soundFolder + TestRun::sampleName(QStringLiteral("AllCon"), i)).open(QIODevice::WriteOnly);
     for (int i = 0; i < 28; ++i)
-        QFile(gsSoundPath + TestRun::sampleName(QStringLiteral("AllVow"), i)).open(QIODevice::WriteOnly);
+        QFile(appContext().soundFolder + TestRun::sampleName(QStringLiteral("AllVow"), i)).open(QIODevice::WriteOnly);
 
     MainWindow frame;
     frame.resize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     {
-        TestSetupDialog dlg(nullptr, &frame);
+        TestSetupDialog dlg(frame.tests()->session(), nullptr, &frame);
         dlg.show();
         QTest::qWait(100);
         EXPECT_FALSE(QImage(saveScreenshot(&dlg, QStringLiteral("test-setup"))).isNull());
@@ -64,7 +63,7 @@ TEST(Screenshots, ChartListeningTest)
         gaWordLists = WordListTable{
             {QStringLiteral("Minimal Pairs"), writeTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
             {QStringLiteral("Tones"), writeTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
-        TestSetupDialog dlg(nullptr, &frame);
+        TestSetupDialog dlg(frame.tests()->session(), nullptr, &frame);
         ASSERT_TRUE(dlg.wordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();
@@ -82,18 +81,18 @@ TEST(Screenshots, ChartListeningTest)
                  {"test-consonants-brief-allcon", "AllCon", 1, true}};
     for (const auto &s : shots) {
         SCOPED_TRACE(s.file);
-        gsTestGroup = QString::fromLatin1(s.group);
-        gaTestItems = gcolTestGroups.value(gsTestGroup);
-        gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
-        giTestLayout = int16_t(s.layout);
-        gsTestForm = QStringLiteral("frmDispCon");
-        gsTestWordList.clear();
+        frame.tests()->session().group = QString::fromLatin1(s.group);
+        frame.tests()->session().items = testGroups().value(frame.tests()->session().group);
+        frame.tests()->session().results = {QVector<int8_t>(frame.tests()->session().items.size(), 2), QVector<int8_t>(frame.tests()->session().items.size(), 2)};
+        frame.tests()->session().layout = int16_t(s.layout);
+        frame.tests()->session().form = QStringLiteral("frmDispCon");
+        frame.tests()->session().wordList.clear();
         frame.startTest();
-        auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(gsTestForm));
+        auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(frame.tests()->session().form));
         ASSERT_TRUE(w);
         clock.advance(TestRun::kAnswerMs); // the first item plays
         if (s.answer)
-            QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, w->canvas()->cellRect(giTestItem).center());
+            QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, w->canvas()->cellRect(frame.tests()->session().item).center());
         else
             clock.advance(TestRun::kAnswerMs);
         QTest::qWait(100);
@@ -106,19 +105,19 @@ TEST(Screenshots, ChartListeningTest)
 
     // A scripted fricatives test: some sounds taken for their neighbours,
     // some right, some missed; the results window follows the stop.
-    gsTestGroup = QStringLiteral("FricCon");
-    gaTestItems = gcolTestGroups.value(gsTestGroup);
-    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
-    giTestLayout = 0;
+    frame.tests()->session().group = QStringLiteral("FricCon");
+    frame.tests()->session().items = testGroups().value(frame.tests()->session().group);
+    frame.tests()->session().results = {QVector<int8_t>(frame.tests()->session().items.size(), 2), QVector<int8_t>(frame.tests()->session().items.size(), 2)};
+    frame.tests()->session().layout = 0;
     frame.startTest();
-    auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(gsTestForm));
+    auto *w = dynamic_cast<ChartWindow *>(frame.findChildWindow(frame.tests()->session().form));
     ASSERT_TRUE(w);
     const auto click = [w](int cell) {
         QTest::mouseClick(w->canvas(), Qt::LeftButton, {}, w->canvas()->cellRect(cell).center());
     };
     clock.advance(TestRun::kAnswerMs);
     for (int i = 0; i < 40; ++i) {
-        const int item = giTestItem;
+        const int item = frame.tests()->session().item;
         clock.advance(600 + 97 * (i % 13));
         if (i % 5 == 4) {
             clock.advance(TestRun::kAnswerMs * 2);
@@ -138,5 +137,5 @@ TEST(Screenshots, ChartListeningTest)
     EXPECT_GT(distinctColours(saveScreenshot(r, QStringLiteral("test-results"))), 20);
     r->close();
     TestControl::playHook = nullptr;
-    gsSoundPath = savedSounds;
+    appContext().soundFolder = savedSounds;
 }

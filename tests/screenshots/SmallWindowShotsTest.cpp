@@ -4,6 +4,7 @@
 #include "wordlists/ui/WordListWindowFixture.h"
 
 #include "shell/MainMenu.h"
+#include "listening/ui/TestControl.h"
 #include "charts/ui/ChartWindow.h"
 #include "charts/ui/StaticChartWindow.h"
 #include "listening/TestWordList.h"
@@ -94,7 +95,7 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
     gaWordLists = WordListTable{
         {kLongTitle, writeTestWordList(lists.path(), kLongTitle, 6, 6)}};
     {
-        TestSetupDialog dlg(nullptr, frame.get());
+        TestSetupDialog dlg(frame->tests()->session(), nullptr, frame.get());
         ASSERT_TRUE(dlg.wordListTabShown());
         dlg.SSTab1->setCurrentIndex(1);
         dlg.show();

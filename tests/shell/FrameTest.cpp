@@ -77,15 +77,15 @@ TEST(Startup, SetsApplicationStateAndShowsMainMenu)
         d.write(QStringLiteral("tmp/~ipa-wav.tmp"), "old recording");
     });
     ASSERT_TRUE(f.started);
-    EXPECT_EQ(gsIniFile, f.dir.path(QStringLiteral("Quillet.ini")));
-    EXPECT_EQ(gsSoundPath, f.dir.path(QStringLiteral("Sounds/")));
-    EXPECT_EQ(giSlowedReplaySpeed, 66);
-    EXPECT_EQ(gsTempPath, f.dir.path(QStringLiteral("tmp/")));
-    EXPECT_EQ(gsOndrelListFile, f.dir.path(QStringLiteral("tmp/quillet.lst")));
-    EXPECT_EQ(gsRecordingFile, QStringLiteral("~ipa-wav.tmp"));
-    EXPECT_EQ(gsTemplateWav, QStringLiteral("template.wav"));
+    EXPECT_EQ(appContext().settingsFile, f.dir.path(QStringLiteral("Quillet.ini")));
+    EXPECT_EQ(appContext().soundFolder, f.dir.path(QStringLiteral("Sounds/")));
+    EXPECT_EQ(appContext().slowedReplaySpeed, 66);
+    EXPECT_EQ(appContext().tempFolder, f.dir.path(QStringLiteral("tmp/")));
+    EXPECT_EQ(appContext().analysisListFile, f.dir.path(QStringLiteral("tmp/quillet.lst")));
+    EXPECT_EQ(appContext().recordingFile, QStringLiteral("~ipa-wav.tmp"));
+    EXPECT_EQ(appContext().templateWav, QStringLiteral("template.wav"));
     EXPECT_FALSE(QFile::exists(f.dir.path(QStringLiteral("tmp/~ipa-wav.tmp"))));
-    EXPECT_TRUE(gbWriteAccess);
+    EXPECT_TRUE(appContext().writeAccess);
     EXPECT_FALSE(QFile::exists(f.dir.path(QStringLiteral("AccessTest.ini"))));
     EXPECT_TRUE(f.frame->preferencesAction->isEnabled());
     EXPECT_TRUE(f.frame->editModeAction->isEnabled());
@@ -105,7 +105,7 @@ TEST(Startup, UnwritableProgramFolderOffersNoPreferencesAndLeavesNoProbe)
 {
     // A folder in the probe's place makes the write fail even for root.
     StartedFrame f("", [](TempProgramFolder &d) { QDir().mkpath(d.path(QStringLiteral("AccessTest.ini"))); });
-    EXPECT_FALSE(gbWriteAccess);
+    EXPECT_FALSE(appContext().writeAccess);
     EXPECT_FALSE(f.frame->preferencesAction->isEnabled());
     EXPECT_FALSE(f.frame->editModeAction->isEnabled());
 }
@@ -232,7 +232,7 @@ TEST(Frame, UpdateTestAvailabilityFollowsActiveWindow)
     EXPECT_FALSE(frame->testAction->isEnabled());
     EXPECT_FALSE(frame->button(QStringLiteral("Test"))->isEnabled());
     f.dir.write(QStringLiteral("Sounds/CON-01a.WAV"), "x");
-    gsSoundPath = f.dir.path(QStringLiteral("Sounds/"));
+    appContext().soundFolder = f.dir.path(QStringLiteral("Sounds/"));
     updateTestAvailability();
     EXPECT_TRUE(frame->testAction->isEnabled());
     f.addFake(QStringLiteral("frmDispAmerCon"));
@@ -512,12 +512,12 @@ TEST(QuitSignals, CloseTheFrameOnceASoundHasPlayed)
         playWaveFile(QStringLiteral("Con-00a.wav"));
         f.frame->mciIPA->close();
         f.dir.write(QStringLiteral("tmp/~ipa-wav.tmp"), "recording");
-        const QByteArray settings = fileBytes(gsIniFile);
+        const QByteArray settings = fileBytes(appContext().settingsFile);
         ASSERT_TRUE(f.frame->isVisible());
         ::raise(sig);
         EXPECT_TRUE(audiotest::waitUntil([&] { return !f.frame->isVisible(); }, 5000));
         EXPECT_FALSE(QFile::exists(f.dir.path(QStringLiteral("tmp/~ipa-wav.tmp"))));
-        EXPECT_EQ(fileBytes(gsIniFile), settings);
+        EXPECT_EQ(fileBytes(appContext().settingsFile), settings);
     }
 }
 

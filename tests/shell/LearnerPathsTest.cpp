@@ -242,7 +242,7 @@ TEST(LearnerPaths, RecordingCommandsHaveMenuEntriesAndKeys)
     writeRawFloat(disk.inFile(), std::vector<float>(22050, 0.25f));
     LearnerFrame f;
     ASSERT_TRUE(f.started);
-    gsTemplateWav = QStringLiteral("template.wav");
+    appContext().templateWav = QStringLiteral("template.wav");
     ASSERT_TRUE(writeWave(f.dir.path(QStringLiteral("Sounds/template.wav")), 22050, 1,
                           SF_FORMAT_WAV | SF_FORMAT_PCM_16, std::vector<float>(2205, 0.0f)));
     const char *const entries[] = {"recordAction", "playRecAction", "playRecSpeakerAction"};
@@ -274,7 +274,7 @@ TEST(LearnerPaths, RecordingCommandsHaveMenuEntriesAndKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     EXPECT_FALSE(f.frame->isButtonDown(QStringLiteral("Record")));
     EXPECT_NE(f.frame->mciIPA->mode(), WaveDevice::Recording);
-    EXPECT_TRUE(QFile::exists(gsTempPath + gsRecordingFile));
+    EXPECT_TRUE(QFile::exists(appContext().tempFolder + appContext().recordingFile));
     for (int i = 1; i < 3; ++i)
         EXPECT_TRUE(entry(i)->isEnabled()) << entries[i] << ": a recording to play";
 }

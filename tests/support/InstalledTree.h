@@ -14,7 +14,7 @@
 class InstalledTree {
 public:
     InstalledTree()
-        : m_saved{gsIniFile, gsSoundPath, gsTempPath, gsOndrelListFile},
+        : m_saved{appContext().settingsFile, appContext().soundFolder, appContext().tempFolder, appContext().analysisListFile},
           m_savedConfig(qgetenv("XDG_CONFIG_HOME")), m_savedData(qgetenv("XDG_DATA_HOME"))
     {
         QDir().mkpath(bin());
@@ -26,10 +26,10 @@ public:
     ~InstalledTree()
     {
         setProgramFolder(QString());
-        gsIniFile = m_saved[0];
-        gsSoundPath = m_saved[1];
-        gsTempPath = m_saved[2];
-        gsOndrelListFile = m_saved[3];
+        appContext().settingsFile = m_saved[0];
+        appContext().soundFolder = m_saved[1];
+        appContext().tempFolder = m_saved[2];
+        appContext().analysisListFile = m_saved[3];
         qputenv("XDG_CONFIG_HOME", m_savedConfig);
         qputenv("XDG_DATA_HOME", m_savedData);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A throw-away program folder for a test: sets the program folder and the
-// application-state paths to point into it, and restores them afterwards.
+// A throw-away program folder for a test: points the program folder and the
+// application context's paths into it; the context is put back afterwards.
 #include <QTemporaryDir>
 #include <QFile>
 #include <QDir>
@@ -10,22 +10,14 @@ class TempProgramFolder {
 public:
     TempProgramFolder()
     {
-        m_saved = {gsIniFile, gsSoundPath, gsTempPath, gsOndrelListFile};
         setProgramFolder(m_dir.path());
         QDir(m_dir.path()).mkpath(QStringLiteral("Sounds"));
         QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
-        gsIniFile = path(QStringLiteral("Quillet.ini"));
-        gsSoundPath = path(QStringLiteral("Sounds/"));
-        gsTempPath = path(QStringLiteral("tmp/"));
-        gsOndrelListFile = path(QStringLiteral("tmp/quillet.lst"));
-    }
-    ~TempProgramFolder()
-    {
-        setProgramFolder(QString());
-        gsIniFile = m_saved[0];
-        gsSoundPath = m_saved[1];
-        gsTempPath = m_saved[2];
-        gsOndrelListFile = m_saved[3];
+        ApplicationContext &context = appContext();
+        context.settingsFile = path(QStringLiteral("Quillet.ini"));
+        context.soundFolder = path(QStringLiteral("Sounds/"));
+        context.tempFolder = path(QStringLiteral("tmp/"));
+        context.analysisListFile = path(QStringLiteral("tmp/quillet.lst"));
     }
     QString path(const QString &rel = QString()) const
     {
@@ -41,6 +33,6 @@ public:
     }
 
 private:
+    ScopedApplicationContext m_context; // first in, last out
     QTemporaryDir m_dir;
-    QStringList m_saved;
 };

@@ -41,7 +41,7 @@ protected:
     std::string sectionLines() const
     {
         QStringList out;
-        const auto t = readIniSection(gsIniFile, "WordListPaths");
+        const auto t = readIniSection(appContext().settingsFile, "WordListPaths");
         if (t)
             for (const IniRow &r : *t)
                 out << r.key + "=" + r.value;
@@ -82,7 +82,7 @@ TEST_F(CatalogueTest, NoSectionLeavesTheCatalogueAbsentAndTheFileAlone)
     loadWordListCatalogue();
     EXPECT_FALSE(gaWordLists);
     EXPECT_EQ(wordListCount(), -1);
-    EXPECT_EQ(readAll(gsIniFile), ini);
+    EXPECT_EQ(readAll(appContext().settingsFile), ini);
 }
 
 TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
@@ -122,10 +122,10 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
     EXPECT_EQ(readIni("Settings", "RepeatCount"), "1") << "other sections are untouched";
 
     // A second start-up changes nothing more.
-    const QByteArray once = readAll(gsIniFile);
+    const QByteArray once = readAll(appContext().settingsFile);
     gaWordLists.reset();
     loadWordListCatalogue();
-    EXPECT_EQ(readAll(gsIniFile), once);
+    EXPECT_EQ(readAll(appContext().settingsFile), once);
 }
 
 TEST_F(CatalogueTest, OldFormatListGoesToTheConverter)
@@ -158,7 +158,7 @@ TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
                                .toUtf8();
     tmp.write("Quillet.ini", ini);
     loadWordListCatalogue();
-    EXPECT_EQ(readAll(gsIniFile), ini);
+    EXPECT_EQ(readAll(appContext().settingsFile), ini);
     ASSERT_EQ(wordListCount(), 1);
     EXPECT_EQ((*gaWordLists)[0].title, "A title") << "rows before the failure were read";
     EXPECT_EQ((*gaWordLists)[1].path, tmp.path("lists/old.wl"));
@@ -205,7 +205,7 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
 
     saveWordListCatalogue(WordListTable());
     EXPECT_FALSE(gaWordLists) << "an empty catalogue is absent";
-    EXPECT_FALSE(readIniSection(gsIniFile, "WordListPaths"));
+    EXPECT_FALSE(readIniSection(appContext().settingsFile, "WordListPaths"));
     EXPECT_EQ(readIni("Settings", "RepeatCount"), "2");
 }
 
@@ -221,14 +221,14 @@ TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
     InstalledTree::write(own, listFile("Mine"));
     InstalledTree::write(t.share("Quillet.ini"), ("[WordListPaths]\nA=WordLists/a.xml\nB=" + own + "\n").toUtf8());
     ASSERT_TRUE(initApplicationState(t.home("tmp")));
-    ASSERT_EQ(gsIniFile, t.userSettings());
+    ASSERT_EQ(appContext().settingsFile, t.userSettings());
 
     loadWordListCatalogue();
     ASSERT_EQ(wordListCount(), 1);
     EXPECT_EQ((*gaWordLists)[0].fullPath(), t.share("WordLists/a.xml"));
     EXPECT_EQ((*gaWordLists)[0].title, "Shipped list");
     EXPECT_EQ((*gaWordLists)[1].fullPath(), own);
-    const auto rows = readIniSection(gsIniFile, "WordListPaths");
+    const auto rows = readIniSection(appContext().settingsFile, "WordListPaths");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2);
     EXPECT_EQ((*rows)[0].value, "WordLists/a.xml");
@@ -264,7 +264,7 @@ TEST_F(CatalogueTest, PathsAreWrittenBackAsTheyWereRead)
     EXPECT_EQ((*gaWordLists)[2].fullPath(), tmp.path("WordLists/here.xml"));
     QByteArray expected = ini;
     expected.replace("\nRel=", "\nHere="); // the title alone follows the file
-    EXPECT_EQ(readAll(gsIniFile), expected);
+    EXPECT_EQ(readAll(appContext().settingsFile), expected);
 }
 
 TEST_F(CatalogueTest, AnUnchangedCatalogueIsNotWrittenAtStartup)
@@ -272,10 +272,10 @@ TEST_F(CatalogueTest, AnUnchangedCatalogueIsNotWrittenAtStartup)
     tmp.write("WordLists/a.xml", listFile("A"));
     tmp.write("Quillet.ini", "[WordListPaths]\nA=WordLists/a.xml\nMissing=/nowhere/m.xml\n");
     struct stat before {};
-    ::stat(QFile::encodeName(gsIniFile).constData(), &before);
+    ::stat(QFile::encodeName(appContext().settingsFile).constData(), &before);
     loadWordListCatalogue();
     struct stat after {};
-    ::stat(QFile::encodeName(gsIniFile).constData(), &after);
+    ::stat(QFile::encodeName(appContext().settingsFile).constData(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino) << "the file was replaced although nothing changed";
 }
 
@@ -287,7 +287,7 @@ TEST_F(CatalogueTest, StartupOnAFullDiskKeepsTheSettings)
     if (!fs.mounted())
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     setProgramFolder(fs.path());
-    gsIniFile = fs.path("Quillet.ini");
+    appContext().settingsFile = fs.path("Quillet.ini");
     QByteArray settings = "[Settings]\nRepeatCount=1\n" + QByteArray(3000, ';') + "\n[WordListPaths]\n";
     putFile(fs.path("a.xml"), listFile("Title A"));
     QString status;
@@ -297,16 +297,16 @@ TEST_F(CatalogueTest, StartupOnAFullDiskKeepsTheSettings)
         gaWordLists.reset();
         QFile::remove(fs.path(".filler"));
         const QByteArray text = settings + title + "=a.xml\n";
-        putFile(gsIniFile, text);
+        putFile(appContext().settingsFile, text);
         ASSERT_TRUE(fs.leaveFree(0));
         status = "before";
         loadWordListCatalogue();
-        EXPECT_EQ(fileBytes(gsIniFile), text);
+        EXPECT_EQ(fileBytes(appContext().settingsFile), text);
         EXPECT_EQ(fs.names(), QStringList({"Quillet.ini", "a.xml"}));
         if (QByteArray(title) == "Title A")
             EXPECT_EQ(status, "");
         else
-            EXPECT_TRUE(status.contains(gsIniFile)) << status.toStdString();
+            EXPECT_TRUE(status.contains(appContext().settingsFile)) << status.toStdString();
     }
     setStatusSink({});
 }

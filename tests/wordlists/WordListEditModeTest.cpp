@@ -117,7 +117,7 @@ TEST_F(EditModeTest, EnteringAsksAndMakesTheBackupLeavingAsksAndRemovesIt)
 {
     auto edit = make(doc, list, ui);
     const QString backup = WordListBackup(list).backupFile();
-    EXPECT_TRUE(backup.startsWith(gsIniFile + QStringLiteral("~sample.xml-"))) << backup.toStdString();
+    EXPECT_TRUE(backup.startsWith(appContext().settingsFile + QStringLiteral("~sample.xml-"))) << backup.toStdString();
 
     ui.answers = {false};
     EXPECT_FALSE(edit->enter());
@@ -380,7 +380,7 @@ TEST(EditModeKilled, DISABLED_ChildEntersEditModeAndIsKilled)
     const QString ini = qEnvironmentVariable("QUILLET_KILL_INI");
     const QString list = qEnvironmentVariable("QUILLET_KILL_LIST");
     ASSERT_FALSE(ini.isEmpty());
-    gsIniFile = ini;
+    appContext().settingsFile = ini;
     setProgramFolder(QFileInfo(ini).absolutePath()); // the user's data folder of a portable program
     WordListDocument d;
     ASSERT_TRUE(d.load(list));
@@ -397,7 +397,7 @@ TEST_F(EditModeTest, ABackupLeftByAKilledProgramIsOfferedBack)
         SCOPED_TRACE(keepEdited ? "keep the edited list" : "return to the copy");
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QUILLET_KILL_INI"), gsIniFile);
+        env.insert(QStringLiteral("QUILLET_KILL_INI"), appContext().settingsFile);
         env.insert(QStringLiteral("QUILLET_KILL_LIST"), list);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
@@ -553,14 +553,14 @@ TEST_F(EditModeTest, InstalledTheBackupGoesToTheUsersDataFolder)
         QDir().mkpath(d);
     setInstalledFolders(data, userData, userSettings);
     struct Restore {
-        QString ini = gsIniFile;
+        QString ini = appContext().settingsFile;
         ~Restore()
         {
             clearInstalledFolders();
-            gsIniFile = ini;
+            appContext().settingsFile = ini;
         }
     } restore;
-    gsIniFile = userSettings + QStringLiteral("Quillet.ini");
+    appContext().settingsFile = userSettings + QStringLiteral("Quillet.ini");
     dir.write(QStringLiteral("home/config/Quillet.ini"), "[Settings]\n");
 
     auto edit = make(doc, list, ui);

@@ -84,7 +84,7 @@ TEST(WordSoundMaker, TranscriptionsBecomeEspeakPhonemes)
 
 class SoundFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override { gsTemplateWav = QStringLiteral("template.wav"); }
+    void SetUp() override { appContext().templateWav = QStringLiteral("template.wav"); }
     QString templateFile(int rate, int channels, int format)
     {
         const QString path = dir.path(QStringLiteral("Sounds/template.wav"));

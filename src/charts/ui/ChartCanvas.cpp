@@ -50,7 +50,7 @@ ChartMapping ChartCanvas::mapping() const
     // proportions, and a chart hugging the left edge leaves a lopsided gap.
     // Kept at the top, under the toolbar where the eye starts, rather than
     // floating in the middle of a tall window.
-    ChartMapping m = ChartMapping::scaled(factor, giTwipsPerPixelX, giTwipsPerPixelY);
+    ChartMapping m = ChartMapping::scaled(factor, appContext().twipsPerPixelX, appContext().twipsPerPixelY);
     const int drawnWidth = m.toDevice(QPointF(m_model.designWidth(), 0)).x();
     m.origin = QPoint(std::max(0, (width() - drawnWidth) / 2), 0);
     return m;

@@ -5,8 +5,7 @@
 #include "audio/WaveDevice.h"
 #include "charts/ChartSymbols.h"
 #include "charts/ui/ChartOutput.h"
-#include "listening/ChartTestLayout.h"
-#include "listening/TestSession.h"
+#include "charts/ChartTest.h"
 
 #include <QHash>
 #include <QApplication>
@@ -58,7 +57,7 @@ ChartWindow::ChartWindow(Setup setup, QWidget *parent) : QWidget(parent), m_setu
 
 ChartWindow::~ChartWindow() = default;
 
-bool ChartWindow::inTest() const { return m_setup.testBoard && gbTestMode; }
+bool ChartWindow::inTest() const { return m_setup.testBoard && m_test && m_test->running(); }
 
 bool ChartWindow::load()
 {
@@ -68,7 +67,7 @@ bool ChartWindow::load()
 
     m_currIndex = -1;
     const bool ok = m_canvas->cellCount() > 0
-        && readChartSymbols(gsIniFile, m_setup.section, m_canvas->cells(), m_currIndex, m_setup.sendCellsToBack);
+        && readChartSymbols(appContext().settingsFile, m_setup.section, m_canvas->cells(), m_currIndex, m_setup.sendCellsToBack);
     QApplication::restoreOverrideCursor();
     if (!ok) {
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Quillet"), m_setup.failureMessage);
@@ -93,7 +92,7 @@ QString ChartWindow::toolbarEnabledButtons() const
 
 bool ChartWindow::sampleExists(int index) const
 {
-    return fileExists(withTrailingSlash(gsSoundPath) + sampleFileName(m_setup.wavNamePart1, index, 0));
+    return fileExists(withTrailingSlash(appContext().soundFolder) + sampleFileName(m_setup.wavNamePart1, index, 0));
 }
 
 void ChartWindow::greyCellsWithoutSample()
@@ -222,32 +221,32 @@ void ChartWindow::checkInContextButton()
 
 void ChartWindow::testAnswer(int index)
 {
-    if (!gbTestItemPending)
+    if (!m_test || !m_test->itemPending())
         return; // nothing has been played yet: there is nothing to answer
     ChartItem *smile = m_canvas->item(QStringLiteral("lblSmile"));
     ChartItem *frown = m_canvas->item(QStringLiteral("lblFrown"));
-    const int item = giTestItem;
+    const int item = m_test->itemAsked();
     if (index == item) {
         for (ChartItem *mark : {smile, frown})
             if (mark)
                 mark->visible = false;
         m_canvas->showMarkOver(QStringLiteral("lblSmile"), index);
-        recordTestAnswer(1, index);
+        m_test->answer(1, index);
         emit childSignals()->testTimerRequested(kAnswerPauseMs);
     } else {
         if (smile && smile->visible)
             return; // already answered right
         m_canvas->showMarkOver(QStringLiteral("lblFrown"), index);
-        recordTestAnswer(0, index);
+        m_test->answer(0, index);
     }
 }
 
 void ChartWindow::updateFormForTest()
 {
-    if (!m_setup.testBoard)
+    if (!m_setup.testBoard || !m_test)
         return;
     m_canvas->setCellColours(m_currIndex, SymbolLabel::Colours::Normal);
-    updateChartForTest(m_canvas->model(), m_setup.wavNamePart1);
+    m_test->layOut(m_canvas->model(), m_setup.wavNamePart1);
     m_canvas->update();
 }
 
@@ -255,7 +254,8 @@ void ChartWindow::updateFormAfterTest()
 {
     if (!m_setup.testBoard)
         return;
-    updateChartAfterTest(m_canvas->model(), m_setup.wavNamePart1);
+    if (m_test)
+        m_test->restore(m_canvas->model(), m_setup.wavNamePart1);
     m_currIndex = 0;
     m_canvas->update();
     emit childSignals()->stateChanged();

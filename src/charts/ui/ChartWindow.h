@@ -13,6 +13,8 @@
 #include "foundation/QuilletChild.h"
 #include "charts/ui/ChartCanvas.h"
 
+class ChartTest;
+
 class ChartWindow : public QWidget, public QuilletChild {
     Q_OBJECT
 public:
@@ -73,6 +75,8 @@ public:
     bool menusAfterActivation() const override { return m_setup.menusLastOnActivate; }
     void activate() override;
     void deactivate() override;
+    // The listening test that runs on this window, none when nullptr.
+    void setTest(ChartTest *test) { m_test = test; }
     void updateFormForTest() override;
     void updateFormAfterTest() override;
     void quilletPrint(bool toPrinter, bool colorBackground) override;
@@ -112,6 +116,7 @@ private:
     void greyCellsWithoutSample();
 
     Setup m_setup;
+    ChartTest *m_test = nullptr;
     ChartCanvas *m_canvas = nullptr;
     int16_t m_currIndex = -1;
     int m_lastButton = 0;

@@ -22,7 +22,7 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
 {
     TestRun::Hooks hooks;
     hooks.testChart = [this]() -> ChartModel * {
-        if (gsTestForm == QLatin1String(WindowNames::WordList))
+        if (m_session.form == QLatin1String(WindowNames::WordList))
             return nullptr;
         auto *chart = dynamic_cast<ChartWindow *>(testWindow());
         return chart ? &chart->canvas()->model() : nullptr;
@@ -33,9 +33,9 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
         else
             playWaveFile(file);
     };
-    hooks.sampleExists = [](const QString &file) { return fileExists(gsSoundPath + file); };
+    hooks.sampleExists = [](const QString &file) { return fileExists(appContext().soundFolder + file); };
     hooks.record = [this](const TestAnswerRecord &r) { keep(r); };
-    m_run = new TestRun(m_frame.timer2, std::move(hooks), this);
+    m_run = new TestRun(m_session, m_frame.timer2, std::move(hooks), this);
     if (m_frame.testMenu) {
         m_frame.testMenu->addSeparator();
         QAction *history = m_frame.testMenu->addAction(QStringLiteral("&History..."));
@@ -73,7 +73,7 @@ TestResultsWindow *TestControl::showHistory()
     }
     // Nothing answered in this session: the test answered last, of either kind.
     QString kind = TestAnswerRecord::kChart;
-    QString source = gsTestGroup;
+    QString source = m_session.group;
     QDateTime latest;
     for (const QString &k : {TestAnswerRecord::kChart, TestAnswerRecord::kWordList}) {
         const QStringList sources = history().sources(k);
@@ -105,7 +105,7 @@ void TestControl::showResults(const QString &kind, const QString &source, const 
 
 void TestControl::setup()
 {
-    TestSetupDialog dlg(m_frame.activeChild ? m_frame.activeChild() : nullptr, m_frame.window);
+    TestSetupDialog dlg(m_session, m_frame.activeChild ? m_frame.activeChild() : nullptr, m_frame.window);
     const bool start = dlg.exec() == QDialog::Accepted;
     if (!start)
         stopTest(); // Cancel, or closed by its window frame
@@ -117,38 +117,40 @@ void TestControl::setup()
 QuilletChild *TestControl::testWindow() const
 {
     QuilletChild *active = m_frame.activeChild ? m_frame.activeChild() : nullptr;
-    if (active && active->name() == gsTestForm && active->formTag() == gsTestWordList)
+    if (active && active->name() == m_session.form && active->formTag() == m_session.wordList)
         return active;
-    return m_frame.find ? m_frame.find(gsTestForm, gsTestWordList) : nullptr;
+    return m_frame.find ? m_frame.find(m_session.form, m_session.wordList) : nullptr;
 }
 
 void TestControl::startTest()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    gbTestMode = true;
+    m_session.running = true;
     if (m_frame.setTestButtonDown)
         m_frame.setTestButtonDown(true);
     m_testFormExisted = false;
-    QuilletChild *w = m_frame.find ? m_frame.find(gsTestForm, gsTestWordList) : nullptr;
+    QuilletChild *w = m_frame.find ? m_frame.find(m_session.form, m_session.wordList) : nullptr;
     if (w) {
         m_testFormExisted = true;
         if (m_frame.bringForward)
             m_frame.bringForward(w);
-    } else if (gsTestForm == QLatin1String(WindowNames::WordList)) {
+    } else if (m_session.form == QLatin1String(WindowNames::WordList)) {
         bool ok = false;
-        const int index = gsTestWordList.toInt(&ok);
+        const int index = m_session.wordList.toInt(&ok);
         w = ok && m_frame.openWordList ? m_frame.openWordList(index) : nullptr;
     } else if (m_frame.openChart) {
-        w = m_frame.openChart(gsTestForm);
+        w = m_frame.openChart(m_session.form);
     }
     QApplication::processEvents();
-    if (w)
-        w->updateFormForTest();
-    m_runAnswers = 0;
-    // A word list test's verified words are kept here too, so the history
-    // opens on it as on a chart test.
+    // The window hears of the test through what it hosts: a chart through
+    // its ChartTest, a word list through the test panel in its pane. A word
+    // list test's verified words are kept here too, so the history opens on
+    // it as on a chart test.
+    if (auto *chart = dynamic_cast<ChartWindow *>(w))
+        chart->setTest(&m_chartTest);
     if (auto *widget = dynamic_cast<QWidget *>(w)) {
         if (auto *panel = widget->findChild<WordTestPanel *>()) {
+            panel->setSession(&m_session);
             QPointer<TestControl> self(this);
             panel->setAnswerSink([self](const TestAnswerRecord &r) {
                 if (self)
@@ -156,13 +158,16 @@ void TestControl::startTest()
             });
         }
     }
+    if (w)
+        w->updateFormForTest();
+    m_runAnswers = 0;
     QApplication::restoreOverrideCursor();
     if (m_frame.applyState)
         m_frame.applyState();
 
-    if (gsTestForm == QLatin1String(WindowNames::WordList)) {
+    if (m_session.form == QLatin1String(WindowNames::WordList)) {
         pause(1.0);
-        if (QuilletChild *t = testWindow(); t && gbTestMode)
+        if (QuilletChild *t = testWindow(); t && m_session.running)
             t->testPlay();
     } else {
         m_run->start();
@@ -172,23 +177,25 @@ void TestControl::startTest()
 void TestControl::stopTest()
 {
     QuilletChild *w = testWindow();
-    if (gbTestMode) {
-        const bool chart = gsTestForm != QLatin1String(WindowNames::WordList);
+    if (m_session.running) {
+        const bool chart = m_session.form != QLatin1String(WindowNames::WordList);
         if (chart) {
             m_run->stop();
             if (m_runAnswers > 0)
                 QMetaObject::invokeMethod(
-                    this, [this] { showResults(TestAnswerRecord::kChart, gsTestGroup, m_runStarted); },
+                    this, [this] { showResults(TestAnswerRecord::kChart, m_session.group, m_runStarted); },
                     Qt::QueuedConnection);
         } else {
-            gbTestMode = false;
-            if (gbTestItemPending && m_frame.timer2)
+            m_session.running = false;
+            if (m_session.itemPending && m_frame.timer2)
                 m_run->setTestTimer();
         }
         if (w) {
             if (m_testFormExisted)
                 w->updateFormAfterTest();
-            else if (m_frame.close)
+            if (auto *chart = dynamic_cast<ChartWindow *>(w))
+                chart->setTest(nullptr);
+            if (!m_testFormExisted && m_frame.close)
                 m_frame.close(w);
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 // Runs listening tests for the frame: the setup dialog, starting the stored
 // test on its window, the chart cycle, and stopping. The frame hands over
-// what it owns through Frame; menus and toolbar it pulls from gbTestMode.
+// what it owns through Frame; menus and toolbar it pulls from running.
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
+
+#include "listening/SessionChartTest.h"
+#include "listening/TestSession.h"
 
 class ClockTimer;
 class QMenu;
@@ -31,7 +34,7 @@ public:
         std::function<void(QuilletChild *)> bringForward;
         std::function<void(QuilletChild *)> close;
         std::function<void(bool)> setTestButtonDown;
-        std::function<void()> applyState; // the frame reads gbTestMode again
+        std::function<void()> applyState; // the frame reads running again
         QMenu *testMenu = nullptr;        // gets "History..."
     };
 
@@ -42,6 +45,11 @@ public:
     void startTest(); // the stored test
     void stopTest();  // ends it; with none running only resets the button and menus
     TestRun *run() const { return m_run; }
+    // The state of the tests: the stored choice and the test that runs.
+    TestSession &session() { return m_session; }
+    bool testRunning() const { return m_session.running; }
+    // What a chart window under test sees of the session.
+    ChartTest &chartTest() { return m_chartTest; }
 
     // The results window on the test just taken (chart group or word list),
     // else on the latest answered; created on first use and brought forward after.
@@ -61,6 +69,8 @@ private:
     void keep(const TestAnswerRecord &r);
 
     Frame m_frame;
+    TestSession m_session;
+    SessionChartTest m_chartTest{m_session};
     TestRun *m_run = nullptr;
     bool m_testFormExisted = false;
     std::unique_ptr<TestHistory> m_history;

@@ -13,7 +13,6 @@
 #include "audio/WaveDevice.h"
 #include "charts/ChartText.h"
 #include "listening/TestHistory.h"
-#include "listening/TestSession.h"
 #include "listening/TestGroups.h"
 
 std::function<void(const QString &)> TestResultsWindow::playHook;
@@ -31,7 +30,7 @@ QString sourceCaption(const QString &kind, const QString &source)
 {
     if (kind == TestAnswerRecord::kWordList)
         return QStringLiteral("Word list: %1").arg(source);
-    const qsizetype i = gaTestGroupNames.indexOf(source);
+    const qsizetype i = testGroupNames().indexOf(source);
     const QString caption = i >= 0 ? testGroupCaption(int(i)).remove(QLatin1Char('&')) : source;
     return testGroupChart(source) == QLatin1String("Vow") ? caption + QStringLiteral(" (vowels)") : caption;
 }

@@ -41,7 +41,8 @@ QRadioButton *option(QWidget *parent, const QString &caption, int left, int top,
 
 } // namespace
 
-TestSetupDialog::TestSetupDialog(QuilletChild *active, QWidget *parent) : QDialog(parent)
+TestSetupDialog::TestSetupDialog(TestSession &session, QuilletChild *active, QWidget *parent)
+    : QDialog(parent), m_session(session)
 {
     build();
     load(active);
@@ -71,7 +72,7 @@ void TestSetupDialog::build()
         connect(option2[i], &QRadioButton::clicked, this, [this, i] {
             m_retest = false;
             option3->setChecked(false);
-            m_group = gaTestGroupNames.value(i);
+            m_group = testGroupNames().value(i);
         });
     }
     QGroupBox *frame1 = box(sounds, QStringLiteral("Layout"), twips(3615, 105, 1395, 1395));
@@ -101,7 +102,7 @@ void TestSetupDialog::build()
     option5[0] = option(frame5, QStringLiteral("&User Selected"), 165, 360, 1500);
     option5[1] = option(frame5, QStringLiteral("&Random"), 165, 780, 1500);
     for (int i = 0; i < 2; ++i)
-        connect(option5[i], &QRadioButton::clicked, this, [i] { giWordTestCategoryMode = int16_t(i); });
+        connect(option5[i], &QRadioButton::clicked, this, [this, i] { m_session.wordCategoryMode = int16_t(i); });
 
     startButton = new QPushButton(QStringLiteral("Start"), this);
     startButton->setGeometry(twips(2910, 4005, 1125, 345));
@@ -117,34 +118,34 @@ void TestSetupDialog::load(QuilletChild *active)
 {
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
-    m_layout = giTestLayout;
-    m_group = gsTestGroup;
-    m_prevGroupIndex = qMax(0, int(gaTestGroupNames.indexOf(gsTestGroup)));
+    m_layout = m_session.layout;
+    m_group = m_session.group;
+    m_prevGroupIndex = qMax(0, int(testGroupNames().indexOf(m_session.group)));
 
     // A group is offered by the sounds it has: none disables it.
     for (int i = 0; i < 11; ++i) {
-        const QString key = gaTestGroupNames.value(i);
-        const QVector<int16_t> cells = gcolTestGroups.value(key);
+        const QString key = testGroupNames().value(i);
+        const QVector<int16_t> cells = testGroups().value(key);
         const QVector<bool> playable =
-            TestRun::playable(key, cells, [](const QString &f) { return fileExists(gsSoundPath + f); });
+            TestRun::playable(key, cells, [](const QString &f) { return fileExists(appContext().soundFolder + f); });
         const int n = int(playable.count(true));
         option2[i]->setEnabled(n > 0);
         if (n < cells.size())
             option2[i]->setToolTip(QStringLiteral("%1 of %2 with sound").arg(n).arg(cells.size()));
     }
 
-    if (gbTestAllCorrect) {
+    if (m_session.allCorrect) {
         option2[m_prevGroupIndex]->setChecked(true);
         option3->setEnabled(false);
     } else {
         option3->setChecked(true);
         option3Clicked();
     }
-    option1[qBound(0, int(giTestLayout), 1)]->setChecked(true);
-    m_layout = qBound(0, int(giTestLayout), 1);
+    option1[qBound(0, int(m_session.layout), 1)]->setChecked(true);
+    m_layout = qBound(0, int(m_session.layout), 1);
 
     loadWordLists(active);
-    option5[qBound(0, int(giWordTestCategoryMode), 1)]->setChecked(true);
+    option5[qBound(0, int(m_session.wordCategoryMode), 1)]->setChecked(true);
 
     const QString name = active ? active->name() : QString();
     if (name == QLatin1String(WindowNames::WordList) && wordListTabShown()) {
@@ -152,7 +153,7 @@ void TestSetupDialog::load(QuilletChild *active)
     } else if (name == QLatin1String(WindowNames::VowelChart) && !m_retest && option2[7]->isEnabled()) {
         // A retest keeps its own group: its results belong to it.
         option2[7]->setChecked(true);
-        m_group = gaTestGroupNames.value(7);
+        m_group = testGroupNames().value(7);
     }
     startButton->setFocus();
 }
@@ -221,30 +222,30 @@ bool TestSetupDialog::wordListTabShown() const { return SSTab1->isTabVisible(1);
 void TestSetupDialog::option3Clicked()
 {
     option2[m_prevGroupIndex]->setChecked(true);
-    m_group = gaTestGroupNames.value(m_prevGroupIndex);
+    m_group = testGroupNames().value(m_prevGroupIndex);
     m_retest = true;
 }
 
 void TestSetupDialog::startButtonClicked()
 {
     if (wordListTabShown() && SSTab1->currentIndex() == 1) {
-        gsTestForm = QLatin1String(WindowNames::WordList);
+        m_session.form = QLatin1String(WindowNames::WordList);
         for (int i = 0; i < 5; ++i)
             if (option4[i]->isChecked())
-                gsTestWordList = QString::number(i);
+                m_session.wordList = QString::number(i);
         accept();
         return;
     }
-    gsTestGroup = m_group;
-    gaTestItems = gcolTestGroups.value(m_group);
-    const qsizetype n = gaTestItems.size();
-    if (m_retest && gaTestResults[0].size() == n) {
-        gaTestResults[1] = gaTestResults[0];
+    m_session.group = m_group;
+    m_session.items = testGroups().value(m_group);
+    const qsizetype n = m_session.items.size();
+    if (m_retest && m_session.results[0].size() == n) {
+        m_session.results[1] = m_session.results[0];
     } else {
-        gaTestResults = {QVector<int8_t>(n, 2), QVector<int8_t>(n, 2)};
+        m_session.results = {QVector<int8_t>(n, 2), QVector<int8_t>(n, 2)};
     }
-    giTestLayout = int16_t(m_layout);
-    gsTestForm = QLatin1String(WindowNames::ChartPrefix) + testGroupChart(gsTestGroup);
-    gsTestWordList.clear();
+    m_session.layout = int16_t(m_layout);
+    m_session.form = QLatin1String(WindowNames::ChartPrefix) + testGroupChart(m_session.group);
+    m_session.wordList.clear();
     accept();
 }

@@ -10,11 +10,14 @@ class QRadioButton;
 class QTabWidget;
 class QuilletChild;
 
+class TestSession;
+
 class TestSetupDialog : public QDialog {
     Q_OBJECT
 public:
     // active: the frame's active child window when the dialog opens.
-    explicit TestSetupDialog(QuilletChild *active, QWidget *parent = nullptr);
+    // Reads the stored choice from the session and, on Start, stores the test there.
+    TestSetupDialog(TestSession &session, QuilletChild *active, QWidget *parent = nullptr);
 
     QTabWidget *SSTab1 = nullptr;
     QRadioButton *option1[2] = {};
@@ -28,6 +31,7 @@ public:
     int m_layout = 0;
     QString m_group;
     int m_prevGroupIndex = 0;
+    TestSession &m_session;
     bool m_retest = false;
 
     bool wordListTabShown() const;

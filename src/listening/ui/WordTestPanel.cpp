@@ -115,9 +115,11 @@ WordTestPanel::WordTestPanel(WordTestList &list, QWidget *parent)
 
 WordTestPanel::~WordTestPanel() = default;
 
-QString WordTestPanel::statusText()
+int WordTestPanel::categoryMode() const { return m_session ? m_session->wordCategoryMode : 0; }
+
+QString WordTestPanel::statusText() const
 {
-    return giWordTestCategoryMode == 1 ? QStringLiteral("Enter transcription when item is pronounced")
+    return categoryMode() == 1 ? QStringLiteral("Enter transcription when item is pronounced")
                                        : QStringLiteral("Select category to start test");
 }
 
@@ -169,7 +171,7 @@ void WordTestPanel::testPlay()
 {
     if (!m_running)
         return;
-    const WordTestRun::Outcome outcome = m_run->drawWord(giWordTestCategoryMode);
+    const WordTestRun::Outcome outcome = m_run->drawWord(categoryMode());
     updateButtons();
     switch (outcome) {
     case WordTestRun::Outcome::NoSoundInCategory:
@@ -190,7 +192,7 @@ void WordTestPanel::testPlay()
 
 void WordTestPanel::categoryClicked()
 {
-    if (!m_running || giWordTestCategoryMode != 0)
+    if (!m_running || categoryMode() != 0)
         return;
     QTimer::singleShot(0, this, [this] {
         if (m_running)

@@ -12,6 +12,7 @@
 class IpaPalette;
 class QCheckBox;
 class TestHistory;
+class TestSession;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,7 +41,7 @@ public:
     // comes from it once the click is handled.
     void categoryClicked();
     // The status-bar text of the test in the current category mode.
-    static QString statusText();
+    QString statusText() const;
 
     void nextButtonClicked();
     void replayButtonClicked();
@@ -51,6 +52,9 @@ public:
     // answers, which knows the test just taken; without one, the panel's
     // own history file.
     void setAnswerSink(std::function<void(const TestAnswerRecord &)> sink) { m_answerSink = std::move(sink); }
+    // The session of the test that runs here (its category mode); none: the user picks categories.
+    void setSession(TestSession *session) { m_session = session; }
+    TestSession *session() const { return m_session; }
 
     QLabel *testModeLabel = nullptr;
     QLabel *label1 = nullptr;
@@ -84,5 +88,7 @@ private:
     std::unique_ptr<TestHistory> m_history; // opened when score is first kept without a sink
     std::function<void(const TestAnswerRecord &)> m_answerSink;
     bool m_running = false;
+    TestSession *m_session = nullptr;
+    int categoryMode() const;
     int m_correctLines = 1; // two when some word of the list has a pitch line
 };

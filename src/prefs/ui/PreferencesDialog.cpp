@@ -300,7 +300,7 @@ void PreferencesDialog::formLoad()
     // No folder stored: the default one in use is shown greyed, and nothing
     // is stored for it unless another is chosen.
     sndsLocEdit->setText(m_loaded.soundFolder);
-    sndsLocEdit->setPlaceholderText(gsSoundPath + QStringLiteral(" (default)"));
+    sndsLocEdit->setPlaceholderText(appContext().soundFolder + QStringLiteral(" (default)"));
     // Quillet's own analysis program is offered when none is set.
     ondsLocEdit->setText(m_loaded.ondrelPath.isEmpty() ? Preferences::analysisCompanion() : m_loaded.ondrelPath);
 
@@ -392,11 +392,11 @@ bool PreferencesDialog::retitle(int row, const QString &title)
 void PreferencesDialog::browseSoundFolder()
 {
     FilePathDialog chooser(this);
-    chooser.dir = gsSoundPath;
+    chooser.dir = appContext().soundFolder;
     chooser.exec();
     if (chooser.dir.isEmpty())
         return;
-    gsSoundPath = chooser.dir; // in use at once, whichever button closes this dialog
+    appContext().soundFolder = chooser.dir; // in use at once, whichever button closes this dialog
     sndsLocEdit->setText(chooser.dir);
 }
 

@@ -124,7 +124,7 @@ void SoundFileDialog::take(const QString &name)
 bool SoundFileDialog::synthesise()
 {
     const QString name = WordSoundMaker::freeSoundFileName(m_folder, m_orthographic);
-    QTemporaryDir work(withTrailingSlash(gsTempPath.isEmpty() ? QDir::tempPath() : gsTempPath) +
+    QTemporaryDir work(withTrailingSlash(appContext().tempFolder.isEmpty() ? QDir::tempPath() : appContext().tempFolder) +
                        QStringLiteral("word-XXXXXX"));
     const QString made = work.filePath(name);
     QString error;

@@ -5,8 +5,7 @@
 #include "foundation/ApplicationContext.h"
 #include "foundation/SettingsFile.h"
 #include "audio/WaveDevice.h"
-#include "listening/TestSession.h"
-#include "listening/ui/WordTestPanel.h"
+#include "wordlists/ui/WordTestPane.h"
 #include "wordlists/WordListCatalogue.h"
 #include "wordlists/WordListFont.h"
 #include "foundation/Pause.h"
@@ -14,7 +13,6 @@
 #include "wordlists/ui/SplitterBar.h"
 #include "wordlists/ui/WordGrid.h"
 #include "wordlists/ui/WordGridDelegate.h"
-#include "wordlists/ui/WordTestHost.h"
 #include "wordlists/WordListPlayer.h"
 #include "wordlists/WordListDocument.h"
 #include "foundation/WindowNames.h"
@@ -61,7 +59,7 @@ int maxSplitterLeft(int windowWidth) { return std::max(windowWidth - kSplitterWi
 int splitterFromSetting(const QString &value, int maxLeft)
 {
     const double twips = leadingNumber(value);
-    const double px = std::isfinite(twips) && twips > 0 ? twips / giTwipsPerPixelX : double(kDefaultSplitter);
+    const double px = std::isfinite(twips) && twips > 0 ? twips / appContext().twipsPerPixelX : double(kDefaultSplitter);
     return int(std::lround(std::clamp(px, 0.0, double(maxLeft))));
 }
 const int kSelectorWidthPx = 13;
@@ -132,9 +130,7 @@ WordListWindow::WordListWindow(QWidget *parent) : QWidget(parent)
     dragBarView->hide();
 
     // The word list test's panel, hidden until a test runs here.
-    m_testHost = std::make_unique<WordTestHost>(*this);
-    testModeView = new WordTestPanel(*m_testHost, this);
-    connect(testModeView, &WordTestPanel::statusTextChanged, childSignals(), &QuilletChildSignals::statusTextChanged);
+    m_testPane = WordTestPane::make(*this);
 
     // Default style sets; the list's fonts replace the fonts.
     WordGridModel *m = grid->model;
@@ -175,8 +171,7 @@ WordListWindow::~WordListWindow()
     if (!m_closed)
         closing(false);
     // Before the list it tests goes.
-    delete testModeView;
-    testModeView = nullptr;
+    m_testPane.reset();
 }
 
 // ---------------------------------------------------------------- opening
@@ -324,8 +319,8 @@ void WordListWindow::nodeClick(QTreeWidgetItem *node, bool testStep)
 {
     showCategory(node);
     // Where the learner picks the categories, a click asks for a word from it.
-    if (testStep && node && gbTestMode && testModeView && testModeView->running())
-        testModeView->categoryClicked();
+    if (testStep && node && m_testPane && m_testPane->running() && m_testPane->runsHere())
+        m_testPane->categoryClicked();
 }
 
 void WordListWindow::fillGrid(const QString &categoryName)
@@ -438,7 +433,7 @@ void WordListWindow::autoSizeColumns(std::optional<int> column)
             adjustRowHeight();
         return;
     }
-    const double px = giTwipsPerPixelX;
+    const double px = appContext().twipsPerPixelX;
     const double available = roundHalfEven(pixelsToTwipsX(grid->width() - 40));
     const int visible = grid->visibleColumnCount();
     if (visible <= 0)
@@ -513,7 +508,8 @@ void WordListWindow::arrangeControls()
     autoSizeColumns();
     grid->setRedraw(true);
     // The test panel lays out its own controls.
-    testModeView->setGeometry(gridLeft, 18, grid->width(), std::max(h - 18, 0));
+    if (m_testPane)
+        m_testPane->widget()->setGeometry(gridLeft, 18, grid->width(), std::max(h - 18, 0));
 }
 
 void WordListWindow::splitterMouse(QMouseEvent *e)
@@ -577,9 +573,9 @@ void WordListWindow::enableButtonsForRow(int row)
 
 void WordListWindow::onCurrentRowChanged(int row, int previous)
 {
-    if (previous < 0 || !testModeView || testModeView->isVisible() || m_loading || m_editMode)
+    if (previous < 0 || !m_testPane || m_testPane->widget()->isVisible() || m_loading || m_editMode)
         return;
-    QFile::remove(gsTempPath + gsRecordingFile);
+    QFile::remove(appContext().tempFolder + appContext().recordingFile);
     enableButtonsForRow(row);
 }
 
@@ -665,15 +661,15 @@ void WordListWindow::updateAfterRecordAndPlayback()
 
 QuilletChild::Menus WordListWindow::frameMenus() const
 {
-    return gbWriteAccess ? Menu::Playback | Menu::Edit : Menus(Menu::Playback);
+    return appContext().writeAccess ? Menu::Playback | Menu::Edit : Menus(Menu::Playback);
 }
 
 void WordListWindow::activate()
 {
     // Activation enables the whole button set again.
     m_enabledButtons = kButtonSet;
-    const bool testing = testModeView->running();
-    emit childSignals()->statusTextChanged(testing ? WordTestPanel::statusText() : QStringLiteral("Click to select"));
+    const bool testing = m_testPane && m_testPane->running();
+    emit childSignals()->statusTextChanged(testing ? m_testPane->statusText() : QStringLiteral("Click to select"));
     if (!testing)
         categoryTree->setFocus();
 }
@@ -682,7 +678,7 @@ void WordListWindow::activate()
 
 bool WordListWindow::testRunsHere() const
 {
-    return gbTestMode && gsTestForm == name() && gsTestWordList == formTag();
+    return m_testPane && m_testPane->runsHere();
 }
 
 void WordListWindow::updateFormForTest()
@@ -690,22 +686,23 @@ void WordListWindow::updateFormForTest()
     if (m_closed)
         return;
     grid->clearSelection();
-    testModeView->updateFormForTest(grid->model->styleSetValue(QStringLiteral("IPA")).font);
+    if (m_testPane)
+        m_testPane->begin(grid->model->styleSetValue(QStringLiteral("IPA")).font);
     updateGeometry(); // the panel's minimum holds while it shows
 }
 
 QSize WordListWindow::minimumSizeHint() const
 {
-    if (!testModeView || !testModeView->running())
+    if (!m_testPane || !m_testPane->running())
         return QWidget::minimumSizeHint();
-    const QSize panel = testModeView->minimumSizeHint();
+    const QSize panel = m_testPane->widget()->minimumSizeHint();
     return {m_splitterWanted + kSplitterWidth + 1 + panel.width(), 18 + panel.height()};
 }
 
 void WordListWindow::testPlay()
 {
-    if (!m_closed)
-        testModeView->testPlay();
+    if (!m_closed && m_testPane)
+        m_testPane->play();
 }
 
 void WordListWindow::updateFormAfterTest()
@@ -719,7 +716,8 @@ void WordListWindow::updateFormAfterTest()
         showCategory(first);
     }
     // 2
-    testModeView->updateFormAfterTest();
+    if (m_testPane)
+        m_testPane->end();
     updateGeometry();
     // 3
     m_enabledButtons = kButtonSet;
@@ -767,8 +765,8 @@ void WordListWindow::closing(bool closed)
     // A test on this window ends with it: the frame releases the Test
     // button and the menus. (Destroyed with the frame, there is no frame to tell.)
     const bool testing = testRunsHere();
-    if (testModeView->running())
-        testModeView->updateFormAfterTest();
+    if (m_testPane && m_testPane->running())
+        m_testPane->end();
     if (closed && testing)
         emit childSignals()->stopTestRequested();
     // A sequence still waiting must not play on: it notices the new sequence number.
@@ -895,12 +893,12 @@ bool fitsOnOneLine(const QString &path)
     return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r'));
 }
 
-QString listNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(gsOndrelListFile); }
+QString listNotWritten() { return QStringLiteral("The list file %1 could not be written.").arg(appContext().analysisListFile); }
 } // namespace
 
 void WordListWindow::playSlow()
 {
-    QFile::remove(gsOndrelListFile);
+    QFile::remove(appContext().analysisListFile);
     const QString cell = grid->model->cell(grid->currentRow(), gcWavFile);
     if (cell.isEmpty())
         return;
@@ -909,7 +907,7 @@ void WordListWindow::playSlow()
     if (!soundFileExists(path) || !fitsOnOneLine(path))
         return;
     QWidget *focus = focusWidget();
-    if (writeSlowedReplayList(gsOndrelListFile, frameCaption(), resolvePathCase(path), giSlowedReplaySpeed))
+    if (writeSlowedReplayList(appContext().analysisListFile, frameCaption(), resolvePathCase(path), appContext().slowedReplaySpeed))
         emit childSignals()->ondrelRequested();
     else
         emit childSignals()->statusTextChanged(listNotWritten());
@@ -919,7 +917,7 @@ void WordListWindow::playSlow()
 
 void WordListWindow::showPitchPlot()
 {
-    QFile::remove(gsOndrelListFile);
+    QFile::remove(appContext().analysisListFile);
     QString path = nextSelectedSoundFile(true, false);
     if (path.isEmpty())
         return;
@@ -937,11 +935,11 @@ void WordListWindow::showPitchPlot()
     QWidget *top = window(); // the frame, whose outer rectangle places the graph
     const QRect g = top->frameGeometry();
     QString showWindow;
-    if (claimFirstPitchPlot(gsIniFile))
+    if (claimFirstPitchPlot(appContext().settingsFile))
         showWindow = pitchPlotShowWindow(pitchPlotPlacement(pixelsToTwipsX(g.x()), pixelsToTwipsY(g.y()),
                                                             pixelsToTwipsX(g.width()), pixelsToTwipsY(g.height()),
-                                                            giTwipsPerPixelX, giTwipsPerPixelY));
-    if (writePitchPlotList(gsOndrelListFile, frameCaption(), showWindow, files))
+                                                            appContext().twipsPerPixelX, appContext().twipsPerPixelY));
+    if (writePitchPlotList(appContext().analysisListFile, frameCaption(), showWindow, files))
         emit childSignals()->ondrelRequested();
     else
         emit childSignals()->statusTextChanged(listNotWritten());

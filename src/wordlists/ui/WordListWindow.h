@@ -13,7 +13,7 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-class WordTestPanel;
+class WordTestPane;
 class EditModeView;
 class SplitterBar;
 class WordTestHost;
@@ -49,7 +49,8 @@ public:
     bool editModeOn() const override { return m_editMode; }
     void activate() override;
 
-    // The word list test (WordTestPanel does the test; these host it).
+    // The word list test (its pane does the test; these host it).
+    WordTestPane *testPane() const { return m_testPane.get(); }
     void updateFormForTest() override;
     void testPlay() override;
     void updateFormAfterTest() override;
@@ -112,7 +113,6 @@ public:
     SplitterBar *splitterView = nullptr;
     SplitterBar *dragBarView = nullptr;
     WordGrid *grid = nullptr;
-    WordTestPanel *testModeView = nullptr;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
@@ -126,6 +126,7 @@ protected:
 
 private:
     friend class EditModeView;
+    std::unique_ptr<WordTestPane> m_testPane; // hidden until a test runs here
     void formLoad();
     // closed: the window is being closed (not just destroyed with the frame).
     void closing(bool closed);
@@ -145,7 +146,6 @@ private:
     quint64 m_sequence = 0;
     QTreeWidgetItem *m_currentNode = nullptr;
     QTreeWidgetItem *m_nodeAtPress = nullptr; // the current node when the tree was last pressed
-    std::unique_ptr<WordTestHost> m_testHost;
     int m_nextSelectedRow = 0;
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;

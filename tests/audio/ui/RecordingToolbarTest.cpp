@@ -88,8 +88,8 @@ const State kIdleBeforeRecording{QString(), false, true, QStringLiteral("PlayOnl
 struct Harness {
     explicit Harness(Clock *useClock = nullptr)
     {
-        gsTemplateWav = QStringLiteral("template.wav");
-        gsRecordingFile = QStringLiteral("~ipa-wav.tmp");
+        appContext().templateWav = QStringLiteral("template.wav");
+        appContext().recordingFile = QStringLiteral("~ipa-wav.tmp");
         writeWave(folder.path(QStringLiteral("Sounds/template.wav")), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                   std::vector<float>(2205, 0.0f));
         writeWave(folder.path(QStringLiteral("Sounds/") + kSample), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
@@ -146,7 +146,7 @@ struct Harness {
         clock.advance(2000);
         ASSERT_EQ(dev->mode(), WaveDevice::NotOpen);
     }
-    QString recordingFile() const { return gsTempPath + gsRecordingFile; }
+    QString recordingFile() const { return appContext().tempFolder + appContext().recordingFile; }
 
     TempProgramFolder folder;
     DiskAudio disk;

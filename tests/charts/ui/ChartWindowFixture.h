@@ -5,6 +5,7 @@
 #include "foundation/ManualClock.h"
 #include "foundation/SettingsFile.h"
 #include "shell/MainWindow.h"
+#include "listening/ui/TestControl.h"
 #include "audio/WaveDevice.h"
 #include "charts/ui/ChartWindow.h"
 #include "support/ShippedSettings.h"
@@ -46,7 +47,6 @@ protected:
     void TearDown() override
     {
         ChartWindow::playHook = nullptr;
-        gbTestMode = false;
         frame.reset();
     }
 
@@ -79,6 +79,9 @@ protected:
     ScopedClock useClock{&clock};
     TempProgramFolder dir;
     std::unique_ptr<MainWindow> frame;
+    // The frame's test session, and what a chart under test sees of it.
+    TestSession &session() { return frame->tests()->session(); }
+    ChartTest *chartTest() { return &frame->tests()->chartTest(); }
     QTimer *messageWatch = nullptr;
     QStringList played;
     QStringList busyDuringPlay;

@@ -77,10 +77,10 @@ TEST_F(ChartWindowFixture, UnreadableSectionShowsItsMessageAndOpensNothing)
 
 TEST_F(ChartWindowFixture, ConsonantSectionWithOneLineTooManyFails)
 {
-    std::optional<IniTable> rows = readIniSection(gsIniFile, QStringLiteral("Consonants"));
+    std::optional<IniTable> rows = readIniSection(appContext().settingsFile, QStringLiteral("Consonants"));
     ASSERT_TRUE(rows);
     rows->append({QStringLiteral("Con84"), QStringLiteral("112;extra;line")});
-    writeIniSection(gsIniFile, QStringLiteral("Consonants"), *rows);
+    writeIniSection(appContext().settingsFile, QStringLiteral("Consonants"), *rows);
     EXPECT_EQ(open(QStringLiteral("frmDispCon")), nullptr);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading consonant information from the settings file.")});
 }
@@ -290,7 +290,8 @@ TEST_F(ChartWindowFixture, HoverShowsTheCellsStatusText)
     EXPECT_EQ(frame->statusText(), QStringLiteral("Voiceless bilabial plosive - (as in pie)"));
     QTest::mouseMove(w->canvas(), QPoint(w->canvas()->width() - 2, w->canvas()->height() - 2));
     EXPECT_EQ(frame->statusText(), QString());
-    gbTestMode = true;
+    session().running = true;
+    w->setTest(chartTest());
     QTest::mouseMove(w->canvas(), cellCentre(w, 1));
     EXPECT_EQ(frame->statusText(), QString());
     QTest::mouseMove(w->canvas(), QPoint(w->canvas()->width() - 3, w->canvas()->height() - 3));
@@ -340,7 +341,7 @@ TEST_F(ChartWindowFixture, MouseFindsTheCellsOfAChartDrawnLarger)
         SCOPED_TRACE(room.width());
         frame->resize(room + QSize(20, 150));
         QApplication::processEvents();
-        const double factor = canvas->mapping().Y * giTwipsPerPixelY;
+        const double factor = canvas->mapping().Y * appContext().twipsPerPixelY;
         ASSERT_GE(factor, 1.8);
         const QRect chart = canvas->chartRect();
         EXPECT_LE(chart.width(), canvas->width());
@@ -358,7 +359,7 @@ TEST_F(ChartWindowFixture, MouseFindsTheCellsOfAChartDrawnLarger)
             EXPECT_EQ(canvas->cellAt(r.bottomRight()), cell);
         }
         // Where the last cell lies at design size is somewhere else now.
-        const ChartPainter designSize(canvas->model(), ChartMapping::scaled(1, giTwipsPerPixelX, giTwipsPerPixelY), {});
+        const ChartPainter designSize(canvas->model(), ChartMapping::scaled(1, appContext().twipsPerPixelX, appContext().twipsPerPixelY), {});
         EXPECT_NE(canvas->cellAt(designSize.cellRect(83).center()), 83);
         // The disabled ejective stays out of reach.
         click(w, 71);
@@ -371,13 +372,14 @@ TEST_F(ChartWindowFixture, MouseFindsTheCellsOfAChartDrawnLarger)
 TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
 {
     // Items 60, 61 and 62 are tested; 60 is being asked.
-    gaTestItems = {60, 61, 62};
-    gaTestResults = {QVector<int8_t>(3, 2), QVector<int8_t>(3, 2)};
-    giTestItem = 60;
-    gbTestItemCorrect = false;
+    session().items = {60, 61, 62};
+    session().results = {QVector<int8_t>(3, 2), QVector<int8_t>(3, 2)};
+    session().item = 60;
+    session().itemCorrect = false;
     ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    gbTestMode = true;
+    session().running = true;
+    w->setTest(chartTest());
     ChartItem *smile = w->canvas()->item(QStringLiteral("lblSmile"));
     ChartItem *frown = w->canvas()->item(QStringLiteral("lblFrown"));
     ASSERT_TRUE(smile && frown);
@@ -385,11 +387,11 @@ TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
     EXPECT_FALSE(frown->visible);
 
     // Before the first item has played a click is not an answer.
-    gbTestItemPending = false;
+    session().itemPending = false;
     click(w, 61);
     EXPECT_FALSE(frown->visible);
-    EXPECT_EQ(gaTestResults[0], QVector<int8_t>(3, 2));
-    gbTestItemPending = true;
+    EXPECT_EQ(session().results[0], QVector<int8_t>(3, 2));
+    session().itemPending = true;
 
     // A wrong answer: the frown over the clicked cell, in its frame; no selection colours.
     click(w, 61);
@@ -410,8 +412,8 @@ TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
     EXPECT_FALSE(frown->visible);
     // The wrong click marked the item asked and the one confused with it;
     // the right answer after it set the flag but left the wrong mark.
-    EXPECT_EQ(gaTestResults[0], (QVector<int8_t>{0, 0, 2}));
-    EXPECT_TRUE(gbTestItemCorrect);
+    EXPECT_EQ(session().results[0], (QVector<int8_t>{0, 0, 2}));
+    EXPECT_TRUE(session().itemCorrect);
     EXPECT_TRUE(played.isEmpty());
     EXPECT_FALSE(frame->timer1->isActive());
 
@@ -425,7 +427,7 @@ TEST_F(ChartWindowFixture, TestClicksMarkTheAnswers)
     key(w, Qt::Key_Escape);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(isOpen(QStringLiteral("frmDispCon")));
-    gbTestItemPending = false;
+    session().itemPending = false;
 }
 
 TEST_F(ChartWindowFixture, ClosingAChartWhileItPlaysIsSafe)

@@ -22,13 +22,13 @@ protected:
         });
         frame->testSetupAction->trigger();
     }
-    ChartWindow *testWindow() { return dynamic_cast<ChartWindow *>(frame->findChildWindow(gsTestForm)); }
+    ChartWindow *testWindow() { return dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form)); }
 };
 
 TEST_F(ChartTest, APlosivesTestDrivenByClicks)
 {
     startFromMenu(1);
-    ASSERT_TRUE(gbTestMode);
+    ASSERT_TRUE(session().running);
     ChartWindow *w = testWindow();
     ASSERT_TRUE(w) << "the chart was opened for the test";
     // Test mode: File, Window and Setup shut, Stop open; the toolbar offers Test alone, pressed.
@@ -45,16 +45,16 @@ TEST_F(ChartTest, APlosivesTestDrivenByClicks)
     EXPECT_FALSE(w->canvas()->cell(25).enabled);
 
     click(w, 3); // before anything played: not an answer
-    EXPECT_EQ(gaTestResults[0], QVector<int8_t>(13, 2));
+    EXPECT_EQ(session().results[0], QVector<int8_t>(13, 2));
     clock.advance(5000);
     ASSERT_EQ(tested.size(), 1);
-    const int first = giTestItem;
+    const int first = session().item;
     click(w, first);
     EXPECT_TRUE(w->canvas()->item(QStringLiteral("lblSmile"))->visible);
-    EXPECT_EQ(gaTestResults[0][first], 1);
+    EXPECT_EQ(session().results[0][first], 1);
     clock.advance(2000);
     ASSERT_EQ(tested.size(), 2);
-    const int second = giTestItem;
+    const int second = session().item;
     const int wrong = second == 0 ? 1 : 0;
     click(w, wrong);
     EXPECT_TRUE(w->canvas()->item(QStringLiteral("lblFrown"))->visible);
@@ -62,14 +62,14 @@ TEST_F(ChartTest, APlosivesTestDrivenByClicks)
     EXPECT_EQ(w->canvas()->cell(second).colourState, SymbolLabel::Colours::Custom) << "revealed";
 
     frame->testStopAction->trigger();
-    EXPECT_FALSE(gbTestMode);
+    EXPECT_FALSE(session().running);
     EXPECT_FALSE(frame->timer2->isActive());
     EXPECT_FALSE(isOpen(QStringLiteral("frmDispCon"))) << "opened for the test, closed after it";
     EXPECT_FALSE(frame->isButtonDown(QStringLiteral("Test")));
     EXPECT_TRUE(frame->fileAction->isEnabled());
     EXPECT_TRUE(frame->testSetupAction->isEnabled());
     EXPECT_FALSE(frame->testStopAction->isEnabled());
-    EXPECT_FALSE(gbTestAllCorrect);
+    EXPECT_FALSE(session().allCorrect);
 }
 
 TEST_F(ChartTest, AChartOpenBeforeStaysOpenAndIsRestored)
@@ -83,7 +83,7 @@ TEST_F(ChartTest, AChartOpenBeforeStaysOpenAndIsRestored)
     EXPECT_FALSE(w->canvas()->cell(0).enabled);
     clock.advance(5000);
     QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_FALSE(gbTestMode);
+    EXPECT_FALSE(session().running);
     ASSERT_TRUE(isOpen(QStringLiteral("frmDispCon")));
     EXPECT_EQ(w->currIndex(), 0);
     EXPECT_EQ(w->canvas()->cell(0).colourState, SymbolLabel::Colours::Selected);
@@ -98,7 +98,7 @@ TEST_F(ChartTest, MarksFollowTheTestWindowNotTheActiveOne)
     ChartWindow *w = testWindow();
     ASSERT_TRUE(w);
     clock.advance(5000);
-    const int item = giTestItem;
+    const int item = session().item;
     // Another chart becomes the active window meanwhile.
     ChartWindow *other = open(QStringLiteral("frmDispVow"));
     ASSERT_TRUE(other);

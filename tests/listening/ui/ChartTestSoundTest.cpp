@@ -45,42 +45,42 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
     // Each plosive its own tone, so a wrong sample shows as well as none.
     const QString group = QStringLiteral("PlosCon");
     QMap<int, std::vector<float>> samples;
-    for (int cell : gcolTestGroups.value(group)) {
+    for (int cell : testGroups().value(group)) {
         samples[cell] = knownSamples(22050 / 10, 1, 16, 300.0 + 41.0 * cell);
-        ASSERT_TRUE(writeWave(gsSoundPath + TestRun::sampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+        ASSERT_TRUE(writeWave(appContext().soundFolder + TestRun::sampleName(group, cell), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                               samples[cell]));
     }
-    gsTestGroup = group;
-    gaTestItems = gcolTestGroups.value(group);
-    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
-    gsTestForm = QStringLiteral("frmDispCon");
-    gsTestWordList.clear();
+    session().group = group;
+    session().items = testGroups().value(group);
+    session().results = {QVector<int8_t>(session().items.size(), 2), QVector<int8_t>(session().items.size(), 2)};
+    session().form = QStringLiteral("frmDispCon");
+    session().wordList.clear();
     frame->startTest();
-    ASSERT_TRUE(gbTestMode);
+    ASSERT_TRUE(session().running);
     takeOutput();
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const int before = giTestItem;
+        const int before = session().item;
         clock.advance(round == 0 ? TestRun::kAnswerMs - 1 : TestRun::kAnswerMs + TestRun::kPauseMs - 1);
         QApplication::processEvents();
-        EXPECT_EQ(giTestItem, before);
+        EXPECT_EQ(session().item, before);
         EXPECT_LT(firstLoud(takeOutput()), 0) << "nothing is heard before its time";
 
         clock.advance(1);
-        ASSERT_TRUE(gbTestItemPending) << "an item was drawn";
-        ASSERT_TRUE(samples.contains(giTestItem));
+        ASSERT_TRUE(session().itemPending) << "an item was drawn";
+        ASSERT_TRUE(samples.contains(session().item));
         ASSERT_TRUE(waitUntil([] { return gWaveDevice->drained(); }));
         const std::vector<float> out = takeOutput();
-        const std::vector<float> &expected = samples[giTestItem];
+        const std::vector<float> &expected = samples[session().item];
         const qint64 start = firstLoud(out);
         ASSERT_GE(start, 0) << "no sound reached the device";
         ASSERT_GE(qint64(out.size()) - start, qint64(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(out[size_t(start) + i], expected[i]) << "sample " << i << " of cell " << giTestItem;
+            ASSERT_EQ(out[size_t(start) + i], expected[i]) << "sample " << i << " of cell " << session().item;
     }
     frame->testStopAction->trigger();
-    EXPECT_FALSE(gbTestMode);
+    EXPECT_FALSE(session().running);
 }
 
 // The play waits for the end of the sound (as it does after any play of the
@@ -90,18 +90,18 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
 TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
 {
     const QString group = QStringLiteral("PlosCon");
-    for (int cellValue : gcolTestGroups.value(group))
-        ASSERT_TRUE(writeWave(gsSoundPath + TestRun::sampleName(group, cellValue), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+    for (int cellValue : testGroups().value(group))
+        ASSERT_TRUE(writeWave(appContext().soundFolder + TestRun::sampleName(group, cellValue), 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                               knownSamples(22050, 1, 16, 300.0 + 41.0 * cellValue))); // one second each
-    gsTestGroup = group;
-    gaTestItems = gcolTestGroups.value(group);
-    gaTestResults = {QVector<int8_t>(gaTestItems.size(), 2), QVector<int8_t>(gaTestItems.size(), 2)};
-    gsTestForm = QStringLiteral("frmDispCon");
-    gsTestWordList.clear();
+    session().group = group;
+    session().items = testGroups().value(group);
+    session().results = {QVector<int8_t>(session().items.size(), 2), QVector<int8_t>(session().items.size(), 2)};
+    session().form = QStringLiteral("frmDispCon");
+    session().wordList.clear();
     gWaveDevice->wait = true;
     frame->startTest();
-    ASSERT_TRUE(gbTestMode);
-    auto *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(gsTestForm));
+    ASSERT_TRUE(session().running);
+    auto *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form));
     ASSERT_TRUE(w);
 
     // While a play waits, the learner acts from inside it: so many clock
@@ -122,8 +122,8 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
         }
         inPlay = true;
         clock.advance(into[round]);
-        asked << giTestItem;
-        click(w, giTestItem);
+        asked << session().item;
+        click(w, session().item);
         smiled << w->canvas()->item(QStringLiteral("lblSmile"))->visible;
         ++round;
         // Once the device has taken the whole sound, the clock runs on to its end.
@@ -145,8 +145,8 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
     ASSERT_EQ(round, 2);
     learner.stop();
     EXPECT_EQ(smiled, QVector<bool>({true, true})) << "the smile shows over the cell clicked during the sound";
-    EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[0]))], 1);
-    EXPECT_EQ(gaTestResults[0][gaTestItems.indexOf(int16_t(asked[1]))], 1);
+    EXPECT_EQ(session().results[0][session().items.indexOf(int16_t(asked[0]))], 1);
+    EXPECT_EQ(session().results[0][session().items.indexOf(int16_t(asked[1]))], 1);
 
     const QVector<TestAnswerRecord> kept = frame->tests()->history().read(TestAnswerRecord::kChart, group);
     ASSERT_EQ(kept.size(), 2) << "every click during a sound is an answer";

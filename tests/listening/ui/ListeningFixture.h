@@ -17,10 +17,8 @@ protected:
     void SetUp() override
     {
         ChartWindowFixture::SetUp();
-        initTestGroups();
-        gaTestResults = {};
-        savedSoundPath = gsSoundPath;
-        gsSoundPath = sounds.path() + QLatin1Char('/');
+        savedSoundPath = appContext().soundFolder;
+        appContext().soundFolder = sounds.path() + QLatin1Char('/');
         for (int i = 0; i < 84; ++i)
             if (i != 71 && !missing.contains(i))
                 touch(TestRun::sampleName(QStringLiteral("AllCon"), i));
@@ -31,8 +29,7 @@ protected:
     void TearDown() override
     {
         TestControl::playHook = nullptr;
-        gsSoundPath = savedSoundPath;
-        gbTestItemPending = false;
+        appContext().soundFolder = savedSoundPath;
         ChartWindowFixture::TearDown();
     }
     void touch(const QString &name)

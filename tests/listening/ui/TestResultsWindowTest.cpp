@@ -32,13 +32,13 @@ protected:
     // A plosives test where only p (cell 0) and b (cell 1) are still to be asked.
     void startPAndB()
     {
-        gsTestGroup = QStringLiteral("PlosCon");
-        gaTestItems = gcolTestGroups.value(gsTestGroup);
-        gaTestResults = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 1)};
-        gaTestResults[1][0] = gaTestResults[1][1] = 2;
-        giTestLayout = 0;
-        gsTestForm = QStringLiteral("frmDispCon");
-        gsTestWordList.clear();
+        session().group = QStringLiteral("PlosCon");
+        session().items = testGroups().value(session().group);
+        session().results = {QVector<int8_t>(13, 2), QVector<int8_t>(13, 1)};
+        session().results[1][0] = session().results[1][1] = 2;
+        session().layout = 0;
+        session().form = QStringLiteral("frmDispCon");
+        session().wordList.clear();
         frame->startTest();
     }
     TestResultsWindow *results() const { return frame->tests()->resultsWindow(); }
@@ -51,11 +51,11 @@ protected:
 TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
 {
     startPAndB();
-    ChartWindow *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(gsTestForm));
+    ChartWindow *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form));
     ASSERT_TRUE(w);
     const QString sym[2] = {QStringLiteral("p"), QStringLiteral("b")};
     clock.advance(5000);
-    const int first = giTestItem;
+    const int first = session().item;
     ASSERT_TRUE(first == 0 || first == 1);
     const int other = 1 - first;
     clock.advance(800);
@@ -63,9 +63,9 @@ TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
     clock.advance(400);
     click(w, first); // right at the second try
     clock.advance(2000);
-    const int missed = giTestItem;
+    const int missed = session().item;
     clock.advance(5000 + 2000); // no answer in time
-    const int third = giTestItem;
+    const int third = session().item;
     clock.advance(1500);
     click(w, third);
     EXPECT_EQ(results(), nullptr) << "not while the test runs";
@@ -104,7 +104,7 @@ TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
     EXPECT_EQ(r->confusionsList->item(0)->text(),
               QStringLiteral("You heard %1 and chose %2 once").arg(sym[first], sym[other]));
     r->confusionsList->itemClicked(r->confusionsList->item(0));
-    EXPECT_EQ(heard, (QStringList{TestRun::sampleName(gsTestGroup, first), TestRun::sampleName(gsTestGroup, other)}));
+    EXPECT_EQ(heard, (QStringList{TestRun::sampleName(session().group, first), TestRun::sampleName(session().group, other)}));
 
     // The table: heard in rows, chosen in columns, the last column for no answer.
     const int cols = r->grdConfusion->columnCount();
@@ -120,8 +120,11 @@ TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
     // All answers: a second test adds to the same group's history.
     heard.clear();
     startPAndB();
+    // The test opened the chart anew: the first one was closed with its test.
+    w = dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form));
+    ASSERT_TRUE(w);
     clock.advance(5000);
-    click(w, giTestItem);
+    click(w, session().item);
     frame->testStopAction->trigger();
     QApplication::processEvents();
     EXPECT_EQ(results(), r) << "the same window, brought forward";
@@ -200,7 +203,7 @@ TEST_F(ResultsWindowTest, ADamagedHistoryIsSetAsideAndSaidSo)
     // A test goes on into the new file.
     startPAndB();
     clock.advance(5000);
-    click(dynamic_cast<ChartWindow *>(frame->findChildWindow(gsTestForm)), giTestItem);
+    click(dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form)), session().item);
     frame->testStopAction->trigger();
     QApplication::processEvents();
     EXPECT_EQ(r->grdSymbols->rowCount(), 1);

@@ -42,7 +42,7 @@ public:
 
 TEST_F(TestSetup, OpensOnAllConsonantsWithTheFullChartAndNoRetest)
 {
-    TestSetupDialog dlg(nullptr, frame.get());
+    TestSetupDialog dlg(session(), nullptr, frame.get());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Test Setup"));
     EXPECT_TRUE(dlg.option2[0]->isChecked());
     EXPECT_EQ(dlg.option2[0]->text(), QStringLiteral("All &Consonants"));
@@ -62,17 +62,17 @@ TEST_F(TestSetup, AGroupWithoutSoundsIsOfferedDisabled)
 {
     for (int i = 58; i <= 70; ++i)
         QFile::remove(sounds.filePath(TestRun::sampleName(QStringLiteral("AllCon"), i)));
-    TestSetupDialog dlg(nullptr, frame.get());
+    TestSetupDialog dlg(session(), nullptr, frame.get());
     EXPECT_FALSE(dlg.option2[5]->isEnabled());
     EXPECT_EQ(dlg.option2[5]->toolTip(), QStringLiteral("0 of 13 with sound"));
 }
 
 TEST_F(TestSetup, RetestIsChosenAfterAMissAndClearedByAGroup)
 {
-    gsTestGroup = QStringLiteral("FricCon");
-    gbTestAllCorrect = false;
-    giTestLayout = 1;
-    TestSetupDialog dlg(nullptr, frame.get());
+    session().group = QStringLiteral("FricCon");
+    session().allCorrect = false;
+    session().layout = 1;
+    TestSetupDialog dlg(session(), nullptr, frame.get());
     EXPECT_TRUE(dlg.option3->isEnabled());
     EXPECT_TRUE(dlg.option3->isChecked());
     EXPECT_TRUE(dlg.option2[3]->isChecked());
@@ -93,13 +93,13 @@ TEST_F(TestSetup, TheVowelChartPreselectsAllVowelsUnlessRetesting)
     ChartWindow *vowels = open(QStringLiteral("frmDispVow"));
     ASSERT_TRUE(vowels);
     {
-        TestSetupDialog dlg(vowels, frame.get());
+        TestSetupDialog dlg(session(), vowels, frame.get());
         EXPECT_TRUE(dlg.option2[7]->isChecked());
         EXPECT_EQ(dlg.m_group, QStringLiteral("AllVow"));
     }
-    gsTestGroup = QStringLiteral("PlosCon");
-    gbTestAllCorrect = false;
-    TestSetupDialog dlg(vowels, frame.get());
+    session().group = QStringLiteral("PlosCon");
+    session().allCorrect = false;
+    TestSetupDialog dlg(session(), vowels, frame.get());
     EXPECT_TRUE(dlg.m_retest);
     EXPECT_EQ(dlg.m_group, QStringLiteral("PlosCon")) << "the results belong to the previous group";
 }
@@ -116,18 +116,18 @@ TEST_F(TestSetup, StartStoresTheChoices)
         {"retest", true, {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}},
     };
     for (const auto &c : cases) {
-        gsTestGroup = QStringLiteral("PlosCon");
-        gbTestAllCorrect = !c.retest;
-        gaTestResults = {c.previousRun, {}};
-        TestSetupDialog dlg(nullptr, frame.get());
+        session().group = QStringLiteral("PlosCon");
+        session().allCorrect = !c.retest;
+        session().results = {c.previousRun, {}};
+        TestSetupDialog dlg(session(), nullptr, frame.get());
         QTest::mouseClick(dlg.option1[1], Qt::LeftButton);
         QTest::mouseClick(dlg.startButton, Qt::LeftButton);
         EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.what;
-        EXPECT_EQ(gsTestForm, QStringLiteral("frmDispCon")) << c.what;
-        EXPECT_EQ(gaTestItems, gcolTestGroups.value(QStringLiteral("PlosCon"))) << c.what;
-        EXPECT_EQ(gaTestResults[1], c.row1) << c.what;
-        EXPECT_EQ(giTestLayout, 1) << c.what;
-        EXPECT_TRUE(gsTestWordList.isEmpty()) << c.what;
+        EXPECT_EQ(session().form, QStringLiteral("frmDispCon")) << c.what;
+        EXPECT_EQ(session().items, testGroups().value(QStringLiteral("PlosCon"))) << c.what;
+        EXPECT_EQ(session().results[1], c.row1) << c.what;
+        EXPECT_EQ(session().layout, 1) << c.what;
+        EXPECT_TRUE(session().wordList.isEmpty()) << c.what;
     }
 }
 
@@ -149,7 +149,7 @@ TEST_F(TestSetup, CancelAndTheWindowFrameStartNothing)
         frame->testSetupAction->trigger();
         EXPECT_FALSE(frame->startTestRequested) << byFrame;
         EXPECT_FALSE(frame->isButtonDown(QStringLiteral("Test"))) << byFrame;
-        EXPECT_FALSE(gbTestMode) << byFrame;
+        EXPECT_FALSE(session().running) << byFrame;
         EXPECT_TRUE(frame->fileAction->isEnabled()) << byFrame;
         EXPECT_FALSE(frame->testStopAction->isEnabled()) << byFrame;
     }
@@ -158,8 +158,8 @@ TEST_F(TestSetup, CancelAndTheWindowFrameStartNothing)
 TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
 {
     catalogue({{"Three", 3}, {"Two", 2}, {"", 0}, {"Missing", -1}});
-    giWordTestCategoryMode = 1;
-    TestSetupDialog dlg(nullptr, frame.get());
+    session().wordCategoryMode = 1;
+    TestSetupDialog dlg(session(), nullptr, frame.get());
     ASSERT_TRUE(dlg.wordListTabShown());
     const struct {
         const char *text;
@@ -182,9 +182,9 @@ TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
     QTest::mouseClick(dlg.option5[0], Qt::LeftButton);
     QTest::mouseClick(dlg.startButton, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(gsTestForm, QStringLiteral("frmWordList"));
-    EXPECT_EQ(gsTestWordList, QStringLiteral("0"));
-    EXPECT_EQ(giWordTestCategoryMode, 0);
+    EXPECT_EQ(session().form, QStringLiteral("frmWordList"));
+    EXPECT_EQ(session().wordList, QStringLiteral("0"));
+    EXPECT_EQ(session().wordCategoryMode, 0);
 }
 
 TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
@@ -199,11 +199,11 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
     };
     for (const auto &c : cases) {
         c.catalogue(*this);
-        TestSetupDialog dlg(nullptr, frame.get());
+        TestSetupDialog dlg(session(), nullptr, frame.get());
         EXPECT_FALSE(dlg.wordListTabShown()) << c.what;
         EXPECT_TRUE(dlg.SSTab1->isTabEnabled(0)) << c.what;
         QTest::mouseClick(dlg.startButton, Qt::LeftButton);
-        EXPECT_EQ(gsTestForm, QStringLiteral("frmDispCon")) << c.what << ": a chart test starts";
+        EXPECT_EQ(session().form, QStringLiteral("frmDispCon")) << c.what << ": a chart test starts";
     }
 }
 
@@ -215,7 +215,7 @@ TEST_F(TestSetup, LongWordListTitlesAreCutWithAnEllipsisAndShownWholeInTheToolti
 {
     const QString longTitle = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
     catalogue({{longTitle, 3}, {"Three", 3}});
-    TestSetupDialog dlg(nullptr, frame.get());
+    TestSetupDialog dlg(session(), nullptr, frame.get());
     ASSERT_TRUE(dlg.wordListTabShown());
     dlg.SSTab1->setCurrentIndex(1);
     QRadioButton *b = dlg.option4[0];

@@ -8,6 +8,8 @@
 #include "listening/ui/IpaPalette.h"
 #include "listening/ui/TranscriptionComparisonView.h"
 #include "listening/ui/WordTestPanel.h"
+#include "listening/ui/TestControl.h"
+#include "wordlists/ui/WordTestPane.h"
 #include "support/ModalDriver.h"
 
 #include <QAction>
@@ -27,28 +29,28 @@ class WordTestFixture : public WordListWindowTest {
 protected:
     void TearDown() override
     {
-        gbTestMode = false;
-        giWordTestCategoryMode = 0;
-        gsTestForm.clear();
-        gsTestWordList.clear();
         WordListWindowTest::TearDown();
     }
     // Starts a test on catalogue entry 0 as the setup dialog's Start would
     // have stored it; the first word plays inside (one clock second on).
     void startTest(int mode)
     {
-        giWordTestCategoryMode = int16_t(mode);
-        gsTestForm = QStringLiteral("frmWordList");
-        gsTestWordList = QStringLiteral("0");
+        session().wordCategoryMode = int16_t(mode);
+        session().form = QStringLiteral("frmWordList");
+        session().wordList = QStringLiteral("0");
         frame->startTest();
-        win = dynamic_cast<WordListWindow *>(frame->findChildWindow(gsTestForm, gsTestWordList));
+        win = dynamic_cast<WordListWindow *>(frame->findChildWindow(session().form, session().wordList));
     }
     void stop()
     {
         frame->testStopAction->trigger();
         QCoreApplication::processEvents();
     }
-    WordTestPanel *panel() const { return win ? win->testModeView : nullptr; }
+    TestSession &session() { return frame->tests()->session(); }
+    WordTestPanel *panel() const
+    {
+        return win && win->testPane() ? qobject_cast<WordTestPanel *>(win->testPane()->widget()) : nullptr;
+    }
     // A click the panel handles once the event loop comes round, as a real one.
     void click(QAbstractButton *b)
     {
@@ -67,7 +69,7 @@ protected:
     // The test is over and the frame says so.
     void expectNoTest()
     {
-        EXPECT_FALSE(gbTestMode);
+        EXPECT_FALSE(session().running);
         EXPECT_FALSE(frame->isButtonDown(QStringLiteral("Test")));
         EXPECT_TRUE(frame->fileAction->isEnabled());
         EXPECT_TRUE(frame->windowAction->isEnabled());

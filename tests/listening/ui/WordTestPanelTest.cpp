@@ -378,7 +378,7 @@ TEST_P(WordTestClosing, ClosingTheWindowEndsTheTest)
         ASSERT_TRUE(open());
     startTest(0);
     ASSERT_TRUE(win);
-    ASSERT_TRUE(gbTestMode);
+    ASSERT_TRUE(session().running);
     const std::string way = how;
     if (way == "Escape")
         QTest::keyClick(win->categoryTree, Qt::Key_Escape);

@@ -102,7 +102,7 @@ protected:
     QByteArray iniWithoutColumnWidths() const
     {
         QByteArray out;
-        for (const QByteArray &line : readAll(gsIniFile).split('\n'))
+        for (const QByteArray &line : readAll(appContext().settingsFile).split('\n'))
             if (!line.startsWith("LVCol"))
                 out += line + '\n';
         return out;
@@ -141,7 +141,7 @@ TEST_F(PreferencesTest, ShowsTheSettingsWithTheirDefaults)
     EXPECT_EQ(dlg->lvWLLocations->columnWidth(1), dlg->lvWLLocations->width() - twipsToPixelsX(1500) - 6);
     // No sound folder stored: the default in use, greyed, and an empty box.
     EXPECT_EQ(dlg->sndsLocEdit->text(), QString());
-    EXPECT_EQ(dlg->sndsLocEdit->placeholderText(), gsSoundPath + QStringLiteral(" (default)"));
+    EXPECT_EQ(dlg->sndsLocEdit->placeholderText(), appContext().soundFolder + QStringLiteral(" (default)"));
 }
 
 TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
@@ -384,7 +384,7 @@ TEST_F(PreferencesTest, AListFileWhoseNameHoldsALineBreakIsNotAdded)
     EXPECT_EQ(titles(), QStringList({"Vowels", "Consonants", "Tones"})) << "the new row is taken away again";
     dlg->okCancelButton[0]->click();
     EXPECT_EQ(menuLinks(), QStringList({"Vowels", "Consonants", "Tones"}));
-    const auto rows = readIniSection(gsIniFile, QStringLiteral("WordListPaths"));
+    const auto rows = readIniSection(appContext().settingsFile, QStringLiteral("WordListPaths"));
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->size(), 3);
     EXPECT_TRUE(driver.unexpected.isEmpty());
@@ -399,12 +399,12 @@ TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
     dlg->srSpeedEdit->setText(QStringLiteral("62.5"));
     dlg->lvWLLocations->setCurrentIndex(dlg->model->index(1, 0));
     dlg->removeButton->click();
-    const QByteArray before = readAll(gsIniFile);
+    const QByteArray before = readAll(appContext().settingsFile);
     dlg->okCancelButton[0]->click();
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("InitialPlaybackDelay")), QStringLiteral("2.5"));
     EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("SlowedReplaySpeed")), QStringLiteral("62"));
-    EXPECT_EQ(giSlowedReplaySpeed, 62) << "halves to even";
+    EXPECT_EQ(appContext().slowedReplaySpeed, 62) << "halves to even";
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("OND")), QStringLiteral("/opt/ondrel/ondrel"));
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("Sounds")), QString()) << "the default stays unstored";
     EXPECT_EQ(menuLinks(), QStringList({"Vowels", "Tones"}));
@@ -425,7 +425,7 @@ TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
     EXPECT_FALSE(dlg->removeButton->isEnabled());
     EXPECT_FALSE(dlg->browseWLButton->isEnabled());
     dlg->okCancelButton[0]->click();
-    EXPECT_FALSE(readIniSection(gsIniFile, QStringLiteral("WordListPaths")).has_value());
+    EXPECT_FALSE(readIniSection(appContext().settingsFile, QStringLiteral("WordListPaths")).has_value());
     EXPECT_FALSE(gaWordLists.has_value());
     EXPECT_TRUE(menuLinks().isEmpty());
 }
@@ -477,7 +477,7 @@ TEST_F(PreferencesTest, TheSoundFolderChosenIsInUseAtOnceAndStoredOnOK)
         f->okCancelButton[0]->click();
     });
     dlg->browseButton[0]->click();
-    EXPECT_EQ(gsSoundPath, dir.path(QStringLiteral("MySounds/")));
+    EXPECT_EQ(appContext().soundFolder, dir.path(QStringLiteral("MySounds/")));
     EXPECT_EQ(dlg->sndsLocEdit->text(), dir.path(QStringLiteral("MySounds/")));
     dlg->okCancelButton[0]->click();
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("Sounds")), dir.path(QStringLiteral("MySounds/")));
@@ -497,7 +497,7 @@ TEST_F(PreferencesTest, TheAnalysisProgramIsKeptAsChosen)
     EXPECT_EQ(dlg->ondsLocEdit->text(), QStringLiteral("/opt/Ondrel/Ondrel-Server"));
     dlg->okCancelButton[0]->click();
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("OND")), QStringLiteral("/opt/Ondrel/Ondrel-Server"));
-    EXPECT_EQ(gsOndrelPath, QStringLiteral("/opt/Ondrel/Ondrel-Server"));
+    EXPECT_EQ(appContext().analysisProgram, QStringLiteral("/opt/Ondrel/Ondrel-Server"));
 }
 
 TEST_F(PreferencesTest, LeavingTheSpeedBoxChecksIt)

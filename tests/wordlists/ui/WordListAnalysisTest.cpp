@@ -27,11 +27,11 @@ protected:
         dir.write("bin dir/ondrel", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + args.toUtf8() + "\"\n");
         QFile::setPermissions(dir.path("bin dir/ondrel"), QFile::permissions(dir.path("bin dir/ondrel")) | QFile::ExeOwner);
         writeIni("Paths", "OND", dir.path("bin dir/ondrel"));
-        giSlowedReplaySpeed = 33;
+        appContext().slowedReplaySpeed = 33;
     }
     void TearDown() override
     {
-        giSlowedReplaySpeed = 50;
+        appContext().slowedReplaySpeed = 50;
         WordListWindowTest::TearDown();
     }
     QByteArray standInArguments()
@@ -60,8 +60,8 @@ TEST_F(WordListAnalysisTest, SlowedReplayOfCurrentWord)
     const QByteArray expected = "[Settings]\nCallingApp=Quillet\nShowWindow=Hide\n[AudioFiles]\nFile0=" +
                                 dir.path("lists/Sounds/Pet.Wav").toUtf8() +
                                 "\n[Commands]\ncommand0=SelectFile(0)\ncommand1=Play(33,50,,)\ncommand2=Return(2)\n";
-    EXPECT_EQ(readAll(gsOndrelListFile), expected);
-    EXPECT_EQ(standInArguments(), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(readAll(appContext().analysisListFile), expected);
+    EXPECT_EQ(standInArguments(), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
     EXPECT_FALSE(frame->ctrlLaunch);
 
     // A word without sound: the old list file goes, nothing new is written,
@@ -69,7 +69,7 @@ TEST_F(WordListAnalysisTest, SlowedReplayOfCurrentWord)
     clickCell(2);
     win->grid->selectRow(0);
     win->playSlow();
-    EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+    EXPECT_FALSE(QFile::exists(appContext().analysisListFile));
     EXPECT_TRUE(win->grid->selectedRows().isEmpty());
 }
 
@@ -81,29 +81,29 @@ TEST_F(WordListAnalysisTest, PitchGraphOfThreeSelectedRows)
         win->grid->selectRow(r);
     const QRect g = frame->frameGeometry();
     const QString placement = pitchPlotShowWindow(pitchPlotPlacement(
-        g.x() * giTwipsPerPixelX, g.y() * giTwipsPerPixelY, g.width() * giTwipsPerPixelX,
-        g.height() * giTwipsPerPixelY, giTwipsPerPixelX, giTwipsPerPixelY));
+        g.x() * appContext().twipsPerPixelX, g.y() * appContext().twipsPerPixelY, g.width() * appContext().twipsPerPixelX,
+        g.height() * appContext().twipsPerPixelY, appContext().twipsPerPixelX, appContext().twipsPerPixelY));
     const QByteArray files = "[AudioFiles]\nFile0=" + dir.path("lists/Sounds/pit.wav").toUtf8() +
                              "\nFile1=" + dir.path("lists/Sounds/Pet.Wav").toUtf8() +
                              "\nFile2=" + dir.path("lists/Sounds/putt.wav").toUtf8() + "\n";
     const QByteArray commands = "[Commands]\nCommand0=DisplayPlot(Pitch)\nCommand1=Return(2)\n";
 
     win->showPitchPlot();
-    EXPECT_EQ(readAll(gsOndrelListFile),
+    EXPECT_EQ(readAll(appContext().analysisListFile),
               "[Settings]\nShowWindow=" + placement.toUtf8() + "\nCallingApp=Quillet\n" + commands + files);
     EXPECT_EQ(win->grid->currentRow(), 2);
     EXPECT_EQ(readIni("Settings", "PitchPlotHasBeenShown"), QStringLiteral("1"));
-    EXPECT_EQ(standInArguments(), "-l\n" + gsOndrelListFile.toUtf8() + "\n");
+    EXPECT_EQ(standInArguments(), "-l\n" + appContext().analysisListFile.toUtf8() + "\n");
 
     // The second graph leaves the placement to Ondrel.
     win->showPitchPlot();
-    EXPECT_EQ(readAll(gsOndrelListFile), "[Settings]\nCallingApp=Quillet\n" + commands + files);
+    EXPECT_EQ(readAll(appContext().analysisListFile), "[Settings]\nCallingApp=Quillet\n" + commands + files);
 
     // No selection: the current word alone.
     win->grid->clearSelection();
     clickCell(3);
     win->showPitchPlot();
-    EXPECT_EQ(readAll(gsOndrelListFile), "[Settings]\nCallingApp=Quillet\n" + commands + "[AudioFiles]\nFile0=" +
+    EXPECT_EQ(readAll(appContext().analysisListFile), "[Settings]\nCallingApp=Quillet\n" + commands + "[AudioFiles]\nFile0=" +
                                              dir.path("lists/Sounds/putt.wav").toUtf8() + "\n");
 }
 
@@ -120,7 +120,7 @@ TEST_F(WordListAnalysisTest, NamesWithLineBreaksAndUnwritableListsNeverReachOndr
     ASSERT_EQ(win->grid->model->rowCount(), 5);
     int requests = 0;
     QObject::connect(win->childSignals(), &QuilletChildSignals::ondrelRequested, win, [&] { ++requests; });
-    auto listText = [&] { return QString::fromUtf8(readAll(gsOndrelListFile)); };
+    auto listText = [&] { return QString::fromUtf8(readAll(appContext().analysisListFile)); };
 
     for (int r : {0, 4})
         win->grid->selectRow(r);
@@ -134,7 +134,7 @@ TEST_F(WordListAnalysisTest, NamesWithLineBreaksAndUnwritableListsNeverReachOndr
     win->grid->setCurrentRow(4);
     win->playSlow();
     EXPECT_EQ(requests, 1);
-    EXPECT_FALSE(QFile::exists(gsOndrelListFile));
+    EXPECT_FALSE(QFile::exists(appContext().analysisListFile));
 
     win->grid->selectRow(4);
     win->showPitchPlot();
@@ -149,6 +149,6 @@ TEST_F(WordListAnalysisTest, NamesWithLineBreaksAndUnwritableListsNeverReachOndr
         win->showPitchPlot();
     }
     EXPECT_EQ(requests, 1);
-    EXPECT_FALSE(QFile::exists(gsOndrelListFile));
-    EXPECT_TRUE(frame->statusText().contains(gsOndrelListFile)) << frame->statusText().toStdString();
+    EXPECT_FALSE(QFile::exists(appContext().analysisListFile));
+    EXPECT_TRUE(frame->statusText().contains(appContext().analysisListFile)) << frame->statusText().toStdString();
 }

@@ -33,7 +33,7 @@ std::vector<float> buzz(double f0, double seconds)
 // companion is started detached, so the test finds it by its arguments.
 bool companionRunning()
 {
-    const QByteArray list = QFile::encodeName(gsOndrelListFile);
+    const QByteArray list = QFile::encodeName(appContext().analysisListFile);
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile f(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
         if (pid.toLongLong() > 0 && f.open(QIODevice::ReadOnly) && f.readAll().split('\0').contains(list))

@@ -284,7 +284,7 @@ TEST_F(GetSoundFileTest, SynthesiseMakesAFreeNameInTheTemplatesFormat)
     SNDFILE *sf = sf_open(QFile::encodeName(dir.path(QStringLiteral("Sounds/template.wav"))).constData(), SFM_WRITE, &t);
     ASSERT_TRUE(sf);
     sf_close(sf);
-    gsTemplateWav = QStringLiteral("template.wav");
+    appContext().templateWav = QStringLiteral("template.wav");
 
     dlg.setFolder(dir.path(QStringLiteral("snd")));
     dlg.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"));

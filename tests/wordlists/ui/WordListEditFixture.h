@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         WordListWindowTest::SetUp();
-        m_savedAccess = gbWriteAccess;
-        gbWriteAccess = true;
+        m_savedAccess = appContext().writeAccess;
+        appContext().writeAccess = true;
         listFile = dir.path(QStringLiteral("lists/sample.xml"));
     }
     void TearDown() override
@@ -30,7 +30,7 @@ protected:
             win->editMode();
         }
         WordListWindowTest::TearDown();
-        gbWriteAccess = m_savedAccess;
+        appContext().writeAccess = m_savedAccess;
     }
     void enter()
     {

@@ -36,7 +36,7 @@ TEST(EditSafetyChild, DISABLED_AnotherCopyEditsTheList)
     const QString list = qEnvironmentVariable("QUILLET_CHILD_LIST");
     ASSERT_FALSE(program.isEmpty());
     setProgramFolder(program);
-    gsIniFile = program + QStringLiteral("Quillet.ini");
+    appContext().settingsFile = program + QStringLiteral("Quillet.ini");
     WordListDocument d;
     ASSERT_TRUE(d.load(list));
     WordListEditUi ui{[](const QString &) { return true; }, [](const QString &) {}, [](const QString &) {}, {}};

@@ -215,19 +215,19 @@ TEST_F(WordListWindowTest, ColumnWidthsAndSplitterAreSavedAndRestored)
 
     g->view->horizontalHeader()->resizeSection(gcGloss, 123);
     const double gloss = g->columnWidth(gcGloss);
-    EXPECT_EQ(gloss, 123 * giTwipsPerPixelX);
+    EXPECT_EQ(gloss, 123 * appContext().twipsPerPixelX);
     closeWindow();
     EXPECT_FALSE(win);
     for (int c = 0; c < kWordGridColumnCount; ++c)
         EXPECT_FALSE(readIni("Settings", QStringLiteral("ColWidths%1").arg(c)).isEmpty()) << c;
     EXPECT_EQ(readIni("Settings", "ColWidths2"), QString::number(qRound(gloss)));
-    EXPECT_EQ(readIni("WordList", "SplitterLeft"), QString::number(200 * giTwipsPerPixelX));
+    EXPECT_EQ(readIni("WordList", "SplitterLeft"), QString::number(200 * appContext().twipsPerPixelX));
 
     writeIni("Settings", "ColWidths0", "2400");
     writeIni("WordList", "SplitterLeft", "1500");
     ASSERT_TRUE(open());
     EXPECT_EQ(win->grid->columnWidth(gcPhonetic), 2400);
-    EXPECT_EQ(win->grid->view->columnWidth(gcPhonetic), 2400 / giTwipsPerPixelX);
+    EXPECT_EQ(win->grid->view->columnWidth(gcPhonetic), 2400 / appContext().twipsPerPixelX);
     EXPECT_EQ(win->grid->columnWidth(gcGloss), gloss);
     EXPECT_EQ(win->splitterView->x(), 100);
     // Saved widths switch the automatic sizing off, on resize and category change too.
@@ -253,8 +253,8 @@ TEST_F(WordListWindowTest, HiddenColumnsKeepTheirDesignWidths)
     ASSERT_TRUE(open());
     win->grid->setColumnHidden(gcWavFile, false);
     win->grid->setColumnHidden(gcEditWavButton, false);
-    EXPECT_EQ(win->grid->view->columnWidth(gcWavFile), qRound(3201.0 / giTwipsPerPixelX));
-    EXPECT_EQ(win->grid->view->columnWidth(gcEditWavButton), qRound(609.0 / giTwipsPerPixelX));
+    EXPECT_EQ(win->grid->view->columnWidth(gcWavFile), qRound(3201.0 / appContext().twipsPerPixelX));
+    EXPECT_EQ(win->grid->view->columnWidth(gcEditWavButton), qRound(609.0 / appContext().twipsPerPixelX));
 }
 
 // Whatever position the settings file holds, the splitter opens inside the
@@ -335,7 +335,7 @@ TEST_F(WordListWindowTest, EscapeClosesAndActivationShowsMenus)
     ASSERT_TRUE(open());
     EXPECT_EQ(frame->statusText(), QStringLiteral("Click to select"));
     EXPECT_TRUE(frame->playbackAction[1]->isVisible());
-    EXPECT_EQ(frame->editAction->isVisible(), gbWriteAccess);
+    EXPECT_EQ(frame->editAction->isVisible(), appContext().writeAccess);
     QTest::keyClick(win->categoryTree, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -348,7 +348,7 @@ TEST_F(WordListWindowTest, EscapeClosesAndActivationShowsMenus)
 TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
 {
     ASSERT_TRUE(open());
-    const QByteArray before = fileBytes(gsIniFile);
+    const QByteArray before = fileBytes(appContext().settingsFile);
     QStringList shown;
     QObject::connect(frame->panStatus, &QStatusBar::messageChanged, frame.get(), [&](const QString &s) {
         if (!s.isEmpty())
@@ -360,9 +360,9 @@ TEST_F(WordListWindowTest, FailedSaveOnCloseIsOneStatusLine)
         closeWindow();
     }
     EXPECT_FALSE(win);
-    EXPECT_EQ(fileBytes(gsIniFile), before);
+    EXPECT_EQ(fileBytes(appContext().settingsFile), before);
     ASSERT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown[0].contains(gsIniFile));
+    EXPECT_TRUE(shown[0].contains(appContext().settingsFile));
     EXPECT_EQ(frame->statusText(), shown[0]);
 }
 

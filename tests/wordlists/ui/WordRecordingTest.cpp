@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         WordListWindowTest::SetUp();
-        gsTemplateWav = QStringLiteral("template.wav");
+        appContext().templateWav = QStringLiteral("template.wav");
         ASSERT_TRUE(writeWave(dir.path(QStringLiteral("Sounds/template.wav")), 22050, 1,
                               SF_FORMAT_WAV | SF_FORMAT_PCM_16, knownSamples(2205, 1, 16)));
         input = knownSamples(22050 * 4, 1, 16, 300.0);

@@ -1,4 +1,4 @@
-#include "wordlists/ui/WordTestHost.h"
+#include "listening/ui/WordTestHost.h"
 
 #include "wordlists/WordListDocument.h"
 #include "wordlists/ui/WordGrid.h"
