@@ -83,7 +83,7 @@ void playLatency(benchmark::State &state, const char *driver, bool warm)
     qunsetenv("SDL_DISKAUDIODELAY"); // the disk driver keeps real time
     const QString file = waveFile(1);
     WaveDevice dev;
-    gWaveDevice = &dev;
+    setProgramWaveDevice(&dev);
     std::vector<double> latencies;
     std::vector<double> own;
     for (auto _ : state) {
@@ -125,7 +125,7 @@ void playLatency(benchmark::State &state, const char *driver, bool warm)
                     driver ? driver : "default", warm ? "warm" : "cold", fmt.requestedFrames, fmt.bufferFrames,
                     bufferMs, fmt.rate, p50, p95, p95 - bufferMs, own[own.size() / 2], own.back());
     }
-    gWaveDevice = nullptr;
+    setProgramWaveDevice(nullptr);
 }
 
 void BM_PlayLatencyDisk(benchmark::State &state) { playLatency(state, "disk", true); }
@@ -159,7 +159,7 @@ void BM_PeakMemoryTenMinutes(benchmark::State &state)
     const QString shortFile = waveFile(1);
     const QString longFile = waveFile(600);
     WaveDevice dev;
-    gWaveDevice = &dev;
+    setProgramWaveDevice(&dev);
     long oneSecond = 0;
     long tenMinutes = 0;
     qint64 frames = 0;
@@ -169,7 +169,7 @@ void BM_PeakMemoryTenMinutes(benchmark::State &state)
         tenMinutes = peakWhilePlaying(dev, longFile, frames);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    gWaveDevice = nullptr;
+    setProgramWaveDevice(nullptr);
     const double ratio = double(tenMinutes) / double(std::max(1L, oneSecond));
     state.counters["peak_1s_kB"] = double(oneSecond);
     state.counters["peak_10min_kB"] = double(tenMinutes);

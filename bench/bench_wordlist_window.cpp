@@ -52,7 +52,7 @@ struct BenchList {
         setProgramFolder(dir.path());
         appContext().settingsFile = dir.path() + QStringLiteral("/Quillet.ini");
         appContext().tempFolder = dir.path() + QStringLiteral("/");
-        gaWordLists = WordListTable{{QStringLiteral("Bench"), file}};
+        wordListCatalogue() = WordListTable{{QStringLiteral("Bench"), file}};
     }
 };
 

@@ -4,7 +4,7 @@
 
 void playWaveFile(const QString &wavFile)
 {
-    WaveDevice *dev = gWaveDevice;
+    WaveDevice *dev = programWaveDevice();
     if (!dev)
         return;
     // 1. Whatever the device held is stopped and closed.

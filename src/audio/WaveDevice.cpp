@@ -307,7 +307,12 @@ struct WaveDeviceCallbacks {
     }
 };
 
-WaveDevice *gWaveDevice = nullptr;
+namespace {
+WaveDevice *g_programDevice = nullptr;
+} // namespace
+
+WaveDevice *programWaveDevice() { return g_programDevice; }
+void setProgramWaveDevice(WaveDevice *device) { g_programDevice = device; }
 
 WaveDevice::WaveDevice(QObject *parent) : QObject(parent), d(std::make_unique<Impl>())
 {

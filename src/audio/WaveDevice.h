@@ -128,8 +128,10 @@ private:
     friend struct WaveDeviceCallbacks;
 };
 
-// The program-wide device, set by the frame when it creates it.
-extern WaveDevice *gWaveDevice;
+// The program's one device: the frame creates it and sets it here; code
+// without a window of its own plays through it. Null before and after.
+WaveDevice *programWaveDevice();
+void setProgramWaveDevice(WaveDevice *device);
 
 // Closes the device, opens the file (a relative name under the sound folder,
 // an absolute path as it is) and plays it, keeping the caller's wait flag and

@@ -1,6 +1,6 @@
 #pragma once
 // The program's one time base. Every timed behaviour runs on it: Pause, the
-// wave device's status tick and end of play, the frame's Timer1 and Timer2.
+// wave device's status tick and end of play, the frame's playTimer and testTimer.
 // The program uses SteadyClock; tests install a ManualClock and move it on
 // themselves, so nothing waits on real seconds.
 #include <QtGlobal>

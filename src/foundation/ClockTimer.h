@@ -1,5 +1,5 @@
 #pragma once
-// A timer on the program's one clock (the frame's Timer1 and Timer2): single
+// A timer on the program's one clock (the frame's playTimer and testTimer): single
 // shot or repeating, restarted by start(), silenced by stop().
 #include <QObject>
 

@@ -30,9 +30,9 @@ signals:
     // The answers of the queries below changed: the frame reads them again.
     void stateChanged();
     void statusTextChanged(const QString &text);
-    // Arms the frame's one-shot play timer (Timer1); a negative time disarms it.
+    // Arms the frame's one-shot play timer (playTimer); a negative time disarms it.
     void playTimerRequested(int ms);
-    // Restarts the test cycle's timer (Timer2) with this interval.
+    // Restarts the test cycle's timer (testTimer) with this interval.
     void testTimerRequested(int ms);
     void closeRequested();
     // Hands the list file to the speech analysis program.

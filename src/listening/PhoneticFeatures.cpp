@@ -46,8 +46,8 @@ const QHash<char32_t, Features> &table()
     static const QHash<char32_t, Features> tableItem = [] {
         QHash<char32_t, Features> t;
         auto add = [&t](const char *letters, const Features &f) {
-            for (char32_t cItem : QString::fromUtf8(letters).toUcs4())
-                t.insert(cItem, f);
+            for (char32_t codePoint : QString::fromUtf8(letters).toUcs4())
+                t.insert(codePoint, f);
         };
         const bool vl = false, vd = true;
         add("p", c(vl, Bilabial, Plosive));          add("b", c(vd, Bilabial, Plosive));

@@ -215,9 +215,9 @@ QString Preferences::folderOfPath(const QString &path)
 bool Preferences::save(const PreferenceSettings &loaded, const PreferenceSettings &edited, QString *error)
 {
     // The catalogue, with every title the list files carry.
-    gaWordLists = edited.lists.isEmpty() ? std::nullopt : std::optional<WordListTable>(edited.lists);
+    wordListCatalogue() = edited.lists.isEmpty() ? std::nullopt : std::optional<WordListTable>(edited.lists);
     syncWordListCatalogue();
-    const WordListTable now = gaWordLists.value_or(WordListTable());
+    const WordListTable now = wordListCatalogue().value_or(WordListTable());
     if (!sameRows(now, loaded.lists) && !saveWordListCatalogue()) {
         if (error)
             *error = QStringLiteral("The settings file \"%1\" could not be written.").arg(appContext().settingsFile);

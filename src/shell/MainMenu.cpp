@@ -194,8 +194,8 @@ void MainMenu::resizeEvent(QResizeEvent *e)
     const int last = wordListCount();
     for (int k = 0; k < 5; ++k) {
         const int i = firstWordList + k;
-        if (i <= last && !(*gaWordLists)[i].title.isEmpty())
-            fitWordListLink(chartLink[4 + k], (*gaWordLists)[i].title);
+        if (i <= last && !(*wordListCatalogue())[i].title.isEmpty())
+            fitWordListLink(chartLink[4 + k], (*wordListCatalogue())[i].title);
     }
 }
 
@@ -214,7 +214,7 @@ void MainMenu::setupWordListOptions()
             link->hide();
             continue;
         }
-        const WordListEntry &e = (*gaWordLists)[i];
+        const WordListEntry &e = (*wordListCatalogue())[i];
         if (!e.title.isEmpty()) {
             fitWordListLink(link, e.title);
             link->setToolTip(QStringLiteral("Display ") + e.title + QStringLiteral(" Word List"));

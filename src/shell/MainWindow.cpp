@@ -81,11 +81,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     timer2 = new ClockTimer(this);
     installTests();
 
-    mciIPA = new WaveDevice(this);
-    gWaveDevice = mciIPA;
-    m_recording = std::make_unique<Recording>(mciIPA, *this);
-    connect(mciIPA, &WaveDevice::done, this, &MainWindow::waveDone);
-    connect(mciIPA, &WaveDevice::statusUpdate, this, &MainWindow::waveStatusUpdated);
+    waveDevice = new WaveDevice(this);
+    setProgramWaveDevice(waveDevice);
+    m_recording = std::make_unique<Recording>(waveDevice, *this);
+    connect(waveDevice, &WaveDevice::done, this, &MainWindow::waveDone);
+    connect(waveDevice, &WaveDevice::statusUpdate, this, &MainWindow::waveStatusUpdated);
 
     // A quit signal closes the frame as File > Exit does.
     QPointer<MainWindow> self(this);
@@ -139,8 +139,8 @@ MainWindow::~MainWindow()
         qWarning("%s: %s", qPrintable(WordListDocument::warningTitle()), qPrintable(text));
     };
     m_recording.reset();
-    if (gWaveDevice == mciIPA)
-        gWaveDevice = nullptr;
+    if (programWaveDevice() == waveDevice)
+        setProgramWaveDevice(nullptr);
     if (g_frame == this)
         g_frame = nullptr;
 }
@@ -171,7 +171,7 @@ bool MainWindow::startup()
     // those are known once the window manager has framed the window.
     m_outerSize = QSize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     applyOuterSize(QMargins());
-    TBar->hide();
+    toolbar->hide();
     show();
     m_outerSizePending = true;
     if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
@@ -191,8 +191,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
     m_closing = true;
     timer1->stop();
     timer2->stop();
-    if (mciIPA)
-        mciIPA->command(QStringLiteral("Close"));
+    if (waveDevice)
+        waveDevice->command(QStringLiteral("Close"));
     m_mdi->closeAllSubWindows();
     if (m_help)
         m_help->close();
@@ -338,7 +338,7 @@ void MainWindow::applyChildState()
     setStatusVisible(c->showsStatusBar());
     const QString shown = c->toolbarButtons();
     if (shown.isEmpty()) {
-        TBar->hide();
+        toolbar->hide();
     } else {
         showTBarButtons(shown);
         const QString recording = m_recording->buttonSet();
@@ -429,8 +429,8 @@ QuilletChild *MainWindow::openWordListWindow(int catalogueIndex)
 {
     // A list's window is known by its file: rows naming the same file share it.
     int row = catalogueIndex;
-    if (gaWordLists && row >= 0 && row < gaWordLists->size())
-        if (const int first = catalogueRowOfFile((*gaWordLists)[row].path); first >= 0)
+    if (wordListCatalogue() && row >= 0 && row < wordListCatalogue()->size())
+        if (const int first = catalogueRowOfFile((*wordListCatalogue())[row].path); first >= 0)
             row = first;
     const QString tag = QString::number(row);
     if (QuilletChild *open = findChildWindow(QLatin1String(WindowNames::WordList), tag)) {
@@ -483,7 +483,7 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow *w)
         // The menus come up once the window has done its own activation.
         setStatusVisible(c->showsStatusBar());
         if (c->toolbarButtons().isEmpty())
-            TBar->hide();
+            toolbar->hide();
         else {
             showTBarButtons(c->toolbarButtons());
             enableTBarButtons(c->toolbarEnabledButtons());
@@ -534,7 +534,7 @@ void MainWindow::toolbarClick(const QString &key)
     } else if (key == QLatin1String("Record")) {
         recordSound(isButtonDown(key));
     } else if (key == QLatin1String("StopRec")) {
-        if (mciIPA && mciIPA->mode() == WaveDevice::Recording)
+        if (waveDevice && waveDevice->mode() == WaveDevice::Recording)
             stopRecording();
         else
             playRecording(false, false);

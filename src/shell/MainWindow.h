@@ -92,8 +92,8 @@ public:
     // The frame's own fields and controls (read by its tests).
     bool ctrlLaunch = false;
     bool startTestRequested = false;
-    WaveDevice *mciIPA = nullptr;
-    QToolBar *TBar = nullptr;
+    WaveDevice *waveDevice = nullptr;
+    QToolBar *toolbar = nullptr;
     QLineEdit *editModeIndicatorEdit = nullptr;
     QStatusBar *panStatus = nullptr;
     ClockTimer *timer1 = nullptr; // the one-shot delayed play

@@ -99,26 +99,26 @@ const QStringList &MainWindow::buttonKeys()
 
 void MainWindow::buildToolbar()
 {
-    TBar = new QToolBar(QStringLiteral("TBar"), this);
-    TBar->setObjectName(QStringLiteral("TBar"));
-    TBar->setMovable(false);
-    TBar->setFloatable(false);
-    TBar->setIconSize(QSize(24, 24));
-    TBar->setContextMenuPolicy(Qt::PreventContextMenu);
-    TBar->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, TBar);
+    toolbar = new QToolBar(QStringLiteral("toolbar"), this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, toolbar);
 
     for (const ButtonDef &b : kButtons) {
         const QString key = QString::fromLatin1(b.key);
         QAction *a = nullptr;
         if (b.separator) {
-            a = TBar->addSeparator();
+            a = toolbar->addSeparator();
         } else {
-            a = TBar->addAction(QString::fromLatin1(b.tooltip));
+            a = toolbar->addAction(QString::fromLatin1(b.tooltip));
             a->setToolTip(QString::fromLatin1(b.tooltip));
             a->setCheckable(b.twoState);
             connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
-            if (QWidget *w = TBar->widgetForAction(a)) {
+            if (QWidget *w = toolbar->widgetForAction(a)) {
                 w->setObjectName(key);
                 w->setMouseTracking(true);
                 w->installEventFilter(this);
@@ -128,15 +128,15 @@ void MainWindow::buildToolbar()
         m_buttons.insert(key, a);
         m_statusTexts.insert(key, QString::fromLatin1(b.status));
     }
-    TBar->setMouseTracking(true);
-    TBar->installEventFilter(this);
+    toolbar->setMouseTracking(true);
+    toolbar->installEventFilter(this);
 
-    QWidget *spacer = new QWidget(TBar);
+    QWidget *spacer = new QWidget(toolbar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     spacer->setMouseTracking(true);
     spacer->installEventFilter(this);
-    TBar->addWidget(spacer);
-    editModeIndicatorEdit = new QLineEdit(QStringLiteral("EDIT MODE"), TBar);
+    toolbar->addWidget(spacer);
+    editModeIndicatorEdit = new QLineEdit(QStringLiteral("EDIT MODE"), toolbar);
     editModeIndicatorEdit->setObjectName(QStringLiteral("editModeIndicatorEdit"));
     editModeIndicatorEdit->setReadOnly(true);
     editModeIndicatorEdit->setFrame(false);
@@ -148,7 +148,7 @@ void MainWindow::buildToolbar()
     editModeIndicatorEdit->setFixedWidth(editModeIndicatorEdit->fontMetrics().horizontalAdvance(QStringLiteral("EDIT MODE")) + 24);
     editModeIndicatorEdit->setStyleSheet(
         QStringLiteral("QLineEdit { color: #8b0000; background: palette(button); border: none; }"));
-    QAction *ind = TBar->addWidget(editModeIndicatorEdit);
+    QAction *ind = toolbar->addWidget(editModeIndicatorEdit);
     ind->setObjectName(QStringLiteral("editModeIndicatorAction"));
     ind->setVisible(false);
     // The indicator's visibility follows the line edit's own show/hide calls.
@@ -201,7 +201,7 @@ void MainWindow::buildMenus()
         addAction(item);
         QAction *buttonItem = button(key);
         connect(item, &QAction::triggered, this, [this, buttonItem] {
-            if (buttonItem->isEnabled() && !TBar->isHidden() && buttonItem->isVisible())
+            if (buttonItem->isEnabled() && !toolbar->isHidden() && buttonItem->isVisible())
                 buttonItem->trigger();
             applyRecordingMenu();
         });
@@ -355,7 +355,7 @@ void MainWindow::applyRecordingMenu()
     bool any = false;
     for (int i = 0; i < 3; ++i) {
         QAction *buttonItem = button(QString::fromLatin1(i == 0 ? "Record" : i == 1 ? "PlayRec" : "PlayRecSpeaker"));
-        const bool shown = !TBar->isHidden() && buttonItem->isVisible();
+        const bool shown = !toolbar->isHidden() && buttonItem->isVisible();
         recordAction[i]->setVisible(shown);
         recordAction[i]->setEnabled(shown && buttonItem->isEnabled());
         recordAction[i]->setChecked(buttonItem->isChecked());
@@ -374,7 +374,7 @@ QAction *MainWindow::button(const QString &key) const { return m_buttons.value(k
 QToolButton *MainWindow::buttonWidget(const QString &key) const
 {
     QAction *a = button(key);
-    return a ? qobject_cast<QToolButton *>(TBar->widgetForAction(a)) : nullptr;
+    return a ? qobject_cast<QToolButton *>(toolbar->widgetForAction(a)) : nullptr;
 }
 
 bool MainWindow::isButtonDown(const QString &key) const
@@ -403,8 +403,8 @@ void MainWindow::showTBarButtons(const QString &keys)
     }
     for (const QString &key : buttonKeys())
         m_buttons.value(key)->setVisible(inSet(keys, key));
-    if (TBar->isHidden())
-        TBar->show();
+    if (toolbar->isHidden())
+        toolbar->show();
     m_buttons.value(QStringLiteral("PlaySlow"))->setEnabled(false);
     m_buttons.value(QStringLiteral("Pitch"))->setEnabled(false);
 }
@@ -427,7 +427,7 @@ void MainWindow::enableTBarButtons(const QString &keys)
         else
             a->setEnabled(member);
     }
-    TBar->update();
+    toolbar->update();
 }
 
 int MainWindow::buttonLeft(const QString &key) const
@@ -490,10 +490,10 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *e)
         return false;
     }
     QWidget *w = qobject_cast<QWidget *>(obj);
-    if (w && (w == TBar || w->parentWidget() == TBar)) {
+    if (w && (w == toolbar || w->parentWidget() == toolbar)) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
             auto *me = static_cast<QMouseEvent *>(e);
-            const int x = w == TBar ? int(me->position().x()) : w->x() + int(me->position().x());
+            const int x = w == toolbar ? int(me->position().x()) : w->x() + int(me->position().x());
             if (e->type() == QEvent::MouseButtonPress)
                 toolbarMouseDown(x, me->modifiers());
             else

@@ -12,7 +12,11 @@
 #include "wordlists/CatalogueNotifier.h"
 #include "wordlists/WordListDocument.h"
 
-std::optional<WordListTable> gaWordLists;
+std::optional<WordListTable> &wordListCatalogue()
+{
+    static std::optional<WordListTable> catalogue;
+    return catalogue;
+}
 
 namespace {
 
@@ -54,7 +58,7 @@ QString WordListEntry::fullPath() const { return wordListFullPath(path); }
 
 int16_t wordListCount()
 {
-    return gaWordLists ? int16_t(gaWordLists->size() - 1) : int16_t(-1);
+    return wordListCatalogue() ? int16_t(wordListCatalogue()->size() - 1) : int16_t(-1);
 }
 
 void loadWordListCatalogue()
@@ -68,7 +72,7 @@ void loadWordListCatalogue()
     rows.reserve(section->size());
     for (const IniRow &r : *section)
         rows.append({r.key, r.value});
-    gaWordLists = rows;
+    wordListCatalogue() = rows;
     if (!syncWordListCatalogue())
         return; // the converter could not start: leave the settings file alone
     if (saveWordListCatalogue())
@@ -96,8 +100,8 @@ QStringList converterArguments(const QString &title, const QString &path)
 
 bool syncWordListCatalogue()
 {
-    for (int i = 0; gaWordLists && i <= wordListCount(); ++i) {
-        const WordListEntry row = (*gaWordLists)[i];
+    for (int i = 0; wordListCatalogue() && i <= wordListCount(); ++i) {
+        const WordListEntry row = (*wordListCatalogue())[i];
         const QString full = row.fullPath();
         if (!fileExists(full))
             continue;
@@ -106,7 +110,7 @@ bool syncWordListCatalogue()
             if (doc.load(full)) {
                 const QString id = doc.id();
                 if (!id.isEmpty())
-                    (*gaWordLists)[i].title = id;
+                    (*wordListCatalogue())[i].title = id;
                 continue;
             }
             // XML that is refused stays as it is: the converter would replace it.
@@ -130,9 +134,9 @@ bool syncWordListCatalogue()
         if (proc.state() != QProcess::NotRunning)
             loop.exec();
         // The catalogue may have been replaced while events ran.
-        if (!gaWordLists || i > wordListCount() || (*gaWordLists)[i].path != row.path)
+        if (!wordListCatalogue() || i > wordListCount() || (*wordListCatalogue())[i].path != row.path)
             continue;
-        (*gaWordLists)[i].path = changeExtensionToXml(row.path);
+        (*wordListCatalogue())[i].path = changeExtensionToXml(row.path);
     }
     return true;
 }
@@ -140,12 +144,12 @@ bool syncWordListCatalogue()
 bool saveWordListCatalogue(const std::optional<WordListTable> &rows)
 {
     if (rows) {
-        gaWordLists = rows->isEmpty() ? std::nullopt : rows;
+        wordListCatalogue() = rows->isEmpty() ? std::nullopt : rows;
     }
     IniTable lines;
-    if (gaWordLists) {
-        lines.reserve(gaWordLists->size());
-        for (const WordListEntry &e : *gaWordLists)
+    if (wordListCatalogue()) {
+        lines.reserve(wordListCatalogue()->size());
+        for (const WordListEntry &e : *wordListCatalogue())
             lines.append({safeIniKey(e.title), safeIniValue(e.path)});
     }
     // Every row is its own line, so equal titles never hide a list.
@@ -181,15 +185,15 @@ bool sameWordListFile(const QString &pathA, const QString &pathB)
 
 int catalogueRowOfFile(const QString &path)
 {
-    for (int i = 0; gaWordLists && i <= wordListCount(); ++i)
-        if (sameWordListFile((*gaWordLists)[i].path, path))
+    for (int i = 0; wordListCatalogue() && i <= wordListCount(); ++i)
+        if (sameWordListFile((*wordListCatalogue())[i].path, path))
             return i;
     return -1;
 }
 
 bool addWordListToCatalogue(const QString &title, const QString &path)
 {
-    WordListTable rows = gaWordLists.value_or(WordListTable());
+    WordListTable rows = wordListCatalogue().value_or(WordListTable());
     rows.append({title, path});
     const bool ok = saveWordListCatalogue(rows);
     CatalogueNotifier::notify();
@@ -199,8 +203,8 @@ bool addWordListToCatalogue(const QString &title, const QString &path)
 void retitleWordList(const QString &path, const QString &title)
 {
     bool changed = false;
-    for (int i = 0; gaWordLists && i <= wordListCount(); ++i) {
-        WordListEntry &e = (*gaWordLists)[i];
+    for (int i = 0; wordListCatalogue() && i <= wordListCount(); ++i) {
+        WordListEntry &e = (*wordListCatalogue())[i];
         if (e.title != title && sameWordListFile(e.path, path)) {
             e.title = title;
             changed = true;

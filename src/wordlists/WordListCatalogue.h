@@ -16,8 +16,9 @@ struct WordListEntry {
 };
 using WordListTable = QVector<WordListEntry>;
 
-// Absent (nullopt) when no list is registered.
-extern std::optional<WordListTable> gaWordLists;
+// The program's catalogue of word lists, read from the settings file at
+// start-up; absent (nullopt) when no list is registered.
+std::optional<WordListTable> &wordListCatalogue();
 
 int16_t wordListCount(); // highest row number, -1 when absent
 void loadWordListCatalogue();

@@ -25,10 +25,10 @@ public:
     void play(int button) override
     {
         plays << button;
-        gWaveDevice->tag.set();
-        gWaveDevice->wait = true;
+        programWaveDevice()->tag.set();
+        programWaveDevice()->wait = true;
         playWaveFile(QStringLiteral("Vow-01W.wav"));
-        gWaveDevice->tag.clear();
+        programWaveDevice()->tag.clear();
     }
     void updateAfterRecordAndPlayback() override { ++updates; }
     QList<int> plays;
@@ -68,7 +68,7 @@ struct RecordingRig {
         writeWave(folder.path(QStringLiteral("Sounds/Vow-01W.wav")), 16000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
                   knownSamples(3200, 1, 16, 441.0, 16000));
         writeRawFloat(disk.inFile(), std::vector<float>(48000, 0.25f));
-        gWaveDevice = &device;
+        setProgramWaveDevice(&device);
         ui.child = &child;
         ui.recording = &recording;
         QObject::connect(&device, &WaveDevice::done, &recording, &Recording::waveDone);
@@ -78,7 +78,7 @@ struct RecordingRig {
                 played << QFileInfo(device.fileName).fileName();
         });
     }
-    ~RecordingRig() { gWaveDevice = nullptr; }
+    ~RecordingRig() { setProgramWaveDevice(nullptr); }
 
     void recordUntilTheLimit()
     {

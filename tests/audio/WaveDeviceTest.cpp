@@ -27,12 +27,12 @@ struct DeviceOnDisk {
     DeviceOnDisk()
     {
         dev = std::make_unique<WaveDevice>();
-        gWaveDevice = dev.get();
+        setProgramWaveDevice(dev.get());
     }
     ~DeviceOnDisk()
     {
-        if (gWaveDevice == dev.get())
-            gWaveDevice = nullptr;
+        if (programWaveDevice() == dev.get())
+            setProgramWaveDevice(nullptr);
     }
     // Closes SDL's devices so the disk driver's files are complete.
     std::vector<float> played()
@@ -365,7 +365,7 @@ TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
     ScopedClock useClock(&clock);
     const qint64 start = clock.nowMs();
     WaveDevice dev;
-    gWaveDevice = &dev;
+    setProgramWaveDevice(&dev);
     QSignalSpy done(&dev, &WaveDevice::done);
     for (int i = 0; i < 3; ++i) {
         dev.wait = true;
@@ -387,7 +387,7 @@ TEST(WaveDevicePlayback, NoSoundDeviceMeansSilenceAndNoHang)
     const auto w = readWave(folder.path(QStringLiteral("tmp/rec.tmp")));
     EXPECT_TRUE(w.ok);
     EXPECT_EQ(w.info.frames, 0);
-    gWaveDevice = nullptr;
+    setProgramWaveDevice(nullptr);
 }
 
 TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
@@ -399,7 +399,7 @@ TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
     ManualClock clock;
     ScopedClock useClock(&clock);
     WaveDevice dev;
-    gWaveDevice = &dev;
+    setProgramWaveDevice(&dev);
     playWaveFile(QStringLiteral("a.wav"));
     EXPECT_EQ(dev.mode(), WaveDevice::Stopped);
     // A sound device turns up; plays stay silent until the retry time.
@@ -411,7 +411,7 @@ TEST(WaveDevicePlayback, FailedDeviceIsTriedAgainOnlyNowAndThen)
     playWaveFile(QStringLiteral("a.wav"));
     EXPECT_EQ(dev.mode(), WaveDevice::Playing);
     dev.close();
-    gWaveDevice = nullptr;
+    setProgramWaveDevice(nullptr);
 }
 
 TEST(WaveDeviceStatus, TicksEvery100msWhileOpen)
@@ -457,7 +457,7 @@ TEST(WaveDeviceLifetime, DestroyedDuringAWaitingPlay)
     VirtualTime vt(t.clock);
     ASSERT_TRUE(writeSample(t.folder.path(QStringLiteral("Sounds/a.wav")), 22050 * 10));
     QTimer::singleShot(0, [&] {
-        gWaveDevice = nullptr;
+        setProgramWaveDevice(nullptr);
         t.dev.reset();
     });
     WaveDevice *raw = t.dev.get();

@@ -28,7 +28,7 @@ TEST(Screenshots, FrameWithMainMenu)
     MainWindow frame;
     frame.tempFolderOverride = dir.path(QStringLiteral("tmp"));
     ASSERT_TRUE(frame.startup());
-    gaWordLists = WordListTable{{QStringLiteral("English Consonant Contrasts"), dir.path(QStringLiteral("a.xml"))},
+    wordListCatalogue() = WordListTable{{QStringLiteral("English Consonant Contrasts"), dir.path(QStringLiteral("a.xml"))},
                                 {QStringLiteral("Mandarin Tones"), dir.path(QStringLiteral("missing.xml"))}};
     frame.menuWindow()->setupWordListOptions();
     // The keyboard's place shows on the first link.
@@ -39,7 +39,7 @@ TEST(Screenshots, FrameWithMainMenu)
     EXPECT_LE(title.right(), frame.menuWindow()->width()) << "the long title stays on the page";
     const QString file = saveScreenshot(&frame, QStringLiteral("frame-main-menu"));
     EXPECT_GT(distinctColours(file), 20);
-    gaWordLists.reset();
+    wordListCatalogue().reset();
     frame.close();
 }
 
@@ -120,7 +120,7 @@ TEST(Screenshots, ShippedProgramFolderEndToEnd)
     QTest::qWait(100);
     ASSERT_NE(frame.activeChild(), nullptr);
     EXPECT_EQ(frame.activeChild()->name(), QStringLiteral("frmDispCon"));
-    EXPECT_TRUE(frame.TBar->isVisible());
+    EXPECT_TRUE(frame.toolbar->isVisible());
     EXPECT_TRUE(frame.testAction->isEnabled()); // the shipped samples include Con*.wav
     saveScreenshot(&frame, QStringLiteral("shipped-consonants"));
 
@@ -132,5 +132,5 @@ TEST(Screenshots, ShippedProgramFolderEndToEnd)
     EXPECT_EQ(frame.activeChild()->formTag(), QStringLiteral("0"));
     saveScreenshot(&frame, QStringLiteral("shipped-wordlist"));
     frame.close();
-    gaWordLists.reset();
+    wordListCatalogue().reset();
 }

@@ -56,20 +56,20 @@ TEST(Screenshots, ChartListeningTest)
     }
     {
         // The word list tab with one list to test and one with too few sounds.
-        const std::optional<WordListTable> saved = gaWordLists;
+        const std::optional<WordListTable> saved = wordListCatalogue();
         QTemporaryDir lists;
         QDir(lists.path()).mkpath(QStringLiteral("a"));
         QDir(lists.path()).mkpath(QStringLiteral("b"));
-        gaWordLists = WordListTable{
+        wordListCatalogue() = WordListTable{
             {QStringLiteral("Minimal Pairs"), writeTestWordList(lists.filePath(QStringLiteral("a")), QStringLiteral("Minimal Pairs"), 6, 6)},
             {QStringLiteral("Tones"), writeTestWordList(lists.filePath(QStringLiteral("b")), QStringLiteral("Tones"), 6, 2)}};
         TestSetupDialog dlg(frame.tests()->session(), nullptr, &frame);
         ASSERT_TRUE(dlg.wordListTabShown());
-        dlg.SSTab1->setCurrentIndex(1);
+        dlg.tabs->setCurrentIndex(1);
         dlg.show();
         QTest::qWait(100);
         EXPECT_FALSE(QImage(saveScreenshot(&dlg, QStringLiteral("test-setup-wordlist"))).isNull());
-        gaWordLists = saved;
+        wordListCatalogue() = saved;
     }
     const struct {
         const char *file;

@@ -92,12 +92,12 @@ TEST_F(SmallWindowShots, LongTitlesInTheWordGridTestSetupAndPreferences)
 
     // The test setup's word list tab with the long title.
     QTemporaryDir lists;
-    gaWordLists = WordListTable{
+    wordListCatalogue() = WordListTable{
         {kLongTitle, writeTestWordList(lists.path(), kLongTitle, 6, 6)}};
     {
         TestSetupDialog dlg(frame->tests()->session(), nullptr, frame.get());
         ASSERT_TRUE(dlg.wordListTabShown());
-        dlg.SSTab1->setCurrentIndex(1);
+        dlg.tabs->setCurrentIndex(1);
         dlg.show();
         QTest::qWait(100);
         saveScreenshot(&dlg, QStringLiteral("small-test-setup-wordlist"));

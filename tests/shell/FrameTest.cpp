@@ -48,7 +48,7 @@ struct StartedFrame {
         if (frame)
             frame->close();
         frame.reset();
-        gaWordLists.reset();
+        wordListCatalogue().reset();
     }
     FakeChild *addFake(const QString &name, const std::function<void(FakeChild *)> &setup = {})
     {
@@ -91,7 +91,7 @@ TEST(Startup, SetsApplicationStateAndShowsMainMenu)
     EXPECT_TRUE(f.frame->editModeAction->isEnabled());
     ASSERT_NE(f.frame->menuWindow(), nullptr);
     EXPECT_EQ(f.frame->activeChild()->name(), QStringLiteral("frmMenu"));
-    EXPECT_FALSE(f.frame->TBar->isVisible());
+    EXPECT_FALSE(f.frame->toolbar->isVisible());
     EXPECT_FALSE(f.frame->ctrlLaunch);
     EXPECT_FALSE(f.frame->comparing());
 
@@ -116,7 +116,7 @@ TEST(Toolbar, ButtonSetsAndEnabling)
     auto *frame = f.frame.get();
     EXPECT_EQ(MainWindow::buttonKeys().size(), 14);
     frame->showTBarButtons(kVowelSet);
-    EXPECT_TRUE(frame->TBar->isVisible());
+    EXPECT_TRUE(frame->toolbar->isVisible());
     for (const QString &key : MainWindow::buttonKeys())
         EXPECT_EQ(frame->button(key)->isVisible(), kVowelSet.contains(key + QLatin1Char(';'))) << key.toStdString();
     EXPECT_FALSE(frame->button(QStringLiteral("PlayInterVocalic"))->isVisible());
@@ -158,12 +158,12 @@ TEST(Toolbar, MouseMoveStatusTextAndCtrlLaunch)
     QApplication::processEvents();
     auto centre = [&](const QString &key) { return frame->buttonWidget(key)->geometry().center(); };
 
-    QTest::mouseMove(frame->TBar, centre(QStringLiteral("Record")));
+    QTest::mouseMove(frame->toolbar, centre(QStringLiteral("Record")));
     EXPECT_EQ(frame->statusText(), QStringLiteral(" Record For Comparison"));
-    QTest::mouseMove(frame->TBar, centre(QStringLiteral("PlaySlow")));
+    QTest::mouseMove(frame->toolbar, centre(QStringLiteral("PlaySlow")));
     EXPECT_EQ(frame->statusText(), QStringLiteral(" "));
     const QRect exitRect = frame->buttonWidget(QStringLiteral("Exit"))->geometry();
-    QTest::mouseMove(frame->TBar, QPoint(exitRect.right() + 40, exitRect.center().y()));
+    QTest::mouseMove(frame->toolbar, QPoint(exitRect.right() + 40, exitRect.center().y()));
     EXPECT_EQ(frame->statusText(), QString());
 
     QToolButton *slow = frame->buttonWidget(QStringLiteral("PlaySlow"));
@@ -195,7 +195,7 @@ TEST(Frame, ChildProtocolActivationTimerAndExit)
     frame->playbackAction[0]->trigger();
     EXPECT_EQ(a->calls.mid(1), (QStringList{QStringLiteral("Play 1"), QStringLiteral("Play 0")}));
 
-    // Timer1 plays once per arming.
+    // playTimer plays once per arming.
     a->calls.clear();
     frame->timer1->start(500);
     f.clock.advance(499);
@@ -215,7 +215,7 @@ TEST(Frame, ChildProtocolActivationTimerAndExit)
     EXPECT_TRUE(guard.isNull());
     ASSERT_NE(frame->activeChild(), nullptr);
     EXPECT_EQ(frame->activeChild()->name(), QStringLiteral("frmMenu"));
-    EXPECT_FALSE(frame->TBar->isVisible());
+    EXPECT_FALSE(frame->toolbar->isVisible());
     EXPECT_TRUE(frame->testAction->isEnabled());
     EXPECT_TRUE(frame->isVisible());
     // With only the main menu left, Exit closes the frame.
@@ -270,9 +270,9 @@ TEST(MainMenu, WordListLinksScrollAndOpenOnce)
         for (int i = 0; i < 6; ++i)
             d.write(QStringLiteral("l%1.xml").arg(i), "<x/>");
     });
-    gaWordLists = WordListTable();
+    wordListCatalogue() = WordListTable();
     for (int i = 0; i < 7; ++i)
-        gaWordLists->append({i == 2 ? QString() : QStringLiteral("List %1").arg(i), f.dir.path(QStringLiteral("l%1.xml").arg(i))});
+        wordListCatalogue()->append({i == 2 ? QString() : QStringLiteral("List %1").arg(i), f.dir.path(QStringLiteral("l%1.xml").arg(i))});
     MainMenu *menu = f.frame->menuWindow();
     menu->setupWordListOptions();
     auto shown = [&] {
@@ -324,7 +324,7 @@ TEST(MainMenu, WordListLinksScrollAndOpenOnce)
 TEST(MainMenu, FewListsHideScrollLinks)
 {
     StartedFrame f;
-    gaWordLists = WordListTable{{QStringLiteral("A"), QStringLiteral("/nonexistent/a.xml")}};
+    wordListCatalogue() = WordListTable{{QStringLiteral("A"), QStringLiteral("/nonexistent/a.xml")}};
     MainMenu *menu = f.frame->menuWindow();
     menu->setupWordListOptions();
     EXPECT_FALSE(menu->upDownLink[0]->isVisibleTo(menu));
@@ -332,7 +332,7 @@ TEST(MainMenu, FewListsHideScrollLinks)
     EXPECT_TRUE(menu->chartLink[4]->isVisibleTo(menu));
     EXPECT_FALSE(menu->chartLink[4]->isEnabled());
     EXPECT_FALSE(menu->chartLink[5]->isVisibleTo(menu));
-    gaWordLists.reset();
+    wordListCatalogue().reset();
     menu->setupWordListOptions();
     EXPECT_FALSE(menu->chartLink[4]->isVisibleTo(menu));
 }
@@ -376,7 +376,7 @@ TEST(Frame, PullsToolbarMenusAndIndicatorFromTheActiveChild)
         c->buttons = kVowelSet;
         c->menus = QuilletChild::Menu::PrintAndExport;
     });
-    EXPECT_TRUE(frame->TBar->isVisible());
+    EXPECT_TRUE(frame->toolbar->isVisible());
     EXPECT_TRUE(frame->panStatus->isVisible());
     EXPECT_TRUE(frame->button(QStringLiteral("PlayOnly"))->isVisible());
     EXPECT_FALSE(frame->button(QStringLiteral("Pitch"))->isVisible());
@@ -417,7 +417,7 @@ TEST(Frame, PullsToolbarMenusAndIndicatorFromTheActiveChild)
 
     // The main menu hides the toolbar and the status bar again.
     frame->bringForward(frame->menuWindow());
-    EXPECT_FALSE(frame->TBar->isVisible());
+    EXPECT_FALSE(frame->toolbar->isVisible());
     EXPECT_FALSE(frame->panStatus->isVisible());
     EXPECT_FALSE(frame->editAction->isVisible());
     EXPECT_TRUE(frame->fileAction->isEnabled());
@@ -475,7 +475,7 @@ TEST(Frame, EveryChildIsBorderlessWithoutSystemButtons)
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<IPAWordListDef><GeneralInfo><Title>T</Title>"
                 "</GeneralInfo><Categories><Category Name=\"A\"><Word><Phonetic>pa</Phonetic></Word></Category>"
                 "</Categories></IPAWordListDef>\n");
-    gaWordLists = WordListTable{{QStringLiteral("T"), f.dir.path(QStringLiteral("list.xml"))}};
+    wordListCatalogue() = WordListTable{{QStringLiteral("T"), f.dir.path(QStringLiteral("list.xml"))}};
     QList<QuilletChild *> opened;
     for (const char *name : {"frmDispCon", "frmDispVow", "frmDispDia", "frmDispSSeg"})
         opened << frame->openChildWindow(QString::fromLatin1(name));
@@ -510,7 +510,7 @@ TEST(QuitSignals, CloseTheFrameOnceASoundHasPlayed)
         ASSERT_TRUE(f.started);
         ASSERT_TRUE(audiotest::writeSample(f.dir.path(QStringLiteral("Sounds/Con-00a.wav")), 2205));
         playWaveFile(QStringLiteral("Con-00a.wav"));
-        f.frame->mciIPA->close();
+        f.frame->waveDevice->close();
         f.dir.write(QStringLiteral("tmp/~ipa-wav.tmp"), "recording");
         const QByteArray settings = fileBytes(appContext().settingsFile);
         ASSERT_TRUE(f.frame->isVisible());

@@ -52,7 +52,7 @@ struct LearnerFrame {
         frame = std::make_unique<MainWindow>();
         frame->tempFolderOverride = dir.path(QStringLiteral("tmp"));
         started = frame->startup();
-        gaWordLists = WordListTable{{QStringLiteral("Small Words"), dir.path(QStringLiteral("words.xml"))}};
+        wordListCatalogue() = WordListTable{{QStringLiteral("Small Words"), dir.path(QStringLiteral("words.xml"))}};
         frame->menuWindow()->setupWordListOptions();
         frame->activateWindow();
         QApplication::setActiveWindow(frame.get());
@@ -62,7 +62,7 @@ struct LearnerFrame {
     {
         frame->close();
         frame.reset();
-        gaWordLists.reset();
+        wordListCatalogue().reset();
     }
     MainMenu *menu() const { return frame->menuWindow(); }
     void clickLink(int i)
@@ -91,7 +91,7 @@ TEST(LearnerPaths, WordListOpenedFromTheMainMenuIsActiveAtOnce)
     ASSERT_TRUE(c);
     ASSERT_EQ(c->name(), QStringLiteral("frmWordList"));
 
-    EXPECT_TRUE(f.frame->TBar->isVisible()) << "no toolbar";
+    EXPECT_TRUE(f.frame->toolbar->isVisible()) << "no toolbar";
     EXPECT_TRUE(f.frame->button(QStringLiteral("PlayOnly"))->isVisible());
     EXPECT_TRUE(f.frame->editAction->isVisible()) << "no Edit menu";
     EXPECT_TRUE(f.frame->playbackAction[0]->isVisible()) << "no Playback entry";
@@ -268,12 +268,12 @@ TEST(LearnerPaths, RecordingCommandsHaveMenuEntriesAndKeys)
     ASSERT_TRUE(focus);
     QTest::keyClick(focus, Qt::Key_F6);
     EXPECT_TRUE(f.frame->isButtonDown(QStringLiteral("Record")));
-    EXPECT_EQ(f.frame->mciIPA->mode(), WaveDevice::Recording);
+    EXPECT_EQ(f.frame->waveDevice->mode(), WaveDevice::Recording);
     EXPECT_TRUE(entry(0)->isChecked());
-    ASSERT_TRUE(waitUntil([&] { return f.frame->mciIPA->capturedMs() >= 300; }));
+    ASSERT_TRUE(waitUntil([&] { return f.frame->waveDevice->capturedMs() >= 300; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
     EXPECT_FALSE(f.frame->isButtonDown(QStringLiteral("Record")));
-    EXPECT_NE(f.frame->mciIPA->mode(), WaveDevice::Recording);
+    EXPECT_NE(f.frame->waveDevice->mode(), WaveDevice::Recording);
     EXPECT_TRUE(QFile::exists(appContext().tempFolder + appContext().recordingFile));
     for (int i = 1; i < 3; ++i)
         EXPECT_TRUE(entry(i)->isEnabled()) << entries[i] << ": a recording to play";

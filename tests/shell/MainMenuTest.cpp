@@ -31,7 +31,7 @@ struct MenuOnFrame {
     {
         frame->close();
         frame.reset();
-        gaWordLists.reset();
+        wordListCatalogue().reset();
     }
     MainMenu *menu() const { return frame->menuWindow(); }
     QWidget *focused() const { return QApplication::focusWidget(); }
@@ -54,7 +54,7 @@ TEST(MainMenuKeyboard, TabAndArrowsWalkTheLinksInReadingOrderAndEnterOrSpaceTake
     ASSERT_TRUE(f.started);
     MainMenu *m = f.menu();
     f.dir.write(QStringLiteral("french.xml"), "<x/>");
-    gaWordLists = WordListTable{{QStringLiteral("French"), f.dir.path(QStringLiteral("french.xml"))}};
+    wordListCatalogue() = WordListTable{{QStringLiteral("French"), f.dir.path(QStringLiteral("french.xml"))}};
     m->setupWordListOptions();
     m->chartLink[0]->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(f.focused(), m->chartLink[0]);
@@ -125,7 +125,7 @@ TEST(MainMenuLayout, LongListTitlesFitThePage)
     const QString title = QStringLiteral("English Consonant Contrasts of the Northern Dialects");
     MenuOnFrame f;
     f.dir.write(QStringLiteral("long.xml"), "<x/>");
-    gaWordLists = WordListTable{{title, f.dir.path(QStringLiteral("long.xml"))}};
+    wordListCatalogue() = WordListTable{{title, f.dir.path(QStringLiteral("long.xml"))}};
     MainMenu *m = f.menu();
     m->setupWordListOptions();
     QApplication::processEvents();

@@ -34,8 +34,8 @@ QByteArray listFile(const QByteArray &id)
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { gaWordLists.reset(); }
-    void TearDown() override { gaWordLists.reset(); }
+    void SetUp() override { wordListCatalogue().reset(); }
+    void TearDown() override { wordListCatalogue().reset(); }
 
     // The rows of [WordListPaths] as the settings file holds them, one a line.
     std::string sectionLines() const
@@ -80,7 +80,7 @@ TEST_F(CatalogueTest, NoSectionLeavesTheCatalogueAbsentAndTheFileAlone)
     const QByteArray ini = "[Paths]\nSounds=\n\n[WordListPaths]\n; only a comment\n";
     tmp.write("Quillet.ini", ini);
     loadWordListCatalogue();
-    EXPECT_FALSE(gaWordLists);
+    EXPECT_FALSE(wordListCatalogue());
     EXPECT_EQ(wordListCount(), -1);
     EXPECT_EQ(readAll(appContext().settingsFile), ini);
 }
@@ -105,15 +105,15 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
                               "\n[Settings]\nRepeatCount=1\n")
                                  .toUtf8());
     loadWordListCatalogue();
-    ASSERT_TRUE(gaWordLists);
+    ASSERT_TRUE(wordListCatalogue());
     ASSERT_EQ(wordListCount(), 4);
-    EXPECT_EQ((*gaWordLists)[0].title, "Greek Vowels");
-    EXPECT_EQ((*gaWordLists)[1].title, "Gone") << "a missing file keeps its row";
-    EXPECT_EQ((*gaWordLists)[2].title, "Same") << "a file without identifier keeps the title";
-    EXPECT_EQ((*gaWordLists)[3].title, "Same");
-    EXPECT_EQ((*gaWordLists)[4].title, "Shipped One") << "relative paths are found in the program folder";
-    EXPECT_EQ((*gaWordLists)[4].path, "wordlists/shipped.xml") << "the catalogue keeps the text it read";
-    EXPECT_EQ((*gaWordLists)[4].fullPath(), tmp.path("wordlists/shipped.xml")) << "and resolves it for use";
+    EXPECT_EQ((*wordListCatalogue())[0].title, "Greek Vowels");
+    EXPECT_EQ((*wordListCatalogue())[1].title, "Gone") << "a missing file keeps its row";
+    EXPECT_EQ((*wordListCatalogue())[2].title, "Same") << "a file without identifier keeps the title";
+    EXPECT_EQ((*wordListCatalogue())[3].title, "Same");
+    EXPECT_EQ((*wordListCatalogue())[4].title, "Shipped One") << "relative paths are found in the program folder";
+    EXPECT_EQ((*wordListCatalogue())[4].path, "wordlists/shipped.xml") << "the catalogue keeps the text it read";
+    EXPECT_EQ((*wordListCatalogue())[4].fullPath(), tmp.path("wordlists/shipped.xml")) << "and resolves it for use";
 
     EXPECT_EQ(sectionLines(), lines({"Greek Vowels=" + lists + "greek.xml", "Gone=" + lists + "missing.xml",
                                            "Same=" + lists + "untitled.xml", "Same=" + lists + "empty-id.xml",
@@ -123,7 +123,7 @@ TEST_F(CatalogueTest, StartupTakesTitlesFromTheFiles)
 
     // A second start-up changes nothing more.
     const QByteArray once = readAll(appContext().settingsFile);
-    gaWordLists.reset();
+    wordListCatalogue().reset();
     loadWordListCatalogue();
     EXPECT_EQ(readAll(appContext().settingsFile), once);
 }
@@ -143,8 +143,8 @@ TEST_F(CatalogueTest, OldFormatListGoesToTheConverter)
               "/n\n/t\n\"My \"Old\" List\"" + old + "\n")
         << "title in quotation marks, then the path at once, as one argument";
     ASSERT_EQ(wordListCount(), 1);
-    EXPECT_EQ((*gaWordLists)[0].path, tmp.path("lists/old list.xml"));
-    EXPECT_EQ((*gaWordLists)[1].title, "New");
+    EXPECT_EQ((*wordListCatalogue())[0].path, tmp.path("lists/old list.xml"));
+    EXPECT_EQ((*wordListCatalogue())[1].title, "New");
     EXPECT_EQ(sectionLines(), lines({"My \"Old\" List=" + tmp.path("lists/old list.xml"), "New=" + tmp.path("lists/new.xml")}))
         << "only the converted path changes, and only its extension";
 }
@@ -160,8 +160,8 @@ TEST_F(CatalogueTest, MissingConverterStopsAndLeavesTheSettingsAlone)
     loadWordListCatalogue();
     EXPECT_EQ(readAll(appContext().settingsFile), ini);
     ASSERT_EQ(wordListCount(), 1);
-    EXPECT_EQ((*gaWordLists)[0].title, "A title") << "rows before the failure were read";
-    EXPECT_EQ((*gaWordLists)[1].path, tmp.path("lists/old.wl"));
+    EXPECT_EQ((*wordListCatalogue())[0].title, "A title") << "rows before the failure were read";
+    EXPECT_EQ((*wordListCatalogue())[1].path, tmp.path("lists/old.wl"));
     EXPECT_FALSE(syncWordListCatalogue());
 }
 
@@ -179,7 +179,7 @@ TEST_F(CatalogueTest, StatusTextDuringStartup)
 
     // With it, start-up ends with an empty status text.
     installConverter("#!/bin/sh\nexit 0\n");
-    gaWordLists.reset();
+    wordListCatalogue().reset();
     status = "before";
     loadWordListCatalogue();
     EXPECT_EQ(status, "");
@@ -195,16 +195,16 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
                                 {";odd", "/x/odd.xml"},
                                 {"", "/x/untitled.xml"}};
     saveWordListCatalogue(rows);
-    ASSERT_TRUE(gaWordLists);
-    EXPECT_EQ(gaWordLists->size(), 4);
-    EXPECT_EQ((*gaWordLists)[1].title, rows[1].title) << "memory keeps the title as given";
+    ASSERT_TRUE(wordListCatalogue());
+    EXPECT_EQ(wordListCatalogue()->size(), 4);
+    EXPECT_EQ((*wordListCatalogue())[1].title, rows[1].title) << "memory keeps the title as given";
     EXPECT_EQ(sectionLines(), lines({"One=/x/one.xml", "Two - 2 lines=" + tmp.path("WordLists/two.xml"), "-;odd=/x/odd.xml",
                                            "=/x/untitled.xml"}))
         << "every row stays one readable line";
     EXPECT_EQ(readIni("Settings", "RepeatCount"), "2");
 
     saveWordListCatalogue(WordListTable());
-    EXPECT_FALSE(gaWordLists) << "an empty catalogue is absent";
+    EXPECT_FALSE(wordListCatalogue()) << "an empty catalogue is absent";
     EXPECT_FALSE(readIniSection(appContext().settingsFile, "WordListPaths"));
     EXPECT_EQ(readIni("Settings", "RepeatCount"), "2");
 }
@@ -214,7 +214,7 @@ TEST_F(CatalogueTest, SaveWithRowsReplacesTheCatalogue)
 // lists elsewhere keep their full paths.
 TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
 {
-    gaWordLists.reset();
+    wordListCatalogue().reset();
     InstalledTree t;
     InstalledTree::write(t.share("WordLists/a.xml"), listFile("Shipped list"));
     const QString own = t.home(".local/share/Quillet/mine.xml");
@@ -225,15 +225,15 @@ TEST(InstalledCatalogue, ShippedListsResolveInTheDataFolder)
 
     loadWordListCatalogue();
     ASSERT_EQ(wordListCount(), 1);
-    EXPECT_EQ((*gaWordLists)[0].fullPath(), t.share("WordLists/a.xml"));
-    EXPECT_EQ((*gaWordLists)[0].title, "Shipped list");
-    EXPECT_EQ((*gaWordLists)[1].fullPath(), own);
+    EXPECT_EQ((*wordListCatalogue())[0].fullPath(), t.share("WordLists/a.xml"));
+    EXPECT_EQ((*wordListCatalogue())[0].title, "Shipped list");
+    EXPECT_EQ((*wordListCatalogue())[1].fullPath(), own);
     const auto rows = readIniSection(appContext().settingsFile, "WordListPaths");
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 2);
     EXPECT_EQ((*rows)[0].value, "WordLists/a.xml");
     EXPECT_EQ((*rows)[1].value, own);
-    gaWordLists.reset();
+    wordListCatalogue().reset();
 }
 
 TEST(InstalledCatalogue, ConverterBesideTheProgramOrInTheUsersDataFolder)
@@ -260,8 +260,8 @@ TEST_F(CatalogueTest, PathsAreWrittenBackAsTheyWereRead)
     tmp.write("Quillet.ini", ini);
     loadWordListCatalogue();
     ASSERT_EQ(wordListCount(), 2);
-    EXPECT_EQ((*gaWordLists)[1].title, "Here");
-    EXPECT_EQ((*gaWordLists)[2].fullPath(), tmp.path("WordLists/here.xml"));
+    EXPECT_EQ((*wordListCatalogue())[1].title, "Here");
+    EXPECT_EQ((*wordListCatalogue())[2].fullPath(), tmp.path("WordLists/here.xml"));
     QByteArray expected = ini;
     expected.replace("\nRel=", "\nHere="); // the title alone follows the file
     EXPECT_EQ(readAll(appContext().settingsFile), expected);
@@ -294,7 +294,7 @@ TEST_F(CatalogueTest, StartupOnAFullDiskKeepsTheSettings)
     setStatusSink([&](const QString &s) { status = s; });
     for (const char *title : {"Title A", "Old title"}) {
         SCOPED_TRACE(title);
-        gaWordLists.reset();
+        wordListCatalogue().reset();
         QFile::remove(fs.path(".filler"));
         const QByteArray text = settings + title + "=a.xml\n";
         putFile(appContext().settingsFile, text);
@@ -320,7 +320,7 @@ TEST_F(CatalogueTest, AListWithEntitiesIsNeitherConvertedNorRetitled)
     loadWordListCatalogue();
     EXPECT_FALSE(QFile::exists(tmp.path("ran"))) << "the converter would replace the list";
     ASSERT_EQ(wordListCount(), 0);
-    EXPECT_EQ((*gaWordLists)[0].title, "Mine");
+    EXPECT_EQ((*wordListCatalogue())[0].title, "Mine");
     EXPECT_EQ(sectionLines(), "Mine=lists/ent.xml");
 }
 

@@ -80,9 +80,9 @@ protected:
         list = writeList(QStringLiteral("lists/sample.xml"), sampleList());
         original = readAll(list);
         ASSERT_TRUE(doc.load(list));
-        gaWordLists = WordListTable{{QStringLiteral("Sample"), list}};
+        wordListCatalogue() = WordListTable{{QStringLiteral("Sample"), list}};
     }
-    void TearDown() override { gaWordLists.reset(); }
+    void TearDown() override { wordListCatalogue().reset(); }
 
     QString writeList(const QString &rel, const QByteArray &bytes)
     {
@@ -302,12 +302,12 @@ TEST_F(EditModeTest, TitleChangedDuringEditModeStaysInTheCatalogueOnNo)
     ASSERT_TRUE(edit->enter());
     ASSERT_TRUE(edit->storeTitle(QStringLiteral("Minimal Pairs")));
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
+    EXPECT_EQ((*wordListCatalogue())[0].title, QStringLiteral("Minimal Pairs"));
     ui.answers = {false};
     ASSERT_EQ(edit->leave(), WordListEditMode::LeaveResult::Restored);
     EXPECT_EQ(reread()->id(), QStringLiteral("Sample")) << "the file went back";
     EXPECT_EQ(edit->title(), QStringLiteral("Minimal Pairs"));
-    EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
+    EXPECT_EQ((*wordListCatalogue())[0].title, QStringLiteral("Minimal Pairs"));
 }
 
 TEST_F(EditModeTest, FontsTitleAndSoundFolderAreStored)
@@ -473,7 +473,7 @@ TEST_F(EditModeTest, EveryOperationUndoesAndRedoesWithTheFileSavedAtEachStep)
         EXPECT_FALSE(op.applied(doc)) << "the document follows the file";
         if (QString::fromLatin1(op.name) == "title") {
             EXPECT_EQ(edit->title(), QStringLiteral("Sample"));
-            EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Sample"));
+            EXPECT_EQ((*wordListCatalogue())[0].title, QStringLiteral("Sample"));
         }
         edit->redo();
         EXPECT_EQ(readAll(list), after);

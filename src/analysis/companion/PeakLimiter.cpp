@@ -28,7 +28,7 @@ void PeakLimiter::flush(std::vector<float> *out)
         push(0.0f, out);
 }
 
-void PeakLimiter::push(float x, std::vector<float> *outOut)
+void PeakLimiter::push(float x, std::vector<float> *output)
 {
     // The gain this sample needs to stay under the ceiling ...
     const double a = std::abs(double(x));
@@ -51,7 +51,7 @@ void PeakLimiter::push(float x, std::vector<float> *outOut)
     const size_t out = size_t((m_in + 1) % int64_t(m_look));
     if (m_in >= int64_t(m_look) - 1) {
         const float y = float(double(m_held[out]) * m_gain);
-        outOut->push_back(std::clamp(y, -m_ceiling, m_ceiling));
+        output->push_back(std::clamp(y, -m_ceiling, m_ceiling));
     }
     m_held[slot] = x;
     ++m_in;

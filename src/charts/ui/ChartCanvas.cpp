@@ -131,11 +131,11 @@ bool ChartCanvas::event(QEvent *e)
 void ChartCanvas::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const ChartPainter painterItem = painter();
+    const ChartPainter chartPainter = painter();
     // The chart fills its own rectangle; only the margins beside it need the background.
-    for (const QRect &r : QRegion(rect()).subtracted(painterItem.chartRect()))
+    for (const QRect &r : QRegion(rect()).subtracted(chartPainter.chartRect()))
         p.fillRect(r, palette().color(QPalette::Button));
-    painterItem.paint(p);
+    chartPainter.paint(p);
 }
 
 void ChartCanvas::mousePressEvent(QMouseEvent *e)

@@ -139,23 +139,23 @@ void ChartWindow::newUserAdvice()
 
 void ChartWindow::play(int button)
 {
-    if (gWaveDevice && !gWaveDevice->tag.isEmpty())
+    if (programWaveDevice() && !programWaveDevice()->tag.isEmpty())
         return;
     if (button == 1 && !m_setup.clickPlaysAtOnce) {
         // A pending single-click play must not follow the in-context one.
         emit childSignals()->playTimerRequested(-1);
     }
-    if (gWaveDevice) {
-        gWaveDevice->tag.set();
-        gWaveDevice->wait = true;
+    if (programWaveDevice()) {
+        programWaveDevice()->tag.set();
+        programWaveDevice()->wait = true;
     }
     const QString file = sampleFileName(m_setup.wavNamePart1, m_currIndex, button);
     if (playHook)
         playHook(file);
     else
         playWaveFile(file);
-    if (gWaveDevice)
-        gWaveDevice->tag.clear();
+    if (programWaveDevice())
+        programWaveDevice()->tag.clear();
 }
 
 void ChartWindow::updateAfterRecordAndPlayback()

@@ -74,22 +74,22 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
     summaryLabel = new QLabel(this);
     summaryLabel->setWordWrap(true);
 
-    grdSymbols = table(this);
-    grdSymbols->setColumnCount(5);
-    grdSymbols->setHorizontalHeaderLabels({QStringLiteral("Sound"), QStringLiteral("Asked"), QStringLiteral("Right"),
+    symbolsTable = table(this);
+    symbolsTable->setColumnCount(5);
+    symbolsTable->setHorizontalHeaderLabels({QStringLiteral("Sound"), QStringLiteral("Asked"), QStringLiteral("Right"),
                                            QStringLiteral("Wrong"), QStringLiteral("Median time")});
-    grdSymbols->verticalHeader()->hide();
-    grdSymbols->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grdSymbols->horizontalHeader()->setStretchLastSection(true);
+    symbolsTable->verticalHeader()->hide();
+    symbolsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    symbolsTable->horizontalHeader()->setStretchLastSection(true);
 
     confusionsList = new QListWidget(this);
     confusionsList->setFont(ChartText::fontFor(ChartText::Face::Chart, ChartText::kChartPoints).font);
     confusionsList->setWordWrap(true);
 
-    grdConfusion = table(this);
-    grdConfusion->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grdConfusion->horizontalHeader()->setDefaultSectionSize(QFontMetrics(symbolFont()).horizontalAdvance(QStringLiteral("000")) + 8);
-    grdConfusion->horizontalHeader()->setMinimumSectionSize(16);
+    confusionTable = table(this);
+    confusionTable->setSelectionBehavior(QAbstractItemView::SelectItems);
+    confusionTable->horizontalHeader()->setDefaultSectionSize(QFontMetrics(symbolFont()).horizontalAdvance(QStringLiteral("000")) + 8);
+    confusionTable->horizontalHeader()->setMinimumSectionSize(16);
 
     auto *source = new QLabel(QStringLiteral("&Test:"), this);
     source->setBuddy(sourceCombo);
@@ -111,10 +111,10 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
     grid->addWidget(summaryLabel, 1, 0, 1, 2);
     grid->addWidget(symbols, 2, 0);
     grid->addWidget(words, 2, 1);
-    grid->addWidget(grdSymbols, 3, 0);
+    grid->addWidget(symbolsTable, 3, 0);
     grid->addWidget(confusionsList, 3, 1);
     grid->addWidget(tableItem, 4, 0, 1, 2);
-    grid->addWidget(grdConfusion, 5, 0, 1, 2);
+    grid->addWidget(confusionTable, 5, 0, 1, 2);
     grid->addWidget(buttons, 6, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -127,8 +127,8 @@ TestResultsWindow::TestResultsWindow(TestHistory &history, QWidget *parent) : QD
         if (item)
             playInTurn(item->data(kSoundsRole).toStringList());
     };
-    connect(grdSymbols, &QTableWidget::itemClicked, this, play);
-    connect(grdConfusion, &QTableWidget::itemClicked, this, play);
+    connect(symbolsTable, &QTableWidget::itemClicked, this, play);
+    connect(confusionTable, &QTableWidget::itemClicked, this, play);
     connect(confusionsList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { playInTurn(item->data(kSoundsRole).toStringList()); });
 }
@@ -179,7 +179,7 @@ void TestResultsWindow::refresh()
                                  : QStringLiteral("Most often confused (click to hear both)"));
     tableLabel->setText(typed ? QStringLiteral("Symbol heard (rows) and symbol written (columns); – counts symbols left out")
                             : QStringLiteral("Sound heard (rows) and sound chosen (columns); – counts no answer in time"));
-    grdSymbols->setHorizontalHeaderItem(0, new QTableWidgetItem(typed ? QStringLiteral("Word") : QStringLiteral("Sound")));
+    symbolsTable->setHorizontalHeaderItem(0, new QTableWidgetItem(typed ? QStringLiteral("Word") : QStringLiteral("Sound")));
 
     if (answers.isEmpty()) {
         summaryLabel->setText(source().isEmpty() ? QStringLiteral("No test answers have been kept yet.")
@@ -213,8 +213,8 @@ void TestResultsWindow::refresh()
 
 void TestResultsWindow::fillSymbols()
 {
-    grdSymbols->clearContents();
-    grdSymbols->setRowCount(int(m_tally.symbols.size()));
+    symbolsTable->clearContents();
+    symbolsTable->setRowCount(int(m_tally.symbols.size()));
     QHash<QString, QString> mostConfused; // item -> the sound it is most often taken for
     for (const ConfusionCount &c : m_tally.confusions)
         if (!mostConfused.contains(c.played))
@@ -224,11 +224,11 @@ void TestResultsWindow::fillSymbols()
         QStringList sounds{s.itemSound};
         if (!m_tally.typed && mostConfused.contains(s.item))
             sounds << mostConfused.value(s.item);
-        grdSymbols->setItem(r, 0, cell(s.item, sounds, true));
-        grdSymbols->setItem(r, 1, cell(QString::number(s.asked), sounds));
-        grdSymbols->setItem(r, 2, cell(QString::number(s.right), sounds));
-        grdSymbols->setItem(r, 3, cell(QString::number(s.wrong), sounds));
-        grdSymbols->setItem(r, 4, cell(seconds(s.medianMs), sounds));
+        symbolsTable->setItem(r, 0, cell(s.item, sounds, true));
+        symbolsTable->setItem(r, 1, cell(QString::number(s.asked), sounds));
+        symbolsTable->setItem(r, 2, cell(QString::number(s.right), sounds));
+        symbolsTable->setItem(r, 3, cell(QString::number(s.wrong), sounds));
+        symbolsTable->setItem(r, 4, cell(seconds(s.medianMs), sounds));
     }
 }
 
@@ -250,24 +250,24 @@ void TestResultsWindow::fillConfusionWords()
 
 void TestResultsWindow::fillConfusionTable()
 {
-    grdConfusion->clear();
+    confusionTable->clear();
     // The rows are the symbols heard: a chart's sounds played, or the
     // symbols of the words asked.
     const int played = int(m_tally.typed ? m_tally.table.size() : m_tally.symbols.size());
     const int chosen = int(m_tally.axis.size());
-    grdConfusion->setRowCount(played);
-    grdConfusion->setColumnCount(played ? chosen + 1 : 0);
+    confusionTable->setRowCount(played);
+    confusionTable->setColumnCount(played ? chosen + 1 : 0);
     const QColor right(0xD8, 0xF0, 0xD8);
     const QColor wrong(0xF8, 0xD8, 0xD0);
     for (int c = 0; c <= chosen && played; ++c) {
         auto *h = new QTableWidgetItem(c < chosen ? m_tally.axis[c] : QStringLiteral("–"));
         h->setFont(symbolFont());
-        grdConfusion->setHorizontalHeaderItem(c, h);
+        confusionTable->setHorizontalHeaderItem(c, h);
     }
     for (int r = 0; r < played; ++r) {
         auto *h = new QTableWidgetItem(m_tally.axis[r]);
         h->setFont(symbolFont());
-        grdConfusion->setVerticalHeaderItem(r, h);
+        confusionTable->setVerticalHeaderItem(r, h);
         for (int c = 0; c <= chosen; ++c) {
             const int n = m_tally.table[r][c];
             if (n == 0)
@@ -278,17 +278,17 @@ void TestResultsWindow::fillConfusionTable()
             QTableWidgetItem *item = cell(QString::number(n), sounds);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(c == r ? right : wrong);
-            grdConfusion->setItem(r, c, item);
+            confusionTable->setItem(r, c, item);
         }
     }
 }
 
 void TestResultsWindow::playInTurn(const QStringList &files)
 {
-    if (gWaveDevice && !gWaveDevice->tag.isEmpty())
+    if (programWaveDevice() && !programWaveDevice()->tag.isEmpty())
         return; // something else owns the device
-    if (gWaveDevice)
-        gWaveDevice->tag.set();
+    if (programWaveDevice())
+        programWaveDevice()->tag.set();
     for (const QString &f : files) {
         if (f.isEmpty())
             continue;
@@ -296,10 +296,10 @@ void TestResultsWindow::playInTurn(const QStringList &files)
             playHook(f);
             continue;
         }
-        if (gWaveDevice)
-            gWaveDevice->wait = true; // the second waits for the first to end
+        if (programWaveDevice())
+            programWaveDevice()->wait = true; // the second waits for the first to end
         playWaveFile(f);
     }
-    if (gWaveDevice)
-        gWaveDevice->tag.clear();
+    if (programWaveDevice())
+        programWaveDevice()->tag.clear();
 }

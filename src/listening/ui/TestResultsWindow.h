@@ -33,9 +33,9 @@ public:
     QComboBox *sourceCombo = nullptr;
     QCheckBox *lastRunCheckBox = nullptr;
     QLabel *summaryLabel = nullptr;
-    QTableWidget *grdSymbols = nullptr;
+    QTableWidget *symbolsTable = nullptr;
     QListWidget *confusionsList = nullptr;
-    QTableWidget *grdConfusion = nullptr;
+    QTableWidget *confusionTable = nullptr;
     QLabel *symbolsLabel = nullptr;
     QLabel *confusionsLabel = nullptr;
     QLabel *tableLabel = nullptr;

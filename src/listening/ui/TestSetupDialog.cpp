@@ -54,12 +54,12 @@ void TestSetupDialog::build()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsToPixelsX(5355), twipsToPixelsY(4455));
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setGeometry(twips(105, 105, 5145, 3810));
+    tabs = new QTabWidget(this);
+    tabs->setGeometry(twips(105, 105, 5145, 3810));
     auto *sounds = new QWidget;
-    SSTab1->addTab(sounds, QStringLiteral("IPA Sounds"));
+    tabs->addTab(sounds, QStringLiteral("IPA Sounds"));
     m_wordTab = new QWidget;
-    SSTab1->addTab(m_wordTab, QStringLiteral("Word List "));
+    tabs->addTab(m_wordTab, QStringLiteral("Word List "));
 
     QGroupBox *frame2 = box(sounds, QStringLiteral("Sounds"), twips(105, 105, 3395, 3315));
     auto *groups = new QButtonGroup(this);
@@ -149,7 +149,7 @@ void TestSetupDialog::load(QuilletChild *active)
 
     const QString name = active ? active->name() : QString();
     if (name == QLatin1String(WindowNames::WordList) && wordListTabShown()) {
-        SSTab1->setCurrentIndex(1);
+        tabs->setCurrentIndex(1);
     } else if (name == QLatin1String(WindowNames::VowelChart) && !m_retest && option2[7]->isEnabled()) {
         // A retest keeps its own group: its results belong to it.
         option2[7]->setChecked(true);
@@ -166,11 +166,11 @@ void TestSetupDialog::loadWordLists(QuilletChild *active)
     const QString activeCaption = active ? active->widget()->windowTitle() : QString();
     for (int i = 0; i < 5 && count >= 0; ++i) {
         QRadioButton *b = option4[i];
-        if (!gaWordLists || i >= gaWordLists->size()) {
+        if (!wordListCatalogue() || i >= wordListCatalogue()->size()) {
             b->setEnabled(false);
             continue;
         }
-        const WordListEntry &e = gaWordLists->at(i);
+        const WordListEntry &e = wordListCatalogue()->at(i);
         if (e.title.isEmpty()) {
             b->setText(QString());
             b->hide();
@@ -188,7 +188,7 @@ void TestSetupDialog::loadWordLists(QuilletChild *active)
         }
     }
     if (count < 0 || !anyEnabled) {
-        SSTab1->setTabVisible(1, false);
+        tabs->setTabVisible(1, false);
         return;
     }
     if (preselected < 0) {
@@ -217,7 +217,7 @@ void TestSetupDialog::setListOption(QRadioButton *b, int i, const QString &title
     b->setToolTip(shown == title ? QString() : title);
 }
 
-bool TestSetupDialog::wordListTabShown() const { return SSTab1->isTabVisible(1); }
+bool TestSetupDialog::wordListTabShown() const { return tabs->isTabVisible(1); }
 
 void TestSetupDialog::option3Clicked()
 {
@@ -228,7 +228,7 @@ void TestSetupDialog::option3Clicked()
 
 void TestSetupDialog::startButtonClicked()
 {
-    if (wordListTabShown() && SSTab1->currentIndex() == 1) {
+    if (wordListTabShown() && tabs->currentIndex() == 1) {
         m_session.form = QLatin1String(WindowNames::WordList);
         for (int i = 0; i < 5; ++i)
             if (option4[i]->isChecked())

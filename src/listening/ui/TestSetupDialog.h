@@ -19,7 +19,7 @@ public:
     // Reads the stored choice from the session and, on Start, stores the test there.
     TestSetupDialog(TestSession &session, QuilletChild *active, QWidget *parent = nullptr);
 
-    QTabWidget *SSTab1 = nullptr;
+    QTabWidget *tabs = nullptr;
     QRadioButton *option1[2] = {};
     QRadioButton *option2[11] = {};
     QRadioButton *option3 = nullptr;

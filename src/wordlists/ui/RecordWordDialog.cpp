@@ -41,7 +41,7 @@ RecordWordDialog::RecordWordDialog(QWidget *parent, WaveDevice *device) : QDialo
 {
     setObjectName(QStringLiteral("RecordWordDialog"));
     setWindowTitle(QStringLiteral("Record a Word"));
-    m_recorder = new WordRecorder(device ? device : gWaveDevice, this);
+    m_recorder = new WordRecorder(device ? device : programWaveDevice(), this);
 
     wordLabel = new QLabel(this);
     wordLabel->setObjectName(QStringLiteral("wordLabel"));

@@ -64,7 +64,7 @@ int splitterFromSetting(const QString &value, int maxLeft)
 }
 const int kSelectorWidthPx = 13;
 
-QString currentBusyTag() { return gWaveDevice ? gWaveDevice->tag : QString(); }
+QString currentBusyTag() { return programWaveDevice() ? programWaveDevice()->tag : QString(); }
 
 double settingNumber(const char *key)
 {
@@ -89,7 +89,7 @@ struct BusyGuard {
     bool set = false;
     void hold()
     {
-        dev = gWaveDevice;
+        dev = programWaveDevice();
         if (dev) {
             dev->wait = true;
             dev->tag.set();
@@ -182,9 +182,9 @@ void WordListWindow::initialize(const QString &formTag)
     const int i = leadingInt16(formTag).value_or(0);
     m_title.clear();
     m_filePath.clear();
-    if (gaWordLists && i >= 0 && i < gaWordLists->size()) {
-        m_title = (*gaWordLists)[i].title;
-        m_filePath = (*gaWordLists)[i].fullPath();
+    if (wordListCatalogue() && i >= 0 && i < wordListCatalogue()->size()) {
+        m_title = (*wordListCatalogue())[i].title;
+        m_filePath = (*wordListCatalogue())[i].fullPath();
     }
     formLoad();
 }

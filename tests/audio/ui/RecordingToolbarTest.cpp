@@ -39,15 +39,15 @@ public:
     }
     void play(int) override
     {
-        if (!gWaveDevice->tag.isEmpty())
+        if (!programWaveDevice()->tag.isEmpty())
             return;
         ++plays;
         if (onPlay)
             onPlay();
-        gWaveDevice->tag.set();
-        gWaveDevice->wait = true;
+        programWaveDevice()->tag.set();
+        programWaveDevice()->wait = true;
         playWaveFile(kSample);
-        gWaveDevice->tag.clear();
+        programWaveDevice()->tag.clear();
     }
     int plays = 0;
     int updates = 0;
@@ -98,7 +98,7 @@ struct Harness {
         writeRawFloat(disk.inFile(), std::vector<float>(22050, 0.25f));
         scopedClock = std::make_unique<ScopedClock>(useClock ? useClock : &clock);
         frame = std::make_unique<MainWindow>();
-        dev = frame->mciIPA;
+        dev = frame->waveDevice;
         chart = new FakeChart();
         frame->addChild(chart);
         QObject::connect(dev, &WaveDevice::playEnded, [this](quint64, bool natural) {
@@ -368,7 +368,7 @@ TEST(RecordingStates, FrameGoesAwayDuringTheComparison)
     h.frame->setButtonDown(QStringLiteral("PlayRecSpeaker"), true);
     h.frame->toolbarClick(QStringLiteral("PlayRecSpeaker"));
     EXPECT_EQ(h.frame, nullptr);
-    EXPECT_EQ(gWaveDevice, nullptr);
+    EXPECT_EQ(programWaveDevice(), nullptr);
 }
 
 // However the chart that started a comparison goes away while the learner's

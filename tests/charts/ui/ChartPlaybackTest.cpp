@@ -24,7 +24,7 @@ protected:
     // What the device was given since the last call, with the device closed.
     std::vector<float> takeOutput()
     {
-        gWaveDevice->releaseAudio();
+        programWaveDevice()->releaseAudio();
         auto out = readRawFloat(disk.outFile());
         QFile::remove(disk.outFile());
         return out;
@@ -87,7 +87,7 @@ TEST_F(ChartPlaybackTest, ClicksAndKeysPlayTheSampleThroughTheDevice)
 
         if (c.gesture == Gesture::Click) {
             click(w, c.cell);
-            // The charts that wait for a double click play when Timer1 fires
+            // The charts that wait for a double click play when playTimer fires
             // (the play waits for the end of the sound inside the tick).
             if (frame->timer1->isActive())
                 clock.advance(QApplication::doubleClickInterval());
@@ -108,7 +108,7 @@ TEST_F(ChartPlaybackTest, ClicksAndKeysPlayTheSampleThroughTheDevice)
             for (size_t i = 0; i < expected.size(); ++i)
                 ASSERT_EQ(out[size_t(start) + i], expected[i]) << "sample " << i;
         }
-        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
         key(w, Qt::Key_Escape);
         QApplication::processEvents();
     }

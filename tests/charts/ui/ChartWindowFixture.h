@@ -31,7 +31,7 @@ protected:
         ChartWindow::playHook = [this](const QString &file) {
             played << file;
             // The busy tag is held while the sample plays.
-            busyDuringPlay << (gWaveDevice ? gWaveDevice->tag : QString());
+            busyDuringPlay << (programWaveDevice() ? programWaveDevice()->tag : QString());
         };
         // Message boxes are read and closed as soon as they show.
         messageWatch = new QTimer(frame.get());
@@ -75,7 +75,7 @@ protected:
     }
     bool isOpen(const QString &name) const { return frame->findChildWindow(name) != nullptr; }
 
-    ManualClock clock; // Timer1 and Timer2 run on it
+    ManualClock clock; // playTimer and testTimer run on it
     ScopedClock useClock{&clock};
     TempProgramFolder dir;
     std::unique_ptr<MainWindow> frame;

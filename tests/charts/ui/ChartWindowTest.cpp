@@ -216,18 +216,18 @@ TEST_F(ChartWindowFixture, PlayRequestsAreDroppedWhileBusy)
 {
     ChartWindow *w = open(QStringLiteral("frmDispCon"));
     ASSERT_TRUE(w);
-    ASSERT_TRUE(gWaveDevice);
+    ASSERT_TRUE(programWaveDevice());
     w->selectCell(7, 1);
     w->play(1);
     EXPECT_EQ(played, QStringList{QStringLiteral("Con-07b.wav")});
     EXPECT_EQ(busyDuringPlay, QStringList{QStringLiteral("Busy")});
-    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
-    gWaveDevice->tag.set();
+    EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
+    programWaveDevice()->tag.set();
     w->play(0);
     key(w, Qt::Key_Return);
     frame->toolbarClick(QStringLiteral("PlayOnly"));
     EXPECT_EQ(played.size(), 1);
-    gWaveDevice->tag.clear();
+    programWaveDevice()->tag.clear();
     frame->toolbarClick(QStringLiteral("PlayOnly"));
     EXPECT_EQ(played.last(), QStringLiteral("Con-07a.wav"));
 }
@@ -444,5 +444,5 @@ TEST_F(ChartWindowFixture, ClosingAChartWhileItPlaysIsSafe)
     QApplication::processEvents();
     EXPECT_EQ(played, QStringList{QStringLiteral("Sseg-00A.wav")});
     EXPECT_FALSE(isOpen(QStringLiteral("frmDispSSeg")));
-    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+    EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
 }

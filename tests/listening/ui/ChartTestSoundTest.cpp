@@ -24,7 +24,7 @@ protected:
     // What the device was given since the last call, with the device closed.
     std::vector<float> takeOutput()
     {
-        gWaveDevice->releaseAudio();
+        programWaveDevice()->releaseAudio();
         auto out = readRawFloat(disk.outFile());
         QFile::remove(disk.outFile());
         return out;
@@ -70,7 +70,7 @@ TEST_F(ChartTestSound, TheDrawnItemIsHeardFiveSecondsAfterStart)
         clock.advance(1);
         ASSERT_TRUE(session().itemPending) << "an item was drawn";
         ASSERT_TRUE(samples.contains(session().item));
-        ASSERT_TRUE(waitUntil([] { return gWaveDevice->drained(); }));
+        ASSERT_TRUE(waitUntil([] { return programWaveDevice()->drained(); }));
         const std::vector<float> out = takeOutput();
         const std::vector<float> &expected = samples[session().item];
         const qint64 start = firstLoud(out);
@@ -98,7 +98,7 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
     session().results = {QVector<int8_t>(session().items.size(), 2), QVector<int8_t>(session().items.size(), 2)};
     session().form = QStringLiteral("frmDispCon");
     session().wordList.clear();
-    gWaveDevice->wait = true;
+    programWaveDevice()->wait = true;
     frame->startTest();
     ASSERT_TRUE(session().running);
     auto *w = dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form));
@@ -115,7 +115,7 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
     QTimer learner;
     learner.setInterval(0);
     QObject::connect(&learner, &QTimer::timeout, [&] {
-        const bool playing = gWaveDevice->mode() == WaveDevice::Playing;
+        const bool playing = programWaveDevice()->mode() == WaveDevice::Playing;
         if (!playing || inPlay || round >= 2) {
             inPlay = playing;
             return;
@@ -128,9 +128,9 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
         ++round;
         // Once the device has taken the whole sound, the clock runs on to its end.
         EXPECT_TRUE(waitUntil([this] {
-            if (gWaveDevice->drained())
+            if (programWaveDevice()->drained())
                 clock.advance(10);
-            return gWaveDevice->mode() != WaveDevice::Playing;
+            return programWaveDevice()->mode() != WaveDevice::Playing;
         }));
     });
     learner.start();
@@ -164,7 +164,7 @@ TEST_F(ChartTestSound, AClickWhileTheSampleSoundsAnswersItTimedFromItsStart)
     QApplication::processEvents();
     TestResultsWindow *results = frame->tests()->resultsWindow();
     ASSERT_TRUE(results);
-    QTableWidget *t = results->grdSymbols;
+    QTableWidget *t = results->symbolsTable;
     QStringList times;
     for (int r = 0; r < t->rowCount(); ++r)
         times << t->item(r, 4)->text();

@@ -88,16 +88,16 @@ TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
     for (int i : {0, 1})
         if (asked[i])
             rows << i;
-    ASSERT_EQ(r->grdSymbols->rowCount(), rows.size());
+    ASSERT_EQ(r->symbolsTable->rowCount(), rows.size());
     for (int k = 0; k < rows.size(); ++k) {
         const int i = rows[k];
-        EXPECT_EQ(text(r->grdSymbols, k, 0), sym[i]);
-        EXPECT_EQ(text(r->grdSymbols, k, 1), QString::number(asked[i])) << i;
-        EXPECT_EQ(text(r->grdSymbols, k, 2), QString::number(right[i])) << i;
-        EXPECT_EQ(text(r->grdSymbols, k, 3), QString::number(wrong[i])) << i;
-        EXPECT_EQ(r->grdSymbols->item(k, 0)->font().family(), ChartText::fontFor(ChartText::Face::Chart, 14).font.family());
+        EXPECT_EQ(text(r->symbolsTable, k, 0), sym[i]);
+        EXPECT_EQ(text(r->symbolsTable, k, 1), QString::number(asked[i])) << i;
+        EXPECT_EQ(text(r->symbolsTable, k, 2), QString::number(right[i])) << i;
+        EXPECT_EQ(text(r->symbolsTable, k, 3), QString::number(wrong[i])) << i;
+        EXPECT_EQ(r->symbolsTable->item(k, 0)->font().family(), ChartText::fontFor(ChartText::Face::Chart, 14).font.family());
     }
-    EXPECT_EQ(text(r->grdSymbols, rows.indexOf(first), 4), QStringLiteral("0.8 s")) << "timed by the first answer";
+    EXPECT_EQ(text(r->symbolsTable, rows.indexOf(first), 4), QStringLiteral("0.8 s")) << "timed by the first answer";
 
     // The confusion in words, and its row plays the two samples in turn.
     ASSERT_EQ(r->confusionsList->count(), 1);
@@ -107,15 +107,15 @@ TEST_F(ResultsWindowTest, AfterAScriptedTestItShowsWhatWasConfused)
     EXPECT_EQ(heard, (QStringList{TestRun::sampleName(session().group, first), TestRun::sampleName(session().group, other)}));
 
     // The table: heard in rows, chosen in columns, the last column for no answer.
-    const int cols = r->grdConfusion->columnCount();
+    const int cols = r->confusionTable->columnCount();
     ASSERT_EQ(cols, r->tally().axis.size() + 1);
-    EXPECT_EQ(r->grdConfusion->horizontalHeaderItem(cols - 1)->text(), QStringLiteral("–"));
+    EXPECT_EQ(r->confusionTable->horizontalHeaderItem(cols - 1)->text(), QStringLiteral("–"));
     const int fr = int(r->tally().axis.indexOf(sym[first]));
     const int oc = int(r->tally().axis.indexOf(sym[other]));
     const int mr = int(r->tally().axis.indexOf(sym[missed]));
-    EXPECT_EQ(r->grdConfusion->verticalHeaderItem(fr)->text(), sym[first]);
-    EXPECT_EQ(text(r->grdConfusion, fr, oc), QStringLiteral("1"));
-    EXPECT_EQ(text(r->grdConfusion, mr, cols - 1), QStringLiteral("1"));
+    EXPECT_EQ(r->confusionTable->verticalHeaderItem(fr)->text(), sym[first]);
+    EXPECT_EQ(text(r->confusionTable, fr, oc), QStringLiteral("1"));
+    EXPECT_EQ(text(r->confusionTable, mr, cols - 1), QStringLiteral("1"));
 
     // All answers: a second test adds to the same group's history.
     heard.clear();
@@ -174,7 +174,7 @@ TEST_F(ResultsWindowTest, HistoryFromTheTestMenu)
     EXPECT_FALSE(r->lastRunCheckBox->isEnabled()) << "no test this session";
     ASSERT_EQ(r->confusionsList->count(), 1);
     EXPECT_EQ(r->confusionsList->item(0)->text(), QStringLiteral("You heard ɸ and chose f once"));
-    r->grdSymbols->itemClicked(r->grdSymbols->item(0, 2));
+    r->symbolsTable->itemClicked(r->symbolsTable->item(0, 2));
     EXPECT_EQ(heard, (QStringList{"Con-25A.wav", "Con-27A.wav"})) << "a sound and what it is most taken for";
     r->sourceCombo->setCurrentIndex(1);
     r->sourceCombo->activated(1);
@@ -206,7 +206,7 @@ TEST_F(ResultsWindowTest, ADamagedHistoryIsSetAsideAndSaidSo)
     click(dynamic_cast<ChartWindow *>(frame->findChildWindow(session().form)), session().item);
     frame->testStopAction->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(r->grdSymbols->rowCount(), 1);
+    EXPECT_EQ(r->symbolsTable->rowCount(), 1);
 }
 
 } // namespace

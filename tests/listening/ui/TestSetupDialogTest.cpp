@@ -17,7 +17,7 @@ class TestSetup : public ListeningFixture {
 public:
     void TearDown() override
     {
-        gaWordLists = savedLists;
+        wordListCatalogue() = savedLists;
         ListeningFixture::TearDown();
     }
     // Catalogue rows: a title and how many of its five words have a sound
@@ -34,9 +34,9 @@ public:
             }
             t.append({title, path});
         }
-        gaWordLists = t;
+        wordListCatalogue() = t;
     }
-    std::optional<WordListTable> savedLists = gaWordLists;
+    std::optional<WordListTable> savedLists = wordListCatalogue();
     QTemporaryDir lists;
 };
 
@@ -175,10 +175,10 @@ TEST_F(TestSetup, TheWordListTabOffersListsWithThreeSounds)
     }
     EXPECT_TRUE(dlg.option4[0]->isChecked()) << "the first list that can be tested";
     EXPECT_TRUE(dlg.option5[1]->isChecked()) << "the category mode kept from last time";
-    EXPECT_EQ(dlg.SSTab1->currentIndex(), 0) << "no word list window is active";
+    EXPECT_EQ(dlg.tabs->currentIndex(), 0) << "no word list window is active";
 
     // Start on the word list tab: the list's catalogue row and the category mode.
-    dlg.SSTab1->setCurrentIndex(1);
+    dlg.tabs->setCurrentIndex(1);
     QTest::mouseClick(dlg.option5[0], Qt::LeftButton);
     QTest::mouseClick(dlg.startButton, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -193,7 +193,7 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
         const char *what;
         std::function<void(TestSetup &)> catalogue;
     } cases[] = {
-        {"no catalogue", [](TestSetup &) { gaWordLists.reset(); }},
+        {"no catalogue", [](TestSetup &) { wordListCatalogue().reset(); }},
         {"only two sounds, or none", [](TestSetup &t) { t.catalogue({{"Two", 2}, {"None", 0}}); }},
         {"files missing", [](TestSetup &t) { t.catalogue({{"Missing", -1}}); }},
     };
@@ -201,7 +201,7 @@ TEST_F(TestSetup, TheWordListTabIsHiddenWithoutAListToTest)
         c.catalogue(*this);
         TestSetupDialog dlg(session(), nullptr, frame.get());
         EXPECT_FALSE(dlg.wordListTabShown()) << c.what;
-        EXPECT_TRUE(dlg.SSTab1->isTabEnabled(0)) << c.what;
+        EXPECT_TRUE(dlg.tabs->isTabEnabled(0)) << c.what;
         QTest::mouseClick(dlg.startButton, Qt::LeftButton);
         EXPECT_EQ(session().form, QStringLiteral("frmDispCon")) << c.what << ": a chart test starts";
     }
@@ -217,7 +217,7 @@ TEST_F(TestSetup, LongWordListTitlesAreCutWithAnEllipsisAndShownWholeInTheToolti
     catalogue({{longTitle, 3}, {"Three", 3}});
     TestSetupDialog dlg(session(), nullptr, frame.get());
     ASSERT_TRUE(dlg.wordListTabShown());
-    dlg.SSTab1->setCurrentIndex(1);
+    dlg.tabs->setCurrentIndex(1);
     QRadioButton *b = dlg.option4[0];
     QString shown = b->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("&1 "))) << shown.toStdString();

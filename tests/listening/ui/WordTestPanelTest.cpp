@@ -363,7 +363,7 @@ TEST_F(WordTestFixture, HistoryOpensOnTheWordListTestJustTaken)
     const QString summary = r->summaryLabel->text();
     EXPECT_TRUE(summary.startsWith(QStringLiteral("2 answers in the last test"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("Words right: 1 of 2. Symbols right: 5 of 6."))) << summary.toStdString();
-    EXPECT_EQ(r->grdSymbols->rowCount(), 2) << "one row per word";
+    EXPECT_EQ(r->symbolsTable->rowCount(), 2) << "one row per word";
     ASSERT_EQ(r->confusionsList->count(), 1);
     EXPECT_EQ(r->confusionsList->item(0)->text(), QStringLiteral("You heard %1 and wrote ə once").arg(asked[1][1]));
 }

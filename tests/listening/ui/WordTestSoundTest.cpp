@@ -27,8 +27,8 @@ protected:
     // What the device was given since the last call, with the device closed.
     std::vector<float> takeOutput()
     {
-        if (gWaveDevice)
-            gWaveDevice->releaseAudio();
+        if (programWaveDevice())
+            programWaveDevice()->releaseAudio();
         auto out = readRawFloat(disk.outFile());
         QFile::remove(disk.outFile());
         return out;
@@ -48,7 +48,7 @@ protected:
         ASSERT_GE(qint64(out.size()) - start, qint64(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(out[size_t(start) + i], expected[i]) << file.toStdString() << " sample " << i;
-        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
     }
 
     DiskAudio disk; // before the frame's device first opens SDL

@@ -70,7 +70,7 @@ protected:
         if (frame)
             frame->close();
         frame.reset();
-        gaWordLists.reset();
+        wordListCatalogue().reset();
     }
     PreferencesDialog *open()
     {
@@ -408,8 +408,8 @@ TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("OND")), QStringLiteral("/opt/ondrel/ondrel"));
     EXPECT_EQ(readIni(QStringLiteral("Paths"), QStringLiteral("Sounds")), QString()) << "the default stays unstored";
     EXPECT_EQ(menuLinks(), QStringList({"Vowels", "Tones"}));
-    ASSERT_TRUE(gaWordLists);
-    EXPECT_EQ(gaWordLists->size(), 2);
+    ASSERT_TRUE(wordListCatalogue());
+    EXPECT_EQ(wordListCatalogue()->size(), 2);
     EXPECT_TRUE(before.contains("RepeatCount=1"));
 
     // Nothing changed: nothing written but the column widths.
@@ -426,7 +426,7 @@ TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
     EXPECT_FALSE(dlg->browseWLButton->isEnabled());
     dlg->okCancelButton[0]->click();
     EXPECT_FALSE(readIniSection(appContext().settingsFile, QStringLiteral("WordListPaths")).has_value());
-    EXPECT_FALSE(gaWordLists.has_value());
+    EXPECT_FALSE(wordListCatalogue().has_value());
     EXPECT_TRUE(menuLinks().isEmpty());
 }
 
@@ -443,7 +443,7 @@ TEST_F(PreferencesTest, CancelWritesNothingButTheColumnWidths)
     EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("LVCol1")),
               QString::number(qRound64(pixelsToTwipsX(123))));
     EXPECT_FALSE(readIni(QStringLiteral("Settings"), QStringLiteral("LVCol2")).isEmpty());
-    EXPECT_EQ(gaWordLists->size(), 3);
+    EXPECT_EQ(wordListCatalogue()->size(), 3);
 }
 
 TEST_F(PreferencesTest, AFailedWriteIsToldAndTheDialogKeepsTheValues)

@@ -160,12 +160,12 @@ TEST_F(EditSafetyTest, ListWindowsAreKnownByTheirFile)
     // move them) the window still opens as the one window on that file.
     const QString other = dir.path(QStringLiteral("lists/other.xml"));
     dir.write(QStringLiteral("lists/other.xml"), makeWordList(QStringLiteral("Sounds"), {{"Other", {}}}));
-    gaWordLists = WordListTable{{QStringLiteral("Sample"), listFile}, {QStringLiteral("Other"), other},
+    wordListCatalogue() = WordListTable{{QStringLiteral("Sample"), listFile}, {QStringLiteral("Other"), other},
                                 {QStringLiteral("Sample again"), listFile}};
     WordListWindow *first = open(0);
     ASSERT_TRUE(first);
     EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->openWordListWindow(2)), first) << "the same file, one window";
-    gaWordLists = WordListTable{{QStringLiteral("Other"), other}, {QStringLiteral("Sample"), listFile}};
+    wordListCatalogue() = WordListTable{{QStringLiteral("Other"), other}, {QStringLiteral("Sample"), listFile}};
     EXPECT_EQ(dynamic_cast<WordListWindow *>(frame->openWordListWindow(1)), first);
     auto *second = dynamic_cast<WordListWindow *>(frame->openWordListWindow(0));
     ASSERT_TRUE(second);
@@ -218,7 +218,7 @@ TEST_F(EditSafetyTest, AListThatCannotBeWrittenIsEditedAsTheUsersOwnCopy)
     dir.write(QStringLiteral("shipped/sample.xml"), makeWordList(QStringLiteral("Sounds"), standardCategories()));
     listFile = dir.path(QStringLiteral("shipped/sample.xml"));
     const QByteArray original = readAll(listFile);
-    gaWordLists = WordListTable{{QStringLiteral("Sample"), listFile}};
+    wordListCatalogue() = WordListTable{{QStringLiteral("Sample"), listFile}};
     ReadOnlyFolder ro(shipped);
     if (!ro.ready())
         GTEST_SKIP() << "no read-only folder can be made here";
@@ -233,8 +233,8 @@ TEST_F(EditSafetyTest, AListThatCannotBeWrittenIsEditedAsTheUsersOwnCopy)
     const QString copy = dir.path(QStringLiteral("sample.xml"));
     EXPECT_EQ(win->m_filePath, copy) << "the copy is in the user's own folder";
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Sample (my copy) Word List"));
-    ASSERT_EQ(gaWordLists->size(), 2);
-    EXPECT_EQ((*gaWordLists)[1].title, QStringLiteral("Sample (my copy)"));
+    ASSERT_EQ(wordListCatalogue()->size(), 2);
+    EXPECT_EQ((*wordListCatalogue())[1].title, QStringLiteral("Sample (my copy)"));
     EXPECT_TRUE(readIni(QStringLiteral("WordListPaths"), QStringLiteral("Sample (my copy)")).endsWith(
         QStringLiteral("sample.xml")));
     EXPECT_EQ(win->m_soundPath, shipped + QStringLiteral("/Sounds/")) << "the words still play";

@@ -241,7 +241,7 @@ TEST_F(EditTest, LeavingWithNoRestoresTheFileButKeepsTheNewTitleInTheCaption)
     frame->editTitleAction->trigger();
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Minimal Pairs Word List"));
     EXPECT_EQ(file()->id(), QStringLiteral("Minimal Pairs"));
-    EXPECT_EQ((*gaWordLists)[0].title, QStringLiteral("Minimal Pairs"));
+    EXPECT_EQ((*wordListCatalogue())[0].title, QStringLiteral("Minimal Pairs"));
     showCategory(QStringLiteral("Tones")); // folds the pitch lines into the file
     leave(false);
     EXPECT_FALSE(win->editModeOn());

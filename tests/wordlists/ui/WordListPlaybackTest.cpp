@@ -41,7 +41,7 @@ TEST_F(WordListWindowTest, ClickPlaysTheWordRepeatCountTimes)
             EXPECT_EQ(played[i].busy, QStringLiteral("Busy"));
         }
         EXPECT_EQ(clock.nowMs() - t0, c.busyUntil) << c.repeat;
-        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
         EXPECT_FALSE(win->playing());
     }
     // A word without sound plays nothing, without waiting.
@@ -88,7 +88,7 @@ TEST_F(WordListWindowTest, EnterPlaysSelectionInGridOrder)
             EXPECT_EQ(played[i].currentRow, c.expected[i].currentRow) << c.repeat << " " << i;
         }
         EXPECT_EQ(win->grid->currentRow(), remembered);
-        EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+        EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
         win->grid->clearSelection();
     }
 }
@@ -101,7 +101,7 @@ TEST_F(WordListWindowTest, ShowingAnotherCategoryEndsTheSequence)
     clickCell(0);
     EXPECT_EQ(playedFiles(), QStringList({"pit.wav"}));
     EXPECT_EQ(win->grid->caption(), QStringLiteral("Tones"));
-    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+    EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
     EXPECT_FALSE(win->playing());
 }
 
@@ -114,11 +114,11 @@ TEST_F(WordListWindowTest, PlayWhileBusyIsIgnored)
     EXPECT_EQ(playedFiles(), QStringList({"pit.wav", "pit.wav"}));
     // Nothing of this window plays while another sound holds the device.
     played.clear();
-    gWaveDevice->tag.set();
+    programWaveDevice()->tag.set();
     win->play(-1);
     win->play(0);
     EXPECT_TRUE(played.empty());
-    gWaveDevice->tag.clear();
+    programWaveDevice()->tag.clear();
 }
 
 TEST_F(WordListWindowTest, SecondPlayDuringInitialDelayReplacesTheFirst)
@@ -131,7 +131,7 @@ TEST_F(WordListWindowTest, SecondPlayDuringInitialDelayReplacesTheFirst)
     clock.onWait = [this] { win->play(-1); };
     win->play(-1);
     EXPECT_EQ(playedFiles(), QStringList({"pit.wav", "pit.wav"}));
-    EXPECT_TRUE(gWaveDevice->tag.isEmpty());
+    EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
     EXPECT_FALSE(win->playing());
 }
 
@@ -157,7 +157,7 @@ TEST_F(WordListWindowTest, ClosingDuringPlaybackEndsTheSequence)
         QCoreApplication::processEvents();
         EXPECT_FALSE(win) << c.when;
         EXPECT_EQ(played.size(), when == "initial delay" ? 0u : 1u) << c.when;
-        EXPECT_TRUE(gWaveDevice->tag.isEmpty()) << c.when;
+        EXPECT_TRUE(programWaveDevice()->tag.isEmpty()) << c.when;
     }
 }
 

@@ -13,7 +13,7 @@ TEST_F(WordListWindowTest, ScreenshotOfPitchCategory)
     // A shipped list with tones when there is one, else the test's own list.
     const QString shipped = QStringLiteral(QUILLET_SOURCE_DIR "/data/WordLists/mandarin-tones.xml");
     if (QFile::exists(shipped)) {
-        gaWordLists = WordListTable{{QStringLiteral("Mandarin Tones"), shipped}};
+        wordListCatalogue() = WordListTable{{QStringLiteral("Mandarin Tones"), shipped}};
     } else {
         auto cats = standardCategories();
         cats[1].words.append({{"˧˥", "ma", "hemp", "ma2.wav"}, {"˨˩˦", "ma", "horse", "ma3.wav"}});

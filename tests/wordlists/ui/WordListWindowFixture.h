@@ -88,7 +88,7 @@ protected:
         frame->resize(900, 600);
         frame->show();
         WordListPlayer::setPlayFunction([this](const QString &f) {
-            played.push_back({QFileInfo(f).fileName(), clock.nowMs(), gWaveDevice ? gWaveDevice->tag : QString(),
+            played.push_back({QFileInfo(f).fileName(), clock.nowMs(), programWaveDevice() ? programWaveDevice()->tag : QString(),
                               win ? win->grid->currentRow() : -2});
             clock.advance(700);
             if (auto h = std::exchange(onPlay, {}))
@@ -101,12 +101,12 @@ protected:
         if (frame)
             frame->close();
         frame.reset();
-        gaWordLists.reset();
+        wordListCatalogue().reset();
     }
     void writeList(const QByteArray &xml, const QString &rel = QStringLiteral("lists/sample.xml"))
     {
         dir.write(rel, xml);
-        gaWordLists = WordListTable{{QStringLiteral("Sample"), dir.path(rel)}};
+        wordListCatalogue() = WordListTable{{QStringLiteral("Sample"), dir.path(rel)}};
     }
     WordListWindow *open(int index = 0)
     {

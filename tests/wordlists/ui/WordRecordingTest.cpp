@@ -34,7 +34,7 @@ protected:
         rec.recordButtonClicked();
         ASSERT_TRUE(rec.recorder()->isRecording());
         EXPECT_EQ(rec.recordButton->text(), QStringLiteral("&Stop"));
-        ASSERT_TRUE(waitUntil([&] { return frame->mciIPA->capturedMs() >= ms + 100; }));
+        ASSERT_TRUE(waitUntil([&] { return frame->waveDevice->capturedMs() >= ms + 100; }));
         clock.advance(ms);
         ASSERT_TRUE(rec.recorder()->isRecording()) << "no two-second end for a word";
         rec.recordButtonClicked();
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(WordRecordingTest, ARecordingLongerThanTheLearnersIsSavedUnderTheWordsName)
 {
-    RecordWordDialog rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->waveDevice);
     rec.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
     EXPECT_EQ(rec.nameEdit->text(), QStringLiteral("pit-2.wav")) << "pit.wav is taken";
     EXPECT_FALSE(rec.saveButton->isEnabled());
@@ -65,12 +65,12 @@ TEST_F(WordRecordingTest, ARecordingLongerThanTheLearnersIsSavedUnderTheWordsNam
     ASSERT_EQ(w.info.frames, 22050 * 25 / 10);
     for (size_t i = 0; i < w.samples.size(); ++i)
         ASSERT_EQ(w.samples[i], input[i]) << "sample " << i;
-    EXPECT_TRUE(frame->mciIPA->tag.isEmpty());
+    EXPECT_TRUE(frame->waveDevice->tag.isEmpty());
 }
 
 TEST_F(WordRecordingTest, ANameTakenIsReplacedOnlyOnYes)
 {
-    RecordWordDialog rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->waveDevice);
     rec.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
     record(rec, 300);
     rec.nameEdit->setText(QStringLiteral("PIT"));
@@ -86,14 +86,14 @@ TEST_F(WordRecordingTest, ANameTakenIsReplacedOnlyOnYes)
 
 TEST_F(WordRecordingTest, ABusyDeviceIsToldAndNothingStarts)
 {
-    RecordWordDialog rec(frame.get(), frame->mciIPA);
+    RecordWordDialog rec(frame.get(), frame->waveDevice);
     rec.setWord(QStringLiteral("Pit"), QStringLiteral("pɪt"), folder);
-    frame->mciIPA->tag.set();
+    frame->waveDevice->tag.set();
     driver.answer(QMessageBox::Ok);
     rec.recordButtonClicked();
     EXPECT_FALSE(rec.recorder()->isRecording());
     EXPECT_EQ(driver.texts.value(0), QStringLiteral("The sound device is busy."));
-    frame->mciIPA->tag.clear();
+    frame->waveDevice->tag.clear();
 }
 
 } // namespace

@@ -37,14 +37,14 @@ int PitchPlotCanvas::trackAt(const QPoint &pt) const { return painter().trackAt(
 
 QString PitchPlotCanvas::toolTipAt(const QPoint &pt) const
 {
-    const PitchPlotPainter painterItem = painter();
-    const int i = painterItem.labelAt(pt, rect());
+    const PitchPlotPainter chartPainter = painter();
+    const int i = chartPainter.labelAt(pt, rect());
     if (i < 0)
         return {};
     const PitchPlotTrack &t = m_model.tracks()[i];
     if (t.missing)
         return t.caption() + QStringLiteral(": ") + t.problem;
-    return painterItem.laneLabel(i, rect()) != t.word ? t.word : QString();
+    return chartPainter.laneLabel(i, rect()) != t.word ? t.word : QString();
 }
 
 bool PitchPlotCanvas::event(QEvent *e)
