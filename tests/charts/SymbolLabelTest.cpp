@@ -112,7 +112,7 @@ private:
 
 TEST(ActiveSoundFile, InContextSampleOfChartsAndWordListSound)
 {
-    const QString saved = appContext().soundFolder;
+    ScopedApplicationContext context;
     appContext().soundFolder = QStringLiteral("/snd/");
     const StubChild con(QStringLiteral("frmDispCon"), QStringLiteral("Con"), 7);
     const StubChild dia(QStringLiteral("frmDispDia"), QStringLiteral("Dia"), 3);
@@ -125,5 +125,4 @@ TEST(ActiveSoundFile, InContextSampleOfChartsAndWordListSound)
     EXPECT_EQ(activeSoundFileOf(&list), QStringLiteral("/lists/w.wav"));
     EXPECT_EQ(activeSoundFileOf(&menu), QString());
     EXPECT_EQ(activeSoundFileOf(nullptr), QString());
-    appContext().soundFolder = saved;
 }

@@ -33,7 +33,7 @@ class EditShots : public WordListWindowTest {};
 
 TEST_F(EditShots, WindowInEditModeAndItsDialogs)
 {
-    const bool access = appContext().writeAccess;
+    ScopedApplicationContext context;
     appContext().writeAccess = true;
     frame->resize(900, 560);
     ASSERT_TRUE(open());
@@ -82,7 +82,6 @@ TEST_F(EditShots, WindowInEditModeAndItsDialogs)
             box->button(QMessageBox::Yes)->click();
     });
     win->editMode();
-    appContext().writeAccess = access;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST(Screenshots, ChartListeningTest)
     ManualClock clock;
     ScopedClock scoped(&clock);
     TestControl::playHook = [](const QString &) {};
-    const QString savedSounds = appContext().soundFolder;
+    ScopedApplicationContext context;
     // Silent stand-ins for the samples: the groups are offered by them.
     QTemporaryDir sounds;
     appContext().soundFolder = sounds.path() + QLatin1Char('/');
@@ -137,5 +137,4 @@ TEST(Screenshots, ChartListeningTest)
     EXPECT_GT(distinctColours(saveScreenshot(r, QStringLiteral("test-results"))), 20);
     r->close();
     TestControl::playHook = nullptr;
-    appContext().soundFolder = savedSounds;
 }

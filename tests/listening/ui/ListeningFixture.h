@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         ChartWindowFixture::SetUp();
-        savedSoundPath = appContext().soundFolder;
         appContext().soundFolder = sounds.path() + QLatin1Char('/');
         for (int i = 0; i < 84; ++i)
             if (i != 71 && !missing.contains(i))
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         TestControl::playHook = nullptr;
-        appContext().soundFolder = savedSoundPath;
         ChartWindowFixture::TearDown();
     }
     void touch(const QString &name)
@@ -39,7 +37,6 @@ protected:
     }
 
     QTemporaryDir sounds;
-    QString savedSoundPath;
     QSet<int> missing{60, 61, 62, 63, 64};
     QStringList tested;
 };

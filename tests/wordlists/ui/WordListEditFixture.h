@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         WordListWindowTest::SetUp();
-        m_savedAccess = appContext().writeAccess;
         appContext().writeAccess = true;
         listFile = dir.path(QStringLiteral("lists/sample.xml"));
     }
@@ -30,7 +29,6 @@ protected:
             win->editMode();
         }
         WordListWindowTest::TearDown();
-        appContext().writeAccess = m_savedAccess;
     }
     void enter()
     {
@@ -77,5 +75,4 @@ protected:
 
     ModalDriver driver;
     QString listFile;
-    bool m_savedAccess = false;
 };
