@@ -1,7 +1,8 @@
 #include "shell/AboutDialog.h"
 
-#include "foundation/ApplicationContext.h"
 #include "shell/MainWindow.h"
+
+#include "foundation/ApplicationContext.h"
 
 #include <QGroupBox>
 #include <QIcon>

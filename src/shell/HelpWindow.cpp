@@ -1,7 +1,8 @@
 #include "shell/HelpWindow.h"
 
-#include "foundation/ApplicationContext.h"
 #include "shell/MainWindow.h"
+
+#include "foundation/ApplicationContext.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 #include "shell/HyperLinkLabel.h"
 #include "foundation/WindowRegistry.h"
 #include "foundation/ApplicationContext.h"
-#include "shell/MainWindow.h"
 #include "wordlists/WordListCatalogue.h"
 #include "foundation/WindowNames.h"
 
@@ -232,26 +231,25 @@ void MainMenu::setupWordListOptions()
 
 void MainMenu::chartLinkClicked(int index)
 {
-    MainWindow *f = MainWindow::instance();
-    if (!f || index < 0 || index > 14)
+    if (index < 0 || index > 14)
         return;
     // The focus comes back to this link when the window it opens closes.
     m_lastLink = chartLink[index];
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (index == 11 || index == 12) {
         QApplication::restoreOverrideCursor();
-        QMenu *popup = index == 11 ? f->brenlowConsMenu : f->brenlowVowsMenu;
         // At the pointer when the link was clicked; under the link when it
         // was taken from the keyboard and the pointer is elsewhere.
         HyperLinkLabel *link = chartLink[index];
         const bool pointerOnLink = link->rect().contains(link->mapFromGlobal(QCursor::pos()));
-        popup->exec(pointerOnLink ? QCursor::pos() : link->mapToGlobal(QPoint(0, link->height())));
+        emit americanistMenuRequested(index == 11,
+                                      pointerOnLink ? QCursor::pos() : link->mapToGlobal(QPoint(0, link->height())));
         return;
     }
     if (index >= 4 && index <= 8)
-        f->openWordListWindow(firstWordList + (index - 4));
+        emit openWordListRequested(firstWordList + (index - 4));
     else
-        f->openChildWindow(QString::fromLatin1(kLinks[index].window));
+        emit openWindowRequested(QString::fromLatin1(kLinks[index].window));
     QApplication::restoreOverrideCursor();
 }
 

@@ -32,6 +32,13 @@ public:
     HyperLinkLabel *upDownLink[2] = {};
     int firstWordList = 0;
 
+signals:
+    // What a link asks of the frame: a window by its name, a word list by its
+    // catalogue row, or one of the Americanist pop-up menus at a point.
+    void openWindowRequested(const QString &name);
+    void openWordListRequested(int row);
+    void americanistMenuRequested(bool consonants, const QPoint &at);
+
 protected:
     void paintEvent(QPaintEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -280,6 +280,13 @@ QuilletChild *MainWindow::childOf(QMdiSubWindow *w) const
 
 void MainWindow::connectChild(QuilletChild *child)
 {
+    if (auto *menu = dynamic_cast<MainMenu *>(child)) {
+        connect(menu, &MainMenu::openWindowRequested, this, [this](const QString &name) { openChildWindow(name); });
+        connect(menu, &MainMenu::openWordListRequested, this, [this](int row) { openWordListWindow(row); });
+        connect(menu, &MainMenu::americanistMenuRequested, this, [this](bool consonants, const QPoint &at) {
+            (consonants ? brenlowConsMenu : brenlowVowsMenu)->exec(at);
+        });
+    }
     QuilletChildSignals *sig = child->childSignals();
     QPointer<QWidget> w(child->widget());
     auto isActive = [this, w] { return w && activeChild() && activeChild()->widget() == w; };
