@@ -95,7 +95,7 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     resize(twipsToPixelsX(9105), twipsToPixelsY(7275));
 
-    m_imgBkg = backgroundTile(QSize(twipsToPixelsX(5715), twipsToPixelsY(1920)));
+    m_background = backgroundTile(QSize(twipsToPixelsX(5715), twipsToPixelsY(1920)));
     for (int i = 0; i < 4; ++i)
         m_icons[i] = renderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
 
@@ -277,12 +277,12 @@ void MainMenu::upDownLinkClicked(int index)
 void MainMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (!m_imgBkg.isNull()) {
+    if (!m_background.isNull()) {
         // Columns overlap by one pixel, rows follow at the picture's height.
-        const int stepX = qMax(1, m_imgBkg.width() - 1);
-        for (int y = 0; y < height(); y += m_imgBkg.height())
+        const int stepX = qMax(1, m_background.width() - 1);
+        for (int y = 0; y < height(); y += m_background.height())
             for (int x = 0; x < width(); x += stepX)
-                p.drawPixmap(x, y, m_imgBkg);
+                p.drawPixmap(x, y, m_background);
     }
     for (int i = 0; i < 4; ++i)
         p.drawPixmap(twipsToPixelsX(kIconPos[i].x), twipsToPixelsY(kIconPos[i].y), m_icons[i]);

@@ -50,6 +50,6 @@ private:
     void stepFocus(HyperLinkLabel *from, int step);
     void fitWordListLink(HyperLinkLabel *link, const QString &title);
     QPointer<HyperLinkLabel> m_lastLink;
-    QPixmap m_imgBkg;
+    QPixmap m_background;
     QPixmap m_icons[4];
 };

@@ -104,16 +104,16 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     QGroupBox *lists = group("&Word List Locations", 45, 60, 5475, 1770);
     model = new WordListLocationsModel(this);
     model->beforeRetitle = [this](int row, const QString &title) { return retitle(row, title); };
-    lvWLLocations = new QTreeView(lists);
-    lvWLLocations->setObjectName(QStringLiteral("lvWLLocations"));
-    lvWLLocations->setModel(model);
-    lvWLLocations->setRootIsDecorated(false);
-    lvWLLocations->setAllColumnsShowFocus(true);
-    lvWLLocations->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvWLLocations->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvWLLocations->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    lvWLLocations->header()->setStretchLastSection(false);
-    lvWLLocations->setGeometry(toPixelsX(90), toPixelsY(270), toPixelsX(4245), toPixelsY(1410));
+    locationsView = new QTreeView(lists);
+    locationsView->setObjectName(QStringLiteral("locationsView"));
+    locationsView->setModel(model);
+    locationsView->setRootIsDecorated(false);
+    locationsView->setAllColumnsShowFocus(true);
+    locationsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    locationsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    locationsView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    locationsView->header()->setStretchLastSection(false);
+    locationsView->setGeometry(toPixelsX(90), toPixelsY(270), toPixelsX(4245), toPixelsY(1410));
     struct Btn {
         QPushButton **button;
         const char *caption, *name;
@@ -155,14 +155,14 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     // fonts than the design allowed for; the dialog grows to hold them.
     QGroupBox *play = group("Word List Audio Playback Settings", 5595, 60, 3045, 2925);
     new QGridLayout(play);
-    updnDelay[0] = new UpDownButtons(0, 300, 1, play);
-    updnDelay[1] = new UpDownButtons(0, 300, 1, play);
-    updnPlaybackTimes = new UpDownButtons(0, 10, 1, play);
-    updnSRSpeed = new UpDownButtons(10, 333, 5, play);
-    initDelayEdit = numberBox(play, "&Delay before playback begins:", "Sec.", 345, updnDelay[0]);
-    rptDelayEdit = numberBox(play, "Delay &between repeated playbacks:", "Sec.", 975, updnDelay[1]);
-    rptCountEdit = numberBox(play, "&Times to playback selected word(s):", nullptr, 1605, updnPlaybackTimes);
-    srSpeedEdit = numberBox(play, "&Slowed replay speed (as % of normal):", "%", 2235, updnSRSpeed);
+    delayButtons[0] = new UpDownButtons(0, 300, 1, play);
+    delayButtons[1] = new UpDownButtons(0, 300, 1, play);
+    playbackTimesButtons = new UpDownButtons(0, 10, 1, play);
+    slowedSpeedButtons = new UpDownButtons(10, 333, 5, play);
+    initDelayEdit = numberBox(play, "&Delay before playback begins:", "Sec.", 345, delayButtons[0]);
+    rptDelayEdit = numberBox(play, "Delay &between repeated playbacks:", "Sec.", 975, delayButtons[1]);
+    rptCountEdit = numberBox(play, "&Times to playback selected word(s):", nullptr, 1605, playbackTimesButtons);
+    srSpeedEdit = numberBox(play, "&Slowed replay speed (as % of normal):", "%", 2235, slowedSpeedButtons);
     initDelayEdit->setObjectName(QStringLiteral("initDelayEdit"));
     rptDelayEdit->setObjectName(QStringLiteral("rptDelayEdit"));
     rptCountEdit->setObjectName(QStringLiteral("rptCountEdit"));
@@ -184,7 +184,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     QLineEdit *delays[2] = {initDelayEdit, rptDelayEdit};
     for (int i = 0; i < 2; ++i) {
         QLineEdit *box = delays[i];
-        UpDownButtons *spin = updnDelay[i];
+        UpDownButtons *spin = delayButtons[i];
         connect(box, &QLineEdit::textChanged, this, [this, box, spin] {
             validateNumericEntry(box, Preferences::NumberKind::Seconds);
             spin->setValue(Preferences::toTenths(box->text().toDouble()));
@@ -194,8 +194,8 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
             box->setProperty(kAccepted, box->text());
         });
     }
-    for (auto [box, spin, kind] : {std::tuple{rptCountEdit, updnPlaybackTimes, Preferences::NumberKind::Times},
-                                   std::tuple{srSpeedEdit, updnSRSpeed, Preferences::NumberKind::Percent}}) {
+    for (auto [box, spin, kind] : {std::tuple{rptCountEdit, playbackTimesButtons, Preferences::NumberKind::Times},
+                                   std::tuple{srSpeedEdit, slowedSpeedButtons, Preferences::NumberKind::Percent}}) {
         connect(box, &QLineEdit::textChanged, this, [this, box = box, spin = spin, kind = kind] {
             validateNumericEntry(box, kind);
             spin->setValue(int(roundHalfEven(leadingNumber(box->text()))));
@@ -207,7 +207,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent) : QDialog(parent)
     }
 
     connect(browseWLButton, &QPushButton::clicked, this, [this] { browseWordListFile(); });
-    connect(lvWLLocations, &QTreeView::doubleClicked, this, [this] { browseWordListFile(); });
+    connect(locationsView, &QTreeView::doubleClicked, this, [this] { browseWordListFile(); });
     connect(addButton, &QPushButton::clicked, this, &PreferencesDialog::addButtonClicked);
     connect(removeButton, &QPushButton::clicked, this, &PreferencesDialog::removeButtonClicked);
     connect(browseButton[0], &QPushButton::clicked, this, &PreferencesDialog::browseSoundFolder);
@@ -230,14 +230,14 @@ void PreferencesDialog::showEnoughListRows(QGroupBox *lists, QGroupBox *below)
     // Six rows of the list in sight (the design's box showed three in
     // today's fonts); what lies below moves down and the dialog grows.
     // A title or path cut short shows whole as a tooltip.
-    lvWLLocations->viewport()->installEventFilter(new ElidedCellTips(lvWLLocations));
+    locationsView->viewport()->installEventFilter(new ElidedCellTips(locationsView));
     constexpr int kRows = 6;
-    const int row = lvWLLocations->fontMetrics().height() + 6;
-    const int wanted = lvWLLocations->header()->sizeHint().height() + kRows * row + 2 * lvWLLocations->frameWidth();
-    const int grow = wanted - lvWLLocations->height();
+    const int row = locationsView->fontMetrics().height() + 6;
+    const int wanted = locationsView->header()->sizeHint().height() + kRows * row + 2 * locationsView->frameWidth();
+    const int grow = wanted - locationsView->height();
     if (grow <= 0)
         return;
-    lvWLLocations->resize(lvWLLocations->width(), wanted);
+    locationsView->resize(locationsView->width(), wanted);
     lists->resize(lists->width(), lists->height() + grow);
     below->move(below->x(), below->y() + grow);
     for (QPushButton *b : okCancelButton)
@@ -283,19 +283,19 @@ void PreferencesDialog::formLoad()
         box->setText(text);
         box->setProperty(kAccepted, text);
     }
-    updnDelay[0]->setValue(Preferences::toTenths(m_loaded.initialDelay.toDouble()));
-    updnDelay[1]->setValue(Preferences::toTenths(m_loaded.delayBetween.toDouble()));
-    updnPlaybackTimes->setValue(int(roundHalfEven(leadingNumber(m_loaded.repeatCount))));
-    updnSRSpeed->setValue(int(roundHalfEven(leadingNumber(m_loaded.replaySpeed))));
+    delayButtons[0]->setValue(Preferences::toTenths(m_loaded.initialDelay.toDouble()));
+    delayButtons[1]->setValue(Preferences::toTenths(m_loaded.delayBetween.toDouble()));
+    playbackTimesButtons->setValue(int(roundHalfEven(leadingNumber(m_loaded.repeatCount))));
+    slowedSpeedButtons->setValue(int(roundHalfEven(leadingNumber(m_loaded.replaySpeed))));
 
     model->setRows(m_loaded.lists);
     selectRow(0);
     enableListButtons();
-    lvWLLocations->setFocus();
-    const int first = m_loaded.listColumn1 ? twipsToPixelsX(*m_loaded.listColumn1) : lvWLLocations->width() / 3;
-    lvWLLocations->setColumnWidth(0, first);
-    lvWLLocations->setColumnWidth(1, m_loaded.listColumn2 ? twipsToPixelsX(*m_loaded.listColumn2)
-                                                          : lvWLLocations->width() - first - 6);
+    locationsView->setFocus();
+    const int first = m_loaded.listColumn1 ? twipsToPixelsX(*m_loaded.listColumn1) : locationsView->width() / 3;
+    locationsView->setColumnWidth(0, first);
+    locationsView->setColumnWidth(1, m_loaded.listColumn2 ? twipsToPixelsX(*m_loaded.listColumn2)
+                                                          : locationsView->width() - first - 6);
 
     // No folder stored: the default one in use is shown greyed, and nothing
     // is stored for it unless another is chosen.
@@ -310,7 +310,7 @@ void PreferencesDialog::formLoad()
 
 int PreferencesDialog::selectedRow() const
 {
-    const QModelIndexList rows = lvWLLocations->selectionModel()->selectedRows();
+    const QModelIndexList rows = locationsView->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -318,8 +318,8 @@ void PreferencesDialog::selectRow(int row)
 {
     if (row < 0 || row >= model->rowCount())
         return;
-    lvWLLocations->setCurrentIndex(model->index(row, 0));
-    lvWLLocations->selectionModel()->select(model->index(row, 0),
+    locationsView->setCurrentIndex(model->index(row, 0));
+    locationsView->selectionModel()->select(model->index(row, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -362,11 +362,11 @@ void PreferencesDialog::addButtonClicked()
         enableListButtons();
         return;
     }
-    lvWLLocations->setFocus();
+    locationsView->setFocus();
     enableListButtons();
     if (result == Preferences::Created) {
         // A new list: typing names it at once.
-        lvWLLocations->edit(model->index(row, 0));
+        locationsView->edit(model->index(row, 0));
     }
 }
 
@@ -377,7 +377,7 @@ void PreferencesDialog::removeButtonClicked()
         model->removeLocation(row);
     selectRow(0);
     enableListButtons();
-    lvWLLocations->setFocus();
+    locationsView->setFocus();
 }
 
 bool PreferencesDialog::retitle(int row, const QString &title)
@@ -494,7 +494,7 @@ void PreferencesDialog::okButtonClicked()
 
 void PreferencesDialog::done(int r)
 {
-    Preferences::saveColumnWidths(pixelsToTwipsX(lvWLLocations->columnWidth(0)),
-                                     pixelsToTwipsX(lvWLLocations->columnWidth(1)));
+    Preferences::saveColumnWidths(pixelsToTwipsX(locationsView->columnWidth(0)),
+                                     pixelsToTwipsX(locationsView->columnWidth(1)));
     QDialog::done(r);
 }

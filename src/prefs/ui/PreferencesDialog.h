@@ -36,7 +36,7 @@ public:
     int selectedRow() const;
     const PreferenceSettings &loaded() const { return m_loaded; }
 
-    QTreeView *lvWLLocations = nullptr;
+    QTreeView *locationsView = nullptr;
     WordListLocationsModel *model = nullptr;
     QPushButton *browseWLButton = nullptr;
     QPushButton *addButton = nullptr;
@@ -48,9 +48,9 @@ public:
     QLineEdit *rptDelayEdit = nullptr;
     QLineEdit *rptCountEdit = nullptr;
     QLineEdit *srSpeedEdit = nullptr;
-    UpDownButtons *updnDelay[2] = {};
-    UpDownButtons *updnPlaybackTimes = nullptr;
-    UpDownButtons *updnSRSpeed = nullptr;
+    UpDownButtons *delayButtons[2] = {};
+    UpDownButtons *playbackTimesButtons = nullptr;
+    UpDownButtons *slowedSpeedButtons = nullptr;
     QPushButton *okCancelButton[2] = {};
 
     void done(int r) override; // every way of closing keeps the column widths

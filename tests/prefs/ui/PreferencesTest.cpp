@@ -132,13 +132,13 @@ TEST_F(PreferencesTest, ShowsTheSettingsWithTheirDefaults)
     EXPECT_EQ(dlg->rptCountEdit->text(), QStringLiteral("0")) << "absent";
     EXPECT_EQ(dlg->rptDelayEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->srSpeedEdit->text(), QStringLiteral("50"));
-    EXPECT_EQ(dlg->updnSRSpeed->value(), 50);
+    EXPECT_EQ(dlg->slowedSpeedButtons->value(), 50);
     EXPECT_EQ(titles(), QStringList({"Vowels", "Tones"})) << "rows of none left out";
     EXPECT_EQ(dlg->selectedRow(), 0);
     EXPECT_TRUE(dlg->browseWLButton->isEnabled());
     EXPECT_TRUE(dlg->removeButton->isEnabled());
-    EXPECT_EQ(dlg->lvWLLocations->columnWidth(0), twipsToPixelsX(1500));
-    EXPECT_EQ(dlg->lvWLLocations->columnWidth(1), dlg->lvWLLocations->width() - twipsToPixelsX(1500) - 6);
+    EXPECT_EQ(dlg->locationsView->columnWidth(0), twipsToPixelsX(1500));
+    EXPECT_EQ(dlg->locationsView->columnWidth(1), dlg->locationsView->width() - twipsToPixelsX(1500) - 6);
     // No sound folder stored: the default in use, greyed, and an empty box.
     EXPECT_EQ(dlg->sndsLocEdit->text(), QString());
     EXPECT_EQ(dlg->sndsLocEdit->placeholderText(), appContext().soundFolder + QStringLiteral(" (default)"));
@@ -149,7 +149,7 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
     start(threeLists());
     open();
     using P = Preferences;
-    dlg->lvWLLocations->selectionModel()->clear();
+    dlg->locationsView->selectionModel()->clear();
     EXPECT_EQ(dlg->browseWordListFile(), P::Nothing) << "no row selected";
 
     struct Case {
@@ -178,7 +178,7 @@ TEST_F(PreferencesTest, BrowseTakesExistingAndNewListsAndRefusesTheRest)
     dir.write(QStringLiteral("lists/two\nlines.xml"), listXml("Two Lines"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        dlg->lvWLLocations->setCurrentIndex(dlg->model->index(0, 0));
+        dlg->locationsView->setCurrentIndex(dlg->model->index(0, 0));
         const QString before = dlg->model->rows()[0].path;
         const QString titleBefore = titles()[0];
         nextFile = c.chosen;
@@ -225,7 +225,7 @@ TEST_F(PreferencesTest, AddFindsAFreeTitleAndStartsEditingANewList)
     ASSERT_EQ(titles().size(), 3);
     EXPECT_EQ(titles()[2], QStringLiteral("New Title 2"));
     EXPECT_TRUE(QFile::exists(dir.path(QStringLiteral("lists/fresh.xml"))));
-    QWidget *editor = dlg->lvWLLocations->indexWidget(dlg->model->index(2, 0));
+    QWidget *editor = dlg->locationsView->indexWidget(dlg->model->index(2, 0));
     ASSERT_TRUE(editor) << "the new row's title is being edited";
     auto *line = qobject_cast<QLineEdit *>(editor);
     ASSERT_TRUE(line);
@@ -240,7 +240,7 @@ TEST_F(PreferencesTest, AddFindsAFreeTitleAndStartsEditingANewList)
     d.load(dir.path(QStringLiteral("lists/fresh.xml")));
     EXPECT_EQ(d.id(), QStringLiteral("Fresh Words"));
 
-    dlg->lvWLLocations->setCurrentIndex(dlg->model->index(1, 0));
+    dlg->locationsView->setCurrentIndex(dlg->model->index(1, 0));
     dlg->removeButton->click();
     EXPECT_EQ(titles(), QStringList({"New Title", "Fresh Words"}));
     EXPECT_EQ(dlg->selectedRow(), 0);
@@ -251,10 +251,10 @@ TEST_F(PreferencesTest, EscapeEndsATitleEditNotTheDialogAndABadFileRefusesTheTit
 {
     start(threeLists() + "Gone=lists/gone.xml\n");
     open();
-    dlg->lvWLLocations->setFocus();
-    dlg->lvWLLocations->setCurrentIndex(dlg->model->index(0, 0));
-    QTest::keyClick(dlg->lvWLLocations, Qt::Key_F2);
-    auto *line = qobject_cast<QLineEdit *>(dlg->lvWLLocations->indexWidget(dlg->model->index(0, 0)));
+    dlg->locationsView->setFocus();
+    dlg->locationsView->setCurrentIndex(dlg->model->index(0, 0));
+    QTest::keyClick(dlg->locationsView, Qt::Key_F2);
+    auto *line = qobject_cast<QLineEdit *>(dlg->locationsView->indexWidget(dlg->model->index(0, 0)));
     ASSERT_TRUE(line);
     line->setText(QStringLiteral("Not this"));
     QTest::keyClick(line, Qt::Key_Escape);
@@ -285,24 +285,24 @@ TEST_F(PreferencesTest, NumberBoxesAndSpinners)
     EXPECT_EQ(dlg->rptCountEdit->text(), QStringLiteral("1"));
     dlg->rptCountEdit->setText(QString());
     EXPECT_EQ(dlg->rptCountEdit->text(), QStringLiteral("0")) << "empty reads 0";
-    dlg->updnPlaybackTimes->up->click();
+    dlg->playbackTimesButtons->up->click();
     EXPECT_EQ(dlg->rptCountEdit->text(), QStringLiteral("1"));
 
     // Delays take tenths, and their spinners follow.
     dlg->initDelayEdit->setText(QStringLiteral("2.5"));
     EXPECT_EQ(dlg->initDelayEdit->text(), QStringLiteral("2.5"));
-    EXPECT_EQ(dlg->updnDelay[0]->value(), 25);
+    EXPECT_EQ(dlg->delayButtons[0]->value(), 25);
     dlg->rptDelayEdit->setText(QStringLiteral("0.2"));
     for (int i = 0; i < 5; ++i)
-        dlg->updnDelay[1]->down->click();
+        dlg->delayButtons[1]->down->click();
     EXPECT_EQ(dlg->rptDelayEdit->text(), QStringLiteral("0"));
-    dlg->updnDelay[1]->up->click();
+    dlg->delayButtons[1]->up->click();
     EXPECT_EQ(dlg->rptDelayEdit->text(), QStringLiteral("0.1"));
     dlg->rptDelayEdit->setText(QStringLiteral("99"));
-    EXPECT_EQ(dlg->updnDelay[1]->value(), 300) << "the spinner stops at 30 seconds";
+    EXPECT_EQ(dlg->delayButtons[1]->value(), 300) << "the spinner stops at 30 seconds";
 
     // The speed: steps of 5 within 10 to 333; outside it OK says so and stays.
-    dlg->updnSRSpeed->up->click();
+    dlg->slowedSpeedButtons->up->click();
     EXPECT_EQ(dlg->srSpeedEdit->text(), QStringLiteral("65"));
     dlg->srSpeedEdit->setText(QStringLiteral("5"));
     driver.answer(QMessageBox::Ok);
@@ -330,10 +330,10 @@ TEST_F(PreferencesTest, PastedTextThatIsNoPlainNumberIsRefusedWithAMessage)
     // what the 16-bit settings hold.
     const char *pasted[] = {"nan", "inf", "-3", "1e5", "0x10", " 2", "99999999999999999999", "40000"};
     const auto spinnerOf = [this](QLineEdit *box) {
-        return box == dlg->rptCountEdit ? dlg->updnPlaybackTimes->value()
-               : box == dlg->srSpeedEdit ? dlg->updnSRSpeed->value()
-               : box == dlg->initDelayEdit ? dlg->updnDelay[0]->value()
-                                          : dlg->updnDelay[1]->value();
+        return box == dlg->rptCountEdit ? dlg->playbackTimesButtons->value()
+               : box == dlg->srSpeedEdit ? dlg->slowedSpeedButtons->value()
+               : box == dlg->initDelayEdit ? dlg->delayButtons[0]->value()
+                                          : dlg->delayButtons[1]->value();
     };
     for (const auto &b : boxes) {
         const int spinner = spinnerOf(b.box);
@@ -367,8 +367,8 @@ TEST_F(PreferencesTest, HandEditedValuesThatAreNoPlainNumbersShowAsZero)
     EXPECT_EQ(dlg->initDelayEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->rptCountEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->rptDelayEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(dlg->updnDelay[0]->value(), 0);
-    EXPECT_EQ(dlg->updnDelay[1]->value(), 0);
+    EXPECT_EQ(dlg->delayButtons[0]->value(), 0);
+    EXPECT_EQ(dlg->delayButtons[1]->value(), 0);
     EXPECT_TRUE(driver.unexpected.isEmpty());
 }
 
@@ -397,7 +397,7 @@ TEST_F(PreferencesTest, OKWritesWhatChangedAndTheMainMenuFollows)
     open();
     dlg->initDelayEdit->setText(QStringLiteral("2.5"));
     dlg->srSpeedEdit->setText(QStringLiteral("62.5"));
-    dlg->lvWLLocations->setCurrentIndex(dlg->model->index(1, 0));
+    dlg->locationsView->setCurrentIndex(dlg->model->index(1, 0));
     dlg->removeButton->click();
     const QByteArray before = readAll(appContext().settingsFile);
     dlg->okCancelButton[0]->click();
@@ -437,7 +437,7 @@ TEST_F(PreferencesTest, CancelWritesNothingButTheColumnWidths)
     const QByteArray before = iniWithoutColumnWidths();
     dlg->initDelayEdit->setText(QStringLiteral("3"));
     dlg->removeButton->click();
-    dlg->lvWLLocations->setColumnWidth(0, 123);
+    dlg->locationsView->setColumnWidth(0, 123);
     dlg->okCancelButton[1]->click();
     EXPECT_EQ(iniWithoutColumnWidths(), before);
     EXPECT_EQ(readIni(QStringLiteral("Settings"), QStringLiteral("LVCol1")),
@@ -555,7 +555,7 @@ TEST_F(PreferencesTest, TheListShowsSixRowsAndCutTitlesWhole)
         ini += "List " + QByteArray::number(i) + "=lists/tones.xml\n";
     start(ini);
     open();
-    QTreeView *v = dlg->lvWLLocations;
+    QTreeView *v = dlg->locationsView;
     ASSERT_EQ(dlg->model->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {
         const QRect r = v->visualRect(dlg->model->index(row, 0));
