@@ -21,11 +21,6 @@ ApplicationContext &appContext() { return current(); }
 
 ScopedApplicationContext::ScopedApplicationContext() : m_saved(current()) {}
 
-ScopedApplicationContext::ScopedApplicationContext(ApplicationContext context) : m_saved(current())
-{
-    current() = std::move(context);
-}
-
 ScopedApplicationContext::~ScopedApplicationContext() { current() = std::move(m_saved); }
 
 QString programFolder()

@@ -37,11 +37,10 @@ struct ApplicationContext {
 ApplicationContext &appContext();
 
 // Keeps the context as it is now and puts it back when it ends; in between the
-// holder may change it freely, or start from the context given.
+// holder may change it freely.
 class ScopedApplicationContext {
 public:
     ScopedApplicationContext();
-    explicit ScopedApplicationContext(ApplicationContext context);
     ~ScopedApplicationContext();
     ScopedApplicationContext(const ScopedApplicationContext &) = delete;
     ScopedApplicationContext &operator=(const ScopedApplicationContext &) = delete;

@@ -33,7 +33,6 @@ public:
     };
 
     TestRun(TestSession &session, ClockTimer *timer, Hooks hooks, QObject *parent = nullptr);
-    TestSession &session() const { return m_session; }
     ~TestRun() override;
 
     // Starts the cycle over items: the first item plays five seconds on.
