@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <functional>
+#include <optional>
 
 TEST_F(ChartWindowFixture, OpensWithCellZeroSelectedItsToolbarAndMenus)
 {
@@ -566,4 +567,62 @@ TEST_F(ChartWindowFixture, SamplesAreFoundInAnyLetterCaseAndWhenAdded)
     ASSERT_TRUE(other);
     EXPECT_EQ(open(QStringLiteral("frmDispCon")), w);
     EXPECT_TRUE(w->canvas()->cell(9).hasSample);
+}
+
+// Text is shaped once and drawn scaled: at every size the frame is resized
+// through, each symbol is drawn inside its own cell at that size's scale,
+// and a click on the ink the user sees selects that symbol and plays its
+// sample.
+TEST_F(ChartWindowFixture, AfterEachResizeASymbolIsDrawnInItsCellAndAClickOnItPlaysIt)
+{
+    struct Case {
+        const char *name;
+        const char *part;
+        int cell; // not the one selected on opening
+    };
+    for (const Case &c : {Case{"frmDispCon", "Con", 5}, Case{"frmDispDia", "Dia", 4}, Case{"frmDispDia", "Dia", 2}}) {
+        SCOPED_TRACE(c.name);
+        // In full ink: the cell has its sample.
+        dir.write(QStringLiteral("Sounds/") + sampleFileName(QString::fromLatin1(c.part), c.cell, 0), "RIFF");
+        ChartWindow *w = open(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w);
+        ChartCanvas *canvas = w->canvas();
+        const QSize design = canvas->sizeHint();
+        // The ink's height over the cell's and its middle across the cell, as first seen.
+        std::optional<double> inkPerCell, inkAcross;
+        for (double grow : {1.0, 1.35, 1.8, 1.15, 1.6}) {
+            SCOPED_TRACE(grow);
+            frame->resize((QSizeF(design) * grow).toSize() + QSize(20, 150));
+            QApplication::processEvents();
+            // The ink inside the cell, clear of the lines round it.
+            const QImage img = canvas->grab().toImage();
+            const QRect cell = canvas->cellRect(c.cell);
+            const QRect around = cell.adjusted(2, 2, -2, -2).intersected(img.rect());
+            QRect ink;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 100)
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << "the symbol is drawn";
+            // Where in its cell and how large, as at the first size.
+            const double across = (ink.center().x() - cell.left() + 0.5) / cell.width();
+            const double ratio = double(ink.height()) / cell.height();
+            if (!inkPerCell)
+                inkPerCell = ratio, inkAcross = across;
+            EXPECT_NEAR(ratio, *inkPerCell, 0.15 * *inkPerCell) << "drawn at this size's scale";
+            EXPECT_NEAR(across, *inkAcross, 0.12) << "at the same place in its cell";
+            // What the user sees is what the mouse hits.
+            played.clear();
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, ink.center());
+            EXPECT_EQ(w->currIndex(), c.cell);
+            key(w, Qt::Key_Return);
+            EXPECT_EQ(played, QStringList{sampleFileName(QString::fromLatin1(c.part), c.cell, 0)});
+            // Back to the first cell for the next size.
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, cellCentre(w, 0));
+            ASSERT_EQ(w->currIndex(), 0);
+        }
+        key(w, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
