@@ -532,8 +532,10 @@ TEST_F(ChartWindowFixture, ChangedSymbolsShowAtTheNextOpening)
         ASSERT_NO_FATAL_FAILURE(c.edit(oldValue, newValue));
         w = open(QStringLiteral("frmDispCon"));
         ASSERT_TRUE(w);
-        EXPECT_NE(w->canvas()->cell(cell).tag, oldTag);
-        EXPECT_EQ(w->canvas()->cell(cell).tag, rows()[cell].value.mid(rows()[cell].value.indexOf(QLatin1Char(';')) + 1));
+        const QString tag = w->canvas()->cell(cell).tag;
+        EXPECT_NE(tag.toStdString(), oldTag.toStdString());
+        const QString inFile = rows()[cell].value;
+        EXPECT_EQ(tag.toStdString(), inFile.mid(inFile.indexOf(QLatin1Char(';')) + 1).toStdString());
         key(w, Qt::Key_Escape);
         QApplication::processEvents();
     }
