@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QStandardPaths>
@@ -127,7 +128,9 @@ struct Session {
         frame->resize(size);
         QApplication::sendPostedEvents();
     }
-    static void repaint(QuilletChild *child) { child->widget()->parentWidget()->repaint(); }
+    // Everything the child shows, painted anew into an image of its size
+    // (as the window's backing store would be painted).
+    static void repaint(QuilletChild *child, QImage &into) { child->widget()->render(&into); }
 };
 
 // The sizes of a live resize up to 1920x1080, each new to the session, then
@@ -168,15 +171,18 @@ int runMeasure(const QString &what, const QString &name)
             return 1;
         // What the chart adds to a step is its repaint; the frame's own
         // layout is the same whatever child it holds.
+        const auto paintAt = [&](const QSize &size) {
+            s.resizeTo(size);
+            QImage into(child->widget()->size(), QImage::Format_ARGB32_Premultiplied);
+            into.fill(Qt::white);
+            print(measure([&] { Session::repaint(child, into); }));
+        };
         if (what == QLatin1String("maximise")) {
-            s.resizeTo(QSize(1920, 1080));
-            print(measure([&] { Session::repaint(child); }));
+            paintAt(QSize(1920, 1080));
             return 0;
         }
-        for (const QSize &size : resizeSteps()) {
-            s.resizeTo(size);
-            print(measure([&] { Session::repaint(child); }));
-        }
+        for (const QSize &size : resizeSteps())
+            paintAt(size);
         return 0;
     }
     return 2;

@@ -239,7 +239,7 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::obstacles() const
         if (item.itemKind == ChartItem::Kind::Label || item.itemKind == ChartItem::Kind::Symbol) {
             const QRectF text = textExtent(item);
             if (!text.isEmpty()) {
-                m_obstacles->push_back({text, &item, QLineF(), 0, InkText::hasMarks(ChartModel::itemText(item))});
+                m_obstacles->push_back({text, &item, QLineF(), 0, setting(item).marked});
             }
         } else if (item.itemKind == ChartItem::Kind::Line) {
             // As paintItem draws it: thick lines grow right and down.
@@ -370,8 +370,8 @@ ChartPainter::TextFit ChartPainter::fit(const ChartText::Font &font, const QRect
 
 const ChartPainter::TextFit *ChartPainter::itemFit(const ChartItem &item, bool stacked) const
 {
-    const TextSetting set = setting(item);
-    if (set.wrapped || (item.itemKind != ChartItem::Kind::Symbol && !set.chartFace) || !InkText::hasMarks(set.text))
+    const TextSetting &set = setting(item);
+    if (set.wrapped || (item.itemKind != ChartItem::Kind::Symbol && !set.chartFace) || !set.marked)
         return nullptr; // never moved up or down
     auto &cache = stacked ? m_stackedFits : m_plainFits;
     auto found = cache.find(&item);
@@ -479,11 +479,14 @@ const ChartText::Font &ChartPainter::wrappedFont(const ChartItem &item, const QS
     return font(ChartText::Face::Text, points, item.bold, stretch);
 }
 
-ChartPainter::TextSetting ChartPainter::setting(const ChartItem &item) const
+const ChartPainter::TextSetting &ChartPainter::setting(const ChartItem &item) const
 {
-    TextSetting set;
+    if (const auto found = m_settings.find(&item); found != m_settings.end())
+        return found->second;
+    TextSetting &set = m_settings[&item];
     const ChartText::Style style = ChartModel::itemStyle(item);
     set.text = ChartModel::itemText(item);
+    set.marked = InkText::hasMarks(set.text);
     set.chartFace = style.face == ChartText::Face::Chart;
     set.align = (item.centered ? Qt::AlignHCenter : Qt::AlignLeft) | (set.chartFace ? Qt::AlignVCenter : Qt::AlignTop);
     set.wrapped = item.wordWrap;
@@ -502,7 +505,7 @@ ChartPainter::TextSetting ChartPainter::setting(const ChartItem &item) const
 
 QRectF ChartPainter::textExtent(const ChartItem &item) const
 {
-    const TextSetting set = setting(item);
+    const TextSetting &set = setting(item);
     const QRect r = itemRect(item);
     if (set.wrapped)
         return QRectF(r.topLeft(), textSize(set.text, set.font, designWidth(item)));
@@ -620,7 +623,7 @@ void ChartPainter::paintItem(QPainter &p, const ChartItem &item) const
     }
     case ChartItem::Kind::Label:
     case ChartItem::Kind::Symbol: {
-        const TextSetting set = setting(item);
+        const TextSetting &set = setting(item);
         p.setPen(ink);
         if (set.wrapped)
             drawText(p, set.font, r, set.align, set.text, designWidth(item));

@@ -126,8 +126,10 @@ private:
         int align = 0;
         bool chartFace = false;
         bool wrapped = false;
+        bool marked = false; // has combining marks
     };
-    TextSetting setting(const ChartItem &item) const;
+    // Found once per painter: every text is asked about several times.
+    const TextSetting &setting(const ChartItem &item) const;
     QRectF textExtent(const ChartItem &item) const;
     // The font a word-wrapped label is drawn in, to fit its box.
     const ChartText::Font &wrappedFont(const ChartItem &item, const QString &text) const;
@@ -153,4 +155,5 @@ private:
     const std::vector<Obstacle> &obstacles() const;
     mutable std::optional<std::vector<Obstacle>> m_obstacles;
     mutable std::unordered_map<const ChartItem *, std::optional<TextFit>> m_stackedFits, m_plainFits;
+    mutable std::unordered_map<const ChartItem *, TextSetting> m_settings;
 };
