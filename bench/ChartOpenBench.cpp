@@ -22,7 +22,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+// Counting instructions needs valgrind; without it the counts are left out.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <cstdio>
