@@ -1,0 +1,62 @@
+#pragma once
+// Chooses the next practice item from what the ledger knows, in this order:
+//
+//   1. Learning: an item missed lately (fewer than kStreak right answers in
+//      a row since its last miss) comes back once kGap other items were asked.
+//   2. Due: a known item whose recall has fallen below 90 % by the memory
+//      model, the least likely to be recalled first (weighted up by how often
+//      it was missed).
+//   3. Confused: a pair of sounds of the pool that the learner took for each
+//      other at least kConfusions times and has not drilled yet; once drilled
+//      a pair is an item of its own, learning or due like the others.
+//   4. New: the next unmet item of the pool, which comes in introduction
+//      order, while fewer than kMaxLearning items are being learnt.
+//   5. Otherwise the item least likely to be recalled now (review ahead).
+//
+// The scheduler does not write the ledger; whoever records the answer adds
+// it to the ledger before the next pick.
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include "listening/PracticeItem.h"
+
+class PracticeLedger;
+
+class PracticeScheduler {
+public:
+    static constexpr int kStreak = 2;
+    static constexpr int kGap = 2;
+    static constexpr int kMaxLearning = 4;
+    static constexpr int kConfusions = 2;
+    static constexpr int kPairsPerChart = 3;
+
+    enum class Reason { Learning, Due, Confused, New, Ahead };
+    struct Choice {
+        PracticeItem item;
+        Reason reason = Reason::New;
+        bool isValid() const { return item.isValid(); }
+    };
+
+    // pool: the sounds and words to practise, in introduction order.
+    PracticeScheduler(const PracticeLedger &ledger, QVector<PracticeItem> pool);
+
+    // Picks the next item at a moment; invalid with an empty pool.
+    Choice next(qint64 nowMs);
+    // The next few picks as they stand, without picking (what to practise next).
+    QVector<Choice> preview(qint64 nowMs, int count) const;
+
+    const QVector<PracticeItem> &pool() const { return m_pool; }
+    static QString reasonText(Reason reason);
+
+private:
+    Choice choose(qint64 nowMs) const;
+    bool rested(const PracticeItem &item) const;
+
+    const PracticeLedger &m_ledger;
+    QVector<PracticeItem> m_pool;
+    QSet<QString> m_poolSounds; // "chart|symbol" of the pool's sounds, for the pairs
+    QHash<PracticeItem, int> m_lastPick; // pick number
+    QSet<PracticeItem> m_excluded;       // already in a preview
+    int m_picks = 0;
+};
