@@ -34,7 +34,7 @@ void PracticeLedger::add(const TestAnswerRecord &r)
         return;
     ++m_answers;
     if (item.kind == PracticeItem::Kind::Identify && !r.correct && !r.answer.isEmpty() && r.answer != r.item)
-        ++m_confusions[PracticeItem::pair(item.source, r.item, r.answer)];
+        ++m_confusions[item.source][PracticeItem::pair(item.source, r.item, r.answer).item];
     if (r.attempt > 1)
         return; // the play was already answered at its first try
     PracticeRecord &rec = m_records[item];
@@ -47,7 +47,12 @@ void PracticeLedger::add(const TestAnswerRecord &r)
     } else {
         rec.streak = 0;
     }
-    DayTally &day = m_daily[dailyKey(item.kind, item.source)][r.time.toLocalTime().date()];
+    if (at < m_dayStartMs || at >= m_dayEndMs) {
+        m_day = r.time.toLocalTime().date();
+        m_dayStartMs = m_day.startOfDay().toMSecsSinceEpoch();
+        m_dayEndMs = m_day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    DayTally &day = m_daily[dailyKey(item.kind, item.source)][m_day];
     ++day.asked;
     if (r.correct)
         ++day.right;
@@ -61,20 +66,31 @@ const PracticeRecord *PracticeLedger::find(const PracticeItem &item) const
 
 int PracticeLedger::confusions(const QString &chart, const QString &a, const QString &b) const
 {
-    return m_confusions.value(PracticeItem::pair(chart, a, b));
+    return m_confusions.value(chart).value(PracticeItem::pair(chart, a, b).item);
 }
 
 QVector<ConfusedPair> PracticeLedger::mostConfused(const QString &chart, int minCount,
-                                                   const std::function<bool(const QString &)> &keep) const
+                                                   const std::function<bool(const QString &)> &keep, int limit) const
 {
-    QVector<ConfusedPair> out;
-    for (auto it = m_confusions.cbegin(); it != m_confusions.cend(); ++it)
-        if (it.key().source == chart && it.value() >= minCount
-            && (!keep || (keep(it.key().first()) && keep(it.key().second()))))
-            out.append({it.key(), it.value()});
-    std::sort(out.begin(), out.end(), [](const ConfusedPair &x, const ConfusedPair &y) {
+    const auto before = [](const ConfusedPair &x, const ConfusedPair &y) {
         return x.count != y.count ? x.count > y.count : x.pair.item < y.pair.item;
-    });
+    };
+    // The best few kept in order as the pairs go by: a long history has
+    // thousands of pairs confused once or twice.
+    QVector<ConfusedPair> out;
+    const auto pairs = m_confusions.constFind(chart);
+    if (pairs == m_confusions.constEnd() || limit <= 0)
+        return out;
+    for (auto it = pairs->cbegin(); it != pairs->cend(); ++it) {
+        if (it.value() < minCount || (out.size() >= limit && it.value() < out.last().count))
+            continue;
+        ConfusedPair c{{PracticeItem::Kind::Discriminate, chart, it.key()}, it.value()};
+        if (keep && !(keep(c.pair.first()) && keep(c.pair.second())))
+            continue;
+        out.insert(std::upper_bound(out.begin(), out.end(), c, before), c);
+        if (out.size() > limit)
+            out.removeLast();
+    }
     return out;
 }
 

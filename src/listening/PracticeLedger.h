@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMap>
 #include <QVector>
+#include <climits>
 #include <functional>
 
 #include "listening/MemoryModel.h"
@@ -56,14 +57,20 @@ public:
     // The pairs of a chart most often confused, most first, at least minCount
     // each; only pairs whose both sounds pass keep (all when not given).
     QVector<ConfusedPair> mostConfused(const QString &chart, int minCount,
-                                       const std::function<bool(const QString &)> &keep = {}) const;
+                                       const std::function<bool(const QString &)> &keep = {},
+                                       int limit = INT_MAX) const;
 
     // First tries and right ones per day (local date) for a chart's sounds or a list's words.
     QMap<QDate, DayTally> daily(PracticeItem::Kind kind, const QString &source) const;
 
 private:
     QHash<PracticeItem, PracticeRecord> m_records;
-    QHash<PracticeItem, int> m_confusions; // by pair
+    QHash<QString, QHash<QString, int>> m_confusions; // by chart, then pair "a|b"
     QHash<QString, QMap<QDate, DayTally>> m_daily; // by kind and source
     int m_answers = 0;
+    // The local day of the last answer added, and where it begins and ends
+    // (local time is dear to work out for every answer).
+    QDate m_day;
+    qint64 m_dayStartMs = 0;
+    qint64 m_dayEndMs = 0;
 };

@@ -10,7 +10,7 @@ PracticeScheduler::PracticeScheduler(const PracticeLedger &ledger, QVector<Pract
 {
     for (const PracticeItem &p : m_pool)
         if (p.kind == PracticeItem::Kind::Identify)
-            m_poolSounds.insert(p.source + QLatin1Char('|') + p.item);
+            m_poolSounds[p.source].insert(p.item);
 }
 
 QString PracticeScheduler::reasonText(Reason reason)
@@ -45,8 +45,9 @@ PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
     }
     QVector<PracticeItem> newPairs;
     for (const QString &chart : std::as_const(charts)) {
-        const auto inPool = [&](const QString &s) { return m_poolSounds.contains(chart + QLatin1Char('|') + s); };
-        const QVector<ConfusedPair> pairs = m_ledger.mostConfused(chart, kConfusions, inPool);
+        const QSet<QString> inChart = m_poolSounds.value(chart);
+        const auto inPool = [&](const QString &s) { return inChart.contains(s); };
+        const QVector<ConfusedPair> pairs = m_ledger.mostConfused(chart, kConfusions, inPool, kPairsPerChart);
         for (qsizetype i = 0; i < pairs.size() && i < kPairsPerChart; ++i) {
             if (m_excluded.contains(pairs[i].pair))
                 continue;
@@ -61,7 +62,7 @@ PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
                        *ahead = nullptr;
     int learningCount = 0;
     int learningPick = 0, tiredPick = 0;
-    double dueScore = -1, aheadRecall = 2;
+    double dueScore = -1, aheadScore = -1;
     for (const PracticeItem &c : std::as_const(candidates)) {
         const PracticeRecord *rec = m_ledger.find(c);
         if (!rec || rec->asked == 0) {
@@ -90,8 +91,11 @@ PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
                 due = &c;
             }
         }
-        if (restedItem && recall < aheadRecall) {
-            aheadRecall = recall;
+        // Ahead of time, the often missed first: a sound the learner keeps
+        // mistaking is less known than its memory state says.
+        const double weak = (1.0 - recall + 0.05) * (1.0 + 4.0 * rec->missRate());
+        if (restedItem && weak > aheadScore) {
+            aheadScore = weak;
             ahead = &c;
         }
     }

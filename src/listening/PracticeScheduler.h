@@ -11,7 +11,8 @@
 //      a pair is an item of its own, learning or due like the others.
 //   4. New: the next unmet item of the pool, which comes in introduction
 //      order, while fewer than kMaxLearning items are being learnt.
-//   5. Otherwise the item least likely to be recalled now (review ahead).
+//   5. Otherwise the item least likely to be recalled now, weighted up by
+//      how often it was missed (review ahead).
 //
 // The scheduler does not write the ledger; whoever records the answer adds
 // it to the ledger before the next pick.
@@ -55,7 +56,7 @@ private:
 
     const PracticeLedger &m_ledger;
     QVector<PracticeItem> m_pool;
-    QSet<QString> m_poolSounds; // "chart|symbol" of the pool's sounds, for the pairs
+    QHash<QString, QSet<QString>> m_poolSounds; // the pool's sounds by chart, for the pairs
     QHash<PracticeItem, int> m_lastPick; // pick number
     QSet<PracticeItem> m_excluded;       // already in a preview
     int m_picks = 0;
