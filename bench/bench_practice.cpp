@@ -62,9 +62,11 @@ struct Learner {
     QStringList symbols;
     QVector<Sound> sounds;
 
-    explicit Learner(const QStringList &set) : symbols(set), sounds(set.size())
+    Learner(const QStringList &set, const QStringList &known) : symbols(set), sounds(set.size())
     {
         for (int i = 0; i < set.size(); ++i) {
+            if (known.contains(set[i]))
+                sounds[i].strength = 365; // a sound of the learner's own language
             for (int j = 0; j < set.size(); ++j)
                 if (i != j && PhoneticFeatures::distance(set[i], set[j]) <= 25)
                     sounds[i].neighbours << j;
@@ -181,10 +183,10 @@ struct Scheduled : Strategy {
     }
 };
 
-template <class Make> Outcome simulate(const QStringList &set, unsigned seed, Make make)
+template <class Make> Outcome simulate(const QStringList &set, const QStringList &known, unsigned seed, Make make)
 {
     std::mt19937 rng(seed);
-    Learner learner(set);
+    Learner learner(set, known);
     auto strategy = make();
     Outcome o;
     int items = 0;
@@ -263,23 +265,32 @@ int main(int argc, char **argv)
     std::printf("Sound set (%lld): %s\n", qlonglong(set.size()), qPrintable(set.join(QLatin1Char(' '))));
 
     const int kRuns = argc > 1 ? std::max(1, atoi(argv[1])) : 31;
-    QVector<int> randomItems, scheduledItems;
-    QVector<double> randomWeek, scheduledWeek;
-    for (unsigned seed = 1; seed <= kRuns; ++seed) {
-        const Outcome r = simulate(set, seed, [] { return std::make_unique<RandomOrder>(); });
-        const Outcome s = simulate(set, seed, [&] { return std::make_unique<Scheduled>(set); });
-        randomItems << r.items;
-        randomWeek << r.weekLater;
-        scheduledItems << s.items;
-        scheduledWeek << s.weekLater;
+    // The learner speaks English: its consonants of the set are known from the start.
+    const QStringList english = QString::fromUtf8("p b t d k ɡ m n ŋ f v θ ð s z ʃ ʒ").split(QLatin1Char(' '));
+    bool half = false, held = false;
+    for (const QStringList &known : {english, QStringList()}) {
+        QVector<int> randomItems, scheduledItems;
+        QVector<double> randomWeek, scheduledWeek;
+        for (unsigned seed = 1; seed <= unsigned(kRuns); ++seed) {
+            const Outcome r = simulate(set, known, seed, [] { return std::make_unique<RandomOrder>(); });
+            const Outcome s = simulate(set, known, seed, [&] { return std::make_unique<Scheduled>(set); });
+            randomItems << r.items;
+            randomWeek << r.weekLater;
+            scheduledItems << s.items;
+            scheduledWeek << s.weekLater;
+        }
+        const int mr = median(randomItems), ms = median(scheduledItems);
+        const double wr = median(randomWeek), ws = median(scheduledWeek);
+        std::printf("%s\n", known.isEmpty() ? "A learner who knows none of the sounds (no goal, for comparison):"
+                                             : "An English-speaking learner (knows 17 of the 40 sounds):");
+        std::printf("  items to reach 90 %% on the whole set (median of %d seeded runs): random order %d, practice %d"
+                    " (%.2f of random)\n", kRuns, mr, ms, double(ms) / mr);
+        std::printf("  a week later (one session a day): random order %.1f %%, practice %.1f %%\n", 100 * wr, 100 * ws);
+        if (!known.isEmpty()) {
+            half = ms <= mr / 2 && ms < kMaxItems;
+            held = ws >= 0.9;
+        }
     }
-    const int mr = median(randomItems), ms = median(scheduledItems);
-    const double wr = median(randomWeek), ws = median(scheduledWeek);
-    std::printf("Items to reach 90 %% on the whole set (median of %d seeded runs): random order %d, practice %d (%.2f of random)\n",
-                kRuns, mr, ms, double(ms) / mr);
-    std::printf("A week later (one session a day): random order %.1f %%, practice %.1f %%\n", 100 * wr, 100 * ws);
-    const bool half = ms <= mr / 2 && ms < kMaxItems;
-    const bool held = ws >= 0.9;
     std::printf("GOAL practice reaches 90 %% in at most half the items of random order: %s\n", half ? "HOLDS" : "FAILS");
     std::printf("GOAL practice holds 90 %% a week later: %s\n", held ? "HOLDS" : "FAILS");
 

@@ -6,17 +6,18 @@
 
 namespace {
 
-// FSRS-4.5's default weights w0..w16, fitted by its authors on a large body
+// FSRS-5's default weights w0..w18, fitted by its authors on a large body
 // of review logs.
-constexpr std::array<double, 17> kWeights = {0.4872, 1.4003, 3.7145, 13.8206, 5.1618, 1.2298, 0.8975, 0.031, 1.6474,
-                                             0.1367, 1.0461, 2.1072, 0.0793, 0.3246, 1.587,  0.2272, 2.8755};
+constexpr std::array<double, 19> kWeights = {0.40255, 1.18385, 3.173,  15.69105, 7.1949, 0.5345, 1.4604,
+                                             0.0046,  1.54575, 0.1192, 1.01925,  1.9395, 0.11,   0.29605,
+                                             2.2698,  0.2315,  2.9898, 0.51655,  0.6621};
 constexpr double kDecay = -0.5;
 constexpr double kFactor = 19.0 / 81.0; // makes R(S, S) = 0.9
 constexpr double kSmallestStability = 0.01;
 
 double w(int i) { return kWeights[size_t(i)]; }
 
-double initialDifficulty(int grade) { return std::clamp(w(4) - (grade - 3) * w(5), 1.0, 10.0); }
+double initialDifficulty(int grade) { return std::clamp(w(4) - std::exp(w(5) * (grade - 1)) + 1.0, 1.0, 10.0); }
 
 } // namespace
 
@@ -61,7 +62,9 @@ MemoryState MemoryModel::review(const MemoryState &s, Grade grade, qint64 atMs)
     }
     const double r = retrievability(s, atMs);
     const double d = s.difficulty;
-    if (grade == Again) {
+    if (atMs - s.lastMs < qint64(kMsPerDay)) {
+        n.stability = s.stability * std::exp(w(17) * (g - 3 + w(18)));
+    } else if (grade == Again) {
         const double forgotten = w(11) * std::pow(d, -w(12)) * (std::pow(s.stability + 1.0, w(13)) - 1.0)
                                  * std::exp(w(14) * (1.0 - r));
         n.stability = std::min(forgotten, s.stability);
@@ -73,7 +76,7 @@ MemoryState MemoryModel::review(const MemoryState &s, Grade grade, qint64 atMs)
                                    * (std::exp(w(10) * (1.0 - r)) - 1.0) * hard * easy);
     }
     n.stability = std::max(n.stability, kSmallestStability);
-    const double moved = d - w(6) * (g - 3);
+    const double moved = d - w(6) * (g - 3) * (10.0 - d) / 9.0;
     n.difficulty = std::clamp(w(7) * initialDifficulty(4) + (1.0 - w(7)) * moved, 1.0, 10.0);
     return n;
 }

@@ -1,17 +1,20 @@
 #pragma once
-// How well the learner remembers one practice item, by the FSRS-4.5 memory
+// How well the learner remembers one practice item, by the FSRS-5 memory
 // model (Free Spaced Repetition Scheduler, open-spaced-repetition project):
-// its published formulas with their published default weights.
+// its published formulas with their published default weights w0..w18.
 //
 //   retrievability R(t, S) = (1 + 19/81 * t / S) ^ -0.5   (R = 0.9 at t = S)
-//   first answer:  S = w[g-1],  D = w4 - (g - 3) * w5
-//   a later answer: D' = w7 * D0(4) + (1 - w7) * (D - w6 * (g - 3)),  D in [1, 10]
-//     remembered:  S' = S * (1 + e^w8 * (11 - D) * S^-w9 * (e^(w10 * (1 - R)) - 1) * (w15 if hard) * (w16 if easy))
-//     forgotten:   S' = w11 * D^-w12 * ((S + 1)^w13 - 1) * e^(w14 * (1 - R)),  at most S
+//   first answer:  S = w[g-1],  D0(g) = w4 - e^(w5 (g - 1)) + 1
+//   difficulty:    D' = w7 D0(4) + (1 - w7) (D - w6 (g - 3) (10 - D) / 9),  D in [1, 10]
+//   the same day (under a day since the last answer):
+//                  S' = S e^(w17 (g - 3 + w18))
+//   a later day, remembered:
+//                  S' = S (1 + e^w8 (11 - D) S^-w9 (e^(w10 (1 - R)) - 1) (w15 if hard) (w16 if easy))
+//   a later day, forgotten:
+//                  S' = min(S, w11 D^-w12 ((S + 1)^w13 - 1) e^(w14 (1 - R)))
 //
 // t and S are in days; g is the grade (1 again, 2 hard, 3 good, 4 easy). A
-// listening answer is "good" when right at the first try, "hard" when right
-// after a wrong click on the same play, "again" when wrong or missed.
+// listening answer is "good" when right, "again" when wrong or missed.
 #include <QtGlobal>
 
 struct MemoryState {

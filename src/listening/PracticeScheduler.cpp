@@ -25,10 +25,10 @@ QString PracticeScheduler::reasonText(Reason reason)
     return {};
 }
 
-bool PracticeScheduler::rested(const PracticeItem &item) const
+bool PracticeScheduler::rested(const PracticeItem &item, int gap) const
 {
     const auto it = m_lastPick.constFind(item);
-    return it == m_lastPick.constEnd() || m_picks - *it >= kGap;
+    return it == m_lastPick.constEnd() || m_picks - *it >= gap;
 }
 
 PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
@@ -70,14 +70,15 @@ PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
                 fresh = &c;
             continue;
         }
-        const bool restedItem = rested(c);
+        const bool restedItem = rested(c, kGap);
         const int lastPick = m_lastPick.value(c, -1);
-        if (rec->streak < kStreak) {
+        if (rec->streak < kStreak && nowMs - rec->memory.lastMs < kLearningMs) {
+            const bool ready = rested(c, kGap << rec->streak);
             ++learningCount;
-            if (restedItem && (!learning || lastPick < learningPick)) {
+            if (ready && (!learning || lastPick < learningPick)) {
                 learning = &c;
                 learningPick = lastPick;
-            } else if (!restedItem && (!learningTired || lastPick < tiredPick)) {
+            } else if (!ready && restedItem && (!learningTired || lastPick < tiredPick)) {
                 learningTired = &c;
                 tiredPick = lastPick;
             }
@@ -101,6 +102,8 @@ PracticeScheduler::Choice PracticeScheduler::choose(qint64 nowMs) const
     }
     if (learning)
         return {*learning, Reason::Learning};
+    if (fresh && learningCount < kMaxLearning && (m_newPicks + 1) * kNewEvery <= m_picks + 1)
+        return {*fresh, Reason::New};
     if (due)
         return {*due, Reason::Due};
     if (!newPairs.isEmpty())
@@ -131,6 +134,8 @@ PracticeScheduler::Choice PracticeScheduler::next(qint64 nowMs)
     const Choice c = choose(nowMs);
     if (c.isValid())
         m_lastPick.insert(c.item, ++m_picks);
+    if (c.reason == Reason::New)
+        ++m_newPicks;
     return c;
 }
 
@@ -145,6 +150,8 @@ QVector<PracticeScheduler::Choice> PracticeScheduler::preview(qint64 nowMs, int 
         out.append(c);
         copy.m_excluded.insert(c.item);
         copy.m_lastPick.insert(c.item, ++copy.m_picks);
+        if (c.reason == Reason::New)
+            ++copy.m_newPicks;
     }
     return out;
 }

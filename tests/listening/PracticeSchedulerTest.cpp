@@ -53,18 +53,21 @@ QVector<PracticeItem> consonants(const QStringList &symbols)
 TEST(MemoryModel, FollowsThePublishedFormulas)
 {
     const MemoryState first = MemoryModel::review({}, MemoryModel::Good, kStart);
-    EXPECT_DOUBLE_EQ(first.stability, 3.7145);
-    EXPECT_DOUBLE_EQ(first.difficulty, 5.1618);
+    EXPECT_DOUBLE_EQ(first.stability, 3.173);
+    EXPECT_NEAR(first.difficulty, 7.1949 - std::exp(0.5345 * 2) + 1, 1e-12);
     EXPECT_NEAR(MemoryModel::retrievabilityAfter(first.stability, first.stability), 0.9, 1e-12);
     EXPECT_NEAR(MemoryModel::intervalDays(first.stability), first.stability, 1e-9);
-    EXPECT_NEAR(MemoryModel::retrievability(first, kStart + 10 * kDay), std::pow(1 + 19.0 / 81 * 10 / 3.7145, -0.5), 1e-12);
+    EXPECT_NEAR(MemoryModel::retrievability(first, kStart + 10 * kDay), std::pow(1 + 19.0 / 81 * 10 / 3.173, -0.5), 1e-12);
 
     // Reviewed when recall has fallen to 90 %: values worked out by hand from the formulas.
     const qint64 at = MemoryModel::dueMs(first);
-    EXPECT_NEAR(MemoryModel::review(first, MemoryModel::Good, at).stability, 14.0950, 1e-3);
+    EXPECT_NEAR(MemoryModel::review(first, MemoryModel::Good, at).stability, 11.13126, 1e-4);
     const MemoryState lapsed = MemoryModel::review(first, MemoryModel::Again, at);
-    EXPECT_NEAR(lapsed.stability, 1.41852, 1e-4);
-    EXPECT_NEAR(lapsed.difficulty, 6.86303, 1e-4);
+    EXPECT_NEAR(lapsed.stability, 1.06688, 1e-4);
+    EXPECT_NEAR(lapsed.difficulty, 6.79693, 1e-4);
+    // The same day: right multiplies stability by e^(w17 w18), wrong by e^(w17 (w18 - 2)).
+    EXPECT_NEAR(MemoryModel::review(first, MemoryModel::Good, kStart + 60000).stability, 4.46686, 1e-4);
+    EXPECT_NEAR(MemoryModel::review(first, MemoryModel::Again, kStart + 60000).stability, 1.58976, 1e-4);
     EXPECT_EQ(lapsed.lapses, 1);
     EXPECT_EQ(lapsed.reviews, 2);
     EXPECT_EQ(MemoryModel::retrievability({}, kStart), 0.0) << "never answered";
@@ -175,8 +178,8 @@ TEST(PracticeScheduler, ANewLearnerMeetsCommonDistinctSoundsFirst)
         asked << c.item.item;
         ledger.add(chartAnswer(c.item.item, c.item.item, kStart + i * 1000 + 500, QStringLiteral("PlosCon")));
     }
-    EXPECT_EQ(asked.mid(0, 3), order.mid(0, 3));
-    EXPECT_EQ(asked[3], order[0]) << "the first sound again after two others";
+    EXPECT_EQ(asked.mid(0, 4), order.mid(0, 4));
+    EXPECT_EQ(asked[4], order[0]) << "the first sound again once it has rested";
 }
 
 TEST(DiscriminationDrill, PlaysBothOrdersAndKnowsTheRightAnswer)
@@ -218,29 +221,38 @@ TEST(PracticeSession, DrillAnswersAreKeptWithWhatWasPlayed)
         history.append(chartAnswer(QStringLiteral("ɪ"), QStringLiteral("ɪ"), now - 40000 + i, QStringLiteral("AllVow")));
 
     PracticeStore store(history);
-    PracticeSession session(store, PracticeSession::sounds({QStringLiteral("FrontVow")}), 4);
+    PracticeSession session(store, PracticeSession::sounds({QStringLiteral("FrontVow")}), 16);
     QStringList givenAnswers;
-    for (int i = 0; i < 4; ++i) {
+    int drillsAsked = 0;
+    while (!session.finished()) {
         const PracticeSession::Question &q = session.next();
-        ASSERT_TRUE(q.isDrill()) << i;
+        ASSERT_TRUE(q.isValid());
+        if (!q.isDrill()) {
+            EXPECT_TRUE(session.answer(q.sound.symbol));
+            continue;
+        }
+        if (drillsAsked == 0)
+            EXPECT_EQ(session.asked(), 0) << "the confused pair first";
         EXPECT_EQ(q.choice.item.item, QStringLiteral("i|ɪ"));
         ASSERT_EQ(q.samples.size(), q.drill.played.size());
-        EXPECT_EQ(q.samples[0], q.drill.played[0] == QStringLiteral("i") ? QStringLiteral("Vow-00W.wav")
-                                                                        : QStringLiteral("Vow-06W.wav"));
-        // Right, wrong, right, wrong.
-        const QString given = i % 2 == 0 ? q.drill.right : q.drill.answers().at(q.drill.answers().indexOf(q.drill.right) ^ 1);
-        EXPECT_EQ(session.answer(given), i % 2 == 0);
+        for (int k = 0; k < q.samples.size(); ++k)
+            EXPECT_EQ(q.samples[k], q.drill.played[k] == QStringLiteral("i") ? QStringLiteral("Vow-00W.wav")
+                                                                             : QStringLiteral("Vow-06W.wav"));
+        // Right, wrong, right, wrong...
+        const bool right = drillsAsked % 2 == 0;
+        const QString given = right ? q.drill.right : q.drill.answers().at(q.drill.answers().indexOf(q.drill.right) ^ 1);
+        EXPECT_EQ(session.answer(given), right);
         givenAnswers << given;
+        ++drillsAsked;
     }
-    EXPECT_TRUE(session.finished());
-    EXPECT_EQ(session.right(), 2);
+    ASSERT_GE(drillsAsked, 3) << "the pair comes back while it is being learnt";
 
     const QVector<PracticeStore::DrillRow> rows = store.drills();
-    ASSERT_EQ(rows.size(), 4);
+    ASSERT_EQ(rows.size(), drillsAsked);
     const QVector<TestAnswerRecord> drills = history.read(PracticeLedger::kDiscrimination);
-    ASSERT_EQ(drills.size(), 4);
+    ASSERT_EQ(drills.size(), drillsAsked);
     QStringList modes;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < drillsAsked; ++i) {
         EXPECT_EQ(rows[i].pair, QStringLiteral("i|ɪ"));
         EXPECT_EQ(rows[i].given, givenAnswers[i]);
         EXPECT_EQ(rows[i].correct, i % 2 == 0);
@@ -249,12 +261,13 @@ TEST(PracticeSession, DrillAnswersAreKeptWithWhatWasPlayed)
         EXPECT_EQ(drills[i].correct, i % 2 == 0);
         modes << rows[i].mode + QLatin1Char(' ') + rows[i].played.join(QLatin1Char(' '));
     }
-    EXPECT_EQ(modes, (QStringList{"AX i ɪ", "ABX i ɪ i", "AX ɪ i", "ABX i ɪ ɪ"}));
+    const QStringList expected = {"AX i ɪ", "ABX i ɪ i", "AX ɪ i", "ABX i ɪ ɪ", "AX i i", "ABX ɪ i i"};
+    EXPECT_EQ(modes, expected.mid(0, modes.size())) << "AX and ABX by turns, the pair in both orders";
     // A new ledger from the file knows the drill as an item of its own.
     const PracticeRecord *drilled = store.load().find(PracticeItem::pair(QStringLiteral("Vow"), QStringLiteral("i"), QStringLiteral("ɪ")));
     ASSERT_TRUE(drilled);
-    EXPECT_EQ(drilled->asked, 4);
-    EXPECT_EQ(drilled->right, 2);
+    EXPECT_EQ(drilled->asked, drillsAsked);
+    EXPECT_EQ(drilled->right, (drillsAsked + 1) / 2);
 }
 
 } // namespace
