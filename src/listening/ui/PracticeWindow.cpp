@@ -44,7 +44,7 @@ PracticeWindow::PracticeWindow(TestHistory &history, const QString &group, QWidg
     auto *lengthRow = new QHBoxLayout;
     lengthRow->addWidget(new QLabel(QStringLiteral("Items:")));
     lengthSpin = new QSpinBox;
-    lengthSpin->setRange(5, 200);
+    lengthSpin->setRange(1, 200);
     lengthSpin->setValue(PracticeSession::kDefaultLength);
     lengthRow->addWidget(lengthSpin);
     lengthRow->addStretch();
