@@ -10,6 +10,7 @@
 #include "listening/TestHistory.h"
 #include "listening/TestRun.h"
 #include "listening/TestSession.h"
+#include "listening/ui/PracticeProgressWindow.h"
 #include "listening/ui/PracticeWindow.h"
 #include "listening/ui/TestResultsWindow.h"
 #include "listening/ui/WordTestPanel.h"
@@ -45,6 +46,9 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
         QAction *practice = m_frame.testMenu->addAction(QStringLiteral("&Practice..."));
         practice->setObjectName(QStringLiteral("testPracticeAction"));
         connect(practice, &QAction::triggered, this, [this] { showPractice(); });
+        QAction *progress = m_frame.testMenu->addAction(QStringLiteral("Practice P&rogress..."));
+        progress->setObjectName(QStringLiteral("testProgressAction"));
+        connect(progress, &QAction::triggered, this, [this] { showProgress(); });
         // Practice and a test would play over each other.
         connect(m_frame.testMenu, &QMenu::aboutToShow, practice, [this, practice] { practice->setEnabled(!m_session.running); });
     }
@@ -54,6 +58,25 @@ TestControl::~TestControl()
 {
     delete m_results; // before the history they read
     delete m_practice;
+    delete m_progress;
+}
+
+PracticeProgressWindow *TestControl::showProgress()
+{
+    if (!m_progress) {
+        m_progress = new PracticeProgressWindow(history(), m_frame.window);
+        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_practice && m_practice->session())
+        m_progress->showChart(m_practice->session()->current().sound.chart.isEmpty()
+                                  ? m_progress->chart()
+                                  : m_practice->session()->current().sound.chart);
+    else
+        m_progress->showChart(m_progress->chart());
+    m_progress->show();
+    m_progress->raise();
+    m_progress->activateWindow();
+    return m_progress;
 }
 
 PracticeWindow *TestControl::showPractice()
@@ -63,7 +86,7 @@ PracticeWindow *TestControl::showPractice()
     if (!m_practice) {
         m_practice = new PracticeWindow(history(), m_session.group, m_frame.window);
         m_practice->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_practice, &PracticeWindow::progressRequested, this, [this] { showHistory(); });
+        connect(m_practice, &PracticeWindow::progressRequested, this, [this] { showProgress(); });
     }
     m_practice->show();
     m_practice->raise();

@@ -13,6 +13,7 @@
 
 class ClockTimer;
 class QMenu;
+class PracticeProgressWindow;
 class PracticeWindow;
 class QuilletChild;
 class QWidget;
@@ -60,6 +61,8 @@ public:
     // brought forward after.
     PracticeWindow *showPractice();
     PracticeWindow *practiceWindow() const;
+    // Progress in practice, on the chart practised last.
+    PracticeProgressWindow *showProgress();
     // The learner's answer history, opened on first use.
     TestHistory &history();
 
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<TestHistory> m_history;
     QPointer<TestResultsWindow> m_results;
     QPointer<PracticeWindow> m_practice;
+    QPointer<PracticeProgressWindow> m_progress;
     // The test being kept: its kind and source, its start and how many
     // answers it gave.
     QString m_runKind;

@@ -6,6 +6,8 @@
 #include "audio/AudioTestSupport.h"
 #include "listening/PracticeStore.h"
 #include "listening/TestHistory.h"
+#include "listening/PracticeHistory.h"
+#include "listening/ui/PracticeProgressWindow.h"
 #include "listening/ui/PracticeWindow.h"
 #include "charts/ui/ChartCanvas.h"
 
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 
 using namespace audiotest;
 
@@ -247,6 +250,52 @@ TEST_F(Practice, NotOfferedWhileAChartTestRuns)
     frame->testStopAction->trigger();
     emit frame->testMenu->aboutToShow();
     EXPECT_TRUE(action->isEnabled());
+}
+
+// Test > Practice Progress on a history worked through by hand: the table,
+// what to practise next, and the CSV the teacher gets.
+TEST_F(Practice, ProgressShowsTheSoundsAndExportsThemAsCsv)
+{
+    {
+        TestHistory history(frame->tests()->history().file());
+        for (const TestAnswerRecord &r : handPracticeHistory())
+            ASSERT_TRUE(history.append(r));
+    }
+    QAction *action = frame->findChild<QAction *>(QStringLiteral("testProgressAction"));
+    ASSERT_TRUE(action);
+    action->trigger();
+    auto *w = frame->findChild<PracticeProgressWindow *>();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->chart(), QStringLiteral("Con"));
+    EXPECT_EQ(w->summaryLabel->text(), QStringLiteral("4 of 83 sounds met, 0 known")) << "k has long been due by now";
+    // Met sounds first; k, d, p, t are the four met.
+    QStringList met;
+    for (int r = 0; r < 4; ++r)
+        met << w->symbolsTable->item(r, 0)->text();
+    met.sort();
+    EXPECT_EQ(met, (QStringList{QStringLiteral("d"), QStringLiteral("k"), QStringLiteral("p"), QStringLiteral("t")}));
+    for (int r = 0; r < 4; ++r)
+        if (w->symbolsTable->item(r, 0)->text() == QLatin1String("k")) {
+            EXPECT_EQ(w->symbolsTable->item(r, 1)->text(), QStringLiteral("4"));
+            EXPECT_EQ(w->symbolsTable->item(r, 2)->text(), QStringLiteral("3"));
+            EXPECT_EQ(w->symbolsTable->item(r, 5)->text(), QStringLiteral("due"));
+        }
+    ASSERT_GT(w->nextList->count(), 0);
+    EXPECT_TRUE(w->nextList->item(0)->text().contains(QStringLiteral("due for review"))) << qPrintable(w->nextList->item(0)->text());
+
+    const QString file = dir.path() + QStringLiteral("/progress.csv");
+    PracticeProgressWindow::chooseExportFile = [&](QWidget *) { return file; };
+    QTest::mouseClick(w->exportButton, Qt::LeftButton);
+    PracticeProgressWindow::chooseExportFile = nullptr;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    EXPECT_EQ(lines.value(0), "chart,symbol,asked,right,accuracy %,recall now %,due,state");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("Con,k,4,3,75,"); }), 1);
+    EXPECT_TRUE(lines.contains("Con,q,0,0,,,,new"));
+    EXPECT_TRUE(lines.contains("2025-10-09,3,2,67"));
+    EXPECT_TRUE(lines.contains("2025-10-10,4,3,75"));
 }
 
 } // namespace
