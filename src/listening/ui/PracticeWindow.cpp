@@ -59,23 +59,35 @@ PracticeWindow::PracticeWindow(TestHistory &history, const QString &group, QWidg
     auto *runLayout = new QVBoxLayout(run);
     progressLabel = new QLabel;
     questionLabel = new QLabel;
+    questionLabel->setFont([this] { QFont f = font(); f.setPointSizeF(f.pointSizeF() * 1.2); return f; }());
     questionLabel->setWordWrap(true);
     canvas = new ChartCanvas;
-    auto *buttons = new QHBoxLayout;
+    // A drill's answers where the chart stands for a sound.
+    auto *drillPanel = new QWidget;
+    auto *drillLayout = new QHBoxLayout(drillPanel);
+    drillLayout->addStretch();
+    QFont big = font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
     for (auto *&b : answerButton) {
         b = new QPushButton;
-        buttons->addWidget(b);
+        b->setFont(big);
+        b->setMinimumSize(160, 64);
+        drillLayout->addWidget(b);
     }
-    playAgainButton = new QPushButton(QStringLiteral("&Play again"));
-    buttons->addStretch();
-    buttons->addWidget(playAgainButton);
+    drillLayout->addStretch();
+    answerStack = new QStackedWidget;
+    answerStack->addWidget(canvas);
+    answerStack->addWidget(drillPanel);
+    auto *buttons = new QHBoxLayout;
     feedbackLabel = new QLabel;
     feedbackLabel->setObjectName(QStringLiteral("practiceFeedback"));
+    playAgainButton = new QPushButton(QStringLiteral("&Play again"));
+    buttons->addWidget(feedbackLabel, 1);
+    buttons->addWidget(playAgainButton);
     runLayout->addWidget(progressLabel);
     runLayout->addWidget(questionLabel);
-    runLayout->addWidget(canvas, 1);
+    runLayout->addWidget(answerStack, 1);
     runLayout->addLayout(buttons);
-    runLayout->addWidget(feedbackLabel);
     pages->addWidget(run);
 
     // The end: the score, again, the progress.
@@ -174,11 +186,9 @@ void PracticeWindow::ask()
                                .arg(PracticeScheduler::reasonText(q.choice.reason)));
     feedbackLabel->clear();
     const bool drill = q.isDrill();
-    canvas->setVisible(!drill);
-    for (int i = 0; i < 2; ++i) {
-        answerButton[i]->setVisible(drill);
-        answerButton[i]->setEnabled(true);
-    }
+    answerStack->setCurrentIndex(drill ? 1 : 0);
+    for (QPushButton *b : answerButton)
+        b->setEnabled(true);
     if (drill) {
         const QStringList answers = q.drill.answers();
         const QStringList captions = q.drill.mode == DiscriminationDrill::Mode::SameDifferent

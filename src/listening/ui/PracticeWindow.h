@@ -38,6 +38,7 @@ public:
     QPushButton *startButton = nullptr;
     QLabel *progressLabel = nullptr;
     QLabel *questionLabel = nullptr;
+    QStackedWidget *answerStack = nullptr; // the chart for a sound, the buttons for a drill
     ChartCanvas *canvas = nullptr;
     QPushButton *answerButton[2] = {};
     QPushButton *playAgainButton = nullptr;

@@ -10,6 +10,8 @@
 #include "listening/ui/PracticeProgressWindow.h"
 #include "listening/ui/PracticeWindow.h"
 #include "charts/ui/ChartCanvas.h"
+#include "shell/HyperLinkLabel.h"
+#include "shell/MainMenu.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -233,6 +235,22 @@ TEST_F(Practice, AConfusedPairIsDrilledWithSameDifferentAndWhichWasX)
     EXPECT_EQ(rows[1].right, QStringLiteral("A"));
     EXPECT_EQ(rows[2].right, QStringLiteral("different"));
     EXPECT_EQ(rows[2].played, (QStringList{QStringLiteral("ɪ"), QStringLiteral("i")}));
+}
+
+TEST_F(Practice, TheMainMenuOpensIt)
+{
+    // The main menu as the start-up puts it in the frame.
+    auto *menu = new MainMenu();
+    frame->addChild(menu);
+    QApplication::processEvents();
+    ASSERT_TRUE(menu->practiceLink);
+    EXPECT_TRUE(menu->practiceLink->isVisibleTo(menu));
+    EXPECT_FALSE(frame->tests()->practiceWindow());
+    QTest::mouseClick(menu->practiceLink, Qt::LeftButton);
+    PracticeWindow *w = frame->tests()->practiceWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pages->currentIndex(), 0) << "it opens on the choice of groups";
 }
 
 TEST_F(Practice, NotOfferedWhileAChartTestRuns)
