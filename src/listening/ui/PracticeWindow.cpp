@@ -52,6 +52,9 @@ PracticeWindow::PracticeWindow(TestHistory &history, const QString &group, QWidg
     startButton->setDefault(true);
     lengthRow->addWidget(startButton);
     setupLayout->addLayout(lengthRow);
+    setupMessage = new QLabel;
+    setupMessage->setWordWrap(true);
+    setupLayout->addWidget(setupMessage);
     pages->addWidget(setup);
 
     // The session: the item, the chart or the drill's buttons, the feedback.
@@ -130,11 +133,10 @@ void PracticeWindow::start()
             groups << groupList->item(i)->data(Qt::UserRole).toString();
     const QVector<PracticeSound> sounds = PracticeSession::sounds(
         groups, [](const QString &file) { return fileExists(appContext().soundFolder + file); });
-    if (sounds.isEmpty()) {
-        feedbackLabel->clear();
-        startButton->setToolTip(QStringLiteral("Tick a group whose samples are in the sound folder."));
+    setupMessage->setText(sounds.isEmpty() ? QStringLiteral("Tick a group whose samples are in the sound folder.")
+                                           : QString());
+    if (sounds.isEmpty())
         return;
-    }
     m_session = std::make_unique<PracticeSession>(*m_store, sounds, lengthSpin->value());
     pages->setCurrentIndex(1);
     ask();
@@ -218,10 +220,15 @@ void PracticeWindow::play()
             pause(0.6); // a gap the ear can hear between the drill's sounds
         if (!self)
             return;
-        if (TestControl::playHook)
+        if (TestControl::playHook) {
             TestControl::playHook(samples[i]);
-        else
+        } else {
+            // A drill's sound plays to its end before the next: a new play
+            // would cut it short.
+            if (WaveDevice *device = programWaveDevice())
+                device->wait = i + 1 < samples.size();
             playWaveFile(samples[i]);
+        }
     }
 }
 

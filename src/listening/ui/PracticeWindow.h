@@ -36,6 +36,7 @@ public:
     QListWidget *groupList = nullptr;
     QSpinBox *lengthSpin = nullptr;
     QPushButton *startButton = nullptr;
+    QLabel *setupMessage = nullptr; // why a session cannot start
     QLabel *progressLabel = nullptr;
     QLabel *questionLabel = nullptr;
     QStackedWidget *answerStack = nullptr; // the chart for a sound, the buttons for a drill

@@ -251,6 +251,12 @@ TEST_F(Practice, TheMainMenuOpensIt)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pages->currentIndex(), 0) << "it opens on the choice of groups";
+    // Nothing ticked: nothing to practise, and the learner is told why.
+    for (int i = 0; i < w->groupList->count(); ++i)
+        w->groupList->item(i)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(w->startButton, Qt::LeftButton);
+    EXPECT_EQ(w->pages->currentIndex(), 0);
+    EXPECT_EQ(w->setupMessage->text(), QStringLiteral("Tick a group whose samples are in the sound folder."));
 }
 
 TEST_F(Practice, NotOfferedWhileAChartTestRuns)
