@@ -1,0 +1,147 @@
+#include "analysis/VowelSpace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+double bark(double hz) { return 26.81 * hz / (1960.0 + hz) - 0.53; }
+double hertz(double z) { return 1960.0 * (z + 0.53) / (26.28 - z); }
+
+// Which corner shares the height, which the backness.
+VowelSpace::Corner sameHeight(VowelSpace::Corner c)
+{
+    switch (c) {
+    case VowelSpace::CloseFront: return VowelSpace::CloseBack;
+    case VowelSpace::CloseBack: return VowelSpace::CloseFront;
+    case VowelSpace::OpenFront: return VowelSpace::OpenBack;
+    default: return VowelSpace::OpenFront;
+    }
+}
+
+VowelSpace::Corner sameBackness(VowelSpace::Corner c)
+{
+    switch (c) {
+    case VowelSpace::CloseFront: return VowelSpace::OpenFront;
+    case VowelSpace::OpenFront: return VowelSpace::CloseFront;
+    case VowelSpace::CloseBack: return VowelSpace::OpenBack;
+    default: return VowelSpace::CloseBack;
+    }
+}
+
+} // namespace
+
+FormantPair VowelSpace::referenceCorner(Corner c)
+{
+    switch (c) {
+    case CloseFront: return {240, 2400};
+    case CloseBack: return {250, 595};
+    case OpenFront: return {850, 1610};
+    default: return {750, 940};
+    }
+}
+
+double VowelSpace::voiceScale(double f0)
+{
+    if (f0 <= 0 || f0 < 165)
+        return 1.0;
+    return f0 < 250 ? 1.17 : 1.32;
+}
+
+VowelSpace VowelSpace::byDefault(double f0)
+{
+    VowelSpace s;
+    const double k = voiceScale(f0);
+    for (Corner c : {CloseFront, CloseBack, OpenFront, OpenBack})
+        s.m_corners[c] = {referenceCorner(c).f1 * k, referenceCorner(c).f2 * k};
+    return s;
+}
+
+VowelSpace VowelSpace::calibrated(const Corners &measured, bool *ok)
+{
+    const bool close = measured.count(CloseFront) || measured.count(CloseBack);
+    const bool open = measured.count(OpenFront) || measured.count(OpenBack);
+    *ok = close && open;
+    if (!*ok)
+        return byDefault(0);
+    // The speaker's overall scale against the reference (mean of the log
+    // ratios), for a corner that has no measured neighbour.
+    double logSum = 0;
+    int n = 0;
+    for (const auto &[c, f] : measured) {
+        logSum += std::log(f.f1 / referenceCorner(c).f1) + std::log(f.f2 / referenceCorner(c).f2);
+        n += 2;
+    }
+    const double scale = std::exp(logSum / n);
+    VowelSpace s;
+    for (Corner c : {CloseFront, CloseBack, OpenFront, OpenBack}) {
+        if (auto it = measured.find(c); it != measured.end()) {
+            s.m_corners[c] = it->second;
+            continue;
+        }
+        const FormantPair ref = referenceCorner(c);
+        FormantPair f{ref.f1 * scale, ref.f2 * scale};
+        if (auto h = measured.find(sameHeight(c)); h != measured.end())
+            f.f1 = h->second.f1 * ref.f1 / referenceCorner(sameHeight(c)).f1;
+        if (auto b = measured.find(sameBackness(c)); b != measured.end())
+            f.f2 = b->second.f2 * ref.f2 / referenceCorner(sameBackness(c)).f2;
+        s.m_corners[c] = f;
+    }
+    return s;
+}
+
+QPointF quadrilateralPoint(const std::array<QPointF, 4> &q, QPointF p)
+{
+    const double b = p.x(), h = p.y();
+    return (1 - b) * (1 - h) * q[0] + b * (1 - h) * q[1] + (1 - b) * h * q[2] + b * h * q[3];
+}
+
+QPointF quadrilateralPlace(const std::array<QPointF, 4> &q, QPointF point)
+{
+    // point = q0 + b e + h f + b h g: a quadratic in h once b is eliminated.
+    // Of its two roots the one nearer the quadrilateral is the place (the
+    // other lies on the far side of where its edges would cross).
+    const auto cross = [](QPointF a, QPointF c) { return a.x() * c.y() - a.y() * c.x(); };
+    const QPointF e = q[1] - q[0], f = q[2] - q[0], g = q[0] - q[1] - q[2] + q[3], r = point - q[0];
+    const double k2 = cross(g, f), k1 = cross(e, f) + cross(r, g), k0 = cross(r, e);
+    std::vector<double> heights;
+    if (std::abs(k2) < 1e-12 * (std::abs(k1) + 1e-300)) {
+        if (std::abs(k1) > 1e-300)
+            heights.push_back(-k0 / k1);
+    } else {
+        const double d = k1 * k1 - 4 * k0 * k2;
+        const double s = std::sqrt(std::max(d, 0.0));
+        heights = {(-k1 + s) / (2 * k2), (-k1 - s) / (2 * k2)};
+    }
+    QPointF best(0.5, 0.5);
+    double bestMiss = 1e300;
+    for (const double h : heights) {
+        const QPointF along = e + h * g;
+        const double b = std::abs(along.x()) >= std::abs(along.y()) ? (r.x() - h * f.x()) / along.x()
+                                                                   : (r.y() - h * f.y()) / along.y();
+        const double miss = std::abs(b - 0.5) + std::abs(h - 0.5);
+        if (std::isfinite(b) && miss < bestMiss) {
+            bestMiss = miss;
+            best = QPointF(b, h);
+        }
+    }
+    return best;
+}
+
+QPointF VowelSpace::place(double f1, double f2) const
+{
+    std::array<QPointF, 4> q;
+    for (int c = 0; c < 4; ++c)
+        q[size_t(c)] = QPointF(bark(m_corners[size_t(c)].f2), bark(m_corners[size_t(c)].f1));
+    return quadrilateralPlace(q, QPointF(bark(f2), bark(f1)));
+}
+
+FormantPair VowelSpace::formantsAt(QPointF place) const
+{
+    std::array<QPointF, 4> q;
+    for (int c = 0; c < 4; ++c)
+        q[size_t(c)] = QPointF(bark(m_corners[size_t(c)].f2), bark(m_corners[size_t(c)].f1));
+    const QPointF z = quadrilateralPoint(q, place);
+    return {hertz(z.y()), hertz(z.x())};
+}
