@@ -18,6 +18,8 @@
 // children about 32 % (vocal-tract length; Peterson and Barney 1952,
 // Hillenbrand et al. 1995).
 #include <QPointF>
+
+#include "charts/VowelQuadrilateral.h"
 #include <array>
 #include <map>
 
@@ -53,8 +55,3 @@ public:
 private:
     std::array<FormantPair, 4> m_corners{};
 };
-
-// Bilinear position in a quadrilateral given by its corners in the order
-// close front, close back, open front, open back, and its inverse.
-QPointF quadrilateralPoint(const std::array<QPointF, 4> &corners, QPointF place);
-QPointF quadrilateralPlace(const std::array<QPointF, 4> &corners, QPointF point);

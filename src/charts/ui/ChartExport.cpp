@@ -68,6 +68,7 @@ ModelPicture ChartExport::ofModel(const ChartModel &model, const QPalette &palet
     if (whiteBackground)
         pal.setColor(QPalette::Button, Qt::white);
     auto shared = std::make_shared<ChartModel>(copy);
+    shared->vowelOverlay() = model.vowelOverlay();
     return [shared, pal](QPainter &p, const ChartMapping &m) {
         // The margin round the drawing may reach past the chart's edge.
         if (p.hasClipping())
