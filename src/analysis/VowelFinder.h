@@ -18,7 +18,7 @@ struct VowelMeasurement {
 class VowelFinder {
 public:
     double loudnessMarginDb = 15;
-    double minimumS = 0.06;
+    double minimumS = 0.1; // the window spreads a vowel over some 50 ms more than it lasts
     double steadyS = 0.3; // the part of a longer stretch that is measured
 
     VowelMeasurement find(const std::vector<FormantFrame> &frames) const;

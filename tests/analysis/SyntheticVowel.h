@@ -39,7 +39,8 @@ inline std::vector<float> synthesise(const Vowel &v)
     // Flow to pressure at the lips: the difference.
     for (int i = n - 1; i > 0; --i)
         source[size_t(i)] -= source[size_t(i - 1)];
-    source[0] = 0;
+    if (n > 0)
+        source[0] = 0;
     std::vector<double> y = source;
     for (double f : v.formants) {
         const double bw = 50 + 0.05 * f;
