@@ -3,6 +3,7 @@
 #include "charts/ChartPainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -32,7 +33,31 @@ void arrow(QPainter &p, QPointF from, QPointF to, double radius, double head)
     p.fillPath(path, p.pen().color());
 }
 
+QFont labelFont(const QFont &base, double scale)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(8, int(std::lround(11 * scale))));
+    return font;
+}
+
+QRectF captionRect(const VowelOverlay &overlay, const ChartMapping &m, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    return QRectF(m.toDevice(overlay.caption.at), metrics.size(Qt::TextSingleLine, overlay.caption.text));
+}
+
 } // namespace
+
+QRectF vowelOverlayBounds(const VowelOverlay &overlay, const ChartMapping &m)
+{
+    QRectF bounds;
+    const double radius = 5.0 * m.factor();
+    for (const VowelDot &d : overlay.dots)
+        bounds |= QRectF(m.toDevice(d.at), QSizeF()).adjusted(-radius, -radius, radius, radius);
+    if (!overlay.caption.text.isEmpty())
+        bounds |= captionRect(overlay, m, labelFont(QFont(), m.factor()));
+    return bounds;
+}
 
 void paintVowelOverlay(QPainter &p, const VowelOverlay &overlay, const ChartMapping &m)
 {
@@ -42,9 +67,9 @@ void paintVowelOverlay(QPainter &p, const VowelOverlay &overlay, const ChartMapp
     p.setRenderHint(QPainter::Antialiasing, true);
     const double scale = m.factor();
     const double radius = 5.0 * scale;
-    QFont font = p.font();
-    font.setPixelSize(std::max(8, int(std::lround(11 * scale))));
+    const QFont font = labelFont(QFont(), scale); // as vowelOverlayBounds measures it
     p.setFont(font);
+    const QFontMetricsF metrics(font);
     // Earlier attempts first, so the latest lies on top.
     for (const VowelDot::Kind kind : {VowelDot::Kind::Earlier, VowelDot::Kind::Sample, VowelDot::Kind::Attempt})
         for (const VowelDot &d : overlay.dots) {
@@ -71,15 +96,20 @@ void paintVowelOverlay(QPainter &p, const VowelOverlay &overlay, const ChartMapp
                 break;
             }
             if (!d.label.isEmpty()) {
-                p.setPen(kind == VowelDot::Kind::Sample ? kSample : kAttempt);
-                p.drawText(at + QPointF(radius + 2 * scale, -radius), d.label);
+                // The sample's word above on the left, the learner's below on
+                // the right: clear of each other and of the target's symbol.
+                const bool sampleDot = kind == VowelDot::Kind::Sample;
+                p.setPen(sampleDot ? kSample : kAttempt);
+                const QPointF where = sampleDot
+                    ? at + QPointF(-radius - metrics.horizontalAdvance(d.label), -radius - metrics.descent())
+                    : at + QPointF(radius, radius + metrics.ascent());
+                p.drawText(where, d.label);
             }
         }
     if (!overlay.caption.text.isEmpty()) {
         p.setPen(kAttempt);
-        const QPointF at = m.toDevice(overlay.caption.at);
-        p.drawText(QRectF(at, QSizeF(10000, 4 * radius + font.pixelSize())), Qt::AlignLeft | Qt::AlignTop,
-                   overlay.caption.text);
+        const QRectF r = captionRect(overlay, m, font);
+        p.drawText(r.adjusted(0, 0, r.width(), 0), Qt::AlignLeft | Qt::AlignTop, overlay.caption.text);
     }
     p.restore();
 }

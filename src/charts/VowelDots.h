@@ -3,6 +3,7 @@
 // drawn over the chart by the same painter on the screen, the printer and an
 // exported image. Places are in twips of the chart.
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVector>
 
@@ -33,4 +34,6 @@ struct VowelOverlay {
     bool isEmpty() const { return dots.isEmpty() && caption.text.isEmpty(); }
 };
 
+// Where the overlay draws at this mapping (device pixels); empty when it draws nothing.
+QRectF vowelOverlayBounds(const VowelOverlay &overlay, const ChartMapping &mapping);
 void paintVowelOverlay(QPainter &p, const VowelOverlay &overlay, const ChartMapping &mapping);

@@ -80,7 +80,8 @@ ModelPicture ChartExport::ofModel(const ChartModel &model, const QPalette &palet
 QRect ChartExport::drawingArea(const ChartModel &model)
 {
     const ChartPainter painter(model, ChartMapping::scaled(1.0), QPalette());
-    return painter.drawingRect().adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
+    const QRect drawn = painter.drawingRect() | vowelOverlayBounds(model.vowelOverlay(), painter.mapping()).toAlignedRect();
+    return drawn.adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
 }
 
 QImage ChartExport::image(const ModelPicture &picture, const QRect &area, double factor)
