@@ -673,5 +673,6 @@ void ChartPainter::paint(QPainter &p) const
     paintItems([](K k) { return k == K::Line; });
     cells(false, &ChartPainter::paintCellText);
     paintItems([](K k) { return k == K::Mark; });
+    paintVowelOverlay(p, m_model.vowelOverlay(), m_map);
     p.restore();
 }

@@ -13,7 +13,7 @@ bool PracticeStore::prepare() const
 {
     if (!m_history.isOpen())
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_history.connectionName(), false));
+    QSqlQuery q(QSqlDatabase::database(m_history.sqlConnection(), false));
     return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS practice_drills(answer_id INTEGER PRIMARY KEY,"
                                  " mode TEXT NOT NULL, played TEXT NOT NULL, right_answer TEXT NOT NULL,"
                                  " given TEXT NOT NULL)"));
@@ -37,7 +37,7 @@ bool PracticeStore::recordDrill(const TestAnswerRecord &r, const DiscriminationD
 {
     if (!record(r, ledger) || !prepare())
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_history.connectionName(), false));
+    QSqlQuery q(QSqlDatabase::database(m_history.sqlConnection(), false));
     q.prepare(QStringLiteral("INSERT INTO practice_drills(answer_id, mode, played, right_answer, given)"
                              " VALUES((SELECT MAX(id) FROM answers), ?, ?, ?, ?)"));
     q.addBindValue(drill.modeName());
@@ -52,7 +52,7 @@ QVector<PracticeStore::DrillRow> PracticeStore::drills() const
     QVector<DrillRow> out;
     if (!m_history.isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(m_history.connectionName(), false));
+    QSqlQuery q(QSqlDatabase::database(m_history.sqlConnection(), false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT d.answer_id, a.item, d.mode, d.played, d.right_answer, d.given, a.correct"
                                " FROM practice_drills d JOIN answers a ON a.id = d.answer_id ORDER BY d.answer_id")))
