@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 const char *const kCaptions[kWordGridColumnCount] = {"Phonetic", "Orthographic", "Gloss", "Dialect",
@@ -53,43 +54,123 @@ WordGridModel::GridRow WordGridModel::rowFromWord(const WordRecord &w)
     return r;
 }
 
+void WordGridModel::resetRows(QVector<GridRow> held)
+{
+    m_entries.clear();
+    m_read.clear();
+    m_entries.reserve(held.size());
+    for (GridRow &r : held) {
+        m_entries.append({nullptr, int(m_read.size())});
+        m_read.push_back(std::move(r));
+    }
+    m_revision.reset();
+}
+
+void WordGridModel::setWords(const WordListDocument::CategoryWords &words, std::shared_ptr<const quint64> revision)
+{
+    beginResetModel();
+    resetRows({});
+    m_entries.resize(words.words.size());
+    Entry *e = m_entries.data();
+    for (const WordListDocument::WordRef w : words.words)
+        (e++)->word = w;
+    m_revision = std::move(revision);
+    m_boundRevision = m_revision ? *m_revision : 0;
+    m_playable.fill(-1, m_entries.size());
+    m_hasLineBreak = words.lineBreak;
+    endResetModel();
+}
+
 void WordGridModel::setRows(QVector<GridRow> rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_playable.fill(-1, m_rows.size());
     m_hasLineBreak = false;
-    for (const GridRow &r : m_rows)
+    for (const GridRow &r : rows)
         if (r[gcPhonetic].contains(kCrLf)) {
             m_hasLineBreak = true;
             break;
         }
+    resetRows(std::move(rows));
+    m_playable.fill(-1, m_entries.size());
     endResetModel();
 }
 
 void WordGridModel::clear() { setRows({}); }
 
-QString WordGridModel::cell(int row, int col) const
+const WordGridModel::GridRow &WordGridModel::row(int rowValue) const
 {
-    if (row < 0 || row >= m_rows.size() || col < 0 || col >= kWordGridColumnCount - 1)
+    static const GridRow kNone;
+    if (rowValue < 0 || rowValue >= m_entries.size())
+        return kNone;
+    Entry &e = m_entries[rowValue];
+    if (e.read < 0) {
+        if (!e.word || handlesGone())
+            return kNone;
+        m_read.push_back(rowFromWord(WordListDocument::wordAt(e.word)));
+        e.read = int(m_read.size()) - 1;
+    }
+    return m_read[size_t(e.read)];
+}
+
+QString WordGridModel::cell(int rowValue, int col) const
+{
+    if (col < 0 || col >= kWordGridColumnCount - 1)
         return QString();
-    return m_rows[row][col];
+    return row(rowValue)[col];
+}
+
+void WordGridModel::forEachPhonetic(const std::function<void(const QString &cell)> &fn) const
+{
+    for (const Entry &e : std::as_const(m_entries)) {
+        if (e.read >= 0)
+            fn(m_read[size_t(e.read)][gcPhonetic]);
+        else if (e.word && !handlesGone())
+            fn(rowFromWord(WordListDocument::wordAt(e.word, wfPhonetic + 1))[gcPhonetic]);
+    }
+}
+
+void WordGridModel::insertRow(int at, const GridRow &rowValue)
+{
+    at = std::clamp(at, 0, int(m_entries.size()));
+    beginInsertRows(QModelIndex(), at, at);
+    m_read.push_back(rowValue);
+    m_entries.insert(at, Entry{nullptr, int(m_read.size()) - 1});
+    m_playable.insert(at, qint8(-1));
+    m_hasLineBreak = m_hasLineBreak || rowValue[gcPhonetic].contains(kCrLf);
+    endInsertRows();
+}
+
+void WordGridModel::removeRow(int at)
+{
+    if (at < 0 || at >= m_entries.size())
+        return;
+    const bool hadBreak = row(at)[gcPhonetic].contains(kCrLf);
+    beginRemoveRows(QModelIndex(), at, at);
+    m_entries.remove(at);
+    m_playable.remove(at);
+    endRemoveRows();
+    // The rows left decide whether two lines are still needed.
+    if (hadBreak) {
+        m_hasLineBreak = false;
+        for (int r = 0; r < m_entries.size() && !m_hasLineBreak; ++r)
+            m_hasLineBreak = row(r)[gcPhonetic].contains(kCrLf);
+    }
 }
 
 void WordGridModel::setSoundPath(const QString &path)
 {
     m_soundPath = path;
-    m_playable.fill(-1, m_rows.size());
+    m_playable.fill(-1, m_entries.size());
     m_folderNames.reset();
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, gcPhonetic), index(m_rows.size() - 1, gcPhonetic));
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, gcPhonetic), index(m_entries.size() - 1, gcPhonetic));
 }
 
 QString WordGridModel::rowSoundFile(int row) const { return joinPath(m_soundPath, cell(row, gcWavFile)); }
 
 bool WordGridModel::rowPlayable(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_entries.size())
         return false;
     qint8 &p = m_playable[row];
     if (p < 0) {
@@ -122,7 +203,7 @@ bool WordGridModel::rowPlayable(int row) const
 int WordGridModel::playableCount() const
 {
     int n = 0;
-    for (int i = 0; i < m_rows.size(); ++i)
+    for (int i = 0; i < m_entries.size(); ++i)
         n += rowPlayable(i) ? 1 : 0;
     return n;
 }
@@ -136,11 +217,11 @@ QFont WordGridModel::columnFont(int col) const
 void WordGridModel::stylesChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, kWordGridColumnCount - 1);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kWordGridColumnCount - 1));
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, 0), index(m_entries.size() - 1, kWordGridColumnCount - 1));
 }
 
-int WordGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows.size(); }
+int WordGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_entries.size(); }
 
 int WordGridModel::columnCount(const QModelIndex &parent) const
 {
@@ -158,7 +239,7 @@ const GridStyleSet *WordGridModel::cellStyle(int row, int col) const
 
 QVariant WordGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_entries.size())
         return QVariant();
     const int r = index.row(), c = index.column();
     switch (role) {
@@ -208,13 +289,13 @@ Qt::ItemFlags WordGridModel::flags(const QModelIndex &index) const
 void WordGridModel::setEditable(bool editable)
 {
     m_editable = editable;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, kWordGridColumnCount - 1));
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0, 0), index(m_entries.size() - 1, kWordGridColumnCount - 1));
 }
 
 bool WordGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size() ||
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_entries.size() ||
         index.column() >= kWordGridColumnCount - 1)
         return false;
     QString text = withoutControlChars(value.toString());
@@ -225,7 +306,13 @@ bool WordGridModel::setData(const QModelIndex &index, const QVariant &value, int
     }
     if (index.column() == gcWavFile)
         m_playable[index.row()] = -1;
-    m_rows[index.row()][index.column()] = text;
+    row(index.row()); // read first: the other cells keep their text
+    Entry &e = m_entries[index.row()];
+    if (e.read < 0) { // its node is gone: the row is held here from now on
+        m_read.push_back(GridRow{});
+        e.read = int(m_read.size()) - 1;
+    }
+    m_read[size_t(e.read)][index.column()] = text;
     emit dataChanged(index, index);
     return true;
 }

@@ -224,7 +224,7 @@ WordListDocument::WordListDocument()
     m_initFailure = !m_doc;
 }
 
-WordListDocument::~WordListDocument() = default;
+WordListDocument::~WordListDocument() { wordsGone(); }
 
 void WordListDocument::invalidate()
 {
@@ -419,6 +419,7 @@ bool WordListDocument::load(const QString &fileSpec)
         if (n.type() == pugi::node_declaration && (declText.isEmpty() || n != doc->first_child()))
             return fail(QStringLiteral("the XML declaration is malformed or not at the start of the file."));
 
+    wordsGone();
     m_doc = std::move(doc);
     m_encoding = encoding;
     m_writeBom = writeBom;
@@ -438,6 +439,7 @@ void WordListDocument::loadNew(const QString &fileSpec)
         return;
     }
     m_fileSpec = fileSpec;
+    wordsGone();
     m_doc->reset();
     m_encoding.clear();
     m_writeBom = false;
@@ -568,16 +570,71 @@ std::optional<WordTable> WordListDocument::words(const pugi::xml_node &cat)
     if (!cat)
         return std::nullopt;
     WordTable table;
-    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word")) {
-        WordRecord row;
-        int f = 0;
-        for (pugi::xml_node c = firstCounted(word); c && f < kWordFieldCount; c = nextCounted(c), ++f)
-            row[size_t(f)] = nodeText(c);
-        table.append(std::move(row));
-    }
+    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word"))
+        table.append(wordAt(word.internal_object()));
     if (table.isEmpty())
         return std::nullopt;
     return table;
+}
+
+namespace {
+
+// The UTF-8 text of a field when it is held whole by one node (the usual
+// <Pitch>text</Pitch> or an empty element); nullopt when it is spread over
+// several nodes and must be gathered.
+std::optional<QByteArrayView> plainText(const pugi::xml_node &field)
+{
+    if (isText(field))
+        return QByteArrayView(field.value());
+    if (field.type() != pugi::node_element)
+        return QByteArrayView();
+    const pugi::xml_node first = field.first_child();
+    if (!first)
+        return QByteArrayView();
+    if (isText(first) && !first.next_sibling())
+        return QByteArrayView(first.value());
+    return std::nullopt;
+}
+
+// Whether the word's Phonetic cell has two lines: a pitch line above it, or
+// a CR LF of its own. Reads the bytes in place; converts only odd fields.
+bool wordHasLineBreak(const pugi::xml_node &word)
+{
+    const pugi::xml_node pitch = firstCounted(word);
+    if (!pitch)
+        return false;
+    const auto pitchText = plainText(pitch);
+    if (pitchText ? !pitchText->isEmpty() : !nodeText(pitch).isEmpty())
+        return true;
+    const pugi::xml_node phonetic = nextCounted(pitch);
+    if (!phonetic)
+        return false;
+    const auto phoneticText = plainText(phonetic);
+    return phoneticText ? phoneticText->contains("\r\n") : nodeText(phonetic).contains(QLatin1String("\r\n"));
+}
+
+} // namespace
+
+WordListDocument::CategoryWords WordListDocument::wordRefsAt(int index) const
+{
+    CategoryWords out;
+    const pugi::xml_node cat = categoryAt(index);
+    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word")) {
+        out.words.append(word.internal_object());
+        if (!out.lineBreak && wordHasLineBreak(word))
+            out.lineBreak = true;
+    }
+    return out;
+}
+
+WordRecord WordListDocument::wordAt(WordRef ref, int fieldCount)
+{
+    WordRecord row;
+    const pugi::xml_node word(static_cast<pugi::xml_node_struct *>(const_cast<void *>(ref)));
+    int f = 0;
+    for (pugi::xml_node c = firstCounted(word); c && f < std::min(fieldCount, kWordFieldCount); c = nextCounted(c), ++f)
+        row[size_t(f)] = nodeText(c);
+    return row;
 }
 
 std::optional<WordTable> WordListDocument::wordsInCategory(const QString &categoryName) const
@@ -677,6 +734,7 @@ bool WordListDocument::empty(pugi::xml_node cat)
         return false;
     const pugi::xml_node keep = nameNode(cat);
     invalidate();
+    wordsGone();
     pugi::xml_node c = cat.first_child();
     while (c) {
         pugi::xml_node next = c.next_sibling();
@@ -696,6 +754,7 @@ bool WordListDocument::remove(pugi::xml_node cat)
     if (!cat)
         return false;
     invalidate();
+    wordsGone();
     cat.parent().remove_child(cat);
     return true;
 }

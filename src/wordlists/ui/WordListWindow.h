@@ -149,6 +149,7 @@ private:
     int m_nextSelectedRow = 0;
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;
+    std::optional<int> m_widestPhonetic; // pixels, of the rows on show
     bool m_dragging = false;
     int m_splitterWanted = 200; // pixels: where the user put it, kept within the window when laid out
     int m_dragOffset = 0;
