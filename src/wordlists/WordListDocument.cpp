@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QDir>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +9,7 @@
 #include <QStringEncoder>
 #include <cmath>
 #include <cstring>
+#include <bit>
 #include <new>
 #include <pugixml.hpp>
 
@@ -128,6 +128,32 @@ void appendWord(pugi::xml_node category, const WordRecord &row)
     pugi::xml_node word = category.append_child("Word");
     for (int f = 0; f < kWordFieldCount; ++f)
         setElementText(word.append_child(kWordFieldNames[f]), row[size_t(f)]);
+}
+
+// A fingerprint of a file's bytes that tells whether another program changed
+// it: the size and two 64-bit lanes, each step of which is a bijection of the
+// lane for a given input word, so a change confined to one word always shows.
+// Read at every load, so it must cost far less than parsing (a cryptographic
+// hash cost several times the parse).
+QByteArray contentFingerprint(QByteArrayView bytes)
+{
+    constexpr quint64 k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
+    quint64 a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    for (; left >= 16; p += 16, left -= 16) {
+        quint64 w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = std::rotl((a ^ w0) * k1, 29);
+        b = std::rotl((b ^ w1) * k2, 31);
+    }
+    quint64 tail[2] = {0, 0};
+    std::memcpy(tail, p, size_t(left));
+    a = std::rotl((a ^ tail[0]) * k1, 29);
+    b = std::rotl((b ^ tail[1]) * k2, 31);
+    const quint64 parts[3] = {quint64(bytes.size()), a, b};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
 }
 
 struct ByteWriter : pugi::xml_writer {
@@ -299,10 +325,10 @@ QByteArray WordListDocument::fileFingerprint(const QString &fileSpec)
     QFile f(resolvePathCase(fileSpec));
     if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
         return QByteArray();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
         return QByteArray();
-    return h.result();
+    return contentFingerprint(bytes);
 }
 
 bool WordListDocument::load(const QString &fileSpec)
@@ -351,7 +377,7 @@ bool WordListDocument::load(const QString &fileSpec)
     QString encoding;
     bool writeBom = false;
     const QByteArrayView view(bytes, got);
-    const QByteArray fingerprint = QCryptographicHash::hash(view, QCryptographicHash::Sha256);
+    const QByteArray fingerprint = contentFingerprint(view);
     // A byte order mark, else UTF-16 or UTF-32 recognised by the "<" the
     // document must start with, else 8-bit text in the declared encoding.
     const auto bom = QStringConverter::encodingForData(view);
@@ -528,7 +554,7 @@ bool WordListDocument::save(const std::optional<QString> &fileSpec)
     if (!replaceFileContents(target, bytes, &why))
         return fail(why);
     if (!fileSpec || *fileSpec == m_fileSpec)
-        m_fingerprint = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        m_fingerprint = contentFingerprint(bytes);
     return true;
 }
 

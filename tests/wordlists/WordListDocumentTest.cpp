@@ -353,6 +353,13 @@ TEST_F(WordListDocumentTest, ListsWithEntitiesOfTheirOwnAreRefused)
          "<Category>x &amp;y;</Category>", false},
         {"ampersands where they are literal", "<!DOCTYPE IPAWordListDef [<!-- &c; -->]>", "T",
          "<Category>A<![CDATA[&x;]]><!-- &y; --><?pi &z;?> salt & pepper &x </Category>", false},
+        // '!' and '?' outside markup, and markup ending before a reference, do
+        // not hide what follows.
+        {"reference after a '!' and a '?' in text", "", "Wow!", "<Category>what? &x;</Category>", true},
+        {"reference after a comment, CDATA and instruction", "<!DOCTYPE IPAWordListDef>", "T",
+         "<Category>A<!-- ! --><![CDATA[?]]><?pi ! ?>&x;</Category>", true},
+        {"declaration after a comment holding '>'", "<!DOCTYPE IPAWordListDef [<!-- ]> --><!ENTITY x \"XX\">]>", "T",
+         "", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
