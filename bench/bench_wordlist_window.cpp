@@ -193,7 +193,8 @@ BENCHMARK(BM_SwitchFittingColumns)->SIZES;
 BENCHMARK(BM_OpenWindow)->SIZES;
 
 // One counted run in a child under callgrind: two switches warm up, the
-// next four are counted (the result is per switch).
+// next four are counted (the result is per switch). "first": the first
+// showing of the second category after the list was opened.
 int countChild(const wordlist_instructions::Request &r, const QString &folder)
 {
     const int steps = 4;
@@ -208,7 +209,14 @@ int countChild(const wordlist_instructions::Request &r, const QString &folder)
         return 0;
     }
     BenchList l(r.words, folder);
-    Window win(r.what == QLatin1String("switch"));
+    Window win(r.what != QLatin1String("fitting"));
+    if (r.what == QLatin1String("first")) {
+        // The first showing of the other category: its words are collected.
+        wordlist_instructions::begin();
+        win.step();
+        wordlist_instructions::end();
+        return win.w.grid->model->rowCount() == r.words ? 0 : 1;
+    }
     win.step();
     win.step();
     wordlist_instructions::begin();
@@ -234,22 +242,26 @@ int main(int argc, char **argv)
 
     std::printf("\nGoal: a category switch (click, rows painted) < 8 ms and flat in list size\n");
     std::printf("(instructions per switch, callgrind; wall ms from the runs above)\n");
-    std::printf("%8s %14s %14s %7s %14s %7s %9s %9s %9s\n", "words", "switch Ir", "bare reset Ir", "ratio",
-                "fitting Ir", "ratio", "switch ms", "bare ms", "fit ms");
+    std::printf("%8s %14s %14s %7s %14s %14s %7s %9s %9s %9s\n", "words", "switch Ir", "bare reset Ir", "ratio",
+                "first Ir", "fitting Ir", "ratio", "switch ms", "bare ms", "fit ms");
     std::map<int, double> switchIr, bareIr;
     bool counted = true, fast = true;
     for (int n : kSizes) {
         const QString folder = QFileInfo(list(n).file).path();
         const double sw = wordlist_instructions::count(QStringLiteral("switch"), n, {folder}) / 4;
+        const double first = wordlist_instructions::count(QStringLiteral("first"), n, {folder});
         const double fit = wordlist_instructions::count(QStringLiteral("fitting"), n, {folder}) / 4;
         const double bare = wordlist_instructions::count(QStringLiteral("bare"), n, {folder}) / 4;
-        counted = counted && sw > 0 && bare > 0 && fit > 0;
+        counted = counted && sw > 0 && bare > 0 && fit > 0 && first > 0;
         switchIr[n] = sw;
         bareIr[n] = bare;
         fast = fast && t("BM_Switch", n) > 0 && t("BM_Switch", n) < 8;
-        std::printf("%8d %14.0f %14.0f %7.2f %14.0f %7.2f %9.2f %9.2f %9.2f\n", n, sw, bare, sw / bare, fit,
-                    fit / bare, t("BM_Switch", n), t("BM_BareViewReset", n), t("BM_SwitchFittingColumns", n));
+        std::printf("%8d %14.0f %14.0f %7.2f %14.0f %14.0f %7.2f %9.2f %9.2f %9.2f\n", n, sw, bare, sw / bare, first,
+                    fit, fit / bare, t("BM_Switch", n), t("BM_BareViewReset", n), t("BM_SwitchFittingColumns", n));
     }
+    std::printf("switch: a category shown before; first: its first showing after opening (its words collected);\n"
+                "fitting: before any word list window was closed, each switch fits the Phonetic column to the "
+                "widest word.\n");
     // Flat: from 1,000 to 100,000 words a switch grows by no more than a
     // bare view's reset does (Qt's own row bookkeeping is linear), plus 10 %.
     const double growth = switchIr[100000] / switchIr[1000], bareGrowth = bareIr[100000] / bareIr[1000];

@@ -56,11 +56,14 @@ WordGridModel::GridRow WordGridModel::rowFromWord(const WordRecord &w)
 
 void WordGridModel::resetRows(QVector<GridRow> held)
 {
-    m_entries.clear();
+    m_words.clear();
+    m_readAt.clear();
     m_read.clear();
-    m_entries.reserve(held.size());
+    m_playable.clear();
+    m_words.resize(held.size()); // no handles: every row is held
+    m_readAt.reserve(held.size());
     for (GridRow &r : held) {
-        m_entries.append({nullptr, int(m_read.size())});
+        m_readAt.append(int(m_read.size()));
         m_read.push_back(std::move(r));
     }
     m_revision.reset();
@@ -70,13 +73,9 @@ void WordGridModel::setWords(const WordListDocument::CategoryWords &words, std::
 {
     beginResetModel();
     resetRows({});
-    m_entries.resize(words.words.size());
-    Entry *e = m_entries.data();
-    for (const WordListDocument::WordRef w : words.words)
-        (e++)->word = w;
+    m_words = words.words; // shared, not copied: a switch costs the same for any number of words
     m_revision = std::move(revision);
     m_boundRevision = m_revision ? *m_revision : 0;
-    m_playable.fill(-1, m_entries.size());
     m_hasLineBreak = words.lineBreak;
     endResetModel();
 }
@@ -91,25 +90,40 @@ void WordGridModel::setRows(QVector<GridRow> rows)
             break;
         }
     resetRows(std::move(rows));
-    m_playable.fill(-1, m_entries.size());
     endResetModel();
 }
 
 void WordGridModel::clear() { setRows({}); }
 
+qint8 &WordGridModel::playableAt(int rowValue) const
+{
+    if (m_playable.size() != m_words.size())
+        m_playable.fill(-1, m_words.size());
+    return m_playable[rowValue];
+}
+
+int &WordGridModel::readAt(int rowValue) const
+{
+    // Made when the first row is read, not at every switch.
+    if (m_readAt.size() != m_words.size())
+        m_readAt.fill(-1, m_words.size());
+    return m_readAt[rowValue];
+}
+
 const WordGridModel::GridRow &WordGridModel::row(int rowValue) const
 {
     static const GridRow kNone;
-    if (rowValue < 0 || rowValue >= m_entries.size())
+    if (rowValue < 0 || rowValue >= m_words.size())
         return kNone;
-    Entry &e = m_entries[rowValue];
-    if (e.read < 0) {
-        if (!e.word || handlesGone())
+    int &at = readAt(rowValue);
+    if (at < 0) {
+        const WordListDocument::WordRef word = m_words[rowValue];
+        if (!word || handlesGone())
             return kNone;
-        m_read.push_back(rowFromWord(WordListDocument::wordAt(e.word)));
-        e.read = int(m_read.size()) - 1;
+        m_read.push_back(rowFromWord(WordListDocument::wordAt(word)));
+        at = int(m_read.size()) - 1;
     }
-    return m_read[size_t(e.read)];
+    return m_read[size_t(at)];
 }
 
 QString WordGridModel::cell(int rowValue, int col) const
@@ -121,20 +135,27 @@ QString WordGridModel::cell(int rowValue, int col) const
 
 void WordGridModel::forEachPhonetic(const std::function<void(const QString &cell)> &fn) const
 {
-    for (const Entry &e : std::as_const(m_entries)) {
-        if (e.read >= 0)
-            fn(m_read[size_t(e.read)][gcPhonetic]);
-        else if (e.word && !handlesGone())
-            fn(rowFromWord(WordListDocument::wordAt(e.word, wfPhonetic + 1))[gcPhonetic]);
+    for (int r = 0; r < m_words.size(); ++r) {
+        const int at = m_readAt.isEmpty() ? -1 : m_readAt[r];
+        if (at >= 0)
+            fn(m_read[size_t(at)][gcPhonetic]);
+        else if (m_words[r] && !handlesGone())
+            fn(rowFromWord(WordListDocument::wordAt(m_words[r], wfPhonetic + 1))[gcPhonetic]);
     }
 }
 
 void WordGridModel::insertRow(int at, const GridRow &rowValue)
 {
-    at = std::clamp(at, 0, int(m_entries.size()));
+    at = std::clamp(at, 0, int(m_words.size()));
+    // The per-row tables are made before they shift.
+    if (m_readAt.size() != m_words.size())
+        m_readAt.fill(-1, m_words.size());
+    if (m_playable.size() != m_words.size())
+        m_playable.fill(-1, m_words.size());
     beginInsertRows(QModelIndex(), at, at);
     m_read.push_back(rowValue);
-    m_entries.insert(at, Entry{nullptr, int(m_read.size()) - 1});
+    m_words.insert(at, nullptr);
+    m_readAt.insert(at, int(m_read.size()) - 1);
     m_playable.insert(at, qint8(-1));
     m_hasLineBreak = m_hasLineBreak || rowValue[gcPhonetic].contains(kCrLf);
     endInsertRows();
@@ -142,17 +163,20 @@ void WordGridModel::insertRow(int at, const GridRow &rowValue)
 
 void WordGridModel::removeRow(int at)
 {
-    if (at < 0 || at >= m_entries.size())
+    if (at < 0 || at >= m_words.size())
         return;
-    const bool hadBreak = row(at)[gcPhonetic].contains(kCrLf);
+    const bool hadBreak = row(at)[gcPhonetic].contains(kCrLf); // makes the read table
+    if (m_playable.size() != m_words.size())
+        m_playable.fill(-1, m_words.size());
     beginRemoveRows(QModelIndex(), at, at);
-    m_entries.remove(at);
+    m_words.remove(at);
+    m_readAt.remove(at);
     m_playable.remove(at);
     endRemoveRows();
     // The rows left decide whether two lines are still needed.
     if (hadBreak) {
         m_hasLineBreak = false;
-        for (int r = 0; r < m_entries.size() && !m_hasLineBreak; ++r)
+        for (int r = 0; r < m_words.size() && !m_hasLineBreak; ++r)
             m_hasLineBreak = row(r)[gcPhonetic].contains(kCrLf);
     }
 }
@@ -160,19 +184,19 @@ void WordGridModel::removeRow(int at)
 void WordGridModel::setSoundPath(const QString &path)
 {
     m_soundPath = path;
-    m_playable.fill(-1, m_entries.size());
+    m_playable.clear();
     m_folderNames.reset();
-    if (!m_entries.isEmpty())
-        emit dataChanged(index(0, gcPhonetic), index(m_entries.size() - 1, gcPhonetic));
+    if (!m_words.isEmpty())
+        emit dataChanged(index(0, gcPhonetic), index(m_words.size() - 1, gcPhonetic));
 }
 
 QString WordGridModel::rowSoundFile(int row) const { return joinPath(m_soundPath, cell(row, gcWavFile)); }
 
 bool WordGridModel::rowPlayable(int row) const
 {
-    if (row < 0 || row >= m_entries.size())
+    if (row < 0 || row >= m_words.size())
         return false;
-    qint8 &p = m_playable[row];
+    qint8 &p = playableAt(row);
     if (p < 0) {
         const QString cellText = cell(row, gcWavFile).trimmed();
         const QString path = rowSoundFile(row);
@@ -203,7 +227,7 @@ bool WordGridModel::rowPlayable(int row) const
 int WordGridModel::playableCount() const
 {
     int n = 0;
-    for (int i = 0; i < m_entries.size(); ++i)
+    for (int i = 0; i < m_words.size(); ++i)
         n += rowPlayable(i) ? 1 : 0;
     return n;
 }
@@ -217,11 +241,11 @@ QFont WordGridModel::columnFont(int col) const
 void WordGridModel::stylesChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, kWordGridColumnCount - 1);
-    if (!m_entries.isEmpty())
-        emit dataChanged(index(0, 0), index(m_entries.size() - 1, kWordGridColumnCount - 1));
+    if (!m_words.isEmpty())
+        emit dataChanged(index(0, 0), index(m_words.size() - 1, kWordGridColumnCount - 1));
 }
 
-int WordGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_entries.size(); }
+int WordGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_words.size(); }
 
 int WordGridModel::columnCount(const QModelIndex &parent) const
 {
@@ -239,7 +263,7 @@ const GridStyleSet *WordGridModel::cellStyle(int row, int col) const
 
 QVariant WordGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size())
+    if (!index.isValid() || index.row() >= m_words.size())
         return QVariant();
     const int r = index.row(), c = index.column();
     switch (role) {
@@ -289,13 +313,13 @@ Qt::ItemFlags WordGridModel::flags(const QModelIndex &index) const
 void WordGridModel::setEditable(bool editable)
 {
     m_editable = editable;
-    if (!m_entries.isEmpty())
-        emit dataChanged(index(0, 0), index(m_entries.size() - 1, kWordGridColumnCount - 1));
+    if (!m_words.isEmpty())
+        emit dataChanged(index(0, 0), index(m_words.size() - 1, kWordGridColumnCount - 1));
 }
 
 bool WordGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_entries.size() ||
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_words.size() ||
         index.column() >= kWordGridColumnCount - 1)
         return false;
     QString text = withoutControlChars(value.toString());
@@ -305,14 +329,14 @@ bool WordGridModel::setData(const QModelIndex &index, const QVariant &value, int
         m_hasLineBreak = m_hasLineBreak || text.contains(kCrLf);
     }
     if (index.column() == gcWavFile)
-        m_playable[index.row()] = -1;
+        playableAt(index.row()) = -1;
     row(index.row()); // read first: the other cells keep their text
-    Entry &e = m_entries[index.row()];
-    if (e.read < 0) { // its node is gone: the row is held here from now on
+    int &at = readAt(index.row());
+    if (at < 0) { // its node is gone: the row is held here from now on
         m_read.push_back(GridRow{});
-        e.read = int(m_read.size()) - 1;
+        at = int(m_read.size()) - 1;
     }
-    m_read[size_t(e.read)][index.column()] = text;
+    m_read[size_t(at)][index.column()] = text;
     emit dataChanged(index, index);
     return true;
 }

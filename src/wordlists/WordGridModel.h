@@ -112,17 +112,17 @@ private:
     void resetRows(QVector<GridRow> held);
     bool handlesGone() const { return m_revision && *m_revision != m_boundRevision; }
 
-    // A row is a word of the document, read into m_read when first asked
-    // for, or a row held there from the start (no handle).
-    struct Entry {
-        WordListDocument::WordRef word = nullptr;
-        int read = -1; // index into m_read
-    };
-    mutable QVector<Entry> m_entries;
+    int &readAt(int row) const;
+    qint8 &playableAt(int row) const;
+
+    // A row is a word of the document (its handle), read into m_read when
+    // first asked for, or a row held there from the start (no handle).
+    QVector<WordListDocument::WordRef> m_words;
+    mutable QVector<int> m_readAt; // index into m_read, -1 not read; empty until a row is read
     mutable std::deque<GridRow> m_read; // stays in place as it grows
     std::shared_ptr<const quint64> m_revision;
     quint64 m_boundRevision = 0;
-    mutable QVector<qint8> m_playable; // -1 not yet looked up
+    mutable QVector<qint8> m_playable; // -1 not yet looked up; empty until one is
     mutable std::optional<QSet<QString>> m_folderNames; // lower-cased names in the sound folder
     mutable QDateTime m_folderStamp;
     QString m_soundPath;

@@ -235,6 +235,7 @@ struct WordListDocument::CategoryIndex {
     QHash<QString, int> firstByName;
     pugi::xml_node generalInfo;
     pugi::xml_node firstCategories;
+    mutable QHash<int, CategoryWords> words; // by position, collected when first shown
 };
 
 // The window layer puts a message box here; without one the warning goes to the log.
@@ -605,51 +606,65 @@ std::optional<WordTable> WordListDocument::words(const pugi::xml_node &cat)
 
 namespace {
 
-// The UTF-8 text of a field when it is held whole by one node (the usual
-// <Pitch>text</Pitch> or an empty element); nullopt when it is spread over
-// several nodes and must be gathered.
-std::optional<QByteArrayView> plainText(const pugi::xml_node &field)
-{
-    if (isText(field))
-        return QByteArrayView(field.value());
-    if (field.type() != pugi::node_element)
-        return QByteArrayView();
-    const pugi::xml_node first = field.first_child();
-    if (!first)
-        return QByteArrayView();
-    if (isText(first) && !first.next_sibling())
-        return QByteArrayView(first.value());
-    return std::nullopt;
-}
-
 // Whether the word's Phonetic cell has two lines: a pitch line above it, or
-// a CR LF of its own. Reads the bytes in place; converts only odd fields.
+// a CR LF of its own. Runs for every word of a category shown, so it reads
+// the bytes in place and gathers text only for fields spread over several
+// nodes.
 bool wordHasLineBreak(const pugi::xml_node &word)
 {
     const pugi::xml_node pitch = firstCounted(word);
     if (!pitch)
         return false;
-    const auto pitchText = plainText(pitch);
-    if (pitchText ? !pitchText->isEmpty() : !nodeText(pitch).isEmpty())
+    // The usual form: <Pitch>text</Pitch> or <Pitch/>; else the text is gathered.
+    auto plain = [](const pugi::xml_node &field) -> const char * {
+        if (isText(field))
+            return field.value();
+        const pugi::xml_node first = field.first_child();
+        if (!first)
+            return "";
+        return isText(first) && !first.next_sibling() ? first.value() : nullptr;
+    };
+    if (const char *p = plain(pitch); p ? *p != 0 : !nodeText(pitch).isEmpty())
         return true;
     const pugi::xml_node phonetic = nextCounted(pitch);
     if (!phonetic)
         return false;
-    const auto phoneticText = plainText(phonetic);
-    return phoneticText ? phoneticText->contains("\r\n") : nodeText(phonetic).contains(QLatin1String("\r\n"));
+    const char *p = plain(phonetic);
+    if (!p)
+        return nodeText(phonetic).contains(QLatin1String("\r\n"));
+    while ((p = std::strchr(p, '\r')))
+        if (*++p == '\n')
+            return true;
+    return false;
 }
 
 } // namespace
 
-WordListDocument::CategoryWords WordListDocument::wordRefsAt(int index) const
+WordListDocument::CategoryWords WordListDocument::wordRefsAt(int indexValue) const
 {
+    // Kept with the category index, which any change drops: showing a
+    // category again costs nothing however many words it has.
+    const CategoryIndex &ix = index();
+    if (const auto it = ix.words.constFind(indexValue); it != ix.words.constEnd())
+        return *it;
     CategoryWords out;
-    const pugi::xml_node cat = categoryAt(index);
-    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word")) {
-        out.words.append(word.internal_object());
-        if (!out.lineBreak && wordHasLineBreak(word))
-            out.lineBreak = true;
+    const pugi::xml_node cat = categoryAt(indexValue);
+    qsizetype n = 0;
+    WordRef *at = nullptr;
+    for (pugi::xml_node c = cat.first_child(); c; c = c.next_sibling()) {
+        // Text and comments have the empty name.
+        if (std::strcmp(c.name(), "Word") != 0)
+            continue;
+        if (n == out.words.size()) {
+            out.words.resize(std::max<qsizetype>(64, n * 2));
+            at = out.words.data();
+        }
+        at[n++] = c.internal_object();
+        if (!out.lineBreak)
+            out.lineBreak = wordHasLineBreak(c);
     }
+    out.words.resize(n);
+    ix.words.insert(indexValue, out);
     return out;
 }
 

@@ -346,10 +346,18 @@ void WordListWindow::fillGridAt(int category)
     m_loading = true;
     grid->setRedraw(false);
     // Only the words' handles: the rows are read as they come into view.
-    if (m_doc)
-        grid->model->setWords(m_doc->wordRefsAt(category), m_doc->wordsRevision());
-    else
+    if (m_doc) {
+        const WordListDocument::CategoryWords words = m_doc->wordRefsAt(category);
+        // A new row height is set while the grid has no rows: with rows, Qt
+        // would visit every one of them.
+        if (const int height = rowHeightFor(words.lineBreak); height != grid->rowHeight()) {
+            grid->model->clear();
+            grid->setRowHeight(height);
+        }
+        grid->model->setWords(words, m_doc->wordsRevision());
+    } else {
         grid->model->clear();
+    }
     m_nextSelectedRow = 0;
     grid->setRedraw(true);
     m_loading = false;
@@ -398,13 +406,17 @@ void WordListWindow::applyPhoneticFontStyle()
     m->stylesChanged();
 }
 
-void WordListWindow::adjustRowHeight(std::optional<bool> twoLines)
+int WordListWindow::rowHeightFor(bool twoLines) const
 {
     int tallest = 0; // pixels
     for (int c = 0; c < kWordGridColumnCount; ++c)
         tallest = std::max(tallest, QFontMetrics(grid->model->columnFont(c)).height());
-    const int lines = twoLines ? (*twoLines ? 2 : 1) : (grid->model->hasLineBreak() ? 2 : 1);
-    grid->setRowHeight(lines * tallest + 3);
+    return (twoLines ? 2 : 1) * tallest + 3;
+}
+
+void WordListWindow::adjustRowHeight(std::optional<bool> twoLines)
+{
+    grid->setRowHeight(rowHeightFor(twoLines.value_or(grid->model->hasLineBreak())));
 }
 
 QVector<IniEntry> WordListWindow::columnWidthEntries() const

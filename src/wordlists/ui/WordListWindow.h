@@ -87,6 +87,7 @@ public:
     void showList(const QString &filePath, const QString &title);
     void applyWordListFonts();
     void adjustRowHeight(std::optional<bool> twoLines = std::nullopt);
+    int rowHeightFor(bool twoLines) const; // pixels, with the columns' fonts
     void autoSizeColumns(std::optional<int> column = std::nullopt);
     void persistColumnWidths(bool save);
     QVector<IniEntry> columnWidthEntries() const; // the widths to save, in the current mode's keys
