@@ -3,6 +3,8 @@
 // word in edit mode and finding it in the file.
 #include "WordListEditFixture.h"
 
+#include "support/Screenshot.h"
+
 #include <QScrollBar>
 
 namespace {
@@ -88,6 +90,7 @@ TEST_F(LargeListTest, AHundredThousandWordsShowScrollPlayAndEditAsAFewDo)
     QCoreApplication::processEvents();
     EXPECT_EQ(playedFiles(), (QStringList{QStringLiteral("w%1.wav").arg(kLarge - 2),
                                           QStringLiteral("w%1.wav").arg(kLarge - 1)}));
+    saveScreenshot(frame.get(), QStringLiteral("wordlist-large-end")); // for a person to look at
 
     // Another category and back: the words are those of the category clicked.
     clickCategory(QStringLiteral("Other"));
