@@ -1,9 +1,12 @@
 // Word list document speed: Load, reading every category and Save on lists of
 // 1,000 to 100,000 words, against a bare pugixml parse and QDomDocument of
-// the same file in the same run. Prints the ratios at the end.
+// the same file in the same run. Prints the ratios at the end, and the goal
+// for Load: at most 1.3 times the instructions of pugixml reading the same
+// file (load_file, its default options), at every size.
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "WordListInstructions.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -114,11 +117,34 @@ BENCHMARK(BM_Load)->SIZES;
 BENCHMARK(BM_LoadAndReadAll)->SIZES;
 BENCHMARK(BM_Save)->SIZES;
 
+// One counted run in a child under callgrind: a first read warms up what is
+// done once per program (static tables), the second is counted.
+int countChild(const wordlist_instructions::Request &r, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    auto once = [&] {
+        if (r.what == QLatin1String("pugixml")) {
+            pugi::xml_document doc;
+            return bool(doc.load_file(name.constData()));
+        }
+        WordListDocument doc;
+        return doc.load(path);
+    };
+    if (!once())
+        return 1;
+    wordlist_instructions::begin();
+    const bool ok = once();
+    wordlist_instructions::end();
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (const auto r = wordlist_instructions::request(argc, argv))
+        return countChild(*r, QString::fromLocal8Bit(argv[argc - 1]));
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -132,6 +158,28 @@ int main(int argc, char **argv)
                     t("BM_QDomDocument", n) / t("BM_Load", n), (t("BM_LoadAndReadAll", n) / n) / readAll1k,
                     (t("BM_Save", n) / n) / save1k);
     }
+
+    // The goal, in instructions (callgrind), at each size.
+    std::printf("\nGoal: Load <= 1.3x the instructions of pugixml load_file on the same file, at every size\n");
+    std::printf("%8s %16s %16s %8s %8s  %s\n", "words", "Load Ir", "pugixml Ir", "ratio", "wall", "goal");
+    bool all = true, counted = true;
+    for (int n : {1000, 10000, 100000}) {
+        const QString path = listFile(n);
+        const double load = wordlist_instructions::count(QStringLiteral("load"), n, {path});
+        const double raw = wordlist_instructions::count(QStringLiteral("pugixml"), n, {path});
+        const double wall = t("BM_PugixmlParse", n) > 0 ? t("BM_Load", n) / t("BM_PugixmlParse", n) : 0;
+        if (load <= 0 || raw <= 0) {
+            counted = false;
+            std::printf("%8d %16s %16s %8s %8.2f  not counted (valgrind missing or failed)\n", n, "-", "-", "-", wall);
+            continue;
+        }
+        const bool holds = load / raw <= 1.3;
+        all = all && holds;
+        std::printf("%8d %16.0f %16.0f %8.2f %8.2f  %s\n", n, load, raw, load / raw, wall,
+                    wordlist_instructions::verdict(holds));
+    }
+    std::printf("Load <= 1.3x pugixml: %s\n",
+                counted ? wordlist_instructions::verdict(all) : "NOT MEASURED (valgrind missing or failed)");
     benchmark::Shutdown();
     return 0;
 }

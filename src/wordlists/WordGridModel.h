@@ -11,6 +11,9 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "wordlists/WordListDocument.h"
@@ -53,10 +56,22 @@ public:
     // the sound file name lower-cased.
     static GridRow rowFromWord(const WordRecord &w);
 
+    // Shows a category's words. Rows are read from the document only when
+    // asked for (data, cell), so a category of any size shows at once.
+    // revision: the document's wordsRevision(); once it moves on, rows not
+    // read yet show empty instead of reading nodes that are gone.
+    void setWords(const WordListDocument::CategoryWords &words, std::shared_ptr<const quint64> revision);
+    // Shows rows held here.
     void setRows(QVector<GridRow> rows);
     void clear();
-    const GridRow &row(int rowValue) const { return m_rows[rowValue]; }
+    const GridRow &row(int rowValue) const; // read from the document on first use
     QString cell(int row, int col) const;
+    // Every row's Phonetic cell in turn; rows not read yet are read for this
+    // alone and not kept.
+    void forEachPhonetic(const std::function<void(const QString &cell)> &fn) const;
+    // Edit mode's Add Word and Delete Word.
+    void insertRow(int at, const GridRow &row = GridRow{});
+    void removeRow(int at);
 
     // Sound folder for the rows' sound files (ends with "/").
     void setSoundPath(const QString &path);
@@ -67,7 +82,8 @@ public:
     bool rowPlayable(int row) const;
     int playableCount() const;
 
-    bool hasLineBreak() const { return m_hasLineBreak; } // any Phonetic cell with CR LF
+    // Any Phonetic cell with CR LF, known without reading the rows.
+    bool hasLineBreak() const { return m_hasLineBreak; }
 
     // Style sets by name: "IPA", "IPAAudio", "Ortho", "Gloss", "Dialect".
     GridStyleSet &styleSet(const QString &name) { return m_styles[name]; }
@@ -93,9 +109,20 @@ public:
 
 private:
     const GridStyleSet *cellStyle(int row, int col) const;
+    void resetRows(QVector<GridRow> held);
+    bool handlesGone() const { return m_revision && *m_revision != m_boundRevision; }
 
-    QVector<GridRow> m_rows;
-    mutable QVector<qint8> m_playable; // -1 not yet looked up
+    int &readAt(int row) const;
+    qint8 &playableAt(int row) const;
+
+    // A row is a word of the document (its handle), read into m_read when
+    // first asked for, or a row held there from the start (no handle).
+    QVector<WordListDocument::WordRef> m_words;
+    mutable QVector<int> m_readAt; // index into m_read, -1 not read; empty until a row is read
+    mutable std::deque<GridRow> m_read; // stays in place as it grows
+    std::shared_ptr<const quint64> m_revision;
+    quint64 m_boundRevision = 0;
+    mutable QVector<qint8> m_playable; // -1 not yet looked up; empty until one is
     mutable std::optional<QSet<QString>> m_folderNames; // lower-cased names in the sound folder
     mutable QDateTime m_folderStamp;
     QString m_soundPath;

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QDir>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -10,6 +9,7 @@
 #include <QStringEncoder>
 #include <cmath>
 #include <cstring>
+#include <bit>
 #include <new>
 #include <pugixml.hpp>
 
@@ -130,6 +130,32 @@ void appendWord(pugi::xml_node category, const WordRecord &row)
         setElementText(word.append_child(kWordFieldNames[f]), row[size_t(f)]);
 }
 
+// A fingerprint of a file's bytes that tells whether another program changed
+// it: the size and two 64-bit lanes, each step of which is a bijection of the
+// lane for a given input word, so a change confined to one word always shows.
+// Read at every load, so it must cost far less than parsing (a cryptographic
+// hash cost several times the parse).
+QByteArray contentFingerprint(QByteArrayView bytes)
+{
+    constexpr quint64 k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
+    quint64 a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    for (; left >= 16; p += 16, left -= 16) {
+        quint64 w0, w1;
+        std::memcpy(&w0, p, 8);
+        std::memcpy(&w1, p + 8, 8);
+        a = std::rotl((a ^ w0) * k1, 29);
+        b = std::rotl((b ^ w1) * k2, 31);
+    }
+    quint64 tail[2] = {0, 0};
+    std::memcpy(tail, p, size_t(left));
+    a = std::rotl((a ^ tail[0]) * k1, 29);
+    b = std::rotl((b ^ tail[1]) * k2, 31);
+    const quint64 parts[3] = {quint64(bytes.size()), a, b};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
+}
+
 struct ByteWriter : pugi::xml_writer {
     QByteArray out;
     void write(const void *data, size_t size) override { out.append(static_cast<const char *>(data), qsizetype(size)); }
@@ -209,6 +235,7 @@ struct WordListDocument::CategoryIndex {
     QHash<QString, int> firstByName;
     pugi::xml_node generalInfo;
     pugi::xml_node firstCategories;
+    mutable QHash<int, CategoryWords> words; // by position, collected when first shown
 };
 
 // The window layer puts a message box here; without one the warning goes to the log.
@@ -224,7 +251,7 @@ WordListDocument::WordListDocument()
     m_initFailure = !m_doc;
 }
 
-WordListDocument::~WordListDocument() = default;
+WordListDocument::~WordListDocument() { wordsGone(); }
 
 void WordListDocument::invalidate()
 {
@@ -299,10 +326,10 @@ QByteArray WordListDocument::fileFingerprint(const QString &fileSpec)
     QFile f(resolvePathCase(fileSpec));
     if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly))
         return QByteArray();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f) || f.error() != QFileDevice::NoError)
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
         return QByteArray();
-    return h.result();
+    return contentFingerprint(bytes);
 }
 
 bool WordListDocument::load(const QString &fileSpec)
@@ -351,7 +378,7 @@ bool WordListDocument::load(const QString &fileSpec)
     QString encoding;
     bool writeBom = false;
     const QByteArrayView view(bytes, got);
-    const QByteArray fingerprint = QCryptographicHash::hash(view, QCryptographicHash::Sha256);
+    const QByteArray fingerprint = contentFingerprint(view);
     // A byte order mark, else UTF-16 or UTF-32 recognised by the "<" the
     // document must start with, else 8-bit text in the declared encoding.
     const auto bom = QStringConverter::encodingForData(view);
@@ -419,6 +446,7 @@ bool WordListDocument::load(const QString &fileSpec)
         if (n.type() == pugi::node_declaration && (declText.isEmpty() || n != doc->first_child()))
             return fail(QStringLiteral("the XML declaration is malformed or not at the start of the file."));
 
+    wordsGone();
     m_doc = std::move(doc);
     m_encoding = encoding;
     m_writeBom = writeBom;
@@ -438,6 +466,7 @@ void WordListDocument::loadNew(const QString &fileSpec)
         return;
     }
     m_fileSpec = fileSpec;
+    wordsGone();
     m_doc->reset();
     m_encoding.clear();
     m_writeBom = false;
@@ -526,7 +555,7 @@ bool WordListDocument::save(const std::optional<QString> &fileSpec)
     if (!replaceFileContents(target, bytes, &why))
         return fail(why);
     if (!fileSpec || *fileSpec == m_fileSpec)
-        m_fingerprint = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        m_fingerprint = contentFingerprint(bytes);
     return true;
 }
 
@@ -568,16 +597,85 @@ std::optional<WordTable> WordListDocument::words(const pugi::xml_node &cat)
     if (!cat)
         return std::nullopt;
     WordTable table;
-    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word")) {
-        WordRecord row;
-        int f = 0;
-        for (pugi::xml_node c = firstCounted(word); c && f < kWordFieldCount; c = nextCounted(c), ++f)
-            row[size_t(f)] = nodeText(c);
-        table.append(std::move(row));
-    }
+    for (pugi::xml_node word = cat.child("Word"); word; word = word.next_sibling("Word"))
+        table.append(wordAt(word.internal_object()));
     if (table.isEmpty())
         return std::nullopt;
     return table;
+}
+
+namespace {
+
+// Whether the word's Phonetic cell has two lines: a pitch line above it, or
+// a CR LF of its own. Runs for every word of a category shown, so it reads
+// the bytes in place and gathers text only for fields spread over several
+// nodes.
+bool wordHasLineBreak(const pugi::xml_node &word)
+{
+    const pugi::xml_node pitch = firstCounted(word);
+    if (!pitch)
+        return false;
+    // The usual form: <Pitch>text</Pitch> or <Pitch/>; else the text is gathered.
+    auto plain = [](const pugi::xml_node &field) -> const char * {
+        if (isText(field))
+            return field.value();
+        const pugi::xml_node first = field.first_child();
+        if (!first)
+            return "";
+        return isText(first) && !first.next_sibling() ? first.value() : nullptr;
+    };
+    if (const char *p = plain(pitch); p ? *p != 0 : !nodeText(pitch).isEmpty())
+        return true;
+    const pugi::xml_node phonetic = nextCounted(pitch);
+    if (!phonetic)
+        return false;
+    const char *p = plain(phonetic);
+    if (!p)
+        return nodeText(phonetic).contains(QLatin1String("\r\n"));
+    while ((p = std::strchr(p, '\r')))
+        if (*++p == '\n')
+            return true;
+    return false;
+}
+
+} // namespace
+
+WordListDocument::CategoryWords WordListDocument::wordRefsAt(int indexValue) const
+{
+    // Kept with the category index, which any change drops: showing a
+    // category again costs nothing however many words it has.
+    const CategoryIndex &ix = index();
+    if (const auto it = ix.words.constFind(indexValue); it != ix.words.constEnd())
+        return *it;
+    CategoryWords out;
+    const pugi::xml_node cat = categoryAt(indexValue);
+    qsizetype n = 0;
+    WordRef *at = nullptr;
+    for (pugi::xml_node c = cat.first_child(); c; c = c.next_sibling()) {
+        // Text and comments have the empty name.
+        if (std::strcmp(c.name(), "Word") != 0)
+            continue;
+        if (n == out.words.size()) {
+            out.words.resize(std::max<qsizetype>(64, n * 2));
+            at = out.words.data();
+        }
+        at[n++] = c.internal_object();
+        if (!out.lineBreak)
+            out.lineBreak = wordHasLineBreak(c);
+    }
+    out.words.resize(n);
+    ix.words.insert(indexValue, out);
+    return out;
+}
+
+WordRecord WordListDocument::wordAt(WordRef ref, int fieldCount)
+{
+    WordRecord row;
+    const pugi::xml_node word(static_cast<pugi::xml_node_struct *>(const_cast<void *>(ref)));
+    int f = 0;
+    for (pugi::xml_node c = firstCounted(word); c && f < std::min(fieldCount, kWordFieldCount); c = nextCounted(c), ++f)
+        row[size_t(f)] = nodeText(c);
+    return row;
 }
 
 std::optional<WordTable> WordListDocument::wordsInCategory(const QString &categoryName) const
@@ -677,6 +775,7 @@ bool WordListDocument::empty(pugi::xml_node cat)
         return false;
     const pugi::xml_node keep = nameNode(cat);
     invalidate();
+    wordsGone();
     pugi::xml_node c = cat.first_child();
     while (c) {
         pugi::xml_node next = c.next_sibling();
@@ -696,6 +795,7 @@ bool WordListDocument::remove(pugi::xml_node cat)
     if (!cat)
         return false;
     invalidate();
+    wordsGone();
     cat.parent().remove_child(cat);
     return true;
 }

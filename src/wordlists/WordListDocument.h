@@ -105,6 +105,21 @@ public:
     bool emptyCategoryAt(int index);
     bool removeCategoryAt(int index);
 
+    // The category's Word elements as handles, read one word at a time with
+    // wordAt, so that showing a category converts only the words on show.
+    // Handles stay good while the document holds the same word nodes: until
+    // words are removed or the file is read again, when the count behind
+    // wordsRevision() moves on (the count outlives the document).
+    using WordRef = const void *;
+    struct CategoryWords {
+        QVector<WordRef> words;
+        bool lineBreak = false; // some word shows two lines: a pitch line, or CR LF in its transcription
+    };
+    CategoryWords wordRefsAt(int index) const;
+    // fieldCount: only the first fields are read (the others stay empty).
+    static WordRecord wordAt(WordRef word, int fieldCount = kWordFieldCount);
+    std::shared_ptr<const quint64> wordsRevision() const { return m_wordsRevision; }
+
     // generalInfo values. Setters never create a missing element.
     QString soundPath() const;
     void setSoundPath(const QString &path);
@@ -173,6 +188,7 @@ private:
     bool remove(pugi::xml_node cat);
     const CategoryIndex &index() const;
     void invalidate();
+    void wordsGone() { ++*m_wordsRevision; }
 
     QString fontText(const char *font, const char *item) const;
     void setFontText(const char *font, const char *item, const QString &text);
@@ -189,4 +205,5 @@ private:
     bool m_initFailure = false;
     bool m_refused = false;
     mutable std::unique_ptr<CategoryIndex> m_index;
+    std::shared_ptr<quint64> m_wordsRevision = std::make_shared<quint64>(0);
 };

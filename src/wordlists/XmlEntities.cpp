@@ -1,5 +1,7 @@
 #include "wordlists/XmlEntities.h"
 
+#include <algorithm>
+
 namespace {
 
 bool nameChar(char c)
@@ -53,18 +55,30 @@ qsizetype doctypeEnd(QByteArrayView text, qsizetype from, bool *declaresEntity)
 
 QString entityRefusal(QByteArrayView text)
 {
+    // Only three bytes matter: '&' starts a reference, and '!' or '?' right
+    // after '<' start a comment, CDATA section, document type declaration or
+    // processing instruction, whose text is skipped. Each is found with a
+    // byte search, found again only once passed, so the tags in between cost
+    // nothing.
     qsizetype i = 0;
-    // The next '&' and '<' at or after i, found again only once passed, so a
-    // large list is read once, not once per tag.
-    qsizetype amp = -2, lt = -2;
+    qsizetype amp = -2, bang = -2, query = -2;
+    auto next = [&](qsizetype &at, char c) {
+        if (at != -1 && at < i)
+            at = text.indexOf(c, i);
+    };
     while (i < text.size()) {
-        if (amp != -1 && amp < i)
-            amp = text.indexOf('&', i);
-        if (lt != -1 && lt < i)
-            lt = text.indexOf('<', i);
-        if (amp < 0 && lt < 0)
+        next(amp, '&');
+        next(bang, '!');
+        next(query, '?');
+        const qsizetype markup = bang < 0 ? query : query < 0 ? bang : std::min(bang, query);
+        if (amp < 0 && markup < 0)
             break;
-        if (lt >= 0 && (amp < 0 || lt < amp)) {
+        if (markup >= 0 && (amp < 0 || markup < amp)) {
+            const qsizetype lt = markup - 1;
+            if (lt < 0 || text[lt] != '<') {
+                i = markup + 1;
+                continue;
+            }
             const QByteArrayView rest = text.sliced(lt);
             if (rest.startsWith("<!--")) {
                 i = after(text, lt + 4, "-->");
@@ -79,7 +93,7 @@ QString entityRefusal(QByteArrayView text)
                     return QStringLiteral("it declares entities of its own (<!ENTITY ...>), which this program "
                                           "cannot read faithfully.");
             } else {
-                i = lt + 1;
+                i = markup + 1;
             }
             continue;
         }

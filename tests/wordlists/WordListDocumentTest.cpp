@@ -353,6 +353,13 @@ TEST_F(WordListDocumentTest, ListsWithEntitiesOfTheirOwnAreRefused)
          "<Category>x &amp;y;</Category>", false},
         {"ampersands where they are literal", "<!DOCTYPE IPAWordListDef [<!-- &c; -->]>", "T",
          "<Category>A<![CDATA[&x;]]><!-- &y; --><?pi &z;?> salt & pepper &x </Category>", false},
+        // '!' and '?' outside markup, and markup ending before a reference, do
+        // not hide what follows.
+        {"reference after a '!' and a '?' in text", "", "Wow!", "<Category>what? &x;</Category>", true},
+        {"reference after a comment, CDATA and instruction", "<!DOCTYPE IPAWordListDef>", "T",
+         "<Category>A<!-- ! --><![CDATA[?]]><?pi ! ?>&x;</Category>", true},
+        {"declaration after a comment holding '>'", "<!DOCTYPE IPAWordListDef [<!-- ]> --><!ENTITY x \"XX\">]>", "T",
+         "", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -737,3 +744,49 @@ TEST_F(WordListDocumentTest, CategoriesAreFoundWhereverTheirParentIs)
 }
 
 } // namespace
+
+// Any change another program makes to the file shows, whatever its place or
+// size; a file written back unchanged does not.
+TEST_F(WordListDocumentTest, AChangeToTheFileOnDiskShowsWhereverItIs)
+{
+    QByteArray cats;
+    for (int i = 0; i < 40; ++i)
+        cats += "<Category>Category " + QByteArray::number(i) + "</Category>";
+    const QByteArray original = listWith(cats);
+    const qsizetype mid = original.size() / 2;
+    auto flipped = [&](qsizetype at) {
+        QByteArray b = original;
+        b[at] = b[at] == 'a' ? 'b' : 'a';
+        return b;
+    };
+    auto swapped = [&](qsizetype a, qsizetype b, qsizetype n) {
+        QByteArray s = original;
+        for (qsizetype i = 0; i < n; ++i)
+            std::swap(s[a + i], s[b + i]);
+        return s;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool changed;
+    } cases[] = {
+        {"written back as it was", original, false},
+        {"first byte", flipped(0), true},
+        {"a byte in the middle", flipped(mid), true},
+        {"last byte", flipped(original.size() - 1), true},
+        {"two 16-byte blocks swapped", swapped(32, 64, 16), true},
+        {"the halves of a block swapped", swapped(32, 40, 8), true},
+        {"a byte added", original + ' ', true},
+        {"a byte taken away", original.chopped(1), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.bytes != original, c.changed);
+        const QString path = write("changed.xml", original);
+        WordListDocument doc;
+        ASSERT_TRUE(doc.load(path));
+        EXPECT_FALSE(doc.changedOnDisk());
+        write("changed.xml", c.bytes);
+        EXPECT_EQ(doc.changedOnDisk(), c.changed);
+    }
+}

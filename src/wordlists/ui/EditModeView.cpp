@@ -390,8 +390,15 @@ void EditModeView::deleteCategory()
     w.categoryTree->setFocus();
     if (sel == w.currentNode())
         w.m_currentNode = nullptr;
+    const bool shownStays = sel != w.currentNode();
+    const int row = w.grid->currentRow();
     delete sel; // the tree selects a neighbour, which is shown
-    if (w.categoryTree->topLevelItemCount() == 0) {
+    if (shownStays && w.currentNode()) {
+        // The rows on show are read from the document again: the handles
+        // the grid holds date from before the removal.
+        w.fillGridAt(shownIndex());
+        w.grid->setCurrentRow(row);
+    } else if (w.categoryTree->topLevelItemCount() == 0) {
         // Rows of a category that is gone would take typing nowhere.
         w.fillGrid(QString());
         w.grid->setCaption(QString());
@@ -448,28 +455,19 @@ void EditModeView::editSoundPath()
 
 // ---------------------------------------------------------------- words
 
-void EditModeView::setRows(QVector<WordGridModel::GridRow> rows, int current)
-{
-    w.m_loading = true;
-    w.grid->model->setRows(std::move(rows));
-    w.m_loading = false;
-    w.grid->setCurrentRow(current);
-}
-
 void EditModeView::addWord()
 {
     if (!on() || !w.currentNode())
         return;
     commitPendingEdits();
-    const WordGridModel *m = w.grid->model;
-    QVector<WordGridModel::GridRow> rows;
-    for (int r = 0; r < m->rowCount(); ++r)
-        rows.append(m->row(r));
-    const int at = w.grid->currentRow() < 0 ? rows.size() : w.grid->currentRow() + 1;
-    rows.insert(at, WordGridModel::GridRow{});
-    setRows(std::move(rows), at);
+    WordGridModel *m = w.grid->model;
+    const int at = w.grid->currentRow() < 0 ? m->rowCount() : w.grid->currentRow() + 1;
+    w.m_loading = true;
+    m->insertRow(at);
+    w.m_loading = false;
+    w.grid->setCurrentRow(at);
     storeAfterEdit();
-    const QModelIndex idx = w.grid->model->index(at, gcPhonetic);
+    const QModelIndex idx = m->index(at, gcPhonetic);
     w.grid->view->setFocus();
     w.grid->view->setCurrentIndex(idx);
     w.grid->view->edit(idx);
@@ -481,12 +479,11 @@ void EditModeView::deleteWord()
     if (!on() || !w.currentNode() || row < 0)
         return;
     commitPendingEdits();
-    const WordGridModel *m = w.grid->model;
-    QVector<WordGridModel::GridRow> rows;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (r != row)
-            rows.append(m->row(r));
-    setRows(std::move(rows), std::min(row, int(rows.size()) - 1));
+    WordGridModel *m = w.grid->model;
+    w.m_loading = true;
+    m->removeRow(row);
+    w.m_loading = false;
+    w.grid->setCurrentRow(std::min(row, m->rowCount() - 1));
     storeAfterEdit();
 }
 

@@ -74,7 +74,6 @@ private:
     // A list that cannot be written: offers the user's own copy, and on Yes
     // shows the copy in this window, ready for edit mode.
     bool editOwnCopy(const QString &why);
-    void setRows(QVector<WordGridModel::GridRow> rows, int current);
 
     WordListWindow &w;
     std::unique_ptr<WordListEditMode> m_core;

@@ -150,9 +150,13 @@ int WordGrid::visibleColumnCount() const
 
 void WordGrid::setRowHeight(int pixels)
 {
+    // Qt visits every row when the height is set, even to what it was.
     QHeaderView *v = view->verticalHeader();
-    v->setMinimumSectionSize(1);
-    v->setDefaultSectionSize(std::max(pixels, 1));
+    pixels = std::max(pixels, 1);
+    if (v->minimumSectionSize() != 1)
+        v->setMinimumSectionSize(1);
+    if (v->defaultSectionSize() != pixels)
+        v->setDefaultSectionSize(pixels);
 }
 
 int WordGrid::rowHeight() const { return view->verticalHeader()->defaultSectionSize(); }

@@ -150,6 +150,12 @@ WordListWindow::WordListWindow(QWidget *parent) : QWidget(parent)
     grid->beforeSelChange = [this] { return selectionAllowed(); };
     grid->rowSelectable = [this](int row) { return m_editMode || grid->model->rowPlayable(row); };
     connect(grid, &WordGrid::columnResized, this, [this](int col) { autoSizeColumns(col); });
+    // The widest transcription is measured again once rows or fonts change.
+    const auto remeasure = [this] { m_widestPhonetic.reset(); };
+    connect(grid->model, &QAbstractItemModel::modelReset, this, remeasure);
+    connect(grid->model, &QAbstractItemModel::rowsInserted, this, remeasure);
+    connect(grid->model, &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(grid->model, &QAbstractItemModel::dataChanged, this, remeasure);
     connect(grid->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {
                 onCurrentRowChanged(cur.isValid() ? cur.row() : -1, prev.isValid() ? prev.row() : -1);
@@ -256,8 +262,13 @@ void WordListWindow::loadWordList()
     categoryTree->addTopLevelItems(nodes);
     // 4
     QTreeWidgetItem *first = categoryTree->topLevelItem(0);
-    if (first)
+    if (first) {
         categoryTree->setCurrentItem(first);
+    } else {
+        // No category: no rows of the list shown before.
+        fillGridAt(-1);
+        grid->setCaption(QString());
+    }
     showCategory(first);
     categoryTree->setFocus();
     // 5
@@ -332,16 +343,21 @@ void WordListWindow::fillGridAt(int category)
 {
     if (m_player)
         m_player->setCancel(true);
-    const std::optional<WordTable> words = m_doc ? m_doc->wordsInCategoryAt(category) : std::nullopt;
     m_loading = true;
     grid->setRedraw(false);
-    QVector<WordGridModel::GridRow> rows;
-    if (words) {
-        rows.reserve(words->size());
-        for (const WordRecord &w : *words)
-            rows.append(WordGridModel::rowFromWord(w));
+    // Only the words' handles: the rows are read as they come into view.
+    if (m_doc) {
+        const WordListDocument::CategoryWords words = m_doc->wordRefsAt(category);
+        // A new row height is set while the grid has no rows: with rows, Qt
+        // would visit every one of them.
+        if (const int height = rowHeightFor(words.lineBreak); height != grid->rowHeight()) {
+            grid->model->clear();
+            grid->setRowHeight(height);
+        }
+        grid->model->setWords(words, m_doc->wordsRevision());
+    } else {
+        grid->model->clear();
     }
-    grid->model->setRows(std::move(rows));
     m_nextSelectedRow = 0;
     grid->setRedraw(true);
     m_loading = false;
@@ -390,13 +406,17 @@ void WordListWindow::applyPhoneticFontStyle()
     m->stylesChanged();
 }
 
-void WordListWindow::adjustRowHeight(std::optional<bool> twoLines)
+int WordListWindow::rowHeightFor(bool twoLines) const
 {
     int tallest = 0; // pixels
     for (int c = 0; c < kWordGridColumnCount; ++c)
         tallest = std::max(tallest, QFontMetrics(grid->model->columnFont(c)).height());
-    const int lines = twoLines ? (*twoLines ? 2 : 1) : (grid->model->hasLineBreak() ? 2 : 1);
-    grid->setRowHeight(lines * tallest + 3);
+    return (twoLines ? 2 : 1) * tallest + 3;
+}
+
+void WordListWindow::adjustRowHeight(std::optional<bool> twoLines)
+{
+    grid->setRowHeight(rowHeightFor(twoLines.value_or(grid->model->hasLineBreak())));
 }
 
 QVector<IniEntry> WordListWindow::columnWidthEntries() const
@@ -443,7 +463,7 @@ void WordListWindow::autoSizeColumns(std::optional<int> column)
     const WordGridModel *m = grid->model;
     // Widths add up from per-character advances (combining marks take no
     // room), which keeps long lists fast; text with surrogates is measured whole.
-    std::vector<int> advance(0x10000, -1);
+    std::vector<int> advance(m_widestPhonetic ? 0 : 0x10000, -1);
     auto textWidth = [&](QStringView text) {
         int w = 0;
         for (const QChar ch : text) {
@@ -458,20 +478,23 @@ void WordListWindow::autoSizeColumns(std::optional<int> column)
         }
         return w;
     };
-    int widestPx = 0;
-    for (int r = 0, n = m->rowCount(); r < n; ++r) {
-        const QString &text = m->row(r)[gcPhonetic];
-        const int br = text.indexOf(QLatin1String("\r\n"));
-        int needed;
-        if (br < 0) {
-            needed = textWidth(text) + 6;
-        } else {
-            const int first = textWidth(QStringView(text).left(br));
-            const int second = textWidth(QStringView(text).mid(br + 2));
-            needed = second > first ? second + 6 : first;
-        }
-        widestPx = std::max(widestPx, needed);
+    if (!m_widestPhonetic) {
+        int widestPx = 0;
+        m->forEachPhonetic([&](const QString &text) {
+            const int br = text.indexOf(QLatin1String("\r\n"));
+            int needed;
+            if (br < 0) {
+                needed = textWidth(text) + 6;
+            } else {
+                const int first = textWidth(QStringView(text).left(br));
+                const int second = textWidth(QStringView(text).mid(br + 2));
+                needed = second > first ? second + 6 : first;
+            }
+            widestPx = std::max(widestPx, needed);
+        });
+        m_widestPhonetic = widestPx;
     }
+    const int widestPx = *m_widestPhonetic;
     width = std::max(width, widestPx * px);
     width = std::clamp(width, m_minPhoneticWidth, std::max(m_minPhoneticWidth, m_maxPhoneticWidth));
     grid->setColumnWidth(gcPhonetic, width);

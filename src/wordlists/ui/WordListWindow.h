@@ -87,6 +87,7 @@ public:
     void showList(const QString &filePath, const QString &title);
     void applyWordListFonts();
     void adjustRowHeight(std::optional<bool> twoLines = std::nullopt);
+    int rowHeightFor(bool twoLines) const; // pixels, with the columns' fonts
     void autoSizeColumns(std::optional<int> column = std::nullopt);
     void persistColumnWidths(bool save);
     QVector<IniEntry> columnWidthEntries() const; // the widths to save, in the current mode's keys
@@ -149,6 +150,7 @@ private:
     int m_nextSelectedRow = 0;
     double m_minPhoneticWidth = 0; // twips
     double m_maxPhoneticWidth = 0;
+    std::optional<int> m_widestPhonetic; // pixels, of the rows on show
     bool m_dragging = false;
     int m_splitterWanted = 200; // pixels: where the user put it, kept within the window when laid out
     int m_dragOffset = 0;
