@@ -99,8 +99,10 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i)
         m_icons[i] = renderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
 
-    // Arial 14.25 pt; fontconfig maps Arial to the closest sans it has.
-    QFont linkFont(QStringLiteral("Arial"));
+    // Arial 14.25 pt on the first platform: the desktop's own sans here, the
+    // family the window already has. Asking for a family that is not
+    // installed costs a fontconfig substitution at every text measurement.
+    QFont linkFont = font();
     linkFont.setPointSizeF(14.25);
     for (int i = 0; i < 15; ++i) {
         auto *l = new HyperLinkLabel(QString::fromLatin1(kLinks[i].caption), this);
