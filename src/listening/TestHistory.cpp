@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
+#include <memory>
 #include <utility>
 
 #include "foundation/ApplicationContext.h"
@@ -72,6 +73,7 @@ QString describe(const QSqlError &e) { return e.databaseText().isEmpty() ? e.tex
 struct SharedFile {
     QString connection; // empty while closed
     int users = 0;
+    std::shared_ptr<QSqlQuery> insert; // the INSERT of an answer, prepared once per connection
 };
 
 QHash<QString, SharedFile> &openFiles()
@@ -116,6 +118,7 @@ void TestHistory::close()
     if (it == openFiles().end() || it->connection.isEmpty())
         return;
     const QString name = std::exchange(it->connection, QString());
+    it->insert.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -158,8 +161,9 @@ bool TestHistory::open()
     return false;
 }
 
-// Checks that the file is a history (or empty), sets the journal up and
-// makes the table. False with *why set on failure, and *pbFileAtFault when
+// Checks that the file is a history (or empty): SQLite checks the header,
+// and reading the table's columns parses the schema. Damage further in shows
+// when those pages are read. Then sets the journal up and makes the table. False with *why set on failure, and *pbFileAtFault when
 // the file itself is the cause (set it aside).
 bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
 {
@@ -172,14 +176,6 @@ bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
         *fileAtFaultOut = fileAtFault(q.lastError());
         return false;
     };
-    if (!run(QStringLiteral("PRAGMA quick_check")))
-        return false;
-    if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
-        *why = q.value(0).toString();
-        *fileAtFaultOut = true;
-        return false;
-    }
-    q.finish();
     if (!run(QStringLiteral("PRAGMA table_info(answers)")))
         return false;
     QStringList have;
@@ -276,26 +272,30 @@ bool TestHistory::append(const TestAnswerRecord &r)
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!open())
             return false;
-        QSqlQuery q(QSqlDatabase::database(connection(), false));
-        q.prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct, response_ms,"
-                                 " item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
-        q.addBindValue(r.time.toMSecsSinceEpoch());
-        q.addBindValue(r.runStarted.isValid() ? r.runStarted.toMSecsSinceEpoch() : r.time.toMSecsSinceEpoch());
-        q.addBindValue(text(r.kind));
-        q.addBindValue(text(r.source));
-        q.addBindValue(text(r.item));
-        q.addBindValue(text(r.answer));
-        q.addBindValue(r.correct ? 1 : 0);
-        q.addBindValue(r.responseMs);
-        q.addBindValue(text(r.itemSound));
-        q.addBindValue(text(r.answerSound));
-        q.addBindValue(r.attempt);
+        std::shared_ptr<QSqlQuery> &insert = openFiles()[m_key].insert;
+        if (!insert) {
+            insert = std::make_shared<QSqlQuery>(QSqlDatabase::database(connection(), false));
+            insert->prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct,"
+                                           " response_ms, item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
+        }
+        QSqlQuery &q = *insert;
+        q.bindValue(0, r.time.toMSecsSinceEpoch());
+        q.bindValue(1, r.runStarted.isValid() ? r.runStarted.toMSecsSinceEpoch() : r.time.toMSecsSinceEpoch());
+        q.bindValue(2, text(r.kind));
+        q.bindValue(3, text(r.source));
+        q.bindValue(4, text(r.item));
+        q.bindValue(5, text(r.answer));
+        q.bindValue(6, r.correct ? 1 : 0);
+        q.bindValue(7, r.responseMs);
+        q.bindValue(8, text(r.itemSound));
+        q.bindValue(9, text(r.answerSound));
+        q.bindValue(10, r.attempt);
         if (q.exec()) {
             m_reported = false;
             return true;
         }
         const QSqlError e = q.lastError();
-        q = QSqlQuery();
+        q.finish();
         // Spoilt under us (damaged on disk, made read-only): keep it for
         // inspection and go on in a new file.
         if (attempt > 0 || !fileAtFault(e) || !setAside(describe(e))) {
@@ -306,64 +306,235 @@ bool TestHistory::append(const TestAnswerRecord &r)
     return false;
 }
 
-QVector<TestAnswerRecord> TestHistory::read(const QString &kind, const QString &source) const
+namespace {
+
+// The rows of one source (and run), as SQL and the values it binds.
+struct SourceRows {
+    SourceRows(const QString &kind, const QString &source, const QDateTime &run)
+    {
+        if (!kind.isEmpty())
+            add(QStringLiteral("kind = ?"), kind);
+        if (!source.isEmpty())
+            add(QStringLiteral("source = ?"), source);
+        if (run.isValid())
+            add(QStringLiteral("run = ?"), run.toMSecsSinceEpoch());
+    }
+    void add(const QString &condition, const QVariant &value = QVariant())
+    {
+        conditions << condition;
+        if (value.isValid())
+            values << value;
+    }
+    QString where() const
+    {
+        return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    bool exec(QSqlQuery &q, const QString &sql) const
+    {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        return q.exec();
+    }
+    QStringList conditions;
+    QVariantList values;
+};
+
+// The median as the tally takes it: the middle time, or the mean of the two
+// middle ones rounded down, found by the database.
+QString medianSql(const QString &where, bool perItem)
+{
+    const QString partition = perItem ? QStringLiteral("PARTITION BY item ") : QString();
+    return QStringLiteral("SELECT %1SUM(response_ms) / COUNT(*) FROM (SELECT item, response_ms,"
+                          " ROW_NUMBER() OVER (%2ORDER BY response_ms) AS k, COUNT(*) OVER (%3) AS n"
+                          " FROM answers%4) WHERE k IN ((n + 1) / 2, (n + 2) / 2)%5")
+        .arg(perItem ? QStringLiteral("item, ") : QString(), partition, partition.trimmed(), where,
+             perItem ? QStringLiteral(" GROUP BY item") : QString());
+}
+
+void timedOnly(SourceRows &rows, TestHistory::Timed timed)
+{
+    if (timed == TestHistory::Timed::FirstAnswersGiven)
+        rows.add(QStringLiteral("attempt <= 1 AND answer <> ''"));
+}
+
+} // namespace
+
+void TestHistory::readFailed(const QSqlError &e)
+{
+    if (!e.isValid())
+        return;
+    // Damage met on reading: the file is kept for inspection and a new one
+    // begun, as on opening; anything else is the moment's, and said.
+    if (fileAtFault(e) && setAside(describe(e)) && open())
+        return;
+    fail(QStringLiteral("The test history %1 cannot be read: %2").arg(m_file, describe(e)));
+}
+
+AnswerCounts TestHistory::counts(const QString &kind, const QString &source, const QDateTime &run, Timed timed)
+{
+    AnswerCounts c;
+    if (!isOpen())
+        return c;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, run);
+        // With one MIN() in the query, SQLite takes the sounds from the row it picks.
+        if (rows.exec(q, QStringLiteral("SELECT item, answer, attempt <= 1 AS first_try, correct <> 0 AS is_right,"
+                                        " COUNT(*), MIN(id) AS first, item_sound, answer_sound FROM answers%1"
+                                        " GROUP BY item, answer, first_try, is_right ORDER BY first")
+                                .arg(rows.where()))) {
+            while (q.next()) {
+                AnswerGroup g;
+                g.item = q.value(0).toString();
+                g.answer = q.value(1).toString();
+                g.firstTry = q.value(2).toInt() != 0;
+                g.correct = q.value(3).toInt() != 0;
+                g.count = q.value(4).toInt();
+                g.itemSound = q.value(6).toString();
+                g.answerSound = q.value(7).toString();
+                c.answers += g.count;
+                c.groups.append(std::move(g));
+            }
+        }
+        error = q.lastError();
+        if (!error.isValid() && c.answers > 0 &&
+            rows.exec(q, QStringLiteral("SELECT MIN(id), MAX(id) FROM answers%1").arg(rows.where())) && q.next()) {
+            const QVariantList ends{q.value(0), q.value(1)};
+            q.finish();
+            q.prepare(QStringLiteral("SELECT time FROM answers WHERE id = ? OR id = ? ORDER BY id"));
+            q.bindValue(0, ends[0]);
+            q.bindValue(1, ends[1]);
+            if (q.exec() && q.next()) {
+                c.first = c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+                if (q.next())
+                    c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+            }
+        }
+        if (!error.isValid())
+            error = q.lastError();
+        if (!error.isValid() && c.answers > 0) {
+            SourceRows timedRows = rows;
+            timedOnly(timedRows, timed);
+            if (timedRows.exec(q, medianSql(timedRows.where(), true)))
+                while (q.next())
+                    c.medianMs.insert(q.value(0).toString(), q.value(1).toInt());
+            error = q.lastError();
+        }
+    }
+    if (error.isValid())
+        c = AnswerCounts();
+    readFailed(error);
+    return c;
+}
+
+QDateTime TestHistory::lastAnswerTime(const QString &kind, const QString &source)
+{
+    QDateTime at;
+    if (!isOpen())
+        return at;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT time FROM answers WHERE id = (SELECT MAX(id) FROM answers%1)")
+                             .arg(rows.where())) &&
+            q.next())
+            at = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+        error = q.lastError();
+    }
+    readFailed(error);
+    return at;
+}
+
+int TestHistory::medianMs(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                          const QStringList &items)
+{
+    int median = -1;
+    if (!isOpen() || items.isEmpty())
+        return median;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        SourceRows rows(kind, source, run);
+        timedOnly(rows, timed);
+        QStringList marks;
+        for (const QString &item : items) {
+            marks << QStringLiteral("?");
+            rows.values << item;
+        }
+        rows.add(QStringLiteral("item IN (%1)").arg(marks.join(QLatin1Char(','))));
+        if (rows.exec(q, medianSql(rows.where(), false)) && q.next() && !q.value(0).isNull())
+            median = q.value(0).toInt();
+        error = q.lastError();
+    }
+    readFailed(error);
+    return median;
+}
+
+QVector<TestAnswerRecord> TestHistory::read(const QString &kind, const QString &source)
 {
     QVector<TestAnswerRecord> out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection(), false));
-    q.setForwardOnly(true);
-    QStringList where;
-    if (!kind.isEmpty())
-        where << QStringLiteral("kind = ?");
-    if (!source.isEmpty())
-        where << QStringLiteral("source = ?");
-    q.prepare(QStringLiteral("SELECT time, run, kind, source, item, answer, correct, response_ms, item_sound,"
-                             " answer_sound, attempt FROM answers %1 ORDER BY id")
-                  .arg(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))));
-    if (!kind.isEmpty())
-        q.addBindValue(kind);
-    if (!source.isEmpty())
-        q.addBindValue(source);
-    if (!q.exec())
-        return out;
-    // Rows of one source share its kind and source, and a run's rows its start.
-    qint64 lastRun = -1;
-    QDateTime runStarted;
-    while (q.next()) {
-        TestAnswerRecord r;
-        r.time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
-        const qint64 run = q.value(1).toLongLong();
-        if (run != lastRun) {
-            lastRun = run;
-            runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT time, run, kind, source, item, answer, correct, response_ms, item_sound,"
+                                        " answer_sound, attempt FROM answers%1 ORDER BY id")
+                             .arg(rows.where()))) {
+            // Rows of one source share its kind and source, and a run's rows its start.
+            qint64 lastRun = -1;
+            QDateTime runStarted;
+            while (q.next()) {
+                TestAnswerRecord r;
+                r.time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+                const qint64 run = q.value(1).toLongLong();
+                if (run != lastRun) {
+                    lastRun = run;
+                    runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
+                }
+                r.runStarted = runStarted;
+                r.kind = kind.isEmpty() ? q.value(2).toString() : kind;
+                r.source = source.isEmpty() ? q.value(3).toString() : source;
+                r.item = q.value(4).toString();
+                r.answer = q.value(5).toString();
+                r.correct = q.value(6).toInt() != 0;
+                r.responseMs = q.value(7).toInt();
+                r.itemSound = q.value(8).toString();
+                r.answerSound = q.value(9).toString();
+                r.attempt = q.value(10).toInt();
+                out.append(std::move(r));
+            }
         }
-        r.runStarted = runStarted;
-        r.kind = kind.isEmpty() ? q.value(2).toString() : kind;
-        r.source = source.isEmpty() ? q.value(3).toString() : source;
-        r.item = q.value(4).toString();
-        r.answer = q.value(5).toString();
-        r.correct = q.value(6).toInt() != 0;
-        r.responseMs = q.value(7).toInt();
-        r.itemSound = q.value(8).toString();
-        r.answerSound = q.value(9).toString();
-        r.attempt = q.value(10).toInt();
-        out.append(std::move(r));
+        error = q.lastError();
     }
+    if (error.isValid())
+        out.clear();
+    readFailed(error);
     return out;
 }
 
-QStringList TestHistory::sources(const QString &kind) const
+QStringList TestHistory::sources(const QString &kind)
 {
     QStringList out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection(), false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT source FROM answers WHERE kind = ? GROUP BY source ORDER BY MAX(id) DESC"));
-    q.addBindValue(kind);
-    if (q.exec())
-        while (q.next())
-            out << q.value(0).toString();
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, QString(), QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT source FROM answers%1 GROUP BY source ORDER BY MAX(id) DESC").arg(rows.where())))
+            while (q.next())
+                out << q.value(0).toString();
+        error = q.lastError();
+    }
+    if (error.isValid())
+        out.clear();
+    readFailed(error);
     return out;
 }

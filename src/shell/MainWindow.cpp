@@ -1,4 +1,5 @@
 #include "shell/MainWindow.h"
+#include "shell/FrameStyle.h"
 
 #include "analysis/ui/AnalysisHandOffDesktopUi.h"
 #include "foundation/ClockTimer.h"
@@ -54,6 +55,7 @@ MainMenu *MainWindow::menuWindow() const { return static_cast<MainMenu *>(m_menu
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    FrameStyle::install();
     g_frame = this;
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Quillet"));

@@ -69,6 +69,13 @@ protected:
         kept.removeIf([](const QString &f) { return f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")); });
         return kept;
     }
+    // An empty folder and no messages, for the next case.
+    void startOver()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+        messages.clear();
+    }
     QTemporaryDir dir;
     QStringList messages;
     TestHistory::MessageSink sink = [this](const QString &m) { messages << m; };
@@ -134,9 +141,7 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-        messages.clear();
+        startOver();
         c.spoil(file());
         QFile bad(file());
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
@@ -175,9 +180,7 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-        messages.clear();
+        startOver();
         {
             TestHistory h(file(), sink);
             for (int i = 0; i < 3; ++i)
@@ -226,6 +229,55 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
         TestHistory again(file(), sink);
         EXPECT_EQ(again.read().size(), 1) << "the new history is used from then on";
         EXPECT_EQ(setAsideFiles().size(), 1);
+    }
+}
+
+// Damage in the middle of a long history is not looked for at every
+// opening (that would read the whole file); it shows when the answers are
+// read or counted, and the file is set aside then just the same.
+TEST_F(TestHistoryTest, DamageDeepInTheFileIsFoundOnReadingAndTheFileSetAside)
+{
+    const struct {
+        const char *what;
+        std::function<bool(TestHistory &)> readsNothing;
+    } cases[] = {
+        {"counted", [](TestHistory &h) {
+             return h.counts(TestAnswerRecord::kChart, QStringLiteral("FricCon"), QDateTime(),
+                             TestHistory::Timed::FirstAnswersGiven).answers == 0;
+         }},
+        {"read", [](TestHistory &h) { return h.read(TestAnswerRecord::kChart).isEmpty(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver();
+        {
+            TestHistory h(file(), sink);
+            for (int i = 0; i < 3000; ++i)
+                ASSERT_TRUE(h.append(answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, i)));
+        }
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / 4096;
+        ASSERT_GT(pages, 8);
+        ASSERT_TRUE(f.seek(pages / 2 * 4096));
+        ASSERT_EQ(f.write(QByteArray(4096, '\x5a')), 4096); // a page in the middle
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+
+        TestHistory h(file(), sink);
+        ASSERT_TRUE(h.isOpen());
+        EXPECT_TRUE(c.readsNothing(h));
+        ASSERT_EQ(setAsideFiles().size(), 1) << h.lastError().toStdString();
+        QFile kept(h.setAsideFile());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        // The opening has counted itself in the file's header; the rest is as it was.
+        EXPECT_EQ(kept.readAll().mid(100), before.mid(100)) << "kept, damage and all";
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
+        ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
+        EXPECT_EQ(h.read().size(), 1) << "a new history is begun";
     }
 }
 
