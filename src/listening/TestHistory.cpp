@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -9,7 +10,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <memory>
 #include <utility>
 
@@ -162,8 +165,9 @@ bool TestHistory::open()
 }
 
 // Checks that the file is a history (or empty): SQLite checks the header,
-// and reading the table's columns parses the schema. Damage further in shows
-// when those pages are read. Then sets the journal up and makes the table. False with *why set on failure, and *pbFileAtFault when
+// reading the table's columns parses the schema, and once a session the
+// whole file is checked; damage found later shows when it is read. Then
+// sets the journal up and makes the table. False with *why set on failure, and *pbFileAtFault when
 // the file itself is the cause (set it aside).
 bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
 {
@@ -176,6 +180,20 @@ bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
         *fileAtFaultOut = fileAtFault(q.lastError());
         return false;
     };
+    // The whole file is checked once a session, at its first opening: damage
+    // deep in a long history shows then, and no later opening pays for it.
+    static QSet<QString> checked;
+    if (!checked.contains(m_key)) {
+        if (!run(QStringLiteral("PRAGMA quick_check")))
+            return false;
+        if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
+            *why = q.value(0).toString();
+            *fileAtFaultOut = true;
+            return false;
+        }
+        q.finish();
+        checked.insert(m_key);
+    }
     if (!run(QStringLiteral("PRAGMA table_info(answers)")))
         return false;
     QStringList have;
@@ -222,7 +240,14 @@ bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
                            " run INTEGER NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, item TEXT NOT NULL,"
                            " answer TEXT NOT NULL, correct INTEGER NOT NULL, response_ms INTEGER NOT NULL,"
                            " item_sound TEXT NOT NULL, answer_sound TEXT NOT NULL, attempt INTEGER NOT NULL)"))
-        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_source ON answers(kind, source)")) && version()
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_source ON answers(kind, source)"))
+        // The results window's counts and median times read these alone, in
+        // their order, never the answers themselves.
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_tally"
+                              " ON answers(kind, source, item, answer, attempt, correct, run)"))
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_times"
+                              " ON answers(kind, source, item, response_ms, attempt, answer, run)"))
+        && version()
         && run(QStringLiteral("COMMIT")))
         return true;
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -342,22 +367,20 @@ struct SourceRows {
     QVariantList values;
 };
 
-// The median as the tally takes it: the middle time, or the mean of the two
-// middle ones rounded down, found by the database.
-QString medianSql(const QString &where, bool perItem)
+// The timed answers to any of the items.
+SourceRows timedRowsOf(const QString &kind, const QString &source, const QDateTime &run, TestHistory::Timed timed,
+                       const QStringList &items)
 {
-    const QString partition = perItem ? QStringLiteral("PARTITION BY item ") : QString();
-    return QStringLiteral("SELECT %1SUM(response_ms) / COUNT(*) FROM (SELECT item, response_ms,"
-                          " ROW_NUMBER() OVER (%2ORDER BY response_ms) AS k, COUNT(*) OVER (%3) AS n"
-                          " FROM answers%4) WHERE k IN ((n + 1) / 2, (n + 2) / 2)%5")
-        .arg(perItem ? QStringLiteral("item, ") : QString(), partition, partition.trimmed(), where,
-             perItem ? QStringLiteral(" GROUP BY item") : QString());
-}
-
-void timedOnly(SourceRows &rows, TestHistory::Timed timed)
-{
+    SourceRows rows(kind, source, run);
     if (timed == TestHistory::Timed::FirstAnswersGiven)
         rows.add(QStringLiteral("attempt <= 1 AND answer <> ''"));
+    QStringList marks;
+    for (const QString &item : items) {
+        marks << QStringLiteral("?");
+        rows.values << item;
+    }
+    rows.add(QStringLiteral("item IN (%1)").arg(marks.join(QLatin1Char(','))));
+    return rows;
 }
 
 } // namespace
@@ -382,48 +405,79 @@ AnswerCounts TestHistory::counts(const QString &kind, const QString &source, con
     {
         QSqlQuery q(QSqlDatabase::database(connection(), false));
         const SourceRows rows(kind, source, run);
-        // With one MIN() in the query, SQLite takes the sounds from the row it picks.
-        if (rows.exec(q, QStringLiteral("SELECT item, answer, attempt <= 1 AS first_try, correct <> 0 AS is_right,"
-                                        " COUNT(*), MIN(id) AS first, item_sound, answer_sound FROM answers%1"
-                                        " GROUP BY item, answer, first_try, is_right ORDER BY first")
-                                .arg(rows.where()))) {
+        // Grouped in the order of the index answers_tally, which holds every
+        // column asked for: no answer is read, nothing is sorted.
+        struct Found {
+            qint64 firstId;
+            int index;
+        };
+        QHash<QPair<QPair<QString, QString>, int>, Found> found; // (item, answer), first try and right
+        if (rows.exec(q, QStringLiteral("SELECT item, answer, attempt, correct, COUNT(*), MIN(id) FROM answers%1"
+                                        " GROUP BY item, answer, attempt, correct")
+                             .arg(rows.where()))) {
             while (q.next()) {
                 AnswerGroup g;
                 g.item = q.value(0).toString();
                 g.answer = q.value(1).toString();
-                g.firstTry = q.value(2).toInt() != 0;
+                g.firstTry = q.value(2).toInt() <= 1;
                 g.correct = q.value(3).toInt() != 0;
                 g.count = q.value(4).toInt();
-                g.itemSound = q.value(6).toString();
-                g.answerSound = q.value(7).toString();
+                const qint64 firstId = q.value(5).toLongLong();
                 c.answers += g.count;
-                c.groups.append(std::move(g));
+                const QPair<QPair<QString, QString>, int> key{{g.item, g.answer}, (g.firstTry ? 2 : 0) + (g.correct ? 1 : 0)};
+                auto it = found.find(key);
+                if (it == found.end()) {
+                    found.insert(key, {firstId, int(c.groups.size())});
+                    c.groups.append(std::move(g));
+                } else {
+                    c.groups[it->index].count += g.count;
+                    it->firstId = std::min(it->firstId, firstId);
+                }
             }
         }
         error = q.lastError();
-        if (!error.isValid() && c.answers > 0 &&
-            rows.exec(q, QStringLiteral("SELECT MIN(id), MAX(id) FROM answers%1").arg(rows.where())) && q.next()) {
-            const QVariantList ends{q.value(0), q.value(1)};
+        // In the order of their first answers, with that answer's sounds and time.
+        QVector<qint64> firstIds(c.groups.size());
+        for (const Found &f : std::as_const(found))
+            firstIds[f.index] = f.firstId;
+        QVector<int> order(c.groups.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return firstIds[a] < firstIds[b]; });
+        QVector<AnswerGroup> sorted;
+        sorted.reserve(order.size());
+        if (!error.isValid() && !order.isEmpty()) {
             q.finish();
-            q.prepare(QStringLiteral("SELECT time FROM answers WHERE id = ? OR id = ? ORDER BY id"));
-            q.bindValue(0, ends[0]);
-            q.bindValue(1, ends[1]);
-            if (q.exec() && q.next()) {
-                c.first = c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
-                if (q.next())
-                    c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+            q.prepare(QStringLiteral("SELECT item_sound, answer_sound, time FROM answers WHERE id = ?"));
+            for (int i : order) {
+                q.bindValue(0, firstIds[i]);
+                if (!q.exec() || !q.next())
+                    break;
+                AnswerGroup g = std::move(c.groups[i]);
+                g.itemSound = q.value(0).toString();
+                g.answerSound = q.value(1).toString();
+                if (sorted.isEmpty())
+                    c.first = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+                sorted.append(std::move(g));
             }
+            error = q.lastError();
+            c.groups = std::move(sorted);
         }
+        if (!error.isValid() && c.answers > 0 &&
+            rows.exec(q, QStringLiteral("SELECT time FROM answers WHERE id = (SELECT MAX(id) FROM answers%1)")
+                             .arg(rows.where())) &&
+            q.next())
+            c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
         if (!error.isValid())
             error = q.lastError();
-        if (!error.isValid() && c.answers > 0) {
-            SourceRows timedRows = rows;
-            timedOnly(timedRows, timed);
-            if (timedRows.exec(q, medianSql(timedRows.where(), true)))
-                while (q.next())
-                    c.medianMs.insert(q.value(0).toString(), q.value(1).toInt());
-            error = q.lastError();
-        }
+    }
+    if (!error.isValid() && c.answers > 0) {
+        // Each item's median, found in the index answers_times by its rank.
+        QHash<QString, int> timedCount;
+        for (const AnswerGroup &g : std::as_const(c.groups))
+            if (timed == Timed::Every || (g.firstTry && !g.answer.isEmpty()))
+                timedCount[g.item] += g.count;
+        for (auto it = timedCount.cbegin(); it != timedCount.cend() && !error.isValid(); ++it)
+            c.medianMs.insert(it.key(), middleTime(kind, source, run, timed, {it.key()}, it.value(), &error));
     }
     if (error.isValid())
         c = AnswerCounts();
@@ -450,26 +504,42 @@ QDateTime TestHistory::lastAnswerTime(const QString &kind, const QString &source
     return at;
 }
 
+int TestHistory::middleTime(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                            const QStringList &items, int count, QSqlError *error)
+{
+    if (count <= 0 || items.isEmpty())
+        return -1;
+    int median = -1;
+    QSqlQuery q(QSqlDatabase::database(connection(), false));
+    SourceRows rows = timedRowsOf(kind, source, run, timed, items);
+    // The middle one, or the two middle ones of an even count.
+    rows.values << (count % 2 ? 1 : 2) << (count - 1) / 2;
+    if (rows.exec(q, QStringLiteral("SELECT response_ms FROM answers%1 ORDER BY response_ms LIMIT ? OFFSET ?")
+                         .arg(rows.where())) &&
+        q.next()) {
+        const qint64 lower = q.value(0).toLongLong();
+        median = int(q.next() ? (lower + q.value(0).toLongLong()) / 2 : lower);
+    }
+    *error = q.lastError();
+    return median;
+}
+
 int TestHistory::medianMs(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
                           const QStringList &items)
 {
-    int median = -1;
     if (!isOpen() || items.isEmpty())
-        return median;
+        return -1;
+    int median = -1;
     QSqlError error;
     {
         QSqlQuery q(QSqlDatabase::database(connection(), false));
-        SourceRows rows(kind, source, run);
-        timedOnly(rows, timed);
-        QStringList marks;
-        for (const QString &item : items) {
-            marks << QStringLiteral("?");
-            rows.values << item;
-        }
-        rows.add(QStringLiteral("item IN (%1)").arg(marks.join(QLatin1Char(','))));
-        if (rows.exec(q, medianSql(rows.where(), false)) && q.next() && !q.value(0).isNull())
-            median = q.value(0).toInt();
+        const SourceRows rows = timedRowsOf(kind, source, run, timed, items);
+        int count = 0;
+        if (rows.exec(q, QStringLiteral("SELECT COUNT(*) FROM answers%1").arg(rows.where())) && q.next())
+            count = q.value(0).toInt();
         error = q.lastError();
+        if (!error.isValid())
+            median = middleTime(kind, source, run, timed, items, count, &error);
     }
     readFailed(error);
     return median;

@@ -19,9 +19,10 @@
 //   history.sources(kind);                      // the groups/lists answered
 //   history.counts(kind, source, run, timed);   // counted by the database
 //
-//   A damaged file is found when it is read or written (SQLite reports the
-//   damage it meets) and then set aside as above; no check reads the whole
-//   file on opening, which would cost in proportion to the history.
+//   A damaged file is found at its first opening in a session (the whole
+//   file is checked then, once, not at every opening: that costs in
+//   proportion to the history) or when the damage is met on reading or
+//   writing, and then set aside as above.
 //
 // A record says which kind of test it came from ("chart": Source is the
 // group key, Item and Answer are symbols; "wordlist": Source is the list's
@@ -122,6 +123,9 @@ private:
     void fail(const QString &text);
     // A query that failed on reading: a damaged file is set aside.
     void readFailed(const QSqlError &e);
+    // The median time of the timed answers to the items, of which there are count.
+    int middleTime(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                   const QStringList &items, int count, QSqlError *error);
 
     QString m_file;
     QString m_key; // the file's absolute path: one connection per file

@@ -232,53 +232,41 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
     }
 }
 
-// Damage in the middle of a long history is not looked for at every
-// opening (that would read the whole file); it shows when the answers are
-// read or counted, and the file is set aside then just the same.
-TEST_F(TestHistoryTest, DamageDeepInTheFileIsFoundOnReadingAndTheFileSetAside)
+// Damage in the middle of a long history (no header, no schema) is found
+// by the check of the whole file that its first opening in a session makes,
+// and the file is set aside as it was.
+TEST_F(TestHistoryTest, DamageDeepInALongHistoryIsFoundAtItsFirstOpeningInASession)
 {
-    const struct {
-        const char *what;
-        std::function<bool(TestHistory &)> readsNothing;
-    } cases[] = {
-        {"counted", [](TestHistory &h) {
-             return h.counts(TestAnswerRecord::kChart, QStringLiteral("FricCon"), QDateTime(),
-                             TestHistory::Timed::FirstAnswersGiven).answers == 0;
-         }},
-        {"read", [](TestHistory &h) { return h.read(TestAnswerRecord::kChart).isEmpty(); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        startOver();
-        {
-            TestHistory h(file(), sink);
-            for (int i = 0; i < 3000; ++i)
-                ASSERT_TRUE(h.append(answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, i)));
-        }
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 pages = f.size() / 4096;
-        ASSERT_GT(pages, 8);
-        ASSERT_TRUE(f.seek(pages / 2 * 4096));
-        ASSERT_EQ(f.write(QByteArray(4096, '\x5a')), 4096); // a page in the middle
-        f.close();
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray before = f.readAll();
-        f.close();
-
-        TestHistory h(file(), sink);
-        ASSERT_TRUE(h.isOpen());
-        EXPECT_TRUE(c.readsNothing(h));
-        ASSERT_EQ(setAsideFiles().size(), 1) << h.lastError().toStdString();
-        QFile kept(h.setAsideFile());
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        // The opening has counted itself in the file's header; the rest is as it was.
-        EXPECT_EQ(kept.readAll().mid(100), before.mid(100)) << "kept, damage and all";
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
-        ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
-        EXPECT_EQ(h.read().size(), 1) << "a new history is begun";
+    // Written under another name: this session has not opened the file itself.
+    const QString earlier = dir.filePath(QStringLiteral("sub/earlier.sqlite"));
+    {
+        TestHistory h(earlier, sink);
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_TRUE(h.append(answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, i)));
     }
+    ASSERT_TRUE(QFile::copy(earlier, file()));
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 4096;
+    ASSERT_GT(pages, 8);
+    ASSERT_TRUE(f.seek(pages / 2 * 4096));
+    ASSERT_EQ(f.write(QByteArray(4096, '\x5a')), 4096); // a page in the middle
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    TestHistory h(file(), sink);
+    ASSERT_TRUE(h.isOpen());
+    ASSERT_EQ(setAsideFiles().size(), 1) << h.lastError().toStdString();
+    QFile kept(h.setAsideFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before) << "kept byte for byte";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
+    EXPECT_TRUE(h.read().isEmpty());
+    ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
+    EXPECT_EQ(h.read().size(), 1) << "a new history is begun";
 }
 
 // The children of the tests below: other copies of the program, each a run
