@@ -1,7 +1,8 @@
 // Opening the results window on a history of 1,000, 10,000 and 100,000 kept
 // answers of one group (open the history, count, fill the window), against
 // a raw SELECT of the same rows through SQLite's own interface in the same
-// run; and one answer appended, as the test cycle does after each click.
+// run; the first opening in a session, which checks the whole file; and one
+// answer appended, as the test cycle does after each click.
 // Goal: under 100 ms at 100,000 answers, and growing slower than the history.
 #include "RatioReporter.h"
 #include "foundation/ApplicationContext.h"
@@ -117,6 +118,31 @@ void BM_OpenResultsWindow(benchmark::State &state)
 }
 BENCHMARK(BM_OpenResultsWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same on a history this session has not opened yet: its first opening
+// checks the whole file, once a session.
+void BM_FirstOpenInASession(benchmark::State &state)
+{
+    const QString file = historyFile(int(state.range(0)));
+    int copies = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString copy = folder().filePath(QStringLiteral("first-%1.sqlite").arg(++copies));
+        QFile::copy(file, copy);
+        state.ResumeTiming();
+        {
+            TestHistory h(copy);
+            TestResultsWindow w(h);
+            w.showSource(TestAnswerRecord::kChart, QStringLiteral("AllCon"));
+            if (w.tally().answers() != state.range(0))
+                state.SkipWithError("not every answer was counted");
+        }
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenInASession)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // One answer made to last, on a history of 10,000.
 void BM_AppendAnswer(benchmark::State &state)
 {
@@ -149,27 +175,37 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nResults window against a raw SELECT of the same rows (goal: < %.0f ms at 100,000 answers,"
-                " growing slower than the history)\n",
-                kGoalMs);
-    std::printf("%10s %14s %14s %8s\n", "answers", "window ms", "raw SELECT ms", "ratio");
-    QMap<int, double> window;
-    for (int n : kSizes) {
-        const double w = reporter.times.value(QStringLiteral("BM_OpenResultsWindow/%1").arg(n));
-        const double raw = reporter.times.value(QStringLiteral("BM_RawSelect/%1").arg(n));
-        window.insert(n, w);
-        if (w > 0 && raw > 0)
-            std::printf("%10d %14.2f %14.2f %8.2f\n", n, w, raw, w / raw);
-    }
-    const double at100k = window.value(100000);
-    if (at100k > 0)
-        std::printf("under %.0f ms at 100,000 answers: %s (%.1f ms)\n", kGoalMs, at100k < kGoalMs ? "holds" : "DOES NOT HOLD",
-                    at100k);
-    for (const auto &[from, to] : {std::pair{1000, 10000}, std::pair{10000, 100000}}) {
-        const double a = window.value(from), b = window.value(to);
-        if (a > 0 && b > 0)
-            std::printf("%d -> %d answers (x%d): the window takes x%.2f: grows slower than the history: %s\n", from, to,
-                        to / from, b / a, b / a < double(to) / from ? "holds" : "DOES NOT HOLD");
+    // Wall time is what the learner waits; processor time is printed beside
+    // it because on a shared, loaded machine the wall clock mostly measures
+    // the other programs.
+    for (const bool wall : {true, false}) {
+        const QMap<QString, double> &times = wall ? reporter.times : reporter.cpuTimes;
+        std::printf("\nResults window against a raw SELECT of the same rows, %s (goal: < %.0f ms at 100,000 answers,"
+                    " growing slower than the history)\n",
+                    wall ? "wall time" : "processor time", kGoalMs);
+        std::printf("%10s %14s %14s %8s\n", "answers", "window ms", "raw SELECT ms", "ratio");
+        QMap<int, double> window;
+        for (int n : kSizes) {
+            const double w = times.value(QStringLiteral("BM_OpenResultsWindow/%1").arg(n));
+            const double raw = times.value(QStringLiteral("BM_RawSelect/%1").arg(n));
+            window.insert(n, w);
+            if (w > 0 && raw > 0)
+                std::printf("%10d %14.2f %14.2f %8.2f\n", n, w, raw, w / raw);
+        }
+        const double at100k = window.value(100000);
+        if (at100k > 0)
+            std::printf("under %.0f ms at 100,000 answers: %s (%.1f ms)\n", kGoalMs,
+                        at100k < kGoalMs ? "holds" : "DOES NOT HOLD", at100k);
+        for (const auto &[from, to] : {std::pair{1000, 10000}, std::pair{10000, 100000}}) {
+            const double a = window.value(from), b = window.value(to);
+            if (a > 0 && b > 0)
+                std::printf("%d -> %d answers (x%d): the window takes x%.2f: grows slower than the history: %s\n", from,
+                            to, to / from, b / a, b / a < double(to) / from ? "holds" : "DOES NOT HOLD");
+        }
+        const double first = times.value(QStringLiteral("BM_FirstOpenInASession/100000"));
+        if (first > 0)
+            std::printf("the first opening of a 100,000-answer history in a session (whole file checked): %.1f ms\n",
+                        first);
     }
     benchmark::Shutdown();
     return 0;

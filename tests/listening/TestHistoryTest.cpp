@@ -115,6 +115,18 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
         const char *what;
         std::function<void(const QString &)> spoil;
     } cases[] = {
+        {"damage deep in a long history", [](const QString &f) {
+             // No header, no schema: found by the check of the whole file
+             // that the first opening in a session makes. Written under
+             // another name and first in the table, as this session must not
+             // have opened the file itself.
+             { TestHistory h(f + QStringLiteral(".earlier")); for (int i = 0; i < 3000; ++i) h.append(answer("a", "b", false, i)); }
+             QFile::copy(f + QStringLiteral(".earlier"), f);
+             QFile o(f);
+             o.open(QIODevice::ReadWrite);
+             o.seek(o.size() / 4096 / 2 * 4096);
+             o.write(QByteArray(4096, '\x5a')); // a page in the middle
+         }},
         {"text", [](const QString &f) {
              QFile o(f);
              o.open(QIODevice::WriteOnly);
@@ -230,43 +242,6 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
         EXPECT_EQ(again.read().size(), 1) << "the new history is used from then on";
         EXPECT_EQ(setAsideFiles().size(), 1);
     }
-}
-
-// Damage in the middle of a long history (no header, no schema) is found
-// by the check of the whole file that its first opening in a session makes,
-// and the file is set aside as it was.
-TEST_F(TestHistoryTest, DamageDeepInALongHistoryIsFoundAtItsFirstOpeningInASession)
-{
-    // Written under another name: this session has not opened the file itself.
-    const QString earlier = dir.filePath(QStringLiteral("sub/earlier.sqlite"));
-    {
-        TestHistory h(earlier, sink);
-        for (int i = 0; i < 3000; ++i)
-            ASSERT_TRUE(h.append(answer(QStringLiteral("ɸ"), QStringLiteral("f"), false, i)));
-    }
-    ASSERT_TRUE(QFile::copy(earlier, file()));
-    QFile f(file());
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 pages = f.size() / 4096;
-    ASSERT_GT(pages, 8);
-    ASSERT_TRUE(f.seek(pages / 2 * 4096));
-    ASSERT_EQ(f.write(QByteArray(4096, '\x5a')), 4096); // a page in the middle
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
-
-    TestHistory h(file(), sink);
-    ASSERT_TRUE(h.isOpen());
-    ASSERT_EQ(setAsideFiles().size(), 1) << h.lastError().toStdString();
-    QFile kept(h.setAsideFile());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before) << "kept byte for byte";
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QFileInfo(h.setAsideFile()).fileName())) << messages[0].toStdString();
-    EXPECT_TRUE(h.read().isEmpty());
-    ASSERT_TRUE(h.append(answer(QStringLiteral("β"), QStringLiteral("β"), true, 900)));
-    EXPECT_EQ(h.read().size(), 1) << "a new history is begun";
 }
 
 // The children of the tests below: other copies of the program, each a run
