@@ -104,7 +104,7 @@ double instructions(const QString &valgrind, std::vector<std::string> args, cons
 {
     if (valgrind.isEmpty())
         return -1;
-    args.insert(args.begin(), {valgrind.toStdString(), "--tool=callgrind", "--quiet=yes",
+    args.insert(args.begin(), {valgrind.toStdString(), "--tool=callgrind", "-q",
                                "--callgrind-out-file=" + outFile.toStdString()});
     if (spawn(args).ms < 0)
         return -1;

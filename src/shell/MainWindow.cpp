@@ -1,5 +1,4 @@
 #include "shell/MainWindow.h"
-#include "shell/FrameStyle.h"
 
 #include "analysis/ui/AnalysisHandOffDesktopUi.h"
 #include "foundation/ClockTimer.h"
@@ -55,7 +54,6 @@ MainMenu *MainWindow::menuWindow() const { return static_cast<MainMenu *>(m_menu
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    FrameStyle::install();
     g_frame = this;
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Quillet"));
