@@ -113,6 +113,9 @@ public:
     // The median time of the answers to any of the items; -1 when none is timed.
     int medianMs(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
                  const QStringList &items);
+    // The file's SQLite connection, for tables kept beside the answers; ""
+    // when the file cannot be used.
+    QString sqlConnection();
 
 private:
     bool open();
