@@ -116,9 +116,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLET_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The phonetic glyphs come from Noto; libraries are found from the binaries
 # and the pitch window module (aubio comes in with it), but not the SQLite
-# plugin Qt loads for the test history. Synthesised word sounds need
+# plugin Qt loads for the test history, nor SDL, which the wave device loads
+# when sound is first used. Synthesised word sounds need
 # espeak-ng, which the program looks for when asked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, libqt6sql6-sqlite, libsdl2-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

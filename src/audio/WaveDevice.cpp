@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QPointer>
 #include <QSet>
 
@@ -20,6 +21,48 @@
 #include <vector>
 
 namespace {
+
+// SDL is loaded when sound is first used rather than linked: its library
+// brings the sound servers' and the window systems' libraries with it
+// (PulseAudio, ALSA, Wayland, DRM, X; some thirty), which a start-up that
+// plays nothing has no use for.
+#define QUILLET_SDL_CALLS(X)                                                                                         \
+    X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(GetError) X(OpenAudioDevice) X(CloseAudioDevice)                  \
+    X(PauseAudioDevice) X(LockAudioDevice) X(UnlockAudioDevice) X(NewAudioStream) X(FreeAudioStream)                 \
+    X(AudioStreamPut) X(AudioStreamGet) X(AudioStreamAvailable) X(AudioStreamFlush)
+
+struct SdlLibrary {
+#define QUILLET_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;
+    QUILLET_SDL_CALLS(QUILLET_SDL_POINTER)
+#undef QUILLET_SDL_POINTER
+    bool loaded = false;
+    QString error; // why it could not be loaded
+};
+
+// Loads it on the first call; the calls are there once ensureAudio succeeded.
+SdlLibrary &sdl()
+{
+    static SdlLibrary lib = [] {
+        SdlLibrary l;
+        // Kept loaded for good: its audio threads may outlive any one device.
+        auto *so = new QLibrary(QStringLiteral("SDL2-2.0"), 0);
+        if (!so->load()) {
+            l.error = so->errorString();
+            return l;
+        }
+        bool all = true;
+#define QUILLET_SDL_RESOLVE(name)                                                                                    \
+    l.name = reinterpret_cast<decltype(l.name)>(so->resolve("SDL_" #name));                                          \
+    all = all && l.name;
+        QUILLET_SDL_CALLS(QUILLET_SDL_RESOLVE)
+#undef QUILLET_SDL_RESOLVE
+        l.loaded = all;
+        if (!all)
+            l.error = QStringLiteral("%1 lacks the calls this program uses").arg(so->fileName());
+        return l;
+    }();
+    return lib;
+}
 
 // Used when the recording's file gives no format (no template).
 constexpr int kDefaultRate = 22050;
@@ -192,17 +235,17 @@ struct WaveDevice::Impl {
     void detachFeed()
     {
         if (out)
-            SDL_LockAudioDevice(out);
+            sdl().LockAudioDevice(out);
         SDL_AudioStream *conv = feed.conv;
         feed.sf = nullptr;
         feed.conv = nullptr;
         feed.id = 0;
         if (out) {
-            SDL_UnlockAudioDevice(out);
-            SDL_PauseAudioDevice(out, 1);
+            sdl().UnlockAudioDevice(out);
+            sdl().PauseAudioDevice(out, 1);
         }
         if (conv)
-            SDL_FreeAudioStream(conv);
+            sdl().FreeAudioStream(conv);
     }
 };
 
@@ -226,20 +269,20 @@ struct WaveDeviceCallbacks {
                 got = int(n) * frameBytes;
             } else {
                 const sf_count_t chunk = sf_count_t(f.buf.size()) / f.srcChannels;
-                while (!f.eof && SDL_AudioStreamAvailable(f.conv) < len) {
+                while (!f.eof && sdl().AudioStreamAvailable(f.conv) < len) {
                     const sf_count_t n = sf_readf_float(f.sf, f.buf.data(), chunk);
                     bool last = n < chunk;
                     if (n > 0) {
                         f.srcFrames += n;
-                        if (SDL_AudioStreamPut(f.conv, f.buf.data(), int(n * f.srcChannels * sizeof(float))) != 0)
+                        if (sdl().AudioStreamPut(f.conv, f.buf.data(), int(n * f.srcChannels * sizeof(float))) != 0)
                             last = true;
                     }
                     if (last) {
                         // The converter holds back the last frames until more
                         // input comes: feed it silence, then cut the output to
                         // the file's length at the device rate.
-                        SDL_AudioStreamPut(f.conv, f.pad.data(), int(f.pad.size() * sizeof(float)));
-                        SDL_AudioStreamFlush(f.conv);
+                        sdl().AudioStreamPut(f.conv, f.pad.data(), int(f.pad.size() * sizeof(float)));
+                        sdl().AudioStreamFlush(f.conv);
                         f.expectedOut = (f.srcFrames * d->outHave.freq + f.srcRate / 2) / f.srcRate;
                         f.eof = true;
                     }
@@ -248,7 +291,7 @@ struct WaveDeviceCallbacks {
                 if (f.expectedOut >= 0)
                     want = int(std::min<qint64>(len / frameBytes, std::max<qint64>(0, f.expectedOut - f.outFrames))) *
                            frameBytes;
-                got = want > 0 ? std::max(0, SDL_AudioStreamGet(f.conv, stream, want)) : 0;
+                got = want > 0 ? std::max(0, sdl().AudioStreamGet(f.conv, stream, want)) : 0;
                 got -= got % frameBytes;
             }
             f.outFrames += got / frameBytes;
@@ -261,7 +304,7 @@ struct WaveDeviceCallbacks {
             d->framesHanded.fetch_add(got / frameBytes);
         }
         if (f.sf && f.eof && !f.drainPosted &&
-            (!f.conv || f.outFrames >= f.expectedOut || SDL_AudioStreamAvailable(f.conv) == 0)) {
+            (!f.conv || f.outFrames >= f.expectedOut || sdl().AudioStreamAvailable(f.conv) == 0)) {
             f.drainPosted = true;
             WaveDevice *q = d->q;
             const quint64 id = f.id;
@@ -277,10 +320,10 @@ struct WaveDeviceCallbacks {
     {
         auto *d = static_cast<WaveDevice::Impl *>(userdata);
         if (d->capConv) {
-            if (SDL_AudioStreamPut(d->capConv, stream, len) != 0)
+            if (sdl().AudioStreamPut(d->capConv, stream, len) != 0)
                 return;
             for (;;) {
-                const int n = SDL_AudioStreamGet(d->capConv, d->capScratch.data(),
+                const int n = sdl().AudioStreamGet(d->capConv, d->capScratch.data(),
                                                  int(d->capScratch.size() * sizeof(float)));
                 if (n <= 0)
                     break;
@@ -332,7 +375,7 @@ WaveDevice::~WaveDevice()
     if (d->file)
         sf_close(d->file);
     if (d->sdlInit)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 qint64 WaveDevice::now() const { return theClock().nowMs(); }
@@ -430,7 +473,7 @@ bool WaveDevice::play()
     if (ok) {
         const SDL_AudioSpec &h = d->outHave;
         if (h.format != AUDIO_F32SYS || h.channels != d->fileInfo.channels || h.freq != d->fileInfo.samplerate) {
-            conv = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(d->fileInfo.channels), d->fileInfo.samplerate, h.format,
+            conv = sdl().NewAudioStream(AUDIO_F32SYS, Uint8(d->fileInfo.channels), d->fileInfo.samplerate, h.format,
                                       h.channels, h.freq);
             ok = conv != nullptr;
         }
@@ -443,7 +486,7 @@ bool WaveDevice::play()
     const quint64 id = ++d->playSeq;
     std::vector<float> buf(size_t(kReadChunkFrames) * size_t(d->fileInfo.channels));
     std::vector<float> pad(conv ? size_t(d->fileInfo.samplerate / 10) * size_t(d->fileInfo.channels) : 0, 0.0f);
-    SDL_LockAudioDevice(d->out);
+    sdl().LockAudioDevice(d->out);
     d->feed.sf = d->file;
     d->feed.srcChannels = d->fileInfo.channels;
     d->feed.srcRate = d->fileInfo.samplerate;
@@ -459,14 +502,14 @@ bool WaveDevice::play()
     d->framesHanded.store(0);
     d->drained.store(false);
     d->firstDataNs.store(0);
-    SDL_UnlockAudioDevice(d->out);
+    sdl().UnlockAudioDevice(d->out);
 
     d->playId = id;
     d->playNotify = notifyFlag;
     d->playStartMs = now();
     d->mode = Playing;
     ++d->idleGen;
-    SDL_PauseAudioDevice(d->out, 0);
+    sdl().PauseAudioDevice(d->out, 0);
     if (!waitFlag)
         return true;
 
@@ -518,14 +561,14 @@ bool WaveDevice::record()
             d->recordedMax = size_t(maxRecordingSeconds) * size_t(d->recRate) * size_t(d->recChannels);
             d->recorded.reserve(d->recordedMax);
             d->capScratch.assign(4096, 0.0f);
-            d->cap = SDL_OpenAudioDevice(nullptr, 1, &want, &d->capHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
+            d->cap = sdl().OpenAudioDevice(nullptr, 1, &want, &d->capHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
             if (d->cap) {
                 const SDL_AudioSpec &h = d->capHave;
                 if (h.format != AUDIO_F32SYS || h.channels != d->recChannels || h.freq != d->recRate) {
-                    d->capConv = SDL_NewAudioStream(h.format, h.channels, h.freq, AUDIO_F32SYS,
+                    d->capConv = sdl().NewAudioStream(h.format, h.channels, h.freq, AUDIO_F32SYS,
                                                     Uint8(d->recChannels), d->recRate);
                     if (!d->capConv) {
-                        SDL_CloseAudioDevice(d->cap);
+                        sdl().CloseAudioDevice(d->cap);
                         d->cap = 0;
                     }
                 }
@@ -533,15 +576,18 @@ bool WaveDevice::record()
             if (d->cap) {
                 d->mode = Recording;
                 d->recStartMs = now();
-                SDL_PauseAudioDevice(d->cap, 0);
+                sdl().PauseAudioDevice(d->cap, 0);
                 d->recordError.clear();
                 ok = true;
             } else {
-                const QString why = QString::fromUtf8(SDL_GetError()).trimmed();
+                const QString why = QString::fromUtf8(sdl().GetError()).trimmed();
                 d->recordError = why.isEmpty() ? QStringLiteral("no capture device.") : why;
             }
         } else {
-            d->recordError = QStringLiteral("no sound system: %1").arg(QString::fromUtf8(SDL_GetError()));
+            d->recordError = QStringLiteral("no sound system: %1")
+                                 .arg(sdl().loaded ? QString::fromUtf8(sdl().GetError())
+                                                          : QStringLiteral("the sound library could not be loaded (%1)")
+                                                                .arg(sdl().error));
         }
     }
     if (notifyFlag)
@@ -708,10 +754,10 @@ void WaveDevice::stopCapture()
     if (!d->cap)
         return;
     const qint64 keepMs = d->mode == Recording ? position() : 0;
-    SDL_CloseAudioDevice(d->cap); // waits for the capture thread
+    sdl().CloseAudioDevice(d->cap); // waits for the capture thread
     d->cap = 0;
     if (d->capConv) {
-        SDL_FreeAudioStream(d->capConv);
+        sdl().FreeAudioStream(d->capConv);
         d->capConv = nullptr;
     }
     // Keep what the position says was recorded, nothing the device ran ahead.
@@ -764,11 +810,13 @@ void WaveDevice::scheduleIdleRelease()
 bool WaveDevice::ensureAudio()
 {
     if (!d->sdlInit) {
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillet");
+        if (!sdl().loaded)
+            return false;
+        sdl().SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillet");
         // SDL would otherwise turn SIGTERM and SIGINT into its own quit event,
         // which nobody reads: the program would ignore them.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        d->sdlInit = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        d->sdlInit = sdl().InitSubSystem(SDL_INIT_AUDIO) == 0;
     }
     return d->sdlInit;
 }
@@ -794,7 +842,7 @@ bool WaveDevice::ensureOutput(int rateValue, int channelsValue)
     want.samples = Uint16(bufferFramesFor(rate));
     want.callback = &WaveDeviceCallbacks::output;
     want.userdata = d.get();
-    d->out = SDL_OpenAudioDevice(nullptr, 0, &want, &d->outHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    d->out = sdl().OpenAudioDevice(nullptr, 0, &want, &d->outHave, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (!d->out) {
         d->outHave = SDL_AudioSpec{};
         return false;
@@ -811,7 +859,7 @@ void WaveDevice::releaseOutput()
     if (!d->out)
         return;
     d->detachFeed();
-    SDL_CloseAudioDevice(d->out); // waits for the audio thread
+    sdl().CloseAudioDevice(d->out); // waits for the audio thread
     d->out = 0;
     d->outHave = SDL_AudioSpec{};
     d->outWantRate = d->outWantChannels = 0;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -9,7 +10,10 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
+#include <numeric>
+#include <memory>
 #include <utility>
 
 #include "foundation/ApplicationContext.h"
@@ -72,6 +76,7 @@ QString describe(const QSqlError &e) { return e.databaseText().isEmpty() ? e.tex
 struct SharedFile {
     QString connection; // empty while closed
     int users = 0;
+    std::shared_ptr<QSqlQuery> insert; // the INSERT of an answer, prepared once per connection
 };
 
 QHash<QString, SharedFile> &openFiles()
@@ -118,6 +123,7 @@ void TestHistory::close()
     if (it == openFiles().end() || it->connection.isEmpty())
         return;
     const QString name = std::exchange(it->connection, QString());
+    it->insert.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -160,8 +166,10 @@ bool TestHistory::open()
     return false;
 }
 
-// Checks that the file is a history (or empty), sets the journal up and
-// makes the table. False with *why set on failure, and *pbFileAtFault when
+// Checks that the file is a history (or empty): SQLite checks the header,
+// reading the table's columns parses the schema, and once a session the
+// whole file is checked; damage found later shows when it is read. Then
+// sets the journal up and makes the table. False with *why set on failure, and *pbFileAtFault when
 // the file itself is the cause (set it aside).
 bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
 {
@@ -174,14 +182,20 @@ bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
         *fileAtFaultOut = fileAtFault(q.lastError());
         return false;
     };
-    if (!run(QStringLiteral("PRAGMA quick_check")))
-        return false;
-    if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
-        *why = q.value(0).toString();
-        *fileAtFaultOut = true;
-        return false;
+    // The whole file is checked once a session, at its first opening: damage
+    // deep in a long history shows then, and no later opening pays for it.
+    static QSet<QString> checked;
+    if (!checked.contains(m_key)) {
+        if (!run(QStringLiteral("PRAGMA quick_check")))
+            return false;
+        if (q.next() && q.value(0).toString() != QLatin1String("ok")) {
+            *why = q.value(0).toString();
+            *fileAtFaultOut = true;
+            return false;
+        }
+        q.finish();
+        checked.insert(m_key);
     }
-    q.finish();
     if (!run(QStringLiteral("PRAGMA table_info(answers)")))
         return false;
     QStringList have;
@@ -228,7 +242,14 @@ bool TestHistory::prepare(QString *why, bool *fileAtFaultOut)
                            " run INTEGER NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, item TEXT NOT NULL,"
                            " answer TEXT NOT NULL, correct INTEGER NOT NULL, response_ms INTEGER NOT NULL,"
                            " item_sound TEXT NOT NULL, answer_sound TEXT NOT NULL, attempt INTEGER NOT NULL)"))
-        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_source ON answers(kind, source)")) && version()
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_by_source ON answers(kind, source)"))
+        // The results window's counts and median times read these alone, in
+        // their order, never the answers themselves.
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_tally"
+                              " ON answers(kind, source, item, answer, attempt, correct, run)"))
+        && run(QStringLiteral("CREATE INDEX IF NOT EXISTS answers_times"
+                              " ON answers(kind, source, item, response_ms, attempt, answer, run)"))
+        && version()
         && run(QStringLiteral("COMMIT")))
         return true;
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -278,26 +299,30 @@ bool TestHistory::append(const TestAnswerRecord &r)
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!open())
             return false;
-        QSqlQuery q(QSqlDatabase::database(connection(), false));
-        q.prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct, response_ms,"
-                                 " item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
-        q.addBindValue(r.time.toMSecsSinceEpoch());
-        q.addBindValue(r.runStarted.isValid() ? r.runStarted.toMSecsSinceEpoch() : r.time.toMSecsSinceEpoch());
-        q.addBindValue(text(r.kind));
-        q.addBindValue(text(r.source));
-        q.addBindValue(text(r.item));
-        q.addBindValue(text(r.answer));
-        q.addBindValue(r.correct ? 1 : 0);
-        q.addBindValue(r.responseMs);
-        q.addBindValue(text(r.itemSound));
-        q.addBindValue(text(r.answerSound));
-        q.addBindValue(r.attempt);
+        std::shared_ptr<QSqlQuery> &insert = openFiles()[m_key].insert;
+        if (!insert) {
+            insert = std::make_shared<QSqlQuery>(QSqlDatabase::database(connection(), false));
+            insert->prepare(QStringLiteral("INSERT INTO answers(time, run, kind, source, item, answer, correct,"
+                                           " response_ms, item_sound, answer_sound, attempt) VALUES(?,?,?,?,?,?,?,?,?,?,?)"));
+        }
+        QSqlQuery &q = *insert;
+        q.bindValue(0, r.time.toMSecsSinceEpoch());
+        q.bindValue(1, r.runStarted.isValid() ? r.runStarted.toMSecsSinceEpoch() : r.time.toMSecsSinceEpoch());
+        q.bindValue(2, text(r.kind));
+        q.bindValue(3, text(r.source));
+        q.bindValue(4, text(r.item));
+        q.bindValue(5, text(r.answer));
+        q.bindValue(6, r.correct ? 1 : 0);
+        q.bindValue(7, r.responseMs);
+        q.bindValue(8, text(r.itemSound));
+        q.bindValue(9, text(r.answerSound));
+        q.bindValue(10, r.attempt);
         if (q.exec()) {
             m_reported = false;
             return true;
         }
         const QSqlError e = q.lastError();
-        q = QSqlQuery();
+        q.finish();
         // Spoilt under us (damaged on disk, made read-only): keep it for
         // inspection and go on in a new file.
         if (attempt > 0 || !fileAtFault(e) || !setAside(describe(e))) {
@@ -308,64 +333,280 @@ bool TestHistory::append(const TestAnswerRecord &r)
     return false;
 }
 
-QVector<TestAnswerRecord> TestHistory::read(const QString &kind, const QString &source) const
+namespace {
+
+// The rows of one source (and run), as SQL and the values it binds.
+struct SourceRows {
+    SourceRows(const QString &kind, const QString &source, const QDateTime &run)
+    {
+        if (!kind.isEmpty())
+            add(QStringLiteral("kind = ?"), kind);
+        if (!source.isEmpty())
+            add(QStringLiteral("source = ?"), source);
+        if (run.isValid())
+            add(QStringLiteral("run = ?"), run.toMSecsSinceEpoch());
+    }
+    void add(const QString &condition, const QVariant &value = QVariant())
+    {
+        conditions << condition;
+        if (value.isValid())
+            values << value;
+    }
+    QString where() const
+    {
+        return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    }
+    bool exec(QSqlQuery &q, const QString &sql) const
+    {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
+        return q.exec();
+    }
+    QStringList conditions;
+    QVariantList values;
+};
+
+// The timed answers to any of the items.
+SourceRows timedRowsOf(const QString &kind, const QString &source, const QDateTime &run, TestHistory::Timed timed,
+                       const QStringList &items)
+{
+    SourceRows rows(kind, source, run);
+    if (timed == TestHistory::Timed::FirstAnswersGiven)
+        rows.add(QStringLiteral("attempt <= 1 AND answer <> ''"));
+    QStringList marks;
+    for (const QString &item : items) {
+        marks << QStringLiteral("?");
+        rows.values << item;
+    }
+    rows.add(QStringLiteral("item IN (%1)").arg(marks.join(QLatin1Char(','))));
+    return rows;
+}
+
+} // namespace
+
+void TestHistory::readFailed(const QSqlError &e)
+{
+    if (!e.isValid())
+        return;
+    // Damage met on reading: the file is kept for inspection and a new one
+    // begun, as on opening; anything else is the moment's, and said.
+    if (fileAtFault(e) && setAside(describe(e)) && open())
+        return;
+    fail(QStringLiteral("The test history %1 cannot be read: %2").arg(m_file, describe(e)));
+}
+
+AnswerCounts TestHistory::counts(const QString &kind, const QString &source, const QDateTime &run, Timed timed)
+{
+    AnswerCounts c;
+    if (!isOpen())
+        return c;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, run);
+        // Grouped in the order of the index answers_tally, which holds every
+        // column asked for: no answer is read, nothing is sorted.
+        struct Found {
+            qint64 firstId;
+            int index;
+        };
+        QHash<QPair<QPair<QString, QString>, int>, Found> found; // (item, answer), first try and right
+        if (rows.exec(q, QStringLiteral("SELECT item, answer, attempt, correct, COUNT(*), MIN(id) FROM answers%1"
+                                        " GROUP BY item, answer, attempt, correct")
+                             .arg(rows.where()))) {
+            while (q.next()) {
+                AnswerGroup g;
+                g.item = q.value(0).toString();
+                g.answer = q.value(1).toString();
+                g.firstTry = q.value(2).toInt() <= 1;
+                g.correct = q.value(3).toInt() != 0;
+                g.count = q.value(4).toInt();
+                const qint64 firstId = q.value(5).toLongLong();
+                c.answers += g.count;
+                const QPair<QPair<QString, QString>, int> key{{g.item, g.answer}, (g.firstTry ? 2 : 0) + (g.correct ? 1 : 0)};
+                auto it = found.find(key);
+                if (it == found.end()) {
+                    found.insert(key, {firstId, int(c.groups.size())});
+                    c.groups.append(std::move(g));
+                } else {
+                    c.groups[it->index].count += g.count;
+                    it->firstId = std::min(it->firstId, firstId);
+                }
+            }
+        }
+        error = q.lastError();
+        // In the order of their first answers, with that answer's sounds and time.
+        QVector<qint64> firstIds(c.groups.size());
+        for (const Found &f : std::as_const(found))
+            firstIds[f.index] = f.firstId;
+        QVector<int> order(c.groups.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return firstIds[a] < firstIds[b]; });
+        QVector<AnswerGroup> sorted;
+        sorted.reserve(order.size());
+        if (!error.isValid() && !order.isEmpty()) {
+            q.finish();
+            q.prepare(QStringLiteral("SELECT item_sound, answer_sound, time FROM answers WHERE id = ?"));
+            for (int i : order) {
+                q.bindValue(0, firstIds[i]);
+                if (!q.exec() || !q.next())
+                    break;
+                AnswerGroup g = std::move(c.groups[i]);
+                g.itemSound = q.value(0).toString();
+                g.answerSound = q.value(1).toString();
+                if (sorted.isEmpty())
+                    c.first = QDateTime::fromMSecsSinceEpoch(q.value(2).toLongLong(), Qt::UTC);
+                sorted.append(std::move(g));
+            }
+            error = q.lastError();
+            c.groups = std::move(sorted);
+        }
+        if (!error.isValid() && c.answers > 0 &&
+            rows.exec(q, QStringLiteral("SELECT time FROM answers WHERE id = (SELECT MAX(id) FROM answers%1)")
+                             .arg(rows.where())) &&
+            q.next())
+            c.last = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+        if (!error.isValid())
+            error = q.lastError();
+    }
+    if (!error.isValid() && c.answers > 0) {
+        // Each item's median, found in the index answers_times by its rank.
+        QHash<QString, int> timedCount;
+        for (const AnswerGroup &g : std::as_const(c.groups))
+            if (timed == Timed::Every || (g.firstTry && !g.answer.isEmpty()))
+                timedCount[g.item] += g.count;
+        for (auto it = timedCount.cbegin(); it != timedCount.cend() && !error.isValid(); ++it)
+            c.medianMs.insert(it.key(), middleTime(kind, source, run, timed, {it.key()}, it.value(), &error));
+    }
+    if (error.isValid())
+        c = AnswerCounts();
+    readFailed(error);
+    return c;
+}
+
+QDateTime TestHistory::lastAnswerTime(const QString &kind, const QString &source)
+{
+    QDateTime at;
+    if (!isOpen())
+        return at;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT time FROM answers WHERE id = (SELECT MAX(id) FROM answers%1)")
+                             .arg(rows.where())) &&
+            q.next())
+            at = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+        error = q.lastError();
+    }
+    readFailed(error);
+    return at;
+}
+
+int TestHistory::middleTime(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                            const QStringList &items, int count, QSqlError *error)
+{
+    if (count <= 0 || items.isEmpty())
+        return -1;
+    int median = -1;
+    QSqlQuery q(QSqlDatabase::database(connection(), false));
+    SourceRows rows = timedRowsOf(kind, source, run, timed, items);
+    // The middle one, or the two middle ones of an even count.
+    rows.values << (count % 2 ? 1 : 2) << (count - 1) / 2;
+    if (rows.exec(q, QStringLiteral("SELECT response_ms FROM answers%1 ORDER BY response_ms LIMIT ? OFFSET ?")
+                         .arg(rows.where())) &&
+        q.next()) {
+        const qint64 lower = q.value(0).toLongLong();
+        median = int(q.next() ? (lower + q.value(0).toLongLong()) / 2 : lower);
+    }
+    *error = q.lastError();
+    return median;
+}
+
+int TestHistory::medianMs(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                          const QStringList &items)
+{
+    if (!isOpen() || items.isEmpty())
+        return -1;
+    int median = -1;
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows = timedRowsOf(kind, source, run, timed, items);
+        int count = 0;
+        if (rows.exec(q, QStringLiteral("SELECT COUNT(*) FROM answers%1").arg(rows.where())) && q.next())
+            count = q.value(0).toInt();
+        error = q.lastError();
+        if (!error.isValid())
+            median = middleTime(kind, source, run, timed, items, count, &error);
+    }
+    readFailed(error);
+    return median;
+}
+
+QVector<TestAnswerRecord> TestHistory::read(const QString &kind, const QString &source)
 {
     QVector<TestAnswerRecord> out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection(), false));
-    q.setForwardOnly(true);
-    QStringList where;
-    if (!kind.isEmpty())
-        where << QStringLiteral("kind = ?");
-    if (!source.isEmpty())
-        where << QStringLiteral("source = ?");
-    q.prepare(QStringLiteral("SELECT time, run, kind, source, item, answer, correct, response_ms, item_sound,"
-                             " answer_sound, attempt FROM answers %1 ORDER BY id")
-                  .arg(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))));
-    if (!kind.isEmpty())
-        q.addBindValue(kind);
-    if (!source.isEmpty())
-        q.addBindValue(source);
-    if (!q.exec())
-        return out;
-    // Rows of one source share its kind and source, and a run's rows its start.
-    qint64 lastRun = -1;
-    QDateTime runStarted;
-    while (q.next()) {
-        TestAnswerRecord r;
-        r.time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
-        const qint64 run = q.value(1).toLongLong();
-        if (run != lastRun) {
-            lastRun = run;
-            runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, source, QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT time, run, kind, source, item, answer, correct, response_ms, item_sound,"
+                                        " answer_sound, attempt FROM answers%1 ORDER BY id")
+                             .arg(rows.where()))) {
+            // Rows of one source share its kind and source, and a run's rows its start.
+            qint64 lastRun = -1;
+            QDateTime runStarted;
+            while (q.next()) {
+                TestAnswerRecord r;
+                r.time = QDateTime::fromMSecsSinceEpoch(q.value(0).toLongLong(), Qt::UTC);
+                const qint64 run = q.value(1).toLongLong();
+                if (run != lastRun) {
+                    lastRun = run;
+                    runStarted = QDateTime::fromMSecsSinceEpoch(run, Qt::UTC);
+                }
+                r.runStarted = runStarted;
+                r.kind = kind.isEmpty() ? q.value(2).toString() : kind;
+                r.source = source.isEmpty() ? q.value(3).toString() : source;
+                r.item = q.value(4).toString();
+                r.answer = q.value(5).toString();
+                r.correct = q.value(6).toInt() != 0;
+                r.responseMs = q.value(7).toInt();
+                r.itemSound = q.value(8).toString();
+                r.answerSound = q.value(9).toString();
+                r.attempt = q.value(10).toInt();
+                out.append(std::move(r));
+            }
         }
-        r.runStarted = runStarted;
-        r.kind = kind.isEmpty() ? q.value(2).toString() : kind;
-        r.source = source.isEmpty() ? q.value(3).toString() : source;
-        r.item = q.value(4).toString();
-        r.answer = q.value(5).toString();
-        r.correct = q.value(6).toInt() != 0;
-        r.responseMs = q.value(7).toInt();
-        r.itemSound = q.value(8).toString();
-        r.answerSound = q.value(9).toString();
-        r.attempt = q.value(10).toInt();
-        out.append(std::move(r));
+        error = q.lastError();
     }
+    if (error.isValid())
+        out.clear();
+    readFailed(error);
     return out;
 }
 
-QStringList TestHistory::sources(const QString &kind) const
+QStringList TestHistory::sources(const QString &kind)
 {
     QStringList out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection(), false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT source FROM answers WHERE kind = ? GROUP BY source ORDER BY MAX(id) DESC"));
-    q.addBindValue(kind);
-    if (q.exec())
-        while (q.next())
-            out << q.value(0).toString();
+    QSqlError error;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection(), false));
+        const SourceRows rows(kind, QString(), QDateTime());
+        if (rows.exec(q, QStringLiteral("SELECT source FROM answers%1 GROUP BY source ORDER BY MAX(id) DESC").arg(rows.where())))
+            while (q.next())
+                out << q.value(0).toString();
+        error = q.lastError();
+    }
+    if (error.isValid())
+        out.clear();
+    readFailed(error);
     return out;
 }

@@ -14,18 +14,27 @@
 //   descriptor of it would drop SQLite's locks). Use them on one thread.
 //
 //   TestHistory history;                        // TestHistory::defaultFile()
-//   history.Append(TestAnswerRecord{...});      // false (and a message) on failure
-//   history.Read(kind, source);                 // oldest first; "" = any
-//   history.Sources(kind);                      // the groups/lists answered
+//   history.append(TestAnswerRecord{...});      // false (and a message) on failure
+//   history.read(kind, source);                 // oldest first; "" = any
+//   history.sources(kind);                      // the groups/lists answered
+//   history.counts(kind, source, run, timed);   // counted by the database
+//
+//   A damaged file is found at its first opening in a session (the whole
+//   file is checked then, once, not at every opening: that costs in
+//   proportion to the history) or when the damage is met on reading or
+//   writing, and then set aside as above.
 //
 // A record says which kind of test it came from ("chart": Source is the
 // group key, Item and Answer are symbols; "wordlist": Source is the list's
 // title, Item the word played, Answer the typed transcription).
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+
+class QSqlError;
 
 struct TestAnswerRecord {
     static inline const QString kChart = QStringLiteral("chart");
@@ -46,8 +55,34 @@ struct TestAnswerRecord {
     int attempt = 1;
 };
 
+// Answers of one source counted by the database rather than read one by
+// one: those alike in what was played and answered, in whether it was the
+// first answer to its play and whether it was right, are one group.
+struct AnswerGroup {
+    QString item;
+    QString answer;
+    QString itemSound;   // those of the group's first answer
+    QString answerSound;
+    bool firstTry = true; // attempt 1
+    bool correct = false;
+    int count = 0;
+};
+
+struct AnswerCounts {
+    int answers = 0;
+    QDateTime first; // times of the first and the last answer
+    QDateTime last;
+    QVector<AnswerGroup> groups; // in the order of their first answers
+    QHash<QString, int> medianMs; // per item, of the answers timed (see Timed)
+};
+
 class TestHistory {
 public:
+    // Which answers' times make an item's median: the first answers given
+    // to a play (a chart test: a miss has no time, a later try is not
+    // timed), or every answer (a word list test).
+    enum class Timed { FirstAnswersGiven, Every };
+
     using MessageSink = std::function<void(const QString &)>;
 
     // Opens (creating it when missing) the history file; one that cannot be
@@ -68,9 +103,16 @@ public:
     // Stores one answer for good before returning.
     bool append(const TestAnswerRecord &record);
     // The answers of a kind and source ("" for any), oldest first.
-    QVector<TestAnswerRecord> read(const QString &kind = QString(), const QString &source = QString()) const;
+    QVector<TestAnswerRecord> read(const QString &kind = QString(), const QString &source = QString());
     // The sources answered in a kind, most recent first.
-    QStringList sources(const QString &kind) const;
+    QStringList sources(const QString &kind);
+    // When the source's last answer was given; invalid when none was.
+    QDateTime lastAnswerTime(const QString &kind, const QString &source);
+    // The answers of a source (of one run when it is given) counted.
+    AnswerCounts counts(const QString &kind, const QString &source, const QDateTime &run, Timed timed);
+    // The median time of the answers to any of the items; -1 when none is timed.
+    int medianMs(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                 const QStringList &items);
     // The file's SQLite connection, for tables kept beside the answers; ""
     // when the file cannot be used.
     QString sqlConnection();
@@ -82,6 +124,11 @@ private:
     void close();
     bool setAside(const QString &why);
     void fail(const QString &text);
+    // A query that failed on reading: a damaged file is set aside.
+    void readFailed(const QSqlError &e);
+    // The median time of the timed answers to the items, of which there are count.
+    int middleTime(const QString &kind, const QString &source, const QDateTime &run, Timed timed,
+                   const QStringList &items, int count, QSqlError *error);
 
     QString m_file;
     QString m_key; // the file's absolute path: one connection per file

@@ -3,12 +3,13 @@
 #include "listening/TranscriptionAlignment.h"
 
 #include <QHash>
+#include <QPair>
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-int median(QVector<int> &v)
+int median(QVector<int> v)
 {
     if (v.isEmpty())
         return -1;
@@ -21,36 +22,100 @@ int median(QVector<int> &v)
     return int((qint64(lower) + upper) / 2);
 }
 
+bool isTyped(const QString &kind) { return kind == TestAnswerRecord::kWordList; }
+
+TestHistory::Timed timedFor(bool typed)
+{
+    return typed ? TestHistory::Timed::Every : TestHistory::Timed::FirstAnswersGiven;
+}
+
+bool isTimed(const TestAnswerRecord &a, TestHistory::Timed timed)
+{
+    return timed == TestHistory::Timed::Every || (a.attempt <= 1 && !a.answer.isEmpty());
+}
+
+// The answers counted as the history counts them.
+AnswerCounts countsOf(const QVector<TestAnswerRecord> &answers, TestHistory::Timed timed)
+{
+    AnswerCounts c;
+    c.answers = int(answers.size());
+    if (answers.isEmpty())
+        return c;
+    c.first = answers.first().time;
+    c.last = answers.last().time;
+    QHash<QPair<QPair<QString, QString>, int>, int> group; // (item, answer), first try and right -> index
+    QHash<QString, QVector<int>> times;
+    for (const TestAnswerRecord &a : answers) {
+        const bool firstTry = a.attempt <= 1;
+        const QPair<QPair<QString, QString>, int> key{{a.item, a.answer}, (firstTry ? 2 : 0) + (a.correct ? 1 : 0)};
+        auto it = group.constFind(key);
+        if (it == group.constEnd()) {
+            it = group.insert(key, int(c.groups.size()));
+            c.groups.append(AnswerGroup{a.item, a.answer, a.itemSound, a.answerSound, firstTry, a.correct, 0});
+        }
+        ++c.groups[*it].count;
+        if (isTimed(a, timed))
+            times[a.item].append(a.responseMs);
+    }
+    for (auto it = times.begin(); it != times.end(); ++it)
+        c.medianMs.insert(it.key(), median(it.value()));
+    return c;
+}
+
 } // namespace
 
 TestTally::TestTally(const QVector<TestAnswerRecord> &answers)
+    : TestTally(countsOf(answers, timedFor(!answers.isEmpty() && isTyped(answers.first().kind))),
+                !answers.isEmpty() && isTyped(answers.first().kind), [&answers](const QStringList &items) {
+                    QVector<int> times;
+                    for (const TestAnswerRecord &a : answers)
+                        if (items.contains(a.item))
+                            times.append(a.responseMs);
+                    return median(times);
+                })
 {
-    m_answers = int(answers.size());
-    if (!answers.isEmpty() && answers.first().kind == TestAnswerRecord::kWordList) {
-        tallyTyped(answers);
+}
+
+TestTally TestTally::fromHistory(TestHistory &history, const QString &kind, const QString &source, const QDateTime &run)
+{
+    const bool typed = isTyped(kind);
+    return TestTally(history.counts(kind, source, run, timedFor(typed)), typed, [&](const QStringList &items) {
+        return history.medianMs(kind, source, run, timedFor(typed), items);
+    });
+}
+
+TestTally::TestTally(const AnswerCounts &counts, bool typedAnswers, const MedianOf &medianOf)
+{
+    m_answers = counts.answers;
+    m_first = counts.first;
+    m_last = counts.last;
+    if (counts.answers == 0)
         return;
-    }
+    if (typedAnswers)
+        tallyTyped(counts, medianOf);
+    else
+        tallyChosen(counts);
+}
+
+void TestTally::tallyChosen(const AnswerCounts &counts)
+{
     QHash<QString, int> row; // item -> index in Symbols
-    QVector<QVector<int>> times;
-    for (const TestAnswerRecord &a : answers) {
-        if (a.item.isEmpty())
+    for (const AnswerGroup &g : counts.groups) {
+        if (g.item.isEmpty())
             continue;
-        auto it = row.constFind(a.item);
+        auto it = row.constFind(g.item);
         if (it == row.constEnd()) {
-            it = row.insert(a.item, int(symbols.size()));
-            symbols.append(SymbolTally{a.item, a.itemSound});
-            times.append(QVector<int>());
+            it = row.insert(g.item, int(symbols.size()));
+            symbols.append(SymbolTally{g.item, g.itemSound});
         }
-        if (a.attempt > 1)
+        if (!g.firstTry)
             continue;
         SymbolTally &s = symbols[*it];
-        ++s.asked;
-        ++(a.correct ? s.right : s.wrong);
-        if (!a.answer.isEmpty())
-            times[*it].append(a.responseMs);
+        s.asked += g.count;
+        (g.correct ? s.right : s.wrong) += g.count;
     }
-    for (int i = 0; i < symbols.size(); ++i)
-        symbols[i].medianMs = median(times[i]);
+    for (SymbolTally &s : symbols)
+        s.medianMs = counts.medianMs.value(s.item, -1);
 
     // In sound order; a stable sort keeps first-heard order among equal sounds.
     QVector<int> order(symbols.size());
@@ -70,25 +135,25 @@ TestTally::TestTally(const QVector<TestAnswerRecord> &answers)
         axis << s.item;
         sounds.insert(s.item, s.itemSound);
     }
-    for (const TestAnswerRecord &a : answers)
-        if (!a.answer.isEmpty() && !axisText.contains(a.answer)) {
-            axisText.insert(a.answer, int(axis.size()));
-            axis << a.answer;
-            sounds.insert(a.answer, a.answerSound);
+    for (const AnswerGroup &g : counts.groups)
+        if (!g.answer.isEmpty() && !axisText.contains(g.answer)) {
+            axisText.insert(g.answer, int(axis.size()));
+            axis << g.answer;
+            sounds.insert(g.answer, g.answerSound);
         }
     for (const QString &a : axis)
         axisSounds << sounds.value(a);
     const int n = int(axis.size());
     table = QVector<QVector<int>>(n, QVector<int>(n + 1, 0));
-    for (const TestAnswerRecord &a : answers) {
-        if (a.item.isEmpty())
+    for (const AnswerGroup &g : counts.groups) {
+        if (g.item.isEmpty())
             continue;
-        const int p = axisText.value(a.item);
-        if (a.answer.isEmpty()) {
-            if (a.attempt <= 1)
-                ++table[p][n];
+        const int p = axisText.value(g.item);
+        if (g.answer.isEmpty()) {
+            if (g.firstTry)
+                table[p][n] += g.count;
         } else {
-            ++table[p][axisText.value(a.answer)];
+            table[p][axisText.value(g.answer)] += g.count;
         }
     }
 
@@ -115,17 +180,17 @@ QString TestTally::inWords(const ConfusionCount &c, const QString &kind)
 // Each typed word is judged again as the verification judged it: brackets,
 // slashes and extra blanks are no part of it, g is ɡ; the symbols of the word
 // are tallied from the alignment, so a word one symbol off is one confusion.
-void TestTally::tallyTyped(const QVector<TestAnswerRecord> &answers)
+void TestTally::tallyTyped(const AnswerCounts &counts, const MedianOf &medianOf)
 {
     typed = true;
     QHash<QString, int> row; // word -> index in Symbols
-    QVector<QVector<int>> times;
+    QVector<QStringList> itemsOf; // the items written as each word
     QStringList heard, written;
     QHash<QString, QString> sounds;         // symbol -> a word it was heard in
     QHash<QPair<QString, QString>, int> pairs; // (heard, written or "" for left out)
     QHash<QPair<QString, QString>, QString> pairSounds;
     auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-    for (const TestAnswerRecord &a : answers) {
+    for (const AnswerGroup &a : counts.groups) {
         const QString word = TranscriptionAlignment::prepared(a.item);
         if (word.isEmpty())
             continue;
@@ -133,27 +198,28 @@ void TestTally::tallyTyped(const QVector<TestAnswerRecord> &answers)
         if (it == row.constEnd()) {
             it = row.insert(word, int(symbols.size()));
             symbols.append(SymbolTally{word, a.itemSound});
-            times.append(QVector<int>());
+            itemsOf.append(QStringList());
         }
+        if (!itemsOf[*it].contains(a.item))
+            itemsOf[*it] << a.item;
         const TranscriptionAlignment judged(word, a.answer);
         SymbolTally &s = symbols[*it];
-        ++s.asked;
-        ++wordsAsked;
+        s.asked += a.count;
+        wordsAsked += a.count;
         if (judged.exact()) {
-            ++s.right;
-            ++wordsRight;
+            s.right += a.count;
+            wordsRight += a.count;
         } else {
-            ++s.wrong;
+            s.wrong += a.count;
         }
-        times[*it].append(a.responseMs);
         for (const AlignedSymbol &x : judged.symbols()) {
             const QString h = blank(x.correct) ? QString() : TranscriptionAlignment::comparedForm(x.correct);
             const QString w = blank(x.typed) ? QString() : TranscriptionAlignment::comparedForm(x.typed);
             if (h.isEmpty())
                 continue; // an extra symbol or blank: nothing heard was mistaken
-            ++symbolsAsked;
+            symbolsAsked += a.count;
             if (h == w)
-                ++symbolsRight;
+                symbolsRight += a.count;
             if (!heard.contains(h))
                 heard << h;
             if (!w.isEmpty() && !written.contains(w))
@@ -163,11 +229,11 @@ void TestTally::tallyTyped(const QVector<TestAnswerRecord> &answers)
             const QPair<QString, QString> key{h, w};
             if (!pairs.contains(key))
                 pairSounds.insert(key, a.itemSound);
-            ++pairs[key];
+            pairs[key] += a.count;
         }
     }
     for (int i = 0; i < symbols.size(); ++i)
-        symbols[i].medianMs = median(times[i]);
+        symbols[i].medianMs = itemsOf[i].size() == 1 ? counts.medianMs.value(itemsOf[i][0], -1) : medianOf(itemsOf[i]);
 
     heard.sort();
     written.sort();

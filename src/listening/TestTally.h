@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "listening/TestHistory.h"
 
@@ -32,6 +33,10 @@ public:
     // word in Symbols and per symbol of the words in Axis, Table and
     // Confusions, judged as the test's verification judges them.
     explicit TestTally(const QVector<TestAnswerRecord> &answers);
+    // The same figures for a source of the history (one run of it when
+    // given), counted by the database without reading every answer.
+    static TestTally fromHistory(TestHistory &history, const QString &kind, const QString &source,
+                                 const QDateTime &run = QDateTime());
 
     // The answers were typed words.
     bool typed = false;
@@ -56,12 +61,22 @@ public:
     QVector<ConfusionCount> confusions;
 
     int answers() const { return m_answers; }
+    // When the first and the last of them were given.
+    QDateTime firstTime() const { return m_first; }
+    QDateTime lastTime() const { return m_last; }
 
     // "you heard ɸ and chose f 4 times" ("wrote" for a typed answer, "you
     // left out ʰ twice" for a symbol not written).
     static QString inWords(const ConfusionCount &c, const QString &kind = TestAnswerRecord::kChart);
 
 private:
-    void tallyTyped(const QVector<TestAnswerRecord> &answers);
+    // The median time of the answers to any of the items (words that read
+    // alike once prepared), for typed answers.
+    using MedianOf = std::function<int(const QStringList &items)>;
+    TestTally(const AnswerCounts &counts, bool typed, const MedianOf &medianOf);
+    void tallyChosen(const AnswerCounts &counts);
+    void tallyTyped(const AnswerCounts &counts, const MedianOf &medianOf);
     int m_answers = 0;
+    QDateTime m_first;
+    QDateTime m_last;
 };

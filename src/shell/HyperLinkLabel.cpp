@@ -5,13 +5,29 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-HyperLinkLabel::HyperLinkLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+HyperLinkLabel::HyperLinkLabel(const QString &text, QWidget *parent) : QWidget(parent)
 {
+    setText(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     // Reachable with Tab, taken with Enter or Space, like a button.
     setFocusPolicy(Qt::StrongFocus);
     restyle();
+}
+
+void HyperLinkLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize HyperLinkLabel::sizeHint() const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignTop, m_text).size();
 }
 
 void HyperLinkLabel::keyPressEvent(QKeyEvent *e)
@@ -35,29 +51,30 @@ void HyperLinkLabel::keyPressEvent(QKeyEvent *e)
         e->accept();
         return;
     default:
-        QLabel::keyPressEvent(e);
+        QWidget::keyPressEvent(e);
     }
 }
 
 void HyperLinkLabel::focusInEvent(QFocusEvent *e)
 {
     restyle();
-    QLabel::focusInEvent(e);
+    QWidget::focusInEvent(e);
 }
 
 void HyperLinkLabel::focusOutEvent(QFocusEvent *e)
 {
     restyle();
-    QLabel::focusOutEvent(e);
+    QWidget::focusOutEvent(e);
 }
 
-void HyperLinkLabel::paintEvent(QPaintEvent *e)
+void HyperLinkLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     if (!hasFocus())
         return;
     // The keyboard's place: a dotted frame round the link.
-    QPainter p(this);
     QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
     p.setPen(pen);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -67,21 +84,21 @@ void HyperLinkLabel::enterEvent(QEnterEvent *e)
 {
     m_hot = isEnabled();
     restyle();
-    QLabel::enterEvent(e);
+    QWidget::enterEvent(e);
 }
 
 void HyperLinkLabel::leaveEvent(QEvent *e)
 {
     m_hot = false;
     restyle();
-    QLabel::leaveEvent(e);
+    QWidget::leaveEvent(e);
 }
 
 void HyperLinkLabel::mouseReleaseEvent(QMouseEvent *e)
 {
     if (isEnabled() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit clicked();
-    QLabel::mouseReleaseEvent(e);
+    QWidget::mouseReleaseEvent(e);
 }
 
 void HyperLinkLabel::changeEvent(QEvent *e)
@@ -91,7 +108,7 @@ void HyperLinkLabel::changeEvent(QEvent *e)
             m_hot = false;
         restyle();
     }
-    QLabel::changeEvent(e);
+    QWidget::changeEvent(e);
 }
 
 void HyperLinkLabel::restyle()

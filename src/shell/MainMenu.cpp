@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -99,8 +100,11 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 4; ++i)
         m_icons[i] = renderSvg(QString::fromLatin1(kIconFiles[i]), QSize(32, 32));
 
-    // Arial 14.25 pt; fontconfig maps Arial to the closest sans it has.
-    QFont linkFont(QStringLiteral("Arial"));
+    // Arial 14.25 pt on the first platform: the desktop's own sans here, by
+    // the installed family it resolves to. Asking for a family that is not
+    // installed ("Arial", or the generic "Sans Serif") costs a fontconfig
+    // substitution at every text measurement.
+    QFont linkFont(QFontInfo(font()).family());
     linkFont.setPointSizeF(14.25);
     for (int i = 0; i < 15; ++i) {
         auto *l = new HyperLinkLabel(QString::fromLatin1(kLinks[i].caption), this);
@@ -111,7 +115,7 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
         connect(l, &HyperLinkLabel::clicked, this, [this, i] { chartLinkClicked(i); });
         chartLink[i] = l;
     }
-    QFont arrowFont = font();
+    QFont arrowFont = linkFont;
     arrowFont.setPointSize(12);
     arrowFont.setBold(true);
     const QString arrows[2] = {QString(QChar(0x25B2)), QString(QChar(0x25BC))};

@@ -171,7 +171,6 @@ bool MainWindow::startup()
     // those are known once the window manager has framed the window.
     m_outerSize = QSize(twipsToPixelsX(9105), twipsToPixelsY(6645));
     applyOuterSize(QMargins());
-    toolbar->hide();
     show();
     m_outerSizePending = true;
     if (QWindow *w = windowHandle(); w && !w->frameMargins().isNull())
@@ -349,7 +348,7 @@ void MainWindow::applyChildState()
     setStatusVisible(c->showsStatusBar());
     const QString shown = c->toolbarButtons();
     if (shown.isEmpty()) {
-        toolbar->hide();
+        hideToolbar();
     } else {
         showTBarButtons(shown);
         const QString recording = m_recording->buttonSet();
@@ -383,7 +382,9 @@ void MainWindow::applyMenus(QuilletChild *c)
     applyRecordingMenu();
 
     const bool editMode = c && c->editModeOn();
-    m_indicatorAction->setVisible(editMode);
+    m_editModeShown = editMode;
+    if (m_indicatorAction)
+        m_indicatorAction->setVisible(editMode);
     editModeAction->setText(editMode ? QStringLiteral("&Exit Edit Mode") : QStringLiteral("&Enter Edit Mode"));
     for (QAction *a : {editFontsAction, editTitleAction, editSoundPathAction, addNewCategoryAction, deleteCategoryAction})
         a->setEnabled(editMode);
@@ -494,7 +495,7 @@ void MainWindow::onSubWindowActivated(QMdiSubWindow *w)
         // The menus come up once the window has done its own activation.
         setStatusVisible(c->showsStatusBar());
         if (c->toolbarButtons().isEmpty())
-            toolbar->hide();
+            hideToolbar();
         else {
             showTBarButtons(c->toolbarButtons());
             enableTBarButtons(c->toolbarEnabledButtons());

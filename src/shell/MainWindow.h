@@ -93,7 +93,7 @@ public:
     bool ctrlLaunch = false;
     bool startTestRequested = false;
     WaveDevice *waveDevice = nullptr;
-    QToolBar *toolbar = nullptr;
+    QToolBar *toolbar = nullptr; // null until a window first shows it
     QLineEdit *editModeIndicatorEdit = nullptr;
     QStatusBar *panStatus = nullptr;
     ClockTimer *timer1 = nullptr; // the one-shot delayed play
@@ -166,7 +166,9 @@ private:
     QuilletChild *childOf(QMdiSubWindow *w) const;
     void applyMenus(QuilletChild *c);
     void applyRecordingMenu(); // the recording entries follow their toolbar buttons
-    void buildToolbar();
+    void buildToolbar();  // the buttons' actions
+    void ensureToolbar(); // the toolbar itself, when first shown
+    void hideToolbar();
     void buildMenus();
     void onSubWindowActivated(QMdiSubWindow *w);
     void rebuildWindowMenu();
@@ -187,7 +189,7 @@ private:
     QAction *m_indicatorAction = nullptr;
     bool m_syncingIndicator = false;
     bool m_closing = false;
-    bool m_iconsLoaded = false;
+    bool m_editModeShown = false; // the toolbar's edit-mode indicator
     QSize m_outerSize;               // pixels, decorations included
     bool m_outerSizePending = false; // until the decorations are known
     std::unique_ptr<Recording> m_recording;

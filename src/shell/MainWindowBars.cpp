@@ -99,6 +99,31 @@ const QStringList &MainWindow::buttonKeys()
 
 void MainWindow::buildToolbar()
 {
+    // The buttons' actions are there from the start (the File menu's
+    // recording entries stand for them); the toolbar that shows them is
+    // made when a window first asks for it, which keeps it and the pictures
+    // it loads off the start-up path.
+    for (const ButtonDef &b : kButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        auto *a = new QAction(this);
+        if (b.separator) {
+            a->setSeparator(true);
+        } else {
+            a->setText(QString::fromLatin1(b.tooltip));
+            a->setToolTip(QString::fromLatin1(b.tooltip));
+            a->setCheckable(b.twoState);
+            connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
+        }
+        a->setObjectName(key);
+        m_buttons.insert(key, a);
+        m_statusTexts.insert(key, QString::fromLatin1(b.status));
+    }
+}
+
+void MainWindow::ensureToolbar()
+{
+    if (toolbar)
+        return;
     toolbar = new QToolBar(QStringLiteral("toolbar"), this);
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setMovable(false);
@@ -106,27 +131,21 @@ void MainWindow::buildToolbar()
     toolbar->setIconSize(QSize(24, 24));
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar->toggleViewAction()->setVisible(false);
+    toolbar->hide();
     addToolBar(Qt::TopToolBarArea, toolbar);
 
     for (const ButtonDef &b : kButtons) {
-        const QString key = QString::fromLatin1(b.key);
-        QAction *a = nullptr;
-        if (b.separator) {
-            a = toolbar->addSeparator();
-        } else {
-            a = toolbar->addAction(QString::fromLatin1(b.tooltip));
-            a->setToolTip(QString::fromLatin1(b.tooltip));
-            a->setCheckable(b.twoState);
-            connect(a, &QAction::triggered, this, [this, key] { toolbarClick(key); });
-            if (QWidget *w = toolbar->widgetForAction(a)) {
-                w->setObjectName(key);
-                w->setMouseTracking(true);
-                w->installEventFilter(this);
-            }
+        QAction *a = m_buttons.value(QString::fromLatin1(b.key));
+        if (!b.separator)
+            a->setIcon(buttonIcon(QString::fromLatin1(b.key)));
+        toolbar->addAction(a);
+        if (b.separator)
+            continue;
+        if (QWidget *w = toolbar->widgetForAction(a)) {
+            w->setObjectName(QString::fromLatin1(b.key));
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
         }
-        a->setObjectName(key);
-        m_buttons.insert(key, a);
-        m_statusTexts.insert(key, QString::fromLatin1(b.status));
     }
     toolbar->setMouseTracking(true);
     toolbar->installEventFilter(this);
@@ -150,7 +169,7 @@ void MainWindow::buildToolbar()
         QStringLiteral("QLineEdit { color: #8b0000; background: palette(button); border: none; }"));
     QAction *ind = toolbar->addWidget(editModeIndicatorEdit);
     ind->setObjectName(QStringLiteral("editModeIndicatorAction"));
-    ind->setVisible(false);
+    ind->setVisible(m_editModeShown);
     // The indicator's visibility follows the line edit's own show/hide calls.
     editModeIndicatorEdit->installEventFilter(this);
     m_indicatorAction = ind;
@@ -201,7 +220,7 @@ void MainWindow::buildMenus()
         addAction(item);
         QAction *buttonItem = button(key);
         connect(item, &QAction::triggered, this, [this, buttonItem] {
-            if (buttonItem->isEnabled() && !toolbar->isHidden() && buttonItem->isVisible())
+            if (buttonItem->isEnabled() && toolbar && !toolbar->isHidden() && buttonItem->isVisible())
                 buttonItem->trigger();
             applyRecordingMenu();
         });
@@ -355,7 +374,7 @@ void MainWindow::applyRecordingMenu()
     bool any = false;
     for (int i = 0; i < 3; ++i) {
         QAction *buttonItem = button(QString::fromLatin1(i == 0 ? "Record" : i == 1 ? "PlayRec" : "PlayRecSpeaker"));
-        const bool shown = !toolbar->isHidden() && buttonItem->isVisible();
+        const bool shown = toolbar && !toolbar->isHidden() && buttonItem->isVisible();
         recordAction[i]->setVisible(shown);
         recordAction[i]->setEnabled(shown && buttonItem->isEnabled());
         recordAction[i]->setChecked(buttonItem->isChecked());
@@ -374,7 +393,7 @@ QAction *MainWindow::button(const QString &key) const { return m_buttons.value(k
 QToolButton *MainWindow::buttonWidget(const QString &key) const
 {
     QAction *a = button(key);
-    return a ? qobject_cast<QToolButton *>(toolbar->widgetForAction(a)) : nullptr;
+    return a && toolbar ? qobject_cast<QToolButton *>(toolbar->widgetForAction(a)) : nullptr;
 }
 
 bool MainWindow::isButtonDown(const QString &key) const
@@ -391,16 +410,15 @@ void MainWindow::setButtonDown(const QString &key, bool down)
 
 QString MainWindow::buttonStatusText(const QString &key) const { return m_statusTexts.value(key); }
 
+void MainWindow::hideToolbar()
+{
+    if (toolbar)
+        toolbar->hide();
+}
+
 void MainWindow::showTBarButtons(const QString &keys)
 {
-    // The toolbar is hidden until a window first asks for it: its pictures
-    // are loaded then, which keeps them off the start-up path.
-    if (!m_iconsLoaded) {
-        m_iconsLoaded = true;
-        for (const ButtonDef &b : kButtons)
-            if (!b.separator)
-                m_buttons.value(QString::fromLatin1(b.key))->setIcon(buttonIcon(QString::fromLatin1(b.key)));
-    }
+    ensureToolbar();
     for (const QString &key : buttonKeys())
         m_buttons.value(key)->setVisible(inSet(keys, key));
     if (toolbar->isHidden())
@@ -427,7 +445,8 @@ void MainWindow::enableTBarButtons(const QString &keys)
         else
             a->setEnabled(member);
     }
-    toolbar->update();
+    if (toolbar)
+        toolbar->update();
 }
 
 int MainWindow::buttonLeft(const QString &key) const
@@ -490,7 +509,7 @@ bool MainWindow::eventFilter(QObject *obj, QEvent *e)
         return false;
     }
     QWidget *w = qobject_cast<QWidget *>(obj);
-    if (w && (w == toolbar || w->parentWidget() == toolbar)) {
+    if (w && toolbar && (w == toolbar || w->parentWidget() == toolbar)) {
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
             auto *me = static_cast<QMouseEvent *>(e);
             const int x = w == toolbar ? int(me->position().x()) : w->x() + int(me->position().x());

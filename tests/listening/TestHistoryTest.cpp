@@ -69,6 +69,13 @@ protected:
         kept.removeIf([](const QString &f) { return f.endsWith(QLatin1String("-wal")) || f.endsWith(QLatin1String("-shm")); });
         return kept;
     }
+    // An empty folder and no messages, for the next case.
+    void startOver()
+    {
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
+        messages.clear();
+    }
     QTemporaryDir dir;
     QStringList messages;
     TestHistory::MessageSink sink = [this](const QString &m) { messages << m; };
@@ -108,6 +115,18 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
         const char *what;
         std::function<void(const QString &)> spoil;
     } cases[] = {
+        {"damage deep in a long history", [](const QString &f) {
+             // No header, no schema: found by the check of the whole file
+             // that the first opening in a session makes. Written under
+             // another name and first in the table, as this session must not
+             // have opened the file itself.
+             { TestHistory h(f + QStringLiteral(".earlier")); for (int i = 0; i < 3000; ++i) h.append(answer("a", "b", false, i)); }
+             QFile::copy(f + QStringLiteral(".earlier"), f);
+             QFile o(f);
+             o.open(QIODevice::ReadWrite);
+             o.seek(o.size() / 4096 / 2 * 4096);
+             o.write(QByteArray(4096, '\x5a')); // a page in the middle
+         }},
         {"text", [](const QString &f) {
              QFile o(f);
              o.open(QIODevice::WriteOnly);
@@ -134,9 +153,7 @@ TEST_F(TestHistoryTest, AFileThatIsNoHistoryIsSetAsideAndANewOneBegun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-        messages.clear();
+        startOver();
         c.spoil(file());
         QFile bad(file());
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
@@ -175,9 +192,7 @@ TEST_F(TestHistoryTest, AHistoryThatCannotTakeAnswersIsSetAsideAndANewOneBegun)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(dir.path()).removeRecursively();
-        QDir().mkpath(dir.filePath(QStringLiteral("sub")));
-        messages.clear();
+        startOver();
         {
             TestHistory h(file(), sink);
             for (int i = 0; i < 3; ++i)

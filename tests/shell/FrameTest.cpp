@@ -91,7 +91,7 @@ TEST(Startup, SetsApplicationStateAndShowsMainMenu)
     EXPECT_TRUE(f.frame->editModeAction->isEnabled());
     ASSERT_NE(f.frame->menuWindow(), nullptr);
     EXPECT_EQ(f.frame->activeChild()->name(), QStringLiteral("frmMenu"));
-    EXPECT_FALSE(f.frame->toolbar->isVisible());
+    EXPECT_EQ(f.frame->toolbar, nullptr) << "made when a window first shows it, not at start-up";
     EXPECT_FALSE(f.frame->ctrlLaunch);
     EXPECT_FALSE(f.frame->comparing());
 

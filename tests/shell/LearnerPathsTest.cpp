@@ -11,6 +11,8 @@
 #include "wordlists/WordListCatalogue.h"
 #include "support/ShippedSettings.h"
 #include "support/TempProgramFolder.h"
+#include "charts/ui/ChartCanvas.h"
+#include "charts/ui/ChartWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -319,3 +322,60 @@ TEST(LearnerPaths, KeyboardLinksOpenThePopupAtTheLinkAndGetTheFocusBack)
     }
 }
 
+
+namespace {
+
+bool soundLibraryLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libSDL2");
+}
+
+} // namespace
+
+// The start-up loads no sound library; the learner's first click on a
+// vowel then loads it and the sample is heard, value for value, through
+// SDL's disk driver. Run as a fresh copy of this program (the test below),
+// so no earlier test has loaded the library.
+TEST(LearnerPaths, DISABLED_FirstVowelClickAfterStartChild)
+{
+    using namespace audiotest;
+    DiskAudio disk;
+    LearnerFrame f;
+    ASSERT_TRUE(f.started);
+    EXPECT_FALSE(soundLibraryLoaded()) << "loaded at start-up";
+    const std::vector<float> sample = knownSamples(22050 / 5, 1, 16, 523.0);
+    ASSERT_TRUE(writeWave(appContext().soundFolder + QStringLiteral("Vow-12W.wav"), 22050, 1,
+                          SF_FORMAT_WAV | SF_FORMAT_PCM_16, sample));
+    f.clickLink(1);
+    ASSERT_EQ(f.frame->activeChild()->name(), QStringLiteral("frmDispVow"));
+    EXPECT_FALSE(soundLibraryLoaded()) << "loaded before anything plays";
+
+    auto *chart = dynamic_cast<ChartWindow *>(f.frame->activeChild());
+    ASSERT_TRUE(chart);
+    QTest::mouseClick(chart->canvas(), Qt::LeftButton, {}, chart->canvas()->cellRect(12).center());
+    EXPECT_TRUE(soundLibraryLoaded());
+    ASSERT_TRUE(waitUntil([] { return programWaveDevice()->drained(); }));
+    programWaveDevice()->releaseAudio();
+    const std::vector<float> out = readRawFloat(disk.outFile());
+    size_t start = 0;
+    while (start < out.size() && out[start] == 0.0f)
+        ++start;
+    ASSERT_GE(out.size() - start, sample.size()) << "the sample did not reach the device";
+    for (size_t i = 0; i < sample.size(); ++i)
+        ASSERT_EQ(out[start + i], sample[i]) << "sample " << i;
+}
+
+TEST(LearnerPaths, FirstVowelClickAfterStartIsHeard)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=LearnerPaths.DISABLED_FirstVowelClickAfterStartChild")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
@@ -138,6 +139,21 @@ TEST(MainMenuLayout, LongListTitlesFitThePage)
     QApplication::processEvents();
     EXPECT_EQ(link->text(), title);
     EXPECT_LE(link->geometry().right(), m->width());
+}
+
+// The links ask for a family that is installed, so measuring and drawing
+// them needs no font substitution; at the first platform's 14.25 points.
+TEST(MainMenuLayout, LinksAreInAnInstalledFamily)
+{
+    MenuOnFrame f;
+    MainMenu *m = f.menu();
+    QList<HyperLinkLabel *> links(std::begin(m->chartLink), std::end(m->chartLink));
+    links << m->upDownLink[0] << m->upDownLink[1];
+    for (HyperLinkLabel *l : links) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(l->font()).family(), l->font().family());
+    }
+    EXPECT_EQ(m->chartLink[0]->font().pointSizeF(), 14.25);
 }
 
 // Links to windows that do not exist yet look dead, not live: greyed, and

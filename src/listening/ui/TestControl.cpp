@@ -124,8 +124,7 @@ TestResultsWindow *TestControl::showHistory()
         const QStringList sources = history().sources(k);
         if (sources.isEmpty())
             continue;
-        const QVector<TestAnswerRecord> answers = history().read(k, sources.first());
-        const QDateTime at = answers.isEmpty() ? QDateTime() : answers.last().time;
+        const QDateTime at = history().lastAnswerTime(k, sources.first());
         if (!latest.isValid() || (at.isValid() && at > latest)) {
             latest = at;
             kind = k;

@@ -166,11 +166,11 @@ QString TestResultsWindow::source() const { return sourceCombo->currentData(kSou
 
 void TestResultsWindow::refresh()
 {
-    QVector<TestAnswerRecord> answers = source().isEmpty() ? QVector<TestAnswerRecord>() : m_history.read(kind(), source());
+    // Counted by the history's database: the window's cost follows the
+    // sounds and symbols shown, not the answers kept.
     const bool lastRun = lastRunCheckBox->isChecked() && m_run.isValid();
-    if (lastRun)
-        answers.removeIf([this](const TestAnswerRecord &r) { return r.runStarted != m_run; });
-    m_tally = TestTally(answers);
+    m_tally = source().isEmpty() ? TestTally()
+                                 : TestTally::fromHistory(m_history, kind(), source(), lastRun ? m_run : QDateTime());
 
     // Typed words are tallied per word and per symbol of the words.
     const bool typed = m_tally.typed || kind() == TestAnswerRecord::kWordList;
@@ -181,16 +181,17 @@ void TestResultsWindow::refresh()
                             : QStringLiteral("Sound heard (rows) and sound chosen (columns); – counts no answer in time"));
     symbolsTable->setHorizontalHeaderItem(0, new QTableWidgetItem(typed ? QStringLiteral("Word") : QStringLiteral("Sound")));
 
-    if (answers.isEmpty()) {
+    const int answers = m_tally.answers();
+    if (answers == 0) {
         summaryLabel->setText(source().isEmpty() ? QStringLiteral("No test answers have been kept yet.")
                                                : QStringLiteral("No answers for this test yet."));
     } else {
         const QLocale l;
-        const QString from = l.toString(answers.first().time.toLocalTime(), QLocale::ShortFormat);
-        const QString to = l.toString(answers.last().time.toLocalTime(), QLocale::ShortFormat);
+        const QString from = l.toString(m_tally.firstTime().toLocalTime(), QLocale::ShortFormat);
+        const QString to = l.toString(m_tally.lastTime().toLocalTime(), QLocale::ShortFormat);
         summaryLabel->setText(QStringLiteral("%1 %2 %3, %4.")
-                                .arg(answers.size())
-                                .arg(answers.size() == 1 ? QStringLiteral("answer") : QStringLiteral("answers"))
+                                .arg(answers)
+                                .arg(answers == 1 ? QStringLiteral("answer") : QStringLiteral("answers"))
                                 .arg(lastRun ? QStringLiteral("in the last test") : QStringLiteral("in all"))
                                 .arg(from == to ? QStringLiteral("on ") + from : QStringLiteral("from %1 to %2").arg(from, to)));
     }

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
+#include <QMap>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -180,6 +182,105 @@ TEST_F(ResultsWindowTest, HistoryFromTheTestMenu)
     r->sourceCombo->activated(1);
     ASSERT_EQ(r->confusionsList->count(), 1);
     EXPECT_EQ(r->confusionsList->item(0)->text(), QStringLiteral("You heard ɸ and wrote f once"));
+}
+
+// A history kept by earlier sessions, tallied by hand: what the window
+// shows for all of it, for its last run, and for a word list.
+TEST_F(ResultsWindowTest, AScriptedHistoryShowsItsHandTally)
+{
+    const QDateTime runA = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
+    const QDateTime runB = runA.addDays(1);
+    struct Answer {
+        QDateTime run;
+        int second;
+        const char *item, *answer;
+        int ms, attempt;
+    };
+    const QMap<QString, QString> sound{{"ɸ", "Con-25A.wav"}, {"β", "Con-26A.wav"}, {"f", "Con-27A.wav"}, {"v", "Con-28A.wav"}};
+    const Answer script[] = {
+        {runA, 1, "ɸ", "f", 900, 1},  {runA, 2, "ɸ", "ɸ", 1500, 2}, {runA, 3, "β", "β", 700, 1},
+        {runA, 4, "β", "", 5000, 1},  {runB, 1, "ɸ", "ɸ", 1100, 1}, {runB, 2, "f", "ɸ", 2000, 1},
+        {runB, 3, "β", "v", 1300, 1},
+    };
+    {
+        TestHistory h(TestHistory::defaultFile());
+        // The word list first: the window opens on the source answered last.
+        const QDateTime runW = runA.addDays(-1);
+        const struct {
+            const char *item, *answer;
+            int ms;
+        } words[] = {{"pɪn", "pin", 2000}, {"pɪt", "pɪt", 1000}};
+        for (const auto &w : words) {
+            TestAnswerRecord a;
+            a.runStarted = runW;
+            a.time = runW.addSecs(10);
+            a.kind = TestAnswerRecord::kWordList;
+            a.source = QStringLiteral("Minimal pairs");
+            a.item = QString::fromUtf8(w.item);
+            a.answer = QString::fromUtf8(w.answer);
+            a.responseMs = w.ms;
+            a.itemSound = a.item + QStringLiteral(".wav");
+            ASSERT_TRUE(h.append(a));
+        }
+        for (const Answer &s : script) {
+            TestAnswerRecord a;
+            a.runStarted = s.run;
+            a.time = s.run.addSecs(s.second);
+            a.kind = TestAnswerRecord::kChart;
+            a.source = QStringLiteral("FricCon");
+            a.item = QString::fromUtf8(s.item);
+            a.answer = QString::fromUtf8(s.answer);
+            a.correct = a.item == a.answer;
+            a.responseMs = s.ms;
+            a.attempt = s.attempt;
+            a.itemSound = sound.value(a.item);
+            a.answerSound = sound.value(a.answer);
+            ASSERT_TRUE(h.append(a));
+        }
+    }
+    historyAction()->trigger();
+    TestResultsWindow *r = results();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->sourceCombo->currentText(), QStringLiteral("Fricatives"));
+    const QLocale l;
+    const auto shown = [&](const QDateTime &t) { return l.toString(t.toLocalTime(), QLocale::ShortFormat); };
+    EXPECT_EQ(r->summaryLabel->text(), QStringLiteral("7 answers in all, from %1 to %2.")
+                                           .arg(shown(runA.addSecs(1)), shown(runB.addSecs(3))));
+    const auto rows = [&](QTableWidget *t, QChar between = QLatin1Char(' ')) {
+        QStringList out;
+        for (int i = 0; i < t->rowCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < t->columnCount(); ++c)
+                cells << text(t, i, c);
+            out << cells.join(between);
+        }
+        return out;
+    };
+    // First answers only: ɸ 900 and 1100 ms; β 700 and 1300 ms (the miss
+    // untimed); f 2000 ms. Medians of two are their mean.
+    EXPECT_EQ(rows(r->symbolsTable), (QStringList{"ɸ 2 1 1 1.0 s", "β 3 1 2 1.0 s", "f 1 0 1 2.0 s"}));
+    // Heard in rows, chosen in columns (ɸ β f v), the last one for no answer.
+    EXPECT_EQ(rows(r->confusionTable, QLatin1Char('|')), (QStringList{"2||1||", "|1||1|1", "1||||"}));
+    QStringList confusions;
+    for (int i = 0; i < r->confusionsList->count(); ++i)
+        confusions << r->confusionsList->item(i)->text();
+    EXPECT_EQ(confusions, (QStringList{"You heard ɸ and chose f once", "You heard β and chose v once",
+                                       "You heard f and chose ɸ once"}));
+
+    // The second run alone.
+    r->showSource(TestAnswerRecord::kChart, QStringLiteral("FricCon"), runB);
+    EXPECT_TRUE(r->summaryLabel->text().startsWith(QStringLiteral("3 answers in the last test"))) << r->summaryLabel->text().toStdString();
+    EXPECT_EQ(rows(r->symbolsTable), (QStringList{"ɸ 1 1 0 1.1 s", "β 1 0 1 1.3 s", "f 1 0 1 2.0 s"}));
+
+    // The word list: words in the order first asked, symbols judged.
+    r->lastRunCheckBox->setChecked(false);
+    r->sourceCombo->setCurrentIndex(1);
+    r->sourceCombo->activated(1);
+    EXPECT_TRUE(r->summaryLabel->text().endsWith(QStringLiteral("Words right: 1 of 2. Symbols right: 5 of 6.")))
+        << r->summaryLabel->text().toStdString();
+    EXPECT_EQ(rows(r->symbolsTable), (QStringList{"pɪn 1 0 1 2.0 s", "pɪt 1 1 0 1.0 s"}));
+    ASSERT_EQ(r->confusionsList->count(), 1);
+    EXPECT_EQ(r->confusionsList->item(0)->text(), QStringLiteral("You heard ɪ and wrote i once"));
 }
 
 TEST_F(ResultsWindowTest, ADamagedHistoryIsSetAsideAndSaidSo)
