@@ -79,7 +79,7 @@ TEST_F(ChartWindowFixture, ConsonantSectionWithOneLineTooManyFails)
 {
     std::optional<IniTable> rows = readIniSection(appContext().settingsFile, QStringLiteral("Consonants"));
     ASSERT_TRUE(rows);
-    rows->append({QStringLiteral("Con84"), QStringLiteral("112;extra;line")});
+    rows->append({QStringLiteral("Con85"), QStringLiteral("112;extra;line")});
     writeIniSection(appContext().settingsFile, QStringLiteral("Consonants"), *rows);
     EXPECT_EQ(open(QStringLiteral("frmDispCon")), nullptr);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading consonant information from the settings file.")});
