@@ -13,6 +13,7 @@
 
 #include "charts/ChartDescription.h"
 #include "charts/ChartText.h"
+#include "charts/VowelDots.h"
 
 class ChartModel : public QObject {
     Q_OBJECT
@@ -59,6 +60,10 @@ public:
     static QString itemText(const ChartItem &item);
     static ChartText::Style itemStyle(const ChartItem &item);
 
+    // The learner's vowels drawn over the chart (the vowel chart's), in front of everything.
+    VowelOverlay &vowelOverlay() { return m_vowelOverlay; }
+    const VowelOverlay &vowelOverlay() const { return m_vowelOverlay; }
+
     void notifyChanged() { emit changed(); }
 
 signals:
@@ -73,4 +78,5 @@ private:
     int m_height = 0;
     QVector<SymbolLabel> m_cells;
     QVector<ChartItem> m_items;
+    VowelOverlay m_vowelOverlay;
 };

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QStaticText>
 #include <QTextOption>
+#include <QGlyphRun>
 
 #include "charts/InkFit.h"
 
@@ -64,7 +65,7 @@ int ChartMapping::thickness(double designPixels) const
 
 ChartPainter::ChartPainter(const ChartModel &model, const ChartMapping &mapping, const QPalette &palette)
     : m_model(model), m_map(mapping), m_palette(palette),
-      m_fontScale(mapping.Y * kTwipsPerInch / ChartText::layoutDpiY())
+      m_textScale(mapping.Y * kTwipsPerInch / ChartText::layoutDpiY())
 {
 }
 
@@ -96,7 +97,7 @@ QRect ChartPainter::drawingRect() const
         const ChartText::Font &f = font(ChartText::Face::Chart, c.fontSize);
         const QString text = ChartModel::cellText(c);
         const int align = (c.centered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-        all |= QRectF(r) | ChartText::ink(text, f).ink().translated(aligned(r, align, ChartText::size(text, f)));
+        all |= QRectF(r) | scaled(inkOf(text, f).ink()).translated(aligned(r, align, textSize(text, f)));
     }
     for (const ChartItem &item : m_model.items()) {
         if (!item.visible || !m_model.containerShown(item.container) || item.itemKind == ChartItem::Kind::Mark)
@@ -129,7 +130,32 @@ QRect ChartPainter::drawingRect() const
 
 const ChartText::Font &ChartPainter::font(ChartText::Face face, double designPoints, bool bold, int stretch) const
 {
-    return ChartText::fontFor(face, designPoints * m_fontScale, bold, stretch);
+    return ChartText::fontFor(face, designPoints, bold, stretch);
+}
+
+QSizeF ChartPainter::textSize(const QString &text, const ChartText::Font &font, double designWrap) const
+{
+    return ChartText::size(text, font, designWrap) * m_textScale;
+}
+
+const InkText &ChartPainter::inkOf(const QString &text, const ChartText::Font &font) const
+{
+    // Marks as large as they would be drawn at this size.
+    return ChartText::ink(text, font, InkText::kMarkFontPixels / m_textScale);
+}
+
+QRectF ChartPainter::scaled(const QRectF &design) const
+{
+    if (design.isNull())
+        return design;
+    return QRectF(design.topLeft() * m_textScale, design.size() * m_textScale);
+}
+
+double ChartPainter::designWidth(const ChartItem &item) const
+{
+    // From twips, not from the device box, whose edges round differently
+    // at every size: the same text wraps and narrows the same way at all.
+    return m_model.itemRectTwips(item).width() * m_map.X / m_textScale;
 }
 
 QPointF ChartPainter::aligned(const QRectF &r, int align, const QSizeF &size)
@@ -144,16 +170,15 @@ QPointF ChartPainter::aligned(const QRectF &r, int align, const QSizeF &size)
 }
 
 void ChartPainter::drawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align,
-                            const QString &text, double wrapWidth) const
+                            const QString &text, double designWrap) const
 {
     // Wrapped lines are centred in the box, not only the block of them.
-    const bool centred = wrapWidth > 0 && (align & Qt::AlignHCenter);
-    const QStaticText &shaped = ChartText::shaped(text, font, wrapWidth, centred);
-    drawStatic(p, font, aligned(r, align, shaped.size()), text, wrapWidth, centred);
+    const bool centred = designWrap > 0 && (align & Qt::AlignHCenter);
+    drawStatic(p, font, aligned(r, align, textSize(text, font, designWrap)), text, designWrap, centred);
 }
 
 void ChartPainter::drawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                              double wrapWidth, bool centred) const
+                              double designWrap, bool centred) const
 {
     const int layoutDpi = ChartText::layoutDpiY();
     const int deviceDpi = p.device() ? p.device()->logicalDpiY() : layoutDpi;
@@ -162,23 +187,38 @@ void ChartPainter::drawStatic(QPainter &p, const ChartText::Font &font, const QP
     const int stretch = font.font.stretch() > 0 ? font.font.stretch() : 100;
     const bool squeezeByTransform =
         stretch != 100 && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::SVG;
-    if (deviceDpi == layoutDpi && !squeezeByTransform) {
-        p.setFont(font.font);
-        p.drawStaticText(at, ChartText::shaped(text, font, wrapWidth, centred));
+    if (p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+        // The glyphs laid out at design size, each run's font made for this
+        // size so that they are hinted for it, at their places scaled. Only
+        // pixels are set so: a printer, PDF or SVG file gets text to search.
+        for (const QGlyphRun &run : ChartText::laidOut(text, font, designWrap, centred).runs) {
+            if (m_textScale == 1.0) {
+                p.drawGlyphRun(at, run);
+                continue;
+            }
+            QGlyphRun sized = run;
+            sized.setRawFont(ChartText::atPixelSize(run.rawFont(), run.rawFont().pixelSize() * m_textScale));
+            QList<QPointF> positions = run.positions();
+            for (QPointF &pos : positions)
+                pos *= m_textScale;
+            sized.setPositions(positions);
+            if (!run.boundingRect().isNull())
+                sized.setBoundingRect(scaled(run.boundingRect()));
+            p.drawGlyphRun(at, sized);
+        }
         return;
     }
     // A printer counts points at its own resolution: the same pixels take
-    // other points there, and the cached layout would be redone (and spoilt
-    // for the screen) on every draw.
+    // other points there; laid out anew (output is no live resize).
     QFont f = font.font;
-    f.setPointSizeF(f.pointSizeF() * layoutDpi / deviceDpi);
+    f.setPointSizeF(f.pointSizeF() * m_textScale * layoutDpi / deviceDpi);
     const double squeeze = squeezeByTransform ? stretch / 100.0 : 1.0;
     if (squeezeByTransform)
         f.setStretch(100);
     QStaticText own(text);
     own.setTextFormat(Qt::PlainText);
-    own.setTextWidth(wrapWidth > 0 ? wrapWidth / squeeze : wrapWidth);
-    if (centred && wrapWidth > 0)
+    own.setTextWidth(designWrap > 0 ? designWrap * m_textScale / squeeze : designWrap);
+    if (centred && designWrap > 0)
         own.setTextOption(QTextOption(Qt::AlignHCenter));
     p.save();
     p.translate(at);
@@ -199,7 +239,7 @@ const std::vector<ChartPainter::Obstacle> &ChartPainter::obstacles() const
         if (item.itemKind == ChartItem::Kind::Label || item.itemKind == ChartItem::Kind::Symbol) {
             const QRectF text = textExtent(item);
             if (!text.isEmpty()) {
-                m_obstacles->push_back({text, &item, QLineF(), 0, InkText::hasMarks(ChartModel::itemText(item))});
+                m_obstacles->push_back({text, &item, QLineF(), 0, setting(item).marked});
             }
         } else if (item.itemKind == ChartItem::Kind::Line) {
             // As paintItem draws it: thick lines grow right and down.
@@ -298,14 +338,15 @@ ChartPainter::TextFit ChartPainter::fit(const ChartText::Font &font, const QRect
 {
     TextFit out;
     const QRectF lines = room(r, self, stacked);
-    out.at = aligned(r, align, ChartText::size(text, font));
-    const InkText ink = ChartText::ink(text, font); // a copy: drawing adds to the cache
-    out.ink = ink.ink().translated(out.at);
+    out.at = aligned(r, align, textSize(text, font));
+    const InkText ink = inkOf(text, font); // a copy: drawing adds to the cache
+    out.ink = scaled(ink.ink()).translated(out.at);
     if (!InkText::hasMarks(text)) {
         // Kept off the lines beside it, and drawn hinted as ever where a
         // move is enough. Half a pixel either side for the hinting.
         const QRectF across(lines.left(), -InkFit::kFar, lines.width(), 2 * InkFit::kFar);
-        out.fit = InkFit::find(ink.letters().translated(out.at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across, across);
+        out.fit = InkFit::find(scaled(ink.letters()).translated(out.at).adjusted(-0.5, 0, 0.5, 0), QRectF(), across,
+                               across);
         out.room = out.markRoom = across;
         return out;
     }
@@ -320,7 +361,7 @@ ChartPainter::TextFit ChartPainter::fit(const ChartText::Font &font, const QRect
         markRoom.setTop(std::max(markRoom.top(), double(r.top())));
         markRoom.setBottom(std::min(markRoom.bottom(), double(r.top() + r.height())));
     }
-    out.marks = ink.marks().translated(out.at);
+    out.marks = scaled(ink.marks()).translated(out.at);
     out.room = lines;
     out.markRoom = markRoom;
     out.fit = InkFit::find(out.ink, out.marks, lines, markRoom);
@@ -329,8 +370,8 @@ ChartPainter::TextFit ChartPainter::fit(const ChartText::Font &font, const QRect
 
 const ChartPainter::TextFit *ChartPainter::itemFit(const ChartItem &item, bool stacked) const
 {
-    const TextSetting set = setting(item);
-    if (set.wrapped || (item.itemKind != ChartItem::Kind::Symbol && !set.chartFace) || !InkText::hasMarks(set.text))
+    const TextSetting &set = setting(item);
+    if (set.wrapped || (item.itemKind != ChartItem::Kind::Symbol && !set.chartFace) || !set.marked)
         return nullptr; // never moved up or down
     auto &cache = stacked ? m_stackedFits : m_plainFits;
     auto found = cache.find(&item);
@@ -352,7 +393,7 @@ void ChartPainter::drawFitted(QPainter &p, const ChartText::Font &font, const QR
     const TextFit fitted = cached ? *cached : fit(font, r, align, text, inside, self, true);
     const QPointF at = fitted.at;
     const InkFit &fitItem = fitted.fit;
-    const InkText ink = ChartText::ink(text, font);
+    const InkText ink = inkOf(text, font);
     if (!InkText::hasMarks(text) && !fitItem.scaled() && !pdf) {
         drawStatic(p, font, at + fitItem.shift(), text);
         return;
@@ -365,7 +406,7 @@ void ChartPainter::drawFitted(QPainter &p, const ChartText::Font &font, const QR
         // time, as a glyph made of several (a contour tone, a tie over two
         // letters) has no text of its own in a PDF.
         QFont f = font.font;
-        f.setPointSizeF(f.pointSizeF() * ChartText::layoutDpiY() / p.device()->logicalDpiY());
+        f.setPointSizeF(f.pointSizeF() * m_textScale * ChartText::layoutDpiY() / p.device()->logicalDpiY());
         const QFontMetricsF metrics(f, p.device());
         p.save();
         p.setTransform(fitItem.transform(), true);
@@ -382,66 +423,95 @@ void ChartPainter::drawFitted(QPainter &p, const ChartText::Font &font, const QR
     p.setRenderHint(QPainter::Antialiasing, true);
     // Glyphs that overlap (a contour tone's strokes) are filled whole, not
     // hollowed where they cross.
-    QPainterPath outline = fitItem.transform().map(ink.path().translated(at));
+    const QTransform design(m_textScale, 0, 0, m_textScale, at.x(), at.y());
+    QPainterPath outline = (design * fitItem.transform()).map(ink.path());
     outline.setFillRule(Qt::WindingFill);
     p.fillPath(outline, colour);
     p.restore();
 }
 
-const ChartText::Font &ChartPainter::wrappedFont(const ChartItem &item, const QString &text, const QRect &r) const
+const ChartText::Font &ChartPainter::wrappedFont(const ChartItem &item, const QString &text) const
 {
     // The text must fit its box: a little narrower, then smaller. A word
-    // cannot be broken, so each must fit the width on its own.
+    // cannot be broken, so each must fit the width on its own. Found at
+    // design size, where the box is the same at every scale.
+    const double width = designWidth(item);
+    const double height = m_model.itemRectTwips(item).height() * m_map.Y / m_textScale;
+    // Clear of the lines beside it: four design pixels.
+    const double room = width - 4 * ChartMapping::kDesignTwipsPerPixel * ChartText::layoutDpiX() / kTwipsPerInch;
+    const double largest = item.fontSize > 0 ? item.fontSize : ChartText::kTextPoints;
+    struct Key {
+        QString text;
+        int width, height, points; // 64ths
+        bool bold;
+        bool operator==(const Key &o) const
+        {
+            return width == o.width && height == o.height && points == o.points && bold == o.bold && text == o.text;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const { return qHashMulti(0, k.text, k.width, k.height, k.points, k.bold); }
+    };
+    // Points and stretch, found once for each label and box.
+    static std::unordered_map<Key, std::pair<double, int>, KeyHash> chosen;
+    const Key key{text, int(std::lround(width * 64)), int(std::lround(height * 64)), int(std::lround(largest * 64)),
+                  item.bold};
+    if (const auto it = chosen.find(key); it != chosen.end())
+        return font(ChartText::Face::Text, it->second.first, item.bold, it->second.second);
+
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const double room = r.width() - 4 * m_map.thickness(1); // clear of the lines beside it
     const auto fits = [&](const ChartText::Font &f) {
-        if (ChartText::size(text, f, r.width()).height() > r.height())
+        if (ChartText::size(text, f, width).height() > height)
             return false;
         return std::all_of(words.begin(), words.end(),
                            [&](const QString &w) { return ChartText::size(w, f).width() <= room; });
     };
-    double pt = item.fontSize > 0 ? item.fontSize : ChartText::kTextPoints;
-    for (;; pt -= 0.25) {
-        for (int stretch = 100; stretch >= 80; stretch -= 5) {
-            const ChartText::Font &f = font(ChartText::Face::Text, pt, item.bold, stretch);
-            if (fits(f))
-                return f;
+    const auto choose = [&]() -> std::pair<double, int> {
+        for (double pt = largest;; pt -= 0.25) {
+            for (int stretch = 100; stretch >= 80; stretch -= 5)
+                if (fits(font(ChartText::Face::Text, pt, item.bold, stretch)))
+                    return {pt, stretch};
+            if (pt - 0.25 < kSmallestWrappedPoints)
+                return {pt, 80}; // the smallest, though it overflows
         }
-        if (pt - 0.25 < kSmallestWrappedPoints)
-            return font(ChartText::Face::Text, pt, item.bold, 80); // the smallest, though it overflows
-    }
+    };
+    const auto [points, stretch] = chosen[key] = choose();
+    return font(ChartText::Face::Text, points, item.bold, stretch);
 }
 
-ChartPainter::TextSetting ChartPainter::setting(const ChartItem &item) const
+const ChartPainter::TextSetting &ChartPainter::setting(const ChartItem &item) const
 {
-    TextSetting set;
+    if (const auto found = m_settings.find(&item); found != m_settings.end())
+        return found->second;
+    TextSetting &set = m_settings[&item];
     const ChartText::Style style = ChartModel::itemStyle(item);
-    const QRect r = itemRect(item);
     set.text = ChartModel::itemText(item);
+    set.marked = InkText::hasMarks(set.text);
     set.chartFace = style.face == ChartText::Face::Chart;
     set.align = (item.centered ? Qt::AlignHCenter : Qt::AlignLeft) | (set.chartFace ? Qt::AlignVCenter : Qt::AlignTop);
     set.wrapped = item.wordWrap;
     if (set.wrapped) {
-        set.font = wrappedFont(item, set.text, r);
+        set.font = wrappedFont(item, set.text);
         return set;
     }
     // A fixed-width label whose text is too wide is narrowed to fit
     // rather than running into its neighbour.
     const double need = ChartText::size(set.text, font(style.face, style.points, style.bold)).width();
-    const int stretch = item.width > 0 && need > r.width() ? std::max(50, int(100.0 * r.width() / need)) : 100;
+    const double room = designWidth(item);
+    const int stretch = item.width > 0 && need > room ? std::max(50, int(100.0 * room / need)) : 100;
     set.font = font(style.face, style.points, style.bold, stretch);
     return set;
 }
 
 QRectF ChartPainter::textExtent(const ChartItem &item) const
 {
-    const TextSetting set = setting(item);
+    const TextSetting &set = setting(item);
     const QRect r = itemRect(item);
     if (set.wrapped)
-        return QRectF(r.topLeft(), ChartText::size(set.text, set.font, r.width()));
+        return QRectF(r.topLeft(), textSize(set.text, set.font, designWidth(item)));
     if (!set.chartFace) // its lines, as near as plain text needs
-        return QRectF(aligned(r, set.align, ChartText::size(set.text, set.font)), ChartText::size(set.text, set.font));
-    return ChartText::ink(set.text, set.font).ink().translated(aligned(r, set.align, ChartText::size(set.text, set.font)));
+        return QRectF(aligned(r, set.align, textSize(set.text, set.font)), textSize(set.text, set.font));
+    return scaled(inkOf(set.text, set.font).ink()).translated(aligned(r, set.align, textSize(set.text, set.font)));
 }
 
 void ChartPainter::paintCellBox(QPainter &p, int i) const
@@ -530,7 +600,7 @@ void ChartPainter::paintItem(QPainter &p, const ChartItem &item) const
         if (item.tabPage)
             break; // the window's tab bar stands for it
         const ChartText::Font &f = font(ChartText::Face::Text, ChartText::kTextPoints, true);
-        const QSize text = ChartText::size(item.text, f).toSize();
+        const QSize text = textSize(item.text, f).toSize();
         // A sunken border from the middle of the caption down, the caption on the background.
         const int line = m_map.thickness(1);
         const QRect border(r.left(), r.top() + text.height() / 2, r.width(), r.height() - text.height() / 2);
@@ -553,10 +623,10 @@ void ChartPainter::paintItem(QPainter &p, const ChartItem &item) const
     }
     case ChartItem::Kind::Label:
     case ChartItem::Kind::Symbol: {
-        const TextSetting set = setting(item);
+        const TextSetting &set = setting(item);
         p.setPen(ink);
         if (set.wrapped)
-            drawText(p, set.font, r, set.align, set.text, r.width());
+            drawText(p, set.font, r, set.align, set.text, designWidth(item));
         else if (item.itemKind == ChartItem::Kind::Symbol || set.chartFace)
             drawFitted(p, set.font, r, set.align, set.text,
                        (item.width > 0 ? Qt::Horizontal : Qt::Orientations())
@@ -603,5 +673,6 @@ void ChartPainter::paint(QPainter &p) const
     paintItems([](K k) { return k == K::Line; });
     cells(false, &ChartPainter::paintCellText);
     paintItems([](K k) { return k == K::Mark; });
+    paintVowelOverlay(p, m_model.vowelOverlay(), m_map);
     p.restore();
 }

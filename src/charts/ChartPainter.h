@@ -15,6 +15,7 @@
 
 #include "charts/ChartModel.h"
 #include "charts/InkFit.h"
+#include "charts/InkText.h"
 
 class QPainter;
 
@@ -72,10 +73,18 @@ private:
     void paintCellText(QPainter &p, int i) const;
     void paintItem(QPainter &p, const ChartItem &item) const;
     static QPointF aligned(const QRectF &r, int align, const QSizeF &size);
+    // Text is shaped at its design size (fonts, wrap widths and the
+    // measures of InkText in layout pixels at design size) and drawn scaled
+    // by m_textScale: a new size shapes nothing again.
+    QSizeF textSize(const QString &text, const ChartText::Font &font, double designWrap = -1) const;
+    const InkText &inkOf(const QString &text, const ChartText::Font &font) const;
+    QRectF scaled(const QRectF &design) const;
+    // A label's box across, in layout pixels at design size.
+    double designWidth(const ChartItem &item) const;
     void drawText(QPainter &p, const ChartText::Font &font, const QRectF &r, int align, const QString &text,
-                  double wrapWidth = -1) const;
+                  double designWrap = -1) const;
     void drawStatic(QPainter &p, const ChartText::Font &font, const QPointF &at, const QString &text,
-                    double wrapWidth = -1, bool centred = false) const;
+                    double designWrap = -1, bool centred = false) const;
     // One line of chart text kept clear of what is around r (Room). Text with
     // combining marks is drawn as InkText lays it out, its marks inside r
     // in the given directions.
@@ -117,18 +126,20 @@ private:
         int align = 0;
         bool chartFace = false;
         bool wrapped = false;
+        bool marked = false; // has combining marks
     };
-    TextSetting setting(const ChartItem &item) const;
+    // Found once per painter: every text is asked about several times.
+    const TextSetting &setting(const ChartItem &item) const;
     QRectF textExtent(const ChartItem &item) const;
     // The font a word-wrapped label is drawn in, to fit its box.
-    const ChartText::Font &wrappedFont(const ChartItem &item, const QString &text, const QRect &r) const;
-    // The font for a design size at this scale.
+    const ChartText::Font &wrappedFont(const ChartItem &item, const QString &text) const;
+    // The font for a design size (drawn at this scale).
     const ChartText::Font &font(ChartText::Face face, double designPoints, bool bold = false, int stretch = 100) const;
 
     const ChartModel &m_model;
     ChartMapping m_map;
     QPalette m_palette;
-    double m_fontScale = 1.0; // layout points per design point
+    double m_textScale = 1.0; // device pixels per layout pixel of text at design size
 
     // What text keeps clear of, found once per painter: lines (the pixels
     // they cover) and other text (where its ink is).
@@ -144,4 +155,5 @@ private:
     const std::vector<Obstacle> &obstacles() const;
     mutable std::optional<std::vector<Obstacle>> m_obstacles;
     mutable std::unordered_map<const ChartItem *, std::optional<TextFit>> m_stackedFits, m_plainFits;
+    mutable std::unordered_map<const ChartItem *, TextSetting> m_settings;
 };

@@ -1,11 +1,83 @@
 #include "charts/ChartSymbols.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
 #include "foundation/QuilletChild.h"
 #include "foundation/SettingsFile.h"
 #include "foundation/ApplicationContext.h"
 #include "foundation/WindowNames.h"
 
+#include <QHash>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace {
+
+// What tells one version of a file from the next: a settings write replaces
+// the file (a new inode), an editor saving in place changes its times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+// A change made within a file system clock tick of a read can leave every
+// stamp as it was: a version this young is read again at the next asking.
+bool settled(const FileStamp &stamp)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.modified.tv_sec > 1;
+}
+
+// A chart's section as read from the settings file, read again only when
+// the file has changed since: every opening of a chart asks for it, and
+// reading and parsing the whole file each time was much of an opening.
+std::optional<IniTable> chartSection(const QString &iniFile, const QString &section)
+{
+    struct Entry {
+        FileStamp stamp;
+        std::optional<IniTable> rows;
+    };
+    static QHash<QString, Entry> cache;
+    const QString path = resolvePathCase(iniFile);
+    const QString key = path + QLatin1Char('\n') + section.toLower();
+    const std::optional<FileStamp> before = stampOf(path);
+    if (!before) {
+        cache.remove(key);
+        return readIniSection(iniFile, section);
+    }
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd() && it->stamp == *before)
+        return it->rows;
+    std::optional<IniTable> rows = readIniSection(iniFile, section);
+    // Kept only when nothing replaced the file while it was read.
+    if (settled(*before) && stampOf(path) == before)
+        cache.insert(key, Entry{*before, rows});
+    else
+        cache.remove(key);
+    return rows;
+}
 
 // The three characters before a delimiter as a code; -1 when they are not one.
 int codeBefore(const QString &value, qsizetype delim)
@@ -52,7 +124,7 @@ QString showSymbolStatus(const QString &tag)
 bool readChartSymbols(const QString &iniFile, const QString &section, QVector<SymbolLabel> &cells,
                       int16_t &currIndex, bool sendToBack)
 {
-    const std::optional<IniTable> rows = readIniSection(iniFile, section);
+    const std::optional<IniTable> rows = chartSection(iniFile, section);
     if (!rows)
         return false;
     currIndex = 0;
@@ -89,6 +161,27 @@ QString sampleFileName(const QString &wavNamePart1, int index, const QString &en
 QString sampleFileName(const QString &wavNamePart1, int index, int button)
 {
     return sampleFileName(wavNamePart1, index, sampleEnding(wavNamePart1, button));
+}
+
+QVector<bool> samplesPresent(const QString &folder, const QString &wavNamePart1, int count)
+{
+    QVector<bool> present(qMax(0, count), false);
+    if (folder.trimmed().isEmpty())
+        return present;
+    // One listing instead of a lookup per cell: a missing sample costs
+    // fileExists a listing of its own to rule out another letter case.
+    const QString dir = withTrailingSlash(resolvePathCase(withTrailingSlash(folder.trimmed())));
+    QMultiHash<QString, QString> names;
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QString &e : entries)
+        if (!e.startsWith(QLatin1Char('.')))
+            names.insert(e.toLower(), e);
+    for (int i = 0; i < count; ++i) {
+        const auto [from, to] = names.equal_range(sampleFileName(wavNamePart1, i, 0).toLower());
+        present[i] = std::any_of(from, to, [&](const QString &e) { return QFileInfo(dir + e).isFile(); });
+    }
+    return present;
 }
 
 bool isIpaChartName(const QString &name)

@@ -32,6 +32,10 @@ QString sampleEnding(const QString &wavNamePart1, int button);
 QString sampleFileName(const QString &wavNamePart1, int index, const QString &ending);
 QString sampleFileName(const QString &wavNamePart1, int index, int button);
 
+// For each of the count cells, whether the folder holds its sample (ending
+// "a"), found as fileExists finds a file but with the folder read once.
+QVector<bool> samplesPresent(const QString &folder, const QString &wavNamePart1, int count);
+
 // The in-context sample of a chart window's selected cell (full path), a word
 // list window's current sound file, or "" for any other window.
 QString activeSoundFileOf(const QuilletChild *child);

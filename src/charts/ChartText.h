@@ -1,11 +1,14 @@
 #pragma once
 // The chart faces and laid-out text, shared by the model (auto-sized cells
-// and text-sized furniture are measured) and the painter. Both caches live
-// for the whole run: every chart draws the same few hundred strings each
-// time it opens, and shaping them is the costly part.
+// and text-sized furniture are measured) and the painter. Text is shaped
+// once, at its design size, and the caches live for the whole run: every
+// chart draws the same few hundred strings each time it opens, at whatever
+// size its window has, and shaping them is the costly part.
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <QRawFont>
 #include <QSizeF>
-#include <QStaticText>
 #include <QString>
 
 #include "charts/InkText.h"
@@ -34,14 +37,23 @@ struct Font {
 // reference holds until the next call: a full cache starts again.
 const Font &fontFor(Face face, double points, bool bold = false, int stretch = 100);
 
-// Text laid out in the font, wrapped at wrapWidth pixels when that is > 0.
-// The reference holds until the next call, as above.
-// Wrapped lines are centred in the wrap width when asked.
-const QStaticText &shaped(const QString &text, const Font &font, double wrapWidth = -1, bool centred = false);
+// Text laid out in the font as QStaticText lays it out, wrapped at
+// wrapWidth pixels when that is > 0: its glyphs, where they go from the
+// top-left, and the size of the whole. Wrapped lines are centred in the
+// wrap width when asked. The reference holds until the next call, as above.
+struct Layout {
+    QList<QGlyphRun> runs;
+    QSizeF size;
+};
+const Layout &laidOut(const QString &text, const Font &font, double wrapWidth = -1, bool centred = false);
 QSizeF size(const QString &text, const Font &font, double wrapWidth = -1);
-// One line of text in the font as an outline, marks placed to be seen.
-// The reference holds until the next call, as above.
-const InkText &ink(const QString &text, const Font &font);
+// One line of text in the font as an outline, marks placed to be seen (as
+// large as in a font of markFontPixels). The reference holds until the
+// next call, as above.
+const InkText &ink(const QString &text, const Font &font, double markFontPixels = InkText::kMarkFontPixels);
+// The glyphs of a layout's font at another pixel size, made once: the
+// same glyphs drawn larger or smaller, hinted for their new size.
+QRawFont atPixelSize(const QRawFont &font, double pixels);
 
 // The resolution fonts are laid out at when no device is given: that of a
 // fresh image, which is the screen's.

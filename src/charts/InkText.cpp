@@ -83,6 +83,12 @@ QPainterPath placed(const QPainterPath &outline, double sx, double sy, QPointF t
     return t.map(outline);
 }
 
+// A mark to place and its outline, at the origin.
+struct MarkShape {
+    Place place;
+    QPainterPath outline;
+};
+
 } // namespace
 
 bool InkText::hasMarks(const QString &text)
@@ -91,7 +97,18 @@ bool InkText::hasMarks(const QString &text)
     return std::any_of(ucs.cbegin(), ucs.cend(), [](uint c) { return isMark(c); });
 }
 
-InkText InkText::make(const QString &text, const QFont &font)
+struct InkText::Shape {
+    QPainterPath letters;
+    struct Letter {
+        QRectF base; // the letter's ink
+        QList<MarkShape> marks;
+    };
+    QList<Letter> clusters;
+    double em = 0;
+    double gap = 1;
+};
+
+std::shared_ptr<const InkText::Shape> InkText::shape(const QString &text, const QFont &font)
 {
     // The letters are laid out without their marks, as the font would set
     // them; a mark with nothing before it counts as a letter.
@@ -123,16 +140,14 @@ InkText InkText::make(const QString &text, const QFont &font)
         line.setPosition(QPointF(0, 0));
     layout.endLayout();
 
-    InkText out;
+    auto out = std::make_shared<Shape>();
     const bool marked = std::any_of(clusters.cbegin(), clusters.cend(), [](const Cluster &c) { return !c.marks.isEmpty(); });
-    QPainterPath marks;
     // Only marks need the font's measures (looking fonts up is the slow part).
     const QRawFont main = marked ? QRawFont::fromFont(font) : QRawFont();
-    const double em = main.isValid() ? main.pixelSize() : font.pointSizeF() * 96 / 72;
-    const double gap = std::max(1.0, kGapEm * em);
-    const double scale = std::max(1.0, kMarkFontPixels / em);
+    out->em = main.isValid() ? main.pixelSize() : font.pointSizeF() * 96 / 72;
+    out->gap = std::max(1.0, kGapEm * out->em);
     const double baseline = line.isValid() ? line.ascent() : main.ascent();
-    const double xHeight = main.isValid() ? main.xHeight() : em / 2;
+    const double xHeight = main.isValid() ? main.xHeight() : out->em / 2;
 
     // Marks come from the text's own faces first, so that they look alike
     // whichever font a letter fell back to.
@@ -155,17 +170,39 @@ InkText InkText::make(const QString &text, const QFont &font)
                 letter.addPath(raw.pathForGlyph(glyphs[g]).translated(at[g]));
             fonts << raw;
         }
-        out.m_path.addPath(letter);
-        cl.base = letter.isEmpty() ? QRectF(lastRight, baseline - xHeight, 0, xHeight) : letter.boundingRect();
-        lastRight = cl.base.right();
-        cl.top = cl.base.top();
-        cl.bottom = cl.base.bottom();
-
+        out->letters.addPath(letter);
+        Shape::Letter shaped;
+        shaped.base = letter.isEmpty() ? QRectF(lastRight, baseline - xHeight, 0, xHeight) : letter.boundingRect();
+        lastRight = shaped.base.right();
         for (char32_t c : cl.marks) {
             const Place place = placeOf(c);
+            // Ties come from the text's own faces only.
+            const bool tie = place == Place::TieAbove || place == Place::TieBelow;
+            shaped.marks << MarkShape{place, markOutline(c, tie ? markFonts : fonts)};
+        }
+        out->clusters << shaped;
+    }
+    return out;
+}
+
+InkText InkText::place(const Shape &shape, double markFontPixels)
+{
+    InkText out;
+    out.m_path = shape.letters;
+    QPainterPath marks;
+    const double scale = std::max(1.0, markFontPixels / shape.em);
+    const double gap = shape.gap;
+    QList<Cluster> clusters;
+    for (const Shape::Letter &letter : shape.clusters) {
+        Cluster cl;
+        cl.base = letter.base;
+        cl.top = cl.base.top();
+        cl.bottom = cl.base.bottom();
+        for (const MarkShape &m : letter.marks) {
+            const Place place = m.place;
             if (place == Place::TieAbove || place == Place::TieBelow)
                 continue; // once both letters are known
-            const QPainterPath outline = markOutline(c, fonts);
+            const QPainterPath &outline = m.outline;
             const QRectF b = outline.boundingRect();
             if (outline.isEmpty())
                 continue;
@@ -193,18 +230,19 @@ InkText InkText::make(const QString &text, const QFont &font)
             }
             marks.addPath(placed(outline, w / b.width(), h / b.height(), topLeft));
         }
+        clusters << cl;
     }
 
     // Ties join a letter to the next one, over or under whatever marks
     // either already has.
     for (qsizetype i = 0; i < clusters.size(); ++i) {
-        for (char32_t c : clusters[i].marks) {
-            const Place place = placeOf(c);
+        for (const MarkShape &m : shape.clusters[i].marks) {
+            const Place place = m.place;
             if (place != Place::TieAbove && place != Place::TieBelow)
                 continue;
             Cluster &a = clusters[i];
             Cluster &z = i + 1 < clusters.size() ? clusters[i + 1] : clusters[i];
-            const QPainterPath outline = markOutline(c, markFonts);
+            const QPainterPath &outline = m.outline;
             const QRectF b = outline.boundingRect();
             if (outline.isEmpty())
                 continue;
@@ -228,4 +266,9 @@ InkText InkText::make(const QString &text, const QFont &font)
     out.m_marks = marks.boundingRect();
     out.m_path.addPath(marks);
     return out;
+}
+
+InkText InkText::make(const QString &text, const QFont &font)
+{
+    return place(*shape(text, font));
 }

@@ -5,15 +5,27 @@
 // taken from a fallback font stands beside it; here each mark is drawn at a
 // readable size, clear of its base, above, below or through it.
 #include <QFont>
+#include <QList>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
+
+#include <memory>
 
 class InkText {
 public:
     // Marks are drawn as large as they would be in a font of this many
     // pixels, when the text's own font is smaller.
     static constexpr double kMarkFontPixels = 24.0;
+
+    // The costly part, done once for a text in a font: its letters' outlines
+    // and those of its marks, not yet placed.
+    struct Shape;
+    static std::shared_ptr<const Shape> shape(const QString &text, const QFont &font);
+    // The marks placed on a shape: as large as in a font of markFontPixels
+    // pixels when the text's font is smaller. Cheap, so a text drawn at
+    // another scale is placed again rather than shaped again.
+    static InkText place(const Shape &shape, double markFontPixels = kMarkFontPixels);
 
     // Laid out like QStaticText: the origin is the top-left of the line,
     // the baseline lies at the font's ascent below it.

@@ -108,6 +108,8 @@ QString TestHistory::connection() const { return openFiles().value(m_key).connec
 
 bool TestHistory::isOpen() const { return !connection().isEmpty(); }
 
+QString TestHistory::sqlConnection() { return open() ? connection() : QString(); }
+
 // Closes the file's connection for every TestHistory on it; they open it
 // again when next used.
 void TestHistory::close()

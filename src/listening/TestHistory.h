@@ -71,6 +71,9 @@ public:
     QVector<TestAnswerRecord> read(const QString &kind = QString(), const QString &source = QString()) const;
     // The sources answered in a kind, most recent first.
     QStringList sources(const QString &kind) const;
+    // The file's SQLite connection, for tables kept beside the answers; ""
+    // when the file cannot be used.
+    QString sqlConnection();
 
 private:
     bool open();

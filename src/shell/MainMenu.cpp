@@ -128,6 +128,15 @@ MainMenu::MainMenu(QWidget *parent) : QWidget(parent)
         upDownLink[i] = l;
     }
 
+    // Practice, beside the tests: under the diagrams.
+    practiceLink = new HyperLinkLabel(QStringLiteral("Practice"), this);
+    practiceLink->setObjectName(QStringLiteral("practiceLink"));
+    practiceLink->setFont(linkFont);
+    practiceLink->setToolTip(QStringLiteral("A short session chosen from your answers"));
+    practiceLink->adjustSize();
+    placeAt(practiceLink, 1530, 4410);
+    connect(practiceLink, &HyperLinkLabel::clicked, this, &MainMenu::practiceRequested);
+
     // Windows not built yet are shown greyed rather than as dead links.
     for (int i : {9, 10, 13, 14})
         chartLink[i]->setEnabled(WindowRegistry::has(QString::fromLatin1(kLinks[i].window)));
@@ -158,7 +167,8 @@ QList<HyperLinkLabel *> MainMenu::readingOrder() const
     for (int i = 4; i <= 8; ++i)
         order << chartLink[i];
     order << upDownLink[1];
-    for (int i = 9; i <= 14; ++i)
+    order << chartLink[9] << chartLink[10] << practiceLink;
+    for (int i = 11; i <= 14; ++i)
         order << chartLink[i];
     return order;
 }

@@ -30,6 +30,7 @@ public:
 
     HyperLinkLabel *chartLink[15] = {};
     HyperLinkLabel *upDownLink[2] = {};
+    HyperLinkLabel *practiceLink = nullptr;
     int firstWordList = 0;
 
 signals:
@@ -38,6 +39,7 @@ signals:
     void openWindowRequested(const QString &name);
     void openWordListRequested(int row);
     void americanistMenuRequested(bool consonants, const QPoint &at);
+    void practiceRequested();
 
 protected:
     void paintEvent(QPaintEvent *e) override;

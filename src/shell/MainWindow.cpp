@@ -286,6 +286,10 @@ void MainWindow::connectChild(QuilletChild *child)
         connect(menu, &MainMenu::americanistMenuRequested, this, [this](bool consonants, const QPoint &at) {
             (consonants ? brenlowConsMenu : brenlowVowsMenu)->exec(at);
         });
+        connect(menu, &MainMenu::practiceRequested, this, [this] {
+            if (m_tests)
+                m_tests->showPractice();
+        });
     }
     QuilletChildSignals *sig = child->childSignals();
     QPointer<QWidget> w(child->widget());

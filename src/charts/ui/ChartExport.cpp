@@ -68,6 +68,7 @@ ModelPicture ChartExport::ofModel(const ChartModel &model, const QPalette &palet
     if (whiteBackground)
         pal.setColor(QPalette::Button, Qt::white);
     auto shared = std::make_shared<ChartModel>(copy);
+    shared->vowelOverlay() = model.vowelOverlay();
     return [shared, pal](QPainter &p, const ChartMapping &m) {
         // The margin round the drawing may reach past the chart's edge.
         if (p.hasClipping())
@@ -79,7 +80,8 @@ ModelPicture ChartExport::ofModel(const ChartModel &model, const QPalette &palet
 QRect ChartExport::drawingArea(const ChartModel &model)
 {
     const ChartPainter painter(model, ChartMapping::scaled(1.0), QPalette());
-    return painter.drawingRect().adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
+    const QRect drawn = painter.drawingRect() | vowelOverlayBounds(model.vowelOverlay(), painter.mapping()).toAlignedRect();
+    return drawn.adjusted(-kDrawingMargin, -kDrawingMargin, kDrawingMargin, kDrawingMargin);
 }
 
 QImage ChartExport::image(const ModelPicture &picture, const QRect &area, double factor)

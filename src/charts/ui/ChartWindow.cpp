@@ -97,8 +97,9 @@ bool ChartWindow::sampleExists(int index) const
 
 void ChartWindow::greyCellsWithoutSample()
 {
+    const QVector<bool> present = samplesPresent(appContext().soundFolder, m_setup.wavNamePart1, m_canvas->cellCount());
     for (int i = 0; i < m_canvas->cellCount(); ++i)
-        m_canvas->cells()[i].hasSample = sampleExists(i);
+        m_canvas->cells()[i].hasSample = present[i];
     m_canvas->update();
 }
 

@@ -10,6 +10,8 @@
 #include "listening/TestHistory.h"
 #include "listening/TestRun.h"
 #include "listening/TestSession.h"
+#include "listening/ui/PracticeProgressWindow.h"
+#include "listening/ui/PracticeWindow.h"
 #include "listening/ui/TestResultsWindow.h"
 #include "listening/ui/WordTestPanel.h"
 #include "listening/ui/TestSetupDialog.h"
@@ -41,12 +43,55 @@ TestControl::TestControl(Frame frame, QObject *parent) : QObject(parent), m_fram
         QAction *history = m_frame.testMenu->addAction(QStringLiteral("&History..."));
         history->setObjectName(QStringLiteral("testHistoryAction"));
         connect(history, &QAction::triggered, this, [this] { showHistory(); });
+        QAction *practice = m_frame.testMenu->addAction(QStringLiteral("&Practice..."));
+        practice->setObjectName(QStringLiteral("testPracticeAction"));
+        connect(practice, &QAction::triggered, this, [this] { showPractice(); });
+        QAction *progress = m_frame.testMenu->addAction(QStringLiteral("Practice P&rogress..."));
+        progress->setObjectName(QStringLiteral("testProgressAction"));
+        connect(progress, &QAction::triggered, this, [this] { showProgress(); });
+        // Practice and a test would play over each other.
+        connect(m_frame.testMenu, &QMenu::aboutToShow, practice, [this, practice] { practice->setEnabled(!m_session.running); });
     }
 }
 
 TestControl::~TestControl()
 {
-    delete m_results; // before the history it reads
+    delete m_results; // before the history they read
+    delete m_practice;
+    delete m_progress;
+}
+
+PracticeProgressWindow *TestControl::showProgress()
+{
+    if (!m_progress) {
+        m_progress = new PracticeProgressWindow(history(), m_frame.window);
+        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_practice && m_practice->session())
+        m_progress->showChart(m_practice->session()->current().sound.chart.isEmpty()
+                                  ? m_progress->chart()
+                                  : m_practice->session()->current().sound.chart);
+    else
+        m_progress->showChart(m_progress->chart());
+    m_progress->show();
+    m_progress->raise();
+    m_progress->activateWindow();
+    return m_progress;
+}
+
+PracticeWindow *TestControl::showPractice()
+{
+    if (m_session.running)
+        return nullptr;
+    if (!m_practice) {
+        m_practice = new PracticeWindow(history(), m_session.group, m_frame.window);
+        m_practice->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_practice, &PracticeWindow::progressRequested, this, [this] { showProgress(); });
+    }
+    m_practice->show();
+    m_practice->raise();
+    m_practice->activateWindow();
+    return m_practice;
 }
 
 TestHistory &TestControl::history()
@@ -206,3 +251,4 @@ void TestControl::stopTest()
 }
 
 TestResultsWindow *TestControl::resultsWindow() const { return m_results; }
+PracticeWindow *TestControl::practiceWindow() const { return m_practice; }

@@ -13,6 +13,8 @@
 
 class ClockTimer;
 class QMenu;
+class PracticeProgressWindow;
+class PracticeWindow;
 class QuilletChild;
 class QWidget;
 class TestHistory;
@@ -55,6 +57,12 @@ public:
     // else on the latest answered; created on first use and brought forward after.
     TestResultsWindow *showHistory();
     TestResultsWindow *resultsWindow() const;
+    // Practice beside the tests: its window, created on first use and
+    // brought forward after.
+    PracticeWindow *showPractice();
+    PracticeWindow *practiceWindow() const;
+    // Progress in practice, on the chart practised last.
+    PracticeProgressWindow *showProgress();
     // The learner's answer history, opened on first use.
     TestHistory &history();
 
@@ -75,6 +83,8 @@ private:
     bool m_testFormExisted = false;
     std::unique_ptr<TestHistory> m_history;
     QPointer<TestResultsWindow> m_results;
+    QPointer<PracticeWindow> m_practice;
+    QPointer<PracticeProgressWindow> m_progress;
     // The test being kept: its kind and source, its start and how many
     // answers it gave.
     QString m_runKind;

@@ -8,6 +8,11 @@
 #include "charts/ChartSymbols.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+
+#include <functional>
+#include <optional>
 
 TEST_F(ChartWindowFixture, OpensWithCellZeroSelectedItsToolbarAndMenus)
 {
@@ -447,4 +452,181 @@ TEST_F(ChartWindowFixture, ClosingAChartWhileItPlaysIsSafe)
     EXPECT_EQ(played, QStringList{QStringLiteral("Sseg-00A.wav")});
     EXPECT_FALSE(isOpen(QStringLiteral("frmDispSSeg")));
     EXPECT_TRUE(programWaveDevice()->tag.isEmpty());
+}
+
+// The chart's symbols are kept from one opening to the next while the
+// settings file stays as it is; however the file changes (rewritten by the
+// program, edited in place to the same length, even with its old time put
+// back), the next opening shows the new symbol.
+TEST_F(ChartWindowFixture, ChangedSymbolsShowAtTheNextOpening)
+{
+    const QString file = appContext().settingsFile;
+    const QString section = QStringLiteral("Consonants");
+    const int cell = 3;
+    const auto ageFile = [&] {
+        // Settled: written long before it is read.
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    };
+    const auto rows = [&] { return *readIniSection(file, section); };
+    // Each edit gives the cell another tag; the caption code stays a valid one.
+    const auto flipCase = [](QString s) {
+        for (QChar &c : s)
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+        return s;
+    };
+    struct Case {
+        const char *what;
+        std::function<void(const QString &oldValue, const QString &newValue)> edit;
+        bool keepTime;
+    };
+    const Case cases[] = {
+        {"written by the program",
+         [&](const QString &, const QString &newValue) {
+             IniTable t = rows();
+             t[cell].value = newValue;
+             ASSERT_TRUE(writeIniSection(file, section, t));
+         },
+         false},
+        {"edited in place to the same length, its time put back",
+         [&](const QString &oldValue, const QString &newValue) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             QByteArray all = f.readAll();
+             const QByteArray before = oldValue.toUtf8(), after = newValue.toUtf8();
+             ASSERT_EQ(before.size(), after.size());
+             ASSERT_EQ(all.count(before), 1);
+             const QDateTime old = f.fileTime(QFileDevice::FileModificationTime);
+             all.replace(before, after);
+             f.seek(0);
+             ASSERT_EQ(f.write(all), all.size());
+             f.flush();
+             ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+         },
+         true},
+        {"edited in place to another length",
+         [&](const QString &oldValue, const QString &newValue) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             QByteArray all = f.readAll();
+             f.close();
+             all.replace(oldValue.toUtf8(), newValue.toUtf8() + " (edited)");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(f.write(all), all.size());
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(ageFile());
+        ChartWindow *w = open(QStringLiteral("frmDispCon"));
+        ASSERT_TRUE(w);
+        const QString oldTag = w->canvas()->cell(cell).tag;
+        key(w, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(isOpen(QStringLiteral("frmDispCon")));
+
+        const QString oldValue = rows()[cell].value;
+        const QString newValue = oldValue.left(oldValue.indexOf(QLatin1Char(';')) + 1)
+            + flipCase(oldValue.mid(oldValue.indexOf(QLatin1Char(';')) + 1));
+        ASSERT_NE(oldValue, newValue);
+        ASSERT_NO_FATAL_FAILURE(c.edit(oldValue, newValue));
+        w = open(QStringLiteral("frmDispCon"));
+        ASSERT_TRUE(w);
+        const QString tag = w->canvas()->cell(cell).tag;
+        EXPECT_NE(tag.toStdString(), oldTag.toStdString());
+        const QString inFile = rows()[cell].value;
+        EXPECT_EQ(tag.toStdString(), inFile.mid(inFile.indexOf(QLatin1Char(';')) + 1).toStdString());
+        key(w, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Which cells have a sample is found as for any file: its name in any letter
+// case, a folder of that name is no sample, and one added while the chart is
+// open counts when the chart is next activated.
+TEST_F(ChartWindowFixture, SamplesAreFoundInAnyLetterCaseAndWhenAdded)
+{
+    const QString con = QStringLiteral("Con");
+    dir.write(QStringLiteral("Sounds/") + sampleFileName(con, 5, 0), "RIFF");
+    dir.write(QStringLiteral("Sounds/") + sampleFileName(con, 6, 0).toUpper(), "RIFF");
+    dir.write(QStringLiteral("Sounds/") + sampleFileName(con, 8, 0).toLower(), "RIFF");
+    ASSERT_TRUE(QDir(dir.path(QStringLiteral("Sounds"))).mkpath(sampleFileName(con, 7, 0)));
+    ChartWindow *w = open(QStringLiteral("frmDispCon"));
+    ASSERT_TRUE(w);
+    struct Case {
+        int cell;
+        bool has;
+    };
+    for (const Case &c : {Case{5, true}, Case{6, true}, Case{7, false}, Case{8, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(w->canvas()->cell(c.cell).hasSample, c.has);
+        EXPECT_EQ(w->canvas()->cell(c.cell).hasSample,
+                  fileExists(appContext().soundFolder + sampleFileName(con, c.cell, 0)));
+    }
+    dir.write(QStringLiteral("Sounds/") + sampleFileName(con, 9, 0), "RIFF");
+    ChartWindow *other = open(QStringLiteral("frmDispVow"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(open(QStringLiteral("frmDispCon")), w);
+    EXPECT_TRUE(w->canvas()->cell(9).hasSample);
+}
+
+// Text is shaped once and drawn scaled: at every size the frame is resized
+// through, each symbol is drawn inside its own cell at that size's scale,
+// and a click on the ink the user sees selects that symbol and plays its
+// sample.
+TEST_F(ChartWindowFixture, AfterEachResizeASymbolIsDrawnInItsCellAndAClickOnItPlaysIt)
+{
+    struct Case {
+        const char *name;
+        const char *part;
+        int cell; // not the one selected on opening
+    };
+    for (const Case &c : {Case{"frmDispCon", "Con", 5}, Case{"frmDispDia", "Dia", 4}, Case{"frmDispDia", "Dia", 2}}) {
+        SCOPED_TRACE(c.name);
+        // In full ink: the cell has its sample.
+        dir.write(QStringLiteral("Sounds/") + sampleFileName(QString::fromLatin1(c.part), c.cell, 0), "RIFF");
+        ChartWindow *w = open(QString::fromLatin1(c.name));
+        ASSERT_TRUE(w);
+        ChartCanvas *canvas = w->canvas();
+        const QSize design = canvas->sizeHint();
+        // The ink's height over the cell's and its middle across the cell, as first seen.
+        std::optional<double> inkPerCell, inkAcross;
+        for (double grow : {1.0, 1.35, 1.8, 1.15, 1.6}) {
+            SCOPED_TRACE(grow);
+            frame->resize((QSizeF(design) * grow).toSize() + QSize(20, 150));
+            QApplication::processEvents();
+            // The ink inside the cell, clear of the lines round it.
+            const QImage img = canvas->grab().toImage();
+            const QRect cell = canvas->cellRect(c.cell);
+            const QRect around = cell.adjusted(2, 2, -2, -2).intersected(img.rect());
+            QRect ink;
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    if (qGray(img.pixel(x, y)) < 100)
+                        ink |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(ink.isEmpty()) << "the symbol is drawn";
+            // Where in its cell and how large, as at the first size.
+            const double across = (ink.center().x() - cell.left() + 0.5) / cell.width();
+            const double ratio = double(ink.height()) / cell.height();
+            if (!inkPerCell)
+                inkPerCell = ratio, inkAcross = across;
+            EXPECT_NEAR(ratio, *inkPerCell, 0.15 * *inkPerCell) << "drawn at this size's scale";
+            EXPECT_NEAR(across, *inkAcross, 0.12) << "at the same place in its cell";
+            // What the user sees is what the mouse hits.
+            played.clear();
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, ink.center());
+            EXPECT_EQ(w->currIndex(), c.cell);
+            key(w, Qt::Key_Return);
+            EXPECT_EQ(played, QStringList{sampleFileName(QString::fromLatin1(c.part), c.cell, 0)});
+            // Back to the first cell for the next size.
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, cellCentre(w, 0));
+            ASSERT_EQ(w->currIndex(), 0);
+        }
+        key(w, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.isEmpty());
 }
