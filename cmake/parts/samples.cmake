@@ -39,6 +39,7 @@ if(QUILLET_ESPEAK_NG AND QUILLET_SOX AND QUILLET_PRAAT)
     COMMENT "Synthesising the chart samples with espeak-ng and Praat"
     VERBATIM)
   add_custom_target(chart_samples ALL DEPENDS ${sample_files})
+  set(QUILLET_SAMPLES_MADE ON)
 else()
   message(WARNING "espeak-ng, sox or praat is missing (run tools/install-deps.sh): "
                   "the program folder gets no chart samples")
@@ -58,6 +59,13 @@ add_custom_target(sample_coverage
 function(quillet_samples_test_dependency)
   if(TARGET tests_samples)
     add_dependencies(tests_samples chart_samples)
+  endif()
+  # The same recipes give the same files: made again apart and compared.
+  if(QUILLET_SAMPLES_MADE)
+    add_test(NAME Samples.ReproducibleFromTheirRecipes
+             COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/samples/reproducible.sh ${CMAKE_SOURCE_DIR}
+                     ${QUILLET_SAMPLE_DIR} ${QUILLET_DIR}/WordLists)
+    set_tests_properties(Samples.ReproducibleFromTheirRecipes PROPERTIES TIMEOUT 900)
   endif()
   # The chart pictures show which symbols have a sample.
   if(TARGET tests_screenshots_ui)

@@ -198,8 +198,12 @@ void updateChartAfterTest(ChartModel &chart, const QString &chartText, const Tes
     qsizetype a = 0;
     qsizetype g = 0;
     for (int i = 0; i < chart.cellCount(); ++i) {
-        if (a >= all.size() || all[a] != i)
-            continue; // in no group (consonant cell 71): stays disabled
+        if (a >= all.size() || all[a] != i) {
+            // In no group: the ejective example (consonant cell 71) stays
+            // disabled as designed; the labiodental flap (84) is back.
+            chart.cell(i).enabled = !(chartText == QLatin1String("Con") && i == 71);
+            continue;
+        }
         SymbolLabel &cell = chart.cell(i);
         if (brief && g < s.items.size() && s.items[g] == i) {
             if (toBeAsked(s, int(g))) {

@@ -21,9 +21,9 @@ struct Chart {
 };
 
 const Chart kCharts[] = {
-    {"Consonants", ":/charts/consonants.chart", 84,
+    {"Consonants", ":/charts/consonants.chart", 85,
      "p b t d ʈ ɖ c ɟ k ɡ q ɢ ʔ m ɱ n ɳ ɲ ŋ ɴ ʙ r ʀ ɾ ɽ ɸ β f v θ ð s z ʃ ʒ ʂ ʐ ç ʝ x ɣ χ ʁ ħ ʕ h ɦ ɬ ɮ "
-     "ʋ ɹ ɻ j ɰ l ɭ ʎ ʟ ʘ ǀ ǃ ǂ ǁ ɓ ɗ ʄ ɠ ʛ pʼ tʼ kʼ sʼ ʍ w ɥ ʜ ʢ ʡ ɕ ʑ ɺ ɧ t͡s k͡p"},
+     "ʋ ɹ ɻ j ɰ l ɭ ʎ ʟ ʘ ǀ ǃ ǂ ǁ ɓ ɗ ʄ ɠ ʛ pʼ tʼ kʼ sʼ ʍ w ɥ ʜ ʢ ʡ ɕ ʑ ɺ ɧ t͡s k͡p ⱱ"},
     {"Vowels", ":/charts/vowels.chart", 28, "i y ɨ ʉ ɯ u ɪ ʏ ʊ e ø ɘ ɵ ɤ o ə ɛ œ ɜ ɞ ʌ ɔ æ ɐ a ɶ ɑ ɒ"},
     {"Diacritics", ":/charts/diacritics.chart", 46,
      "n̥ d̥ s̬ t̬ tʰ dʰ ɔ̹ ɔ̜ u̟ e̠ ë e̽ n̩ e̯ ə˞ b̤ a̤ b̰ a̰ t̼ d̼ tʷ dʷ tʲ dʲ tˠ dˠ tˤ dˤ ɫ e̝ ɹ̝ e̞ β̞ e̘ e̙ "
@@ -135,8 +135,10 @@ TEST(ChartDescription, ConsonantCellsByContainerAndState)
 {
     const std::optional<ChartDescription> desc = ChartDescription::load(QStringLiteral(":/charts/consonants.chart"));
     ASSERT_TRUE(desc);
-    for (int i = 0; i < 84; ++i) {
-        const QString expect = i < 58 ? QString() : i < 72 ? QStringLiteral("Frame1") : QStringLiteral("Frame2");
+    ASSERT_EQ(desc->cells.size(), 85);
+    for (int i = 0; i < 85; ++i) {
+        // The labiodental flap (84) sits in the pulmonic table on the window.
+        const QString expect = i < 58 || i == 84 ? QString() : i < 72 ? QStringLiteral("Frame1") : QStringLiteral("Frame2");
         EXPECT_EQ(desc->cells[i].container, expect) << i;
         EXPECT_EQ(desc->cells[i].enabled, i != 71) << i;
         // Ejectives are built light grey.
@@ -147,6 +149,8 @@ TEST(ChartDescription, ConsonantCellsByContainerAndState)
     EXPECT_EQ(QPoint(desc->cells[57].left, desc->cells[57].top), QPoint(6540, 2685));
     EXPECT_EQ(QPoint(desc->cells[62].left, desc->cells[62].top), QPoint(75, 1530));
     EXPECT_EQ(QPoint(desc->cells[83].left, desc->cells[83].top), QPoint(4440, 1650));
+    // ⱱ in the tap or flap row under labiodental, below ɱ and beside ɾ's row.
+    EXPECT_EQ(QPoint(desc->cells[84].left, desc->cells[84].top), QPoint(desc->cells[14].left, desc->cells[23].top));
     EXPECT_EQ(desc->cells[29].width, 315);
 }
 

@@ -62,7 +62,7 @@ void expectDoubled(const QRect &one, const QRect &two)
 TEST(ChartPainter, CellsAndTheChartAtTwiceTheScaleAreTwiceAsLarge)
 {
     const ChartModel model(consonants());
-    ASSERT_EQ(model.cellCount(), 84);
+    ASSERT_EQ(model.cellCount(), 85);
     const ChartPainter one(model, ChartMapping::scaled(1), testPalette());
     const ChartPainter two(model, ChartMapping::scaled(2), testPalette());
     EXPECT_EQ(one.chartRect(), QRect(0, 0, 599, 418)); // 8985 x 6270 twips at 15 to the pixel

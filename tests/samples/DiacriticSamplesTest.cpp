@@ -1,6 +1,7 @@
 // The diacritic chart's samples measured against their base sound: each
 // sample must show the property that the diacritic names, by the amount a
 // listener can hear, and its base must not.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -256,4 +257,98 @@ TEST(DiacriticSamples, NonSyllabicVowelAndFrictionOfRaisedR)
     EXPECT_LT(f3, 2000);
     EXPECT_GT(hiss, 10.0);
     EXPECT_GT(voicedShare(w, {0.12, 0.36}), 0.7);
+}
+
+TEST(DiacriticSamples, TipBladeAndLipReleasesOfTAndD)
+{
+    // The release of each: its burst's length and spectral centre, and F2
+    // as the vowel starts. Apical: a short burst, energy lower; laminal: a
+    // longer, noisier burst spread higher and F2 higher at the onset;
+    // linguolabial: a low burst and F2 rising from low, as after a labial.
+    struct Release {
+        double burst = 0, centre = 0, onsetF2 = 0, vowelF2 = 0;
+    };
+    auto measure = [](const QString &file) {
+        const SampleWave w(samplePath(file));
+        Release r;
+        const std::vector<Span> loud = w.loudSpans(20.0, 0.0);
+        if (loud.empty())
+            return r;
+        const Span vowel{loud.back().from + 0.08, loud.back().from + 0.2};
+        // 2 ms frames against the same frames of the vowel: its median above
+        // 1 kHz and its loudest pulse above 4 kHz.
+        auto frames = [&w](double from, double to, double lo, double hi) {
+            std::vector<double> l;
+            for (double t = from; t + 0.002 <= to; t += 0.001)
+                l.push_back(w.bandLevel(t, t + 0.002, lo, hi));
+            return l;
+        };
+        const double vowelMid = median(frames(vowel.from, vowel.to, 1000, 8000));
+        const std::vector<double> vowelHigh = frames(vowel.from, vowel.to, 4000, 8000);
+        const double vowelTop = *std::max_element(vowelHigh.begin(), vowelHigh.end());
+        // The release: the first frame, out of the closure, that reaches the
+        // vowel's level above 1 kHz within 15 dB.
+        const double searchFrom = loud.back().from - 0.08;
+        const std::vector<double> above1k = frames(searchFrom, loud.back().from + 0.03, 1000, 8000);
+        const auto onset = std::find_if(above1k.begin(), above1k.end(), [&](double l) { return l > vowelMid - 15; });
+        if (onset == above1k.end())
+            return r;
+        const double release = searchFrom + (onset - above1k.begin()) * 0.001;
+        // The burst: frames over the next 30 ms with hiss above 4 kHz well
+        // over anything the voice has there.
+        for (double l : frames(release, release + 0.03, 4000, 8000))
+            if (l > vowelTop + 6)
+                r.burst += 0.001;
+        double sum = 0, weighted = 0;
+        for (double f = 300; f < 8000; f += 100) {
+            const double p = std::pow(10.0, w.bandLevel(release - 0.001, release + std::max(0.004, r.burst), f, f + 100) / 10);
+            sum += p;
+            weighted += p * (f + 50);
+        }
+        r.centre = weighted / sum;
+        r.onsetF2 = w.formants(release + 0.005, release + 0.045)[1];
+        r.vowelF2 = w.formants(release + 0.15, release + 0.25)[1];
+        return r;
+    };
+    for (char ending : {'a', 'b'}) {
+        struct Pair {
+            int t, d;
+        } const places[] = {{19, 20}, {38, 39}, {40, 41}};  // linguolabial, apical, laminal
+        Release r[3][2];
+        for (int p = 0; p < 3; ++p)
+            for (int voiced = 0; voiced < 2; ++voiced) {
+                const QString file = cellFile("Dia", voiced ? places[p].d : places[p].t, ending);
+                r[p][voiced] = measure(file);
+                const Release &m = r[p][voiced];
+                std::printf("  %s: burst %.0f ms centred at %.0f Hz; F2 %.0f Hz at the onset, %.0f Hz in the vowel\n",
+                            qPrintable(file), m.burst * 1000, m.centre, m.onsetF2, m.vowelF2);
+            }
+        for (int voiced = 0; voiced < 2; ++voiced) {
+            SCOPED_TRACE(std::string(voiced ? "d" : "t") + ending);
+            const Release &lip = r[0][voiced], &tip = r[1][voiced], &blade = r[2][voiced];
+            for (const Release *m : {&lip, &tip, &blade})
+                ASSERT_GT(m->vowelF2, 0.0) << "no release found";
+            EXPECT_GT(tip.burst, 0.0) << "no apical burst";
+            EXPECT_LE(tip.burst, 0.008) << "the apical burst is not short";
+            EXPECT_GE(blade.burst, tip.burst + 0.006) << "the laminal release is not longer";
+            EXPECT_GT(blade.centre, tip.centre + 500) << "the laminal burst is not spread higher";
+            EXPECT_LT(lip.centre, tip.centre - 500) << "the linguolabial burst is not low";
+            EXPECT_GT(blade.onsetF2, tip.onsetF2 + 80) << "F2 not higher after the blade";
+            EXPECT_LT(lip.onsetF2, tip.onsetF2 - 200) << "F2 not low after the lip";
+            EXPECT_LT(lip.onsetF2, lip.vowelF2 - 200) << "F2 does not rise from the lip";
+        }
+    }
+    // The d's voice through their closure, the t's do not.
+    for (int cell : {19, 20, 38, 39, 40, 41}) {
+        const QString file = cellFile("Dia", cell, 'b');
+        SCOPED_TRACE(file.toStdString());
+        const SampleWave w(samplePath(file));
+        const VowelFrame f = findVowelFrame(w);
+        ASSERT_TRUE(f.ok);
+        const double voiced = voicedShare(w, {f.gap.from + 0.02, f.gap.to - 0.02});
+        if (cell == 20 || cell == 39 || cell == 41)
+            EXPECT_GT(voiced, 0.7);
+        else
+            EXPECT_LT(voiced, 0.2);
+    }
 }

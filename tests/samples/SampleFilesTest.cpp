@@ -25,7 +25,9 @@ struct Chart {
     const char *part;
     int cells;
 };
-const Chart kCharts[] = {{"Con", 84}, {"Vow", 28}, {"Dia", 46}, {"Sseg", 15}};
+// Consonant cell 84, the labiodental flap, follows the 84 cells of the
+// original table.
+const Chart kCharts[] = {{"Con", 85}, {"Vow", 28}, {"Dia", 46}, {"Sseg", 15}};
 
 } // namespace
 
@@ -44,7 +46,7 @@ TEST(SampleTable, NamesEveryFileTheChartsPlayExactlyOnce)
             for (int button : {0, 1})
                 asked << sampleFileName(QString::fromLatin1(c.part), i, button);
     EXPECT_EQ(unique, asked);
-    EXPECT_EQ(asked.size(), 84 * 2 + 28 + 46 * 2 + 15);
+    EXPECT_EQ(asked.size(), 85 * 2 + 28 + 46 * 2 + 15);
 }
 
 TEST(SampleFiles, EachRecipeGaveAWaveInTheTemplateFormatAndNoOtherCellHasOne)

@@ -192,21 +192,28 @@ tr.no-sample { color: #777; }
 </head>
 <body>
 <h1>Which chart cells have sound samples</h1>
-<p>The samples in the Sounds folder were made by two synthesisers. Speech
-sounds that a language has come from espeak-ng, from its own phoneme input
-in a voice whose language has the sound; the recipe lists the voice, the
-input, and what espeak-ng reports it produced in its own phoneme names and
-in IPA. Sounds that must be exact (the cardinal vowels, tones, length,
-phonation types and the diacritics' changes, the rarer consonants) come from
-the formant synthesiser of Praat: the recipe lists the phones with their
-durations in milliseconds ("/" glides into a phone, "&lt;" and "&gt;" fade
-in and out) and the pitch, in Hz or as Chao tone letters (1 lowest, 5
-highest, 3.25 semitones apart). The phones' formants and sources are in
+<p>The samples in the Sounds folder were made by two synthesisers; none is
+a recording of a speaker. Speech sounds that a language has come from
+espeak-ng, from its own phoneme input in a voice whose language has the
+sound; the recipe lists the voice, the input, and what espeak-ng reports it
+produced in its own phoneme names and in IPA. Sounds that must be exact (the
+cardinal vowels, tones, length, phonation types, the diacritics' changes and
+the consonants no espeak-ng voice has) come from the formant synthesiser of
+Praat (KlattGrid): the recipe lists the phones with their durations in
+milliseconds ("/" glides into a phone, "&lt;" and "&gt;" fade in and out)
+and the pitch, in Hz or as Chao tone letters (1 lowest, 5 highest, 3.25
+semitones apart). The phones' formants and sources are in
 tools/samples/phones.txt with the published values they come from.</p>
-<p>A cell whose sound neither synthesiser makes in a way that measures as
-the sound named has no sample rather than a wrong one; the note says why.
-Choosing it plays nothing. You can record your own sample for such a cell
-and put it in the Sounds folder under the file name shown.</p>
+<p>Every sample is measured when Quillet is built, against the acoustic
+signature the note names: formants, pitch, durations, levels, bursts and
+noise, as the phonetics literature describes the sound. A cell whose sound
+neither synthesiser could make so that it measures as the sound named would
+have no sample rather than a wrong one, with the note saying why; choosing
+it would play nothing. You can record your own sample for any cell and put
+it in the Sounds folder under the file name shown.</p>
+<p>Consonant cell 84, the labiodental flap ⱱ, is on the current IPA chart
+(tap or flap, labiodental) but not on older ones; it is numbered after the
+other cells so that theirs keep their numbers.</p>
 <table id="summary">
 <tr><th>Chart</th><th>Cells with samples</th><th>Sample files</th></tr>
 EOF

@@ -14,7 +14,20 @@ endform
 # Overlap-add places voiceless stretches at random: the same input must give
 # the same file.
 random_initializeWithSeedUnsafelyButPredictably (1)
-sound = Read from file: in$
+# espeak-ng starts a vowel-initial word at full strength on the first
+# sample; overlap-add then loses a period at the start, which sounds (and
+# measures) an octave low. Silence either side and a 10 ms fade-in give it a
+# clean onset, and the player a lead-in as the chart samples have.
+raw = Read from file: in$
+rate = Get sampling frequency
+before = Create Sound from formula: "before", 1, 0, 0.03, rate, "0"
+selectObject: raw
+body = Copy: "body"
+Formula: "if x < 0.01 then self * (0.5 - 0.5 * cos (pi * x / 0.01)) else self fi"
+after = Create Sound from formula: "after", 1, 0, 0.03, rate, "0"
+# Concatenate joins in the order the objects were made.
+selectObject: before, body, after
+sound = Concatenate
 intensity = To Intensity: 60, 0.01, "yes"
 loudest = Get maximum: 0, 0, "parabolic"
 selectObject: sound

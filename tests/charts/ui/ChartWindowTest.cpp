@@ -84,7 +84,7 @@ TEST_F(ChartWindowFixture, ConsonantSectionWithOneLineTooManyFails)
 {
     std::optional<IniTable> rows = readIniSection(appContext().settingsFile, QStringLiteral("Consonants"));
     ASSERT_TRUE(rows);
-    rows->append({QStringLiteral("Con84"), QStringLiteral("112;extra;line")});
+    rows->append({QStringLiteral("Con85"), QStringLiteral("112;extra;line")});
     writeIniSection(appContext().settingsFile, QStringLiteral("Consonants"), *rows);
     EXPECT_EQ(open(QStringLiteral("frmDispCon")), nullptr);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Error reading consonant information from the settings file.")});
@@ -170,7 +170,9 @@ TEST_F(ChartWindowFixture, ArrowsWrapAndSkipDisabledCells)
     const Case cases[] = {
         {"frmDispCon", 70, Qt::Key_Right, {}, 72}, {"frmDispCon", 72, Qt::Key_Left, {}, 70},
         {"frmDispCon", 70, Qt::Key_Down, {}, 72},  {"frmDispCon", 72, Qt::Key_Up, {}, 70},
-        {"frmDispCon", 83, Qt::Key_Right, {}, 0},  {"frmDispCon", 0, Qt::Key_Left, {}, 83},
+        // The labiodental flap, the newest cell, comes last in the arrows' order.
+        {"frmDispCon", 83, Qt::Key_Right, {}, 84}, {"frmDispCon", 84, Qt::Key_Right, {}, 0},
+        {"frmDispCon", 0, Qt::Key_Left, {}, 84},
         {"frmDispCon", 5, Qt::Key_Right, Qt::ShiftModifier, 6}, {"frmDispCon", 5, Qt::Key_A, {}, 5},
         {"frmDispVow", 27, Qt::Key_Right, {}, 0},  {"frmDispVow", 0, Qt::Key_Up, {}, 27},
         {"frmDispVow", 3, Qt::Key_Right, Qt::ShiftModifier, 3}, {"frmDispVow", 3, Qt::Key_Down, Qt::ControlModifier, 3},
