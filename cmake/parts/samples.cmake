@@ -61,7 +61,8 @@ function(quillet_samples_test_dependency)
     add_dependencies(tests_samples chart_samples)
   endif()
   # The same recipes give the same files: made again apart and compared.
-  if(QUILLET_SAMPLES_MADE)
+  # Only Praat runs here, so the sanitizer build leaves it out.
+  if(QUILLET_SAMPLES_MADE AND NOT QUILLET_SANITIZE)
     add_test(NAME Samples.ReproducibleFromTheirRecipes
              COMMAND ${QUILLET_BASH} ${CMAKE_SOURCE_DIR}/tests/samples/reproducible.sh ${CMAKE_SOURCE_DIR}
                      ${QUILLET_SAMPLE_DIR} ${QUILLET_DIR}/WordLists)
