@@ -264,7 +264,8 @@ TEST(PracticeSession, DrillAnswersAreKeptWithWhatWasPlayed)
     const QStringList expected = {"AX i ɪ", "ABX i ɪ i", "AX ɪ i", "ABX i ɪ ɪ", "AX i i", "ABX ɪ i i"};
     EXPECT_EQ(modes, expected.mid(0, modes.size())) << "AX and ABX by turns, the pair in both orders";
     // A new ledger from the file knows the drill as an item of its own.
-    const PracticeRecord *drilled = store.load().find(PracticeItem::pair(QStringLiteral("Vow"), QStringLiteral("i"), QStringLiteral("ɪ")));
+    const PracticeLedger reloaded = store.load();
+    const PracticeRecord *drilled = reloaded.find(PracticeItem::pair(QStringLiteral("Vow"), QStringLiteral("i"), QStringLiteral("ɪ")));
     ASSERT_TRUE(drilled);
     EXPECT_EQ(drilled->asked, drillsAsked);
     EXPECT_EQ(drilled->right, (drillsAsked + 1) / 2);
